@@ -59,8 +59,10 @@ BENCHMARK(CloudClientSend)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     // Some benchmarks paint kit pieces: an application with widgets, on the offscreen
-    // platform so no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // platform so no display is needed, unless a run asks for a real window server (the idle
+    // figures under Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

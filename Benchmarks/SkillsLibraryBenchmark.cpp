@@ -3,8 +3,11 @@
 // profiles using two skills each.
 //   Listing: what one draw works out afresh: the four pill counts, the filter and search and
 //   the order of both groups under each sort.
-//   Search: a letter typed into the search field: the listing and the rows shown again (the
-//   kept rows move, none is made).
+//   Search: one keystroke in the search field, timed each way: typing the "1" of "skill-1"
+//   (from every skill to a tenth of them) and clearing the field (from a tenth back to all),
+//   the other half untimed in between. "made" counts the rows made per keystroke: only the
+//   ones that come into view; "frame_ms" is the part before the keystroke's frame (the rows
+//   a view beyond the shown ones are made after it, in the same turn).
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.
 //   Open: the tab made and drawn for the first time, the update check included.
@@ -16,6 +19,7 @@
 #include "Support/JsonText.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -133,17 +137,35 @@ void BM_SkillsLibrarySearch(benchmark::State &state)
     const KitMotion::Pin still { false };
     PlatformModel model;
     const int count = int(state.range(0));
+    const bool clearing = state.range(1) == 1;
+    state.SetLabel(clearing ? "clearing" : "typing");
     skillsBenchSeed(model, count);
     const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
-    const int madeBefore = tab->itemsMade();
-    bool narrow = false;
+    // Every name starts "skill-": the field holds all of them before the "1".
+    const QString before = clearing ? u"skill-1"_s : u"skill-"_s;
+    const QString after = clearing ? QString() : u"skill-1"_s;
+    int made = 0;
+    double toFrame = 0;
     for (auto _ : state) {
-        // "skill-1" and back: a tenth of the rows, then all again, each kept.
-        narrow = !narrow;
-        tab->setText(narrow ? u"skill-1"_s : QString());
+        state.PauseTiming();
+        tab->setText(before);
         QCoreApplication::processEvents();
+        const int madeBefore = tab->itemsMade();
+        state.ResumeTiming();
+        QElapsedTimer frame;
+        frame.start();
+        tab->setText(after);
+        // What the keystroke's frame waits for: the draw and the posted layouts and repaints;
+        // the rows a view beyond come after it, in the rest of the turn.
+        QCoreApplication::sendPostedEvents();
+        toFrame += double(frame.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        made += tab->itemsMade() - madeBefore;
+        state.ResumeTiming();
     }
-    state.counters["made"] = benchmark::Counter(double(tab->itemsMade() - madeBefore), benchmark::Counter::kAvgIterations);
+    state.counters["made"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
+    state.counters["frame_ms"] = benchmark::Counter(toFrame, benchmark::Counter::kAvgIterations);
 }
 
 void BM_SkillsLibraryProfilesChange(benchmark::State &state)
@@ -193,6 +215,11 @@ BENCHMARK(BM_SkillsLibraryListing)
     ->Args({ 10000, 1 })
     ->Args({ 10000, 2 })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkillsLibrarySearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillsLibrarySearch)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryProfilesChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -299,7 +299,28 @@ void PodField::settle(const QList<QPointF> &trail)
     }
 }
 
-void PodField::draw(QPainter &painter, bool dark) const
+QRectF PodField::reach(const Pod &pod) const
+{
+    const double s = m_size;
+    // Lifted by its glow up to 0.9 of a cell, with its halo around the ground point.
+    const QRectF box = podBounds(s);
+    const QRectF lifted = box.adjusted(0, -0.9 * s, 0, 0);
+    return lifted.united(haloBounds(s)).translated(centre(pod.i, pod.j)).adjusted(-1, -1, 1, 1);
+}
+
+quint64 PodField::look(const Pod &pod)
+{
+    if (pod.shown < 0.02 && pod.heat < 0.02)
+        return 0;
+    const double lift = std::max(pod.shown, pod.heat);
+    const auto step = quint64(std::lround(std::clamp(lift, 0.0, 1.0) * podSteps));
+    // The glow lifts the box and lights it: counted in 1/512ths, under a quarter pixel.
+    const auto heat = quint64(std::lround(std::clamp(pod.heat, 0.0, 1.0) * 512));
+    const auto glow = quint64(std::lround(std::clamp(pod.heat * lift, 0.0, 1.0) * 255));
+    return 1 | step << 1 | heat << 9 | glow << 19;
+}
+
+void PodField::draw(QPainter &painter, bool dark, std::optional<QRectF> within) const
 {
     const double inkScale = dark ? 0.7 : 1;
     const QColor ground = WorkspaceTheme::background();
@@ -316,6 +337,8 @@ void PodField::draw(QPainter &painter, bool dark) const
     const QPointF haloOrigin = -haloBounds(s).topLeft();
     for (const Pod &pod : m_pods) {
         if (pod.shown < 0.02 && pod.heat < 0.02)
+            continue;
+        if (within && !within->intersects(reach(pod)))
             continue;
         const double lift = std::max(pod.shown, pod.heat);
         const QPointF c = centre(pod.i, pod.j);

@@ -45,8 +45,15 @@ public:
     // The pods settled along the polyline `trail`, the pod under its last point hot; an empty
     // trail changes nothing.
     void settle(const QList<QPointF> &trail);
-    // Draws the pods back to front in the colours of the appearance.
-    void draw(QPainter &painter, bool dark) const;
+    // Draws the pods back to front in the colours of the appearance; a pod whose `reach` misses
+    // `within` (when given) is skipped, as a repaint of a small area needs.
+    void draw(QPainter &painter, bool dark, std::optional<QRectF> within = std::nullopt) const;
+
+    // Everything a pod may cover, however high it rises or brightly it glows.
+    [[nodiscard]] QRectF reach(const Pod &pod) const;
+    // What decides a pod's pixels, to the step it is drawn in: equal looks draw the same pixels,
+    // so a frame repaints only the pods whose look changed.
+    [[nodiscard]] static quint64 look(const Pod &pod);
 
     [[nodiscard]] const QList<Pod> &pods() const { return m_pods; }
     [[nodiscard]] double cellSize() const { return m_size; }

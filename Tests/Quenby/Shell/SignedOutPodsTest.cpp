@@ -2,8 +2,11 @@
 
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitPresence.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
+#include "Support/VirtualMotion.h"
+#include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -165,4 +168,59 @@ TEST_F(SignedOutPodsTest, TheFrameTimerRunsOnlyWhileShownAndAnimated)
         EXPECT_FALSE(pods->animates());
         ASSERT_TRUE(test::spinFor([pods] { return !pods->running(); }));
     }
+}
+
+TEST_F(SignedOutPodsTest, AFrameRepaintsOnlyThePodsThatChangedAndAFieldAtRestWaitsForThePointer)
+{
+    const KitMotion::Pin motion(true);
+    test::VirtualTime time;
+    test::VirtualMotion frames(time);
+    const std::shared_ptr<const Clock> wall(&time.clock(), [](const Clock *) { });
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(900, 600);
+    auto *pods = new SignedOutPods({ .pointer = QPointF(60, 260) }, wall, &window, &frames.clock);
+    pods->resize(900, 600);
+    window.show();
+    ASSERT_TRUE(pods->running());
+    (void)test::picture(*pods);
+    // The frame due at once finds the picture just painted; the next one moves the pods.
+    time.advance(std::chrono::milliseconds(16));
+    // Only the corner around the pointer rises.
+    const QRect changed = pods->lastRepaint().boundingRect();
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_LT(changed.width() * changed.height(), 900 * 600 / 4);
+    EXPECT_TRUE(changed.contains(QPoint(60, 260)));
+
+    // Settled under a pointer that stays: the frames stop, and moving it starts them again.
+    for (int frame = 0; frame < 400 && pods->running(); ++frame) {
+        time.advance(std::chrono::milliseconds(16));
+        (void)test::picture(*pods);
+    }
+    EXPECT_FALSE(pods->running());
+    pods->setPointer(QPointF(700, 300));
+    EXPECT_TRUE(pods->running());
+    time.advance(std::chrono::milliseconds(16));
+    EXPECT_TRUE(pods->lastRepaint().boundingRect().contains(QPoint(700, 300)));
+}
+
+TEST_F(SignedOutPodsTest, TheWanderingFieldParksWhileThePersonIsAway)
+{
+    const KitMotion::Pin motion(true);
+    test::VirtualTime time;
+    test::VirtualMotion frames(time, true);
+    const std::shared_ptr<const Clock> wall(&time.clock(), [](const Clock *) { });
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(900, 600);
+    auto *pods = new SignedOutPods({}, wall, &window, &frames.clock);
+    pods->resize(900, 600);
+    window.show();
+    time.advance(std::chrono::seconds(5));
+    EXPECT_TRUE(pods->running());
+    time.advance(KitPresence::awayAfter);
+    EXPECT_FALSE(pods->running());
+    EXPECT_FALSE(frames.clock.ticking());
+    frames.presence.noteInput();
+    EXPECT_TRUE(pods->running());
 }

@@ -7,11 +7,10 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/LetterTile.h"
-#include "Support/ActionTimer.h"
+#include "Shell/Kit/KitMotionClock.h"
 
 #include <QEasingCurve>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +30,20 @@ int agentTileMilliseconds(double seconds)
     return int(std::lround(seconds * 1000));
 }
 
-std::chrono::milliseconds agentTileWait(double seconds)
+// The standard ease-in: slow at first, as the lids start to fall.
+const QEasingCurve &agentTileEaseIn()
 {
-    return std::chrono::milliseconds(agentTileMilliseconds(seconds));
+    static const QEasingCurve curve = [] {
+        QEasingCurve made(QEasingCurve::BezierSpline);
+        made.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
+        return made;
+    }();
+    return curve;
 }
 
-// The standard ease-in: slow at first, as the lids start to fall.
-QEasingCurve agentTileEaseIn()
+const QEasingCurve &agentTileEaseOut()
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
+    static const QEasingCurve curve = KitMotion::easeOut();
     return curve;
 }
 
@@ -56,44 +59,27 @@ double agentTileCubic(double t)
 AgentTile::AgentTile(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
-    , m_timer(m_props.timers ? m_props.timers() : ActionTimer::eventLoop())
-    , m_breath(new QVariantAnimation(this))
-    , m_eyes(new QVariantAnimation(this))
+    , m_clock(m_props.clock ? m_props.clock : &KitMotionClock::shared())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     KitDecoration::hide(*this);
     setFixedSize(sizeHint());
-    connect(m_eyes, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_squeeze = value.toDouble();
-        update();
-    });
     // The setting is one of the loop's keys: turning it on stops the loop, turning it off
     // starts it again from its first wait.
     connect(&DesktopPreferences::shared(), &DesktopPreferences::reduceMotionChanged, this, &AgentTile::restartLoop);
-    m_breath->setStartValue(0.0);
-    m_breath->setEndValue(agentTileSnoreLength);
-    m_breath->setDuration(agentTileMilliseconds(agentTileSnoreLength));
-    connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        // Letters a few points high drifting over 2.4 s move smoothly at 30 frames a second;
-        // the animation's other ticks would redraw a page of sleeping tiles for nothing.
-        const double frame = std::floor(value.toDouble() * agentTileSnoreFrames) / agentTileSnoreFrames;
-        if (m_snore != frame)
-            setSnore(frame);
-    });
-    connect(m_breath, &QVariantAnimation::finished, this, [this] { setSnore(std::nullopt); });
 }
 
 AgentTile::~AgentTile()
 {
-    // The timer's action reaches back into the tile.
-    m_timer->stop();
+    // The clock would wake a tile that is gone.
+    m_clock->cancel(*this);
 }
 
 void AgentTile::setProps(Props props)
 {
     const bool loopChanged = props.name != m_props.name || props.face != m_props.face;
-    // The timer was made with the tile; a later factory has nothing to make.
-    props.timers = std::move(m_props.timers);
+    // The clock was chosen with the tile.
+    props.clock = m_props.clock;
     m_props = std::move(props);
     setFixedSize(sizeHint());
     if (loopChanged)
@@ -103,33 +89,41 @@ void AgentTile::setProps(Props props)
 
 void AgentTile::setBlinking(bool blinking)
 {
-    blink(blinking, false);
+    setEyes(blinking, blinking ? TileFace::Blink::squeeze : 1.0);
 }
 
-void AgentTile::blink(bool blinking, bool eased)
+void AgentTile::setEyes(bool blinking, double squeeze)
 {
-    if (m_blinking == blinking && !m_eyes->state())
+    if (m_blinking == blinking && m_squeeze == squeeze)
         return;
     m_blinking = blinking;
-    const double target = blinking ? TileFace::Blink::squeeze : 1.0;
-    m_eyes->stop();
-    const int ms = eased ? KitMotion::duration(blinking ? closingMs : openingMs) : 0;
-    if (ms <= 0) {
-        m_squeeze = target;
-        update();
-        return;
-    }
-    m_eyes->setStartValue(m_squeeze);
-    m_eyes->setEndValue(target);
-    m_eyes->setDuration(ms);
-    m_eyes->setEasingCurve(blinking ? agentTileEaseIn() : KitMotion::easeOut());
-    m_eyes->start();
+    m_squeeze = squeeze;
+    if (m_props.face == TileFace::awake)
+        update(eyesArea());
 }
 
 void AgentTile::setSnore(std::optional<double> seconds)
 {
+    if (m_snore == seconds)
+        return;
     m_snore = seconds;
-    update();
+    if (m_props.face == TileFace::asleep)
+        update(lettersArea());
+}
+
+QRect AgentTile::eyesArea() const
+{
+    const TileFace::Eye eye = TileFace(TileFace::awake).eye();
+    const qreal size = m_props.size;
+    const QRectF eyes(eye.inset * size, eye.top * size, (1 - 2 * eye.inset) * size, eye.height * size);
+    return eyes.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRect AgentTile::lettersArea() const
+{
+    // The letters start right of the middle and drift up and out through the top right corner.
+    const qreal size = m_props.size;
+    return QRectF(0.5 * size, 0, 0.5 * size + 1, 0.62 * size).toAlignedRect();
 }
 
 AgentTile::Letter AgentTile::letter(int index, double seconds)
@@ -152,6 +146,11 @@ AgentTile::Letter AgentTile::letter(int index, double seconds)
     return { ink, agentTileCubic(t / TileFace::Snore::lasts) };
 }
 
+bool AgentTile::parked() const
+{
+    return m_looping && m_clock->parked(*this);
+}
+
 QSize AgentTile::sizeHint() const
 {
     const int side = int(std::ceil(m_props.size));
@@ -165,6 +164,9 @@ QSize AgentTile::minimumSizeHint() const
 
 void AgentTile::paintEvent(QPaintEvent *)
 {
+    // Painted, so seen again: a loop parked while it was not goes on from where it stands.
+    if (m_looping && m_clock->parked(*this))
+        m_clock->wake(*this, m_clock->now());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal size = m_props.size;
@@ -221,56 +223,104 @@ void AgentTile::hideEvent(QHideEvent *event)
 
 void AgentTile::stopLoop()
 {
-    m_timer->stop();
-    m_breath->stop();
-    m_snore.reset();
+    m_looping = false;
+    m_clock->cancel(*this);
+    setSnore(std::nullopt);
     // The eyes open at once, without easing.
-    blink(false, false);
+    setEyes(false, 1.0);
 }
 
 void AgentTile::restartLoop()
 {
     stopLoop();
     update();
-    if (!isVisible() || !KitMotion::allowed())
+    if (!isVisible() || !KitMotion::allowed() || m_props.face == TileFace::shut)
         return;
-    switch (m_props.face.value()) {
-    case TileFace::awake:
-        m_timer->start(agentTileWait(TileFace::Blink::delay(m_props.name)), [this] { loopStep(); });
-        break;
-    case TileFace::asleep:
-        m_timer->start(agentTileWait(TileFace::Snore::delay(m_props.name)), [this] { loopStep(); });
-        break;
-    case TileFace::shut:
-        break;
-    }
+    m_looping = true;
+    m_origin = m_clock->now();
+    m_lastSnore = -1;
+    const double first = m_props.face == TileFace::awake ? TileFace::Blink::delay(m_props.name)
+                                                         : TileFace::Snore::delay(m_props.name);
+    m_clock->wake(*this, m_origin + agentTileMilliseconds(first));
 }
 
-void AgentTile::loopStep()
+void AgentTile::motionDue(double now)
 {
     if (!KitMotion::allowed()) {
         stopLoop();
         update();
         return;
     }
+    if (!m_looping || m_props.face == TileFace::shut)
+        return;
+    if (!KitMotionClock::seen(*this) || !m_clock->about()) {
+        // Nothing to show it to: the next paint or the clock's recheck brings it back.
+        m_clock->park(*this);
+        return;
+    }
+    m_clock->wake(*this, follow(now));
+}
+
+double AgentTile::follow(double now)
+{
+    const double t = now - m_origin;
     switch (m_props.face.value()) {
-    case TileFace::awake:
-        // Shut for a moment, then open for the rest of the period.
-        blink(!m_blinking, true);
-        m_timer->start(
-            agentTileWait(m_blinking ? TileFace::Blink::shut : TileFace::Blink::every), [this] { loopStep(); });
-        break;
-    case TileFace::asleep:
-        ++m_breaths;
-        m_breath->stop();
-        // Both letters start from nothing, before the first frame comes.
-        setSnore(0.0);
-        m_breath->start();
-        m_timer->start(agentTileWait(TileFace::Snore::every), [this] { loopStep(); });
-        break;
+    case TileFace::awake: {
+        const double first = agentTileMilliseconds(TileFace::Blink::delay(m_props.name));
+        const double shut = agentTileMilliseconds(TileFace::Blink::shut);
+        const double period = shut + agentTileMilliseconds(TileFace::Blink::every);
+        if (t < first) {
+            setEyes(false, 1.0);
+            return m_origin + first;
+        }
+        const double count = std::floor((t - first) / period);
+        const double start = m_origin + first + count * period;
+        const double u = now - start;
+        const double closed = TileFace::Blink::squeeze;
+        if (u < shut) {
+            // Closing eases in over its first frames, then the eyes stay shut until they open.
+            const double eased = agentTileEaseIn().valueForProgress(std::min(u / closingMs, 1.0));
+            setEyes(true, 1 + (closed - 1) * eased);
+            return u < closingMs ? std::min(now + blinkFrameMs, start + closingMs) : start + shut;
+        }
+        const double v = u - shut;
+        if (v < openingMs) {
+            const double eased = agentTileEaseOut().valueForProgress(v / openingMs);
+            setEyes(false, closed + (1 - closed) * eased);
+            return std::min(now + blinkFrameMs, start + shut + openingMs);
+        }
+        setEyes(false, 1.0);
+        return start + period;
+    }
+    case TileFace::asleep: {
+        const double first = agentTileMilliseconds(TileFace::Snore::delay(m_props.name));
+        const double period = agentTileMilliseconds(TileFace::Snore::every);
+        if (t < first) {
+            setSnore(std::nullopt);
+            return m_origin + first;
+        }
+        const auto count = static_cast<long long>(std::floor((t - first) / period));
+        const double start = m_origin + first + double(count) * period;
+        const double into = (now - start) / 1000;
+        if (count != m_lastSnore) {
+            m_lastSnore = count;
+            // One that passed unseen (parked, the person away) was never played.
+            if (into < agentTileSnoreLength)
+                ++m_breaths;
+        }
+        if (into >= agentTileSnoreLength) {
+            setSnore(std::nullopt);
+            return start + period;
+        }
+        // Letters a few points high drifting over 2.4 s move smoothly at 30 frames a second.
+        const double frame = std::floor(into * agentTileSnoreFrames);
+        setSnore(frame / agentTileSnoreFrames);
+        return start + (frame + 1) * snoreFrameMs;
+    }
     case TileFace::shut:
         break;
     }
+    return now;
 }
 
 } // namespace quenby

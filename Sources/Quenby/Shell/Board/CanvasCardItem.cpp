@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Board/PanProbe.h"
+#include "Shell/Kit/KitMotionClock.h"
 #include "Shell/Kit/KitShape.h"
 
 #include <QGraphicsScene>
@@ -43,7 +44,26 @@ void CanvasCardItem::setMode(Mode mode)
         m_picture = QPixmap();
         break;
     }
+    notePictured();
     update();
+}
+
+void CanvasCardItem::notePictured()
+{
+    if (QWidget *card = widget())
+        KitMotionClock::setPictured(*card, !drawsLive());
+}
+
+bool CanvasCardItem::eventFilter(QObject *object, QEvent *event)
+{
+    // A still shows what its widget looked like: a repaint the widget asks for is what makes it
+    // worth taking again, and nothing else.
+    if (event->type() == QEvent::UpdateRequest && object == widget() && m_mode == Mode::still && !m_stale) {
+        m_stale = true;
+        if (m_staled)
+            m_staled();
+    }
+    return QGraphicsProxyWidget::eventFilter(object, event);
 }
 
 void CanvasCardItem::takeStill(double zoom, double ratio)
@@ -72,6 +92,7 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     picture.setDevicePixelRatio(std::max(ratio, 1.0));
     m_still = picture;
     m_stillZoom = zoom;
+    m_stale = false;
     update();
 }
 
@@ -178,6 +199,7 @@ void CanvasCardItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     want();
     m_hovered = true;
+    notePictured();
     update();
     QGraphicsProxyWidget::hoverEnterEvent(event);
 }
@@ -185,6 +207,7 @@ void CanvasCardItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 void CanvasCardItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 {
     m_hovered = false;
+    notePictured();
     update();
     QGraphicsProxyWidget::hoverLeaveEvent(event);
 }
@@ -192,14 +215,16 @@ void CanvasCardItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 void CanvasCardItem::focusInEvent(QFocusEvent *event)
 {
     want();
-    update();
     QGraphicsProxyWidget::focusInEvent(event);
+    notePictured();
+    update();
 }
 
 void CanvasCardItem::focusOutEvent(QFocusEvent *event)
 {
-    update();
     QGraphicsProxyWidget::focusOutEvent(event);
+    notePictured();
+    update();
 }
 
 void CanvasCardItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -207,6 +232,7 @@ void CanvasCardItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     // Taken where it was pressed first: sharpening may lay the widget out at another size.
     QGraphicsProxyWidget::mousePressEvent(event);
     want();
+    notePictured();
 }
 
 } // namespace quenby

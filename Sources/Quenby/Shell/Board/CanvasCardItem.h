@@ -36,6 +36,10 @@ public:
     [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
     // Called once when a scaled card is hovered, focused or pressed: it wants drawing afresh.
     void setWanted(std::function<void()> wanted) { m_wanted = std::move(wanted); }
+    // Whether the widget of a still asked to be repainted since its still was taken.
+    [[nodiscard]] bool stale() const { return m_stale; }
+    // Called when a still first goes stale.
+    void setStaled(std::function<void()> staled) { m_staled = std::move(staled); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -45,8 +49,11 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // Tells the motion in the widget whether it is shown live or through a picture.
+    void notePictured();
     void keepPicture(const QPainter &painter);
     void makePicture(const QPainter &painter);
     void want();
@@ -57,7 +64,9 @@ private:
     // The last picture of the live widget, in device pixels of the screen it was drawn for.
     QPixmap m_picture;
     std::function<void()> m_wanted;
+    std::function<void()> m_staled;
     bool m_hovered = false;
+    bool m_stale = false;
 };
 
 } // namespace quenby

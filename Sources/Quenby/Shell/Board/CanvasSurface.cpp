@@ -7,6 +7,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Board/CanvasAccessible.h"
 #include "Shell/Board/CanvasCardItem.h"
+#include "Shell/Kit/KitMotionClock.h"
 #include "Shell/Board/CanvasKeys.h"
 #include "Shell/Board/CanvasOverlays.h"
 #include "Shell/Board/CanvasPlainCard.h"
@@ -447,6 +448,10 @@ void CanvasSurface::rebuild()
             if (zooming || Canvas::isZoomedOut(m_committed.zoom))
                 item->setMode(CanvasCardItem::Mode::still);
             item->setWanted([this, id = card.id] { sharpenNow(id); });
+            item->setStaled([this] {
+                if (!m_stills->isActive())
+                    m_stills->start();
+            });
             m_scene->addItem(item);
             found = m_built.insert(card.id, Built { item, card, 0 });
             markSelected(card.id);
@@ -485,6 +490,8 @@ void CanvasSurface::rebuild()
     queueSharpen(fresh);
     m_overlays->layOut(rect());
     viewport()->update();
+    // Faces parked outside the old view may be inside the new one.
+    KitMotionClock::shared().recheck();
 }
 
 void CanvasSurface::queueSharpen(const QList<QUuid> &ids)
@@ -571,11 +578,18 @@ void CanvasSurface::sharpen(Built &built)
 
 void CanvasSurface::refreshStills()
 {
-    if (m_panView || m_pinching || !Canvas::isZoomedOut(m_committed.zoom))
+    // Live cards repaint themselves; a still waits for a commit to be taken again at the zoom.
+    if (!Canvas::isZoomedOut(m_committed.zoom)) {
+        m_stills->stop();
         return;
+    }
+    // Tried again a refresh later.
+    if (m_panView || m_pinching)
+        return;
+    m_stills->stop();
     QList<QUuid> stills;
     for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
-        if (it->item->mode() == CanvasCardItem::Mode::still && !it->item->drawsLive())
+        if (it->item->mode() == CanvasCardItem::Mode::still && !it->item->drawsLive() && it->item->stale())
             stills.append(it.key());
     }
     queueSharpen(stills);
@@ -690,7 +704,6 @@ void CanvasSurface::showEvent(QShowEvent *event)
     if (m_model)
         m_model->setSize({ double(viewport()->width()), double(viewport()->height()) });
     setFilterInstalled(true);
-    m_stills->start();
     CanvasProbe::probe(this, u"board"_s, rect());
 }
 

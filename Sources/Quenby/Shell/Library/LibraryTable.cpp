@@ -9,24 +9,39 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace quenby {
 
+namespace {
+
+// Rows this far beyond the shown part are made ahead; twice as far they are let go.
+constexpr int tableAheadMinimum = 400;
+// Rows this close to the shown part are made with it.
+constexpr int tableNearMargin = 60;
+// How far down rows are made before the table knows what of it shows.
+constexpr int tableFirstScreen = 1200;
+
+} // namespace
+
 LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent)
     : QWidget(parent)
-    , m_content(content)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (!columns.isEmpty())
         m_head = new LibraryTableHead(std::move(columns), this);
-    for (QWidget *piece : m_content)
+    for (QWidget *piece : content) {
         piece->setParent(this);
+        m_places.append({ QString(), piece, nullptr });
+    }
+    m_content = content;
     // The border lies over the rows, so a row's fill or rule never covers it.
     m_border = new KitEdgeOverlay(
         [this](QPainter &painter) {
@@ -36,20 +51,63 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
         this);
 }
 
+LibraryTable::~LibraryTable()
+{
+    for (const QPointer<QWidget> &watched : std::as_const(m_watched)) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
+}
+
 void LibraryTable::setContent(const QList<QWidget *> &content)
 {
-    const QSet<QWidget *> kept(content.cbegin(), content.cend());
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (!kept.contains(piece)) {
-            piece->hide();
-            piece->deleteLater();
+    QList<Slot> places;
+    places.reserve(content.size());
+    for (QWidget *piece : content)
+        places.append({ QString(), piece });
+    setSlots(places, {}, 0);
+}
+
+void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight)
+{
+    QSet<QWidget *> kept;
+    QList<Place> next;
+    next.reserve(places.size());
+    QSet<QWidget *> rowsKept;
+    for (const Slot &slot : places) {
+        if (slot.piece) {
+            kept.insert(slot.piece);
+            next.append({ QString(), slot.piece, nullptr });
+            continue;
+        }
+        QWidget *row = m_rows.isEmpty() ? nullptr : m_rows.value(slot.key);
+        if (row)
+            rowsKept.insert(row);
+        next.append({ slot.key, nullptr, row });
+    }
+    for (const Place &place : std::as_const(m_places)) {
+        if (place.piece && !kept.contains(place.piece)) {
+            place.piece->hide();
+            place.piece->deleteLater();
         }
     }
-    m_content = content;
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (piece->parentWidget() != this) {
-            piece->setParent(this);
-            piece->show();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (rowsKept.contains(it.value())) {
+            ++it;
+            continue;
+        }
+        letGo(it.value());
+        it = m_rows.erase(it);
+    }
+    m_places = std::move(next);
+    m_make = std::move(make);
+    m_rowHeight = rowHeight;
+    m_wantState = 0;
+    m_wantAction = 0;
+    for (const Place &place : std::as_const(m_places)) {
+        if (place.piece && place.piece->parentWidget() != this) {
+            place.piece->setParent(this);
+            place.piece->show();
         }
     }
     m_border->raise();
@@ -57,11 +115,53 @@ void LibraryTable::setContent(const QList<QWidget *> &content)
     updateGeometry();
 }
 
+void LibraryTable::remake(const QString &key)
+{
+    QWidget *row = m_rows.take(key);
+    if (!row)
+        return;
+    for (Place &place : m_places) {
+        if (place.row == row)
+            place.row = nullptr;
+    }
+    letGo(row);
+}
+
+void LibraryTable::refill()
+{
+    place();
+}
+
+void LibraryTable::letGo(QWidget *row)
+{
+    // Later: the change may come from a click on this very row's button, still running.
+    row->hide();
+    row->deleteLater();
+    m_content.removeAll(row);
+}
+
 int LibraryTable::contentHeight(QWidget &piece, int width) const
 {
     const int wanted = piece.hasHeightForWidth() ? piece.heightForWidth(width) : piece.sizeHint().height();
     // A piece of fixed height (a head row) keeps it whatever its layout would ask.
     return std::clamp(wanted, piece.minimumHeight(), std::max(piece.minimumHeight(), piece.maximumHeight()));
+}
+
+int LibraryTable::estimate(int width) const
+{
+    if (m_rowHeight > 0)
+        return m_rowHeight;
+    // Rows of one kind are alike: one made tells what the others will take.
+    for (QWidget *row : m_rows)
+        return contentHeight(*row, width);
+    return LibraryRow::rowHeight;
+}
+
+int LibraryTable::placeHeight(const Place &place, int width, int estimate) const
+{
+    if (QWidget *shown = place.piece ? place.piece : place.row)
+        return contentHeight(*shown, width);
+    return estimate;
 }
 
 bool LibraryTable::hasHeightForWidth() const
@@ -72,10 +172,11 @@ bool LibraryTable::hasHeightForWidth() const
 int LibraryTable::heightForWidth(int width) const
 {
     int height = m_head ? LibraryTableHead::headHeight : 0;
-    for (QWidget *piece : m_content)
-        height += contentHeight(*piece, width);
+    const int unmade = estimate(width);
+    for (const Place &place : m_places)
+        height += placeHeight(place, width, unmade);
     // The last row's rule lies one point below the box and is cut away with it.
-    return m_content.isEmpty() ? height : height - 1;
+    return m_places.isEmpty() ? height : height - 1;
 }
 
 QSize LibraryTable::sizeHint() const
@@ -97,16 +198,14 @@ QSize LibraryTable::minimumSizeHint() const
 void LibraryTable::fitCells()
 {
     // One width for every row's state and action cells, wide enough for the widest words.
-    qreal state = 0;
-    qreal action = 0;
     for (QWidget *piece : std::as_const(m_content)) {
         if (const auto *row = qobject_cast<LibraryRow *>(piece)) {
             const LibraryColumns::Fixed wanted = row->wants();
-            state = std::max(state, wanted.state);
-            action = std::max(action, wanted.action);
+            m_wantState = std::max(m_wantState, wanted.state);
+            m_wantAction = std::max(m_wantAction, wanted.action);
         }
     }
-    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(state, action);
+    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(m_wantState, m_wantAction);
     if (m_head)
         m_head->setFixedCells(fixed);
     for (QWidget *piece : std::as_const(m_content)) {
@@ -115,27 +214,132 @@ void LibraryTable::fitCells()
     }
 }
 
+QRect LibraryTable::shownArea() const
+{
+    QRect area = rect();
+    for (const QWidget *child = this; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        const QWidget *parent = child->parentWidget();
+        area &= QRect(mapFrom(parent, QPoint(0, 0)), parent->size());
+    }
+    return area;
+}
+
 void LibraryTable::place()
 {
-    fitCells();
+    // Making a row may lay its parent out again, which asks for a placing of its own.
+    if (m_placing)
+        return;
+    m_placing = true;
     const int w = width();
-    int y = 0;
-    if (m_head) {
+    const int top = m_head ? LibraryTableHead::headHeight : 0;
+    if (m_head)
         m_head->setGeometry(0, 0, w, LibraryTableHead::headHeight);
-        y = LibraryTableHead::headHeight;
+
+    if (m_make) {
+        // The rows in view (and a view beyond it either way) are made; those far off let go.
+        const QRect shown = shownArea();
+        const int ahead = std::max(shown.height(), tableAheadMinimum);
+        // Now only what shows; the rows a view beyond it come a turn later, so a keystroke
+        // waits for the rows it shows alone. Not laid out yet (or wholly out of view): the
+        // first screen's worth, so the first showing has its rows at once.
+        const int reach = m_aheadNow ? ahead : tableNearMargin;
+        m_aheadNow = false;
+        const int makeFrom = shown.isEmpty() ? 0 : shown.top() - reach;
+        const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + reach;
+        const int aheadFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
+        const int aheadTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+        bool aheadWanted = false;
+        int unmade = estimate(w);
+        bool madeAny = false;
+        int y = top;
+        for (Place &place : m_places) {
+            const int h = placeHeight(place, w, unmade);
+            const bool near = y + h > makeFrom - ahead && y <= makeTo + ahead;
+            if (!place.piece && !place.row && y + h > makeFrom && y <= makeTo) {
+                if (QWidget *row = m_make(place.key)) {
+                    ++m_rowsMade;
+                    row->setParent(this);
+                    m_rows.insert(place.key, row);
+                    place.row = row;
+                    madeAny = true;
+                    unmade = estimate(w);
+                }
+            } else if (!place.piece && !place.row && y + h > aheadFrom && y <= aheadTo) {
+                aheadWanted = true;
+            } else if (place.row && !near) {
+                m_rows.remove(place.key);
+                letGo(place.row);
+                place.row = nullptr;
+            }
+            y += placeHeight(place, w, unmade);
+        }
+        if (madeAny)
+            m_border->raise();
+        if (aheadWanted && !m_aheadQueued) {
+            m_aheadQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_aheadQueued = false;
+                m_aheadNow = true;
+                place();
+            });
+        }
     }
+
+    m_content.clear();
+    for (const Place &place : std::as_const(m_places)) {
+        if (QWidget *shown = place.piece ? place.piece : place.row)
+            m_content.append(shown);
+    }
+    fitCells();
     const QPainterPath outline = KitShape::roundedRect(rect(), radius);
-    for (QWidget *piece : m_content) {
-        const int h = contentHeight(*piece, w);
-        piece->setGeometry(0, y, w, h);
-        if (auto *row = qobject_cast<LibraryRow *>(piece))
-            row->setOutline(outline.translated(0, -y));
+    const int unmade = estimate(w);
+    int y = top;
+    for (const Place &place : std::as_const(m_places)) {
+        const int h = placeHeight(place, w, unmade);
+        if (QWidget *shown = place.piece ? place.piece : place.row) {
+            shown->setGeometry(0, y, w, h);
+            if (auto *row = qobject_cast<LibraryRow *>(shown))
+                row->setOutline(outline.translated(0, -y));
+            if (!place.piece && shown->isHidden())
+                shown->show();
+        }
         y += h;
     }
+    m_placing = false;
+}
+
+void LibraryTable::watchAncestors()
+{
+    // A scroll moves a parent, not the table: each ancestor's move or resize may bring rows
+    // into view.
+    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        const bool known = std::any_of(m_watched.cbegin(), m_watched.cend(),
+            [parent](const QPointer<QWidget> &watched) { return watched == parent; });
+        if (!known) {
+            parent->installEventFilter(this);
+            m_watched.append(parent);
+        }
+        if (parent->isWindow())
+            break;
+    }
+}
+
+bool LibraryTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_make && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
+        const int before = heightForWidth(width());
+        place();
+        if (heightForWidth(width()) != before)
+            updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool LibraryTable::event(QEvent *event)
 {
+    // Moved by its parent's layout: other rows may lie in view now.
+    if (event->type() == QEvent::Move && m_make)
+        place();
     // A piece whose height changed asks its parent again: the table is that parent.
     if (event->type() == QEvent::LayoutRequest) {
         place();
@@ -152,6 +356,10 @@ void LibraryTable::resizeEvent(QResizeEvent *)
 
 void LibraryTable::showEvent(QShowEvent *)
 {
+    if (m_make) {
+        watchAncestors();
+        place();
+    }
     followWidth();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 namespace quenby {
 
@@ -11,6 +16,12 @@ class LibraryTableHead;
 // and group heads the page gives, one under the other. The last row's bottom rule falls
 // just outside the box, so the last row ends on the border instead of doubling it. Rows
 // keep inside its rounded corners; it does not scroll.
+//
+// A list that can reach thousands gives its rows as keys with one maker (`setSlots`): a row
+// is made only while it lies in view of the scroll areas and window around the table (and, a
+// turn later, a view's height beyond, so a scroll or a Tab lands on rows already made), and
+// let go once it is far from it; rows not made count the height the page gives for them. A row kept from
+// before stays as it is.
 class LibraryTable final : public QWidget
 {
     Q_OBJECT
@@ -18,13 +29,36 @@ class LibraryTable final : public QWidget
 public:
     static constexpr qreal radius = 18;
 
+    // One place in the table: a piece the page made, or (without one) the row of `key`.
+    struct Slot
+    {
+        QString key;
+        QWidget *piece = nullptr;
+    };
+    using RowMaker = std::function<QWidget *(const QString &key)>;
+
     LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent = nullptr);
+    ~LibraryTable() override;
 
     [[nodiscard]] LibraryTableHead *head() const { return m_head; }
+    // The pieces and rows made now, in their order.
     [[nodiscard]] const QList<QWidget *> &content() const { return m_content; }
     // Takes `content` in place of the present pieces, in its order. Pieces kept from before
     // stay as they are; the table owns the new ones and deletes those no longer given.
     void setContent(const QList<QWidget *> &content);
+    // Takes `places` in place of the present ones: pieces as `setContent` takes them, rows made
+    // by `make` when they come into view, each counted `rowHeight` high until made (0: as
+    // high as a row made already).
+    void setSlots(const QList<Slot> &places, RowMaker make, int rowHeight);
+    // The row made for `key`; null while it is not made.
+    [[nodiscard]] QWidget *made(const QString &key) const { return m_rows.value(key); }
+    // Lets the made row of `key` go (its words changed): it is made again, while in view, by
+    // the next `refill` or `setSlots`.
+    void remake(const QString &key);
+    // Makes the rows in view that are not made.
+    void refill();
+    // Rows made from keys since the table was made.
+    [[nodiscard]] int rowsMade() const { return m_rowsMade; }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -33,6 +67,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -40,15 +75,45 @@ protected:
 private:
     // Asks the layout again once the width differs from the one the size hint was made for.
     void followWidth();
+    // A place as the table keeps it: the row made for a key stands beside it, so laying out
+    // thousands of places looks nothing up.
+    struct Place
+    {
+        QString key;
+        QWidget *piece = nullptr;
+        QWidget *row = nullptr;
+    };
+
     [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
+    [[nodiscard]] int placeHeight(const Place &place, int width, int estimate) const;
+    // What a row not made yet counts.
+    [[nodiscard]] int estimate(int width) const;
     // Gives every row and the head state and action cells that fit the rows' words.
     void fitCells();
     void place();
+    // The part of the table the scroll areas and the window around it show now.
+    [[nodiscard]] QRect shownArea() const;
+    void watchAncestors();
+    void letGo(QWidget *row);
 
     LibraryTableHead *m_head = nullptr;
+    QList<Place> m_places;
     QList<QWidget *> m_content;
+    RowMaker m_make;
+    int m_rowHeight = 0;
+    QHash<QString, QWidget *> m_rows;
+    QList<QPointer<QWidget>> m_watched;
     QWidget *m_border = nullptr;
     mutable int m_hintWidth = -1;
+    int m_rowsMade = 0;
+    bool m_placing = false;
+    // The rows a view beyond the shown part wait for the next turn.
+    bool m_aheadQueued = false;
+    bool m_aheadNow = false;
+    // The widest state and action any row made for these places wanted, so cells only widen
+    // while rows come and go with a scroll.
+    qreal m_wantState = 0;
+    qreal m_wantAction = 0;
 };
 
 } // namespace quenby

@@ -59,19 +59,14 @@ void MarketLibraryItems::draw(
         drawCards(catalog, own, ownGroup);
         return;
     }
-    const QSet<QString> shown = QSet<QString>(catalog.cbegin(), catalog.cend()) + QSet<QString>(own.cbegin(), own.cend());
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        // A row the table is not given again is deleted by it, so none is kept past it.
-        if (!changed.contains(it.key()) && shown.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->hide();
-        it.value()->deleteLater();
-        m_tableOrder.clear();
-        it = m_rows.erase(it);
+    if (m_table) {
+        for (const QString &id : changed)
+            m_table->remake(id);
     }
     drawTable(catalog, own, ownGroup);
+    // The same order: the rows let go are made again where they show.
+    if (m_table && !changed.isEmpty())
+        m_table->refill();
 }
 
 void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup)
@@ -101,42 +96,44 @@ void MarketLibraryItems::drawTable(const QStringList &catalog, const QStringList
     const QStringList order = catalog + QStringList { ownGroup ? u"\n"_s : QString() } + own;
     if (m_table && order == m_tableOrder)
         return;
-    QList<QWidget *> content;
-    const auto rowFor = [this](const QString &id) -> QWidget * {
-        if (LibraryRow *kept = m_rows.value(id))
-            return kept;
-        auto *made = static_cast<LibraryRow *>(m_props.make(id, false));
-        m_rows.insert(id, made);
-        return made;
-    };
+    // Rows are made by the table, and only those in view: a search of thousands of items
+    // makes none but the few that come into view.
+    QList<LibraryTable::Slot> places;
+    places.reserve(order.size() + 2);
     for (const QString &id : catalog)
-        content.append(rowFor(id));
+        places.append({ id, nullptr });
     if (ownGroup) {
         if (!m_ownGroupHead)
             m_ownGroupHead = new LibraryGroup(m_props.ownTitle, m_props.ownNote);
         if (!m_ownRow)
             m_ownRow = makeOwnRow(false);
-        content.append(m_ownGroupHead);
+        places.append({ QString(), m_ownGroupHead });
         for (const QString &id : own)
-            content.append(rowFor(id));
-        content.append(m_ownRow);
+            places.append({ id, nullptr });
+        places.append({ QString(), m_ownRow });
     }
-    // The kept rows move to the new content before the old is let go.
+    const LibraryTable::RowMaker make = [make = m_props.make](const QString &id) { return make(id, false); };
     if (!m_table) {
-        m_table = new LibraryTable({}, content);
+        m_table = new LibraryTable({}, {});
         m_items.addWidget(m_table);
-    } else {
-        m_table->setContent(content);
     }
+    m_table->setSlots(places, make, LibraryRow::rowHeight);
     if (!ownGroup) {
         // The table deleted the pieces it was not given.
         m_ownGroupHead = nullptr;
         m_ownRow = nullptr;
     }
-    for (QWidget *piece : std::as_const(content))
-        piece->show();
-    m_table->setVisible(!content.isEmpty());
+    for (const LibraryTable::Slot &slot : std::as_const(places)) {
+        if (slot.piece)
+            slot.piece->show();
+    }
+    m_table->setVisible(!places.isEmpty());
     m_tableOrder = order;
+}
+
+LibraryRow *MarketLibraryItems::row(const QString &id) const
+{
+    return m_table ? qobject_cast<LibraryRow *>(m_table->made(id)) : nullptr;
 }
 
 } // namespace quenby

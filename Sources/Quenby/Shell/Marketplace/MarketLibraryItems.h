@@ -22,7 +22,7 @@ class LibraryTable;
 // The items of a marketplace "My library" tab (connections, skills): the items taken from the
 // catalog, then the "Your own" group (its heading, the person's own items and the add-your-own
 // row), as cards in two grids or as rows of one table. Views are kept by item id: an item's
-// view is made only when it first shows or when the page marks it changed, and a draw that
+// view is made only when it first shows (a table row only while in view) or when the page marks it changed, and a draw that
 // changes nothing touches nothing.
 //
 // The pieces live in the page's items column and go with it; make a new one whenever the
@@ -54,7 +54,8 @@ public:
     [[nodiscard]] LibraryGrid *grid() const { return m_grid; }
     [[nodiscard]] LibraryGrid *ownGrid() const { return m_ownGrid; }
     [[nodiscard]] AddYourOwnRow *ownRow() const { return m_ownRow; }
-    [[nodiscard]] LibraryRow *row(const QString &id) const { return m_rows.value(id); }
+    // The row of an item, while it is made (in view, or near it).
+    [[nodiscard]] LibraryRow *row(const QString &id) const;
     // The card of an item in either grid; null when it has none.
     [[nodiscard]] QWidget *card(const QString &id) const;
 
@@ -72,7 +73,6 @@ private:
     LibraryGrid *m_ownGrid = nullptr;
     AddYourOwnRow *m_ownRow = nullptr;
     QStringList m_tableOrder;
-    QHash<QString, LibraryRow *> m_rows;
 };
 
 } // namespace quenby

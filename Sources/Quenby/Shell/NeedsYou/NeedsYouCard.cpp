@@ -18,7 +18,6 @@
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/NeedsYou/BoardMiniMap.h"
-#include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 
 #include <QAbstractButton>
@@ -68,7 +67,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tile = new AgentTile(
-            { .name = props.agent.name, .size = cardTileSize, .face = TileFace::awake, .timers = props.timers }, this);
+            { .name = props.agent.name, .size = cardTileSize, .face = TileFace::awake, .clock = props.faces }, this);
     }
 
     void set(const QString &name, const QString &detail)
@@ -231,7 +230,7 @@ void NeedsYouCard::setProps(Props props)
 {
     const bool stateChanged = props.agent.state != m_props.agent.state;
     const bool storeChanged = props.store != m_props.store;
-    props.timers = std::move(m_props.timers);
+    props.faces = m_props.faces;
     m_props = std::move(props);
     KitIdentity::set(*this, u"needs-you-"_s + m_props.agent.id, m_props.agent.name);
     applyMap();

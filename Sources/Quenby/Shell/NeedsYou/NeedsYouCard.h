@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace quenby {
 
-class ActionTimer;
+class KitMotionClock;
 class AgentTile;
 class AppShell;
 class ApprovalCard;
@@ -48,8 +48,8 @@ public:
         std::shared_ptr<ConversationStore> store;
         // The moment the time is worded against; none: the system clock.
         std::shared_ptr<const Clock> clock;
-        // Makes the face tile's loop timer; none: the event loop's.
-        std::function<std::unique_ptr<ActionTimer>()> timers;
+        // The clock the face tile moves on; none: the window's.
+        KitMotionClock *faces = nullptr;
     };
 
     static constexpr int padding = 16;

@@ -17,7 +17,6 @@
 #include "Shell/NeedsYou/NeedsYouCard.h"
 #include "Shell/NeedsYou/NeedsYouGrid.h"
 #include "Shell/NeedsYou/NeedsYouRunningRow.h"
-#include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 
 #include <QFontMetricsF>
@@ -303,7 +302,7 @@ void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
                 .shell = m_props.shell,
                 .store = m_props.platform ? ConversationStore::store(agent.id, *m_props.platform) : nullptr,
                 .clock = m_props.clock,
-                .timers = m_props.timers });
+                .faces = m_props.faces });
         } else if (!(card->props().agent == agent) || card->props().board != board
             || (card->props().board && m_props.platform)) {
             // A card on a board redraws its map with the whole agent list.

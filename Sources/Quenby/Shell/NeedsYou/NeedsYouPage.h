@@ -15,7 +15,7 @@ class QScrollArea;
 
 namespace quenby {
 
-class ActionTimer;
+class KitMotionClock;
 class AppShell;
 class BoardsModel;
 class Clock;
@@ -44,8 +44,8 @@ public:
         AppShell *shell = nullptr;
         // The moment the cards word their times against; none: the system clock.
         std::shared_ptr<const Clock> clock;
-        // Makes the cards' face tile timers; none: the event loop's.
-        std::function<std::unique_ptr<ActionTimer>()> timers;
+        // The clock the cards' face tiles move on; none: the window's.
+        KitMotionClock *faces = nullptr;
     };
 
     static constexpr int widest = 1120;

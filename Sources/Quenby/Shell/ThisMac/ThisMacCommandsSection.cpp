@@ -68,10 +68,16 @@ std::optional<QMap<QString, QString>> ThisMacCommandsSection::names(const QList<
 QList<ThisMacCommandRow *> ThisMacCommandsSection::rows() const
 {
     QList<ThisMacCommandRow *> shown;
-    shown.reserve(m_order.size());
-    for (const QString &key : m_order)
-        shown.append(m_rows.value(key));
+    for (const QString &key : m_order) {
+        if (auto *made = static_cast<ThisMacCommandRow *>(m_table->made(key)))
+            shown.append(made);
+    }
     return shown;
+}
+
+ThisMacCommandRow *ThisMacCommandsSection::row(const QString &id) const
+{
+    return static_cast<ThisMacCommandRow *>(m_table->made(commandsRowKey(id, 0)));
 }
 
 void ThisMacCommandsSection::follow()
@@ -100,41 +106,47 @@ void ThisMacCommandsSection::follow()
     }
     const TileFace gone = TileFace::forState(PlatformAgentState::terminated);
 
-    QHash<QString, ThisMacCommandRow *> rows;
-    rows.reserve(access.size());
+    QHash<QString, Line> lines;
+    lines.reserve(access.size());
     QStringList order;
     order.reserve(access.size());
     QHash<QString, int> repeats;
+    for (HostCommands::Row &line : HostCommands::rows(access, names(agents))) {
+        const QString key = commandsRowKey(line.id, repeats[line.id]++);
+        const TileFace face = faces.value(line.id, gone);
+        // Only the rows made (those in view) take the change; the others are made from it.
+        if (auto *row = static_cast<ThisMacCommandRow *>(m_table->made(key));
+            row && (row->props().row != line || row->props().face != face)) {
+            row->setProps({ .row = line, .face = face });
+            ++m_changed;
+        }
+        lines.insert(key, Line { std::move(line), face });
+        order.append(key);
+    }
+    m_lines = std::move(lines);
+    if (order == m_order)
+        return;
+    m_order = std::move(order);
+    QList<LibraryTable::Slot> places;
+    places.reserve(m_order.size());
+    for (const QString &key : std::as_const(m_order))
+        places.append({ key, nullptr });
     const auto answer = [this](const QString &id, HostCommands::Action action) {
         if (m_model) {
             // Started and left to the model, which reports how it went.
             QCoro::Task<void> answering = m_model->answerHost(id, action == HostCommands::Action::allow);
         }
     };
-    for (HostCommands::Row &line : HostCommands::rows(access, names(agents))) {
-        const QString key = commandsRowKey(line.id, repeats[line.id]++);
-        const TileFace face = faces.value(line.id, gone);
-        ThisMacCommandRow *row = m_rows.take(key);
-        if (!row) {
-            row = new ThisMacCommandRow({ .row = std::move(line), .face = face, .answer = answer });
+    m_table->setSlots(
+        places,
+        [this, answer](const QString &key) -> QWidget * {
+            const auto found = m_lines.constFind(key);
+            if (found == m_lines.cend())
+                return nullptr;
             ++m_made;
-        } else if (row->props().row != line || row->props().face != face) {
-            row->setProps({ .row = std::move(line), .face = face });
-            ++m_changed;
-        }
-        rows.insert(key, row);
-        order.append(key);
-    }
-    // The rows left over went with their records; the table deletes them below.
-    m_rows = std::move(rows);
-    if (order == m_order)
-        return;
-    m_order = std::move(order);
-    QList<QWidget *> content;
-    content.reserve(m_order.size());
-    for (const QString &key : std::as_const(m_order))
-        content.append(m_rows.value(key));
-    m_table->setContent(content);
+            return new ThisMacCommandRow({ .row = found->row, .face = found->face, .answer = answer });
+        },
+        0);
 }
 
 } // namespace quenby

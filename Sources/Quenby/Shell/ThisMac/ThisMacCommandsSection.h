@@ -3,6 +3,7 @@
 #include "Agentd/HostAccess.h"
 #include "Platform/HostCommands.h"
 #include "Platform/PlatformAgent.h"
+#include "Presentation/TileFace.h"
 
 #include <QHash>
 #include <QList>
@@ -24,7 +25,7 @@ class ThisMacModel;
 // The This Computer page's agents that may run commands on this computer, outside their own
 // machine: the title, the hint and one row per agent with host access, the allowed ones
 // first, named from the account's agents. It follows the model and the platform's agent list
-// itself and touches only the rows that changed. It hides itself while no agent has host
+// itself and touches only the rows that changed; its table makes rows only for what is in view. It hides itself while no agent has host
 // access. Its buttons start the model's answer and return at once.
 class ThisMacCommandsSection final : public QWidget
 {
@@ -48,10 +49,11 @@ public:
     [[nodiscard]] static std::optional<QMap<QString, QString>> names(const QList<PlatformAgent> &agents);
 
     [[nodiscard]] LibraryTable *table() const { return m_table; }
-    // The rows in their order.
+    // The rows made now (those in view, or near it), in their order.
     [[nodiscard]] QList<ThisMacCommandRow *> rows() const;
-    // The row of the first access record of agent `id`; null when none is shown.
-    [[nodiscard]] ThisMacCommandRow *row(const QString &id) const { return m_rows.value(id); }
+    // The row of the first access record of agent `id`; null when none is shown or it is not
+    // made.
+    [[nodiscard]] ThisMacCommandRow *row(const QString &id) const;
 
     // How many rows were made, and how many shown rows took a change, since the section was
     // made.
@@ -69,7 +71,13 @@ private:
     QList<HostAccess> m_access;
     QList<PlatformAgent> m_agents;
     bool m_followed = false;
-    QHash<QString, ThisMacCommandRow *> m_rows;
+    // What each row shows, by key, for the rows made when they come into view.
+    struct Line
+    {
+        HostCommands::Row row;
+        TileFace face = TileFace::awake;
+    };
+    QHash<QString, Line> m_lines;
     QStringList m_order;
     int m_made = 0;
     int m_changed = 0;

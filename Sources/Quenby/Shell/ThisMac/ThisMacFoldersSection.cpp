@@ -134,10 +134,16 @@ ThisMacFoldersSection::~ThisMacFoldersSection() = default;
 QList<ThisMacFolderRow *> ThisMacFoldersSection::rows() const
 {
     QList<ThisMacFolderRow *> shown;
-    shown.reserve(m_order.size());
-    for (const QString &key : m_order)
-        shown.append(m_rows.value(key));
+    for (const QString &key : m_order) {
+        if (auto *made = static_cast<ThisMacFolderRow *>(m_table->made(key)))
+            shown.append(made);
+    }
     return shown;
+}
+
+ThisMacFolderRow *ThisMacFoldersSection::row(const QString &id) const
+{
+    return static_cast<ThisMacFolderRow *>(m_table->made(foldersRowKey(id, 0)));
 }
 
 void ThisMacFoldersSection::follow()
@@ -156,43 +162,49 @@ void ThisMacFoldersSection::followGrants()
         return;
     m_grants = grants;
 
-    QHash<QString, ThisMacFolderRow *> rows;
-    rows.reserve(grants.size());
+    QHash<QString, FolderGrant> byKey;
+    byKey.reserve(grants.size());
     QStringList order;
     order.reserve(grants.size());
     QHash<QString, int> repeats;
-    const auto choose = [this](const FolderGrant &grant, const RowAction &entry) { this->choose(grant, entry); };
     for (const FolderGrant &grant : grants) {
         const QString key = foldersRowKey(grant.id, repeats[grant.id]++);
-        ThisMacFolderRow *row = m_rows.take(key);
-        if (!row) {
-            row = new ThisMacFolderRow({ .grant = grant, .home = m_home, .choose = choose });
-            ++m_made;
-        } else if (row->props().grant != grant) {
+        // Only the rows made (those in view) take the change; the others are made from it.
+        if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(key)); row && row->props().grant != grant) {
             row->setProps({ .grant = grant, .home = m_home });
             ++m_changed;
         }
-        rows.insert(key, row);
+        byKey.insert(key, grant);
         order.append(key);
     }
-    // The rows left over went with their grants; the table deletes them below.
-    m_rows = std::move(rows);
+    m_grantsByKey = std::move(byKey);
     if (order == m_order && (m_empty != nullptr) == order.isEmpty())
         return;
     m_order = std::move(order);
 
-    QList<QWidget *> content { m_head };
+    QList<LibraryTable::Slot> places { { QString(), m_head } };
     if (m_order.isEmpty()) {
         if (!m_empty)
             m_empty = makeEmpty();
-        content.append(m_empty);
+        places.append({ QString(), m_empty });
     } else {
         // The empty line leaves with the table's next content and is deleted there.
         m_empty = nullptr;
+        places.reserve(m_order.size() + 1);
         for (const QString &key : std::as_const(m_order))
-            content.append(m_rows.value(key));
+            places.append({ key, nullptr });
     }
-    m_table->setContent(content);
+    const auto choose = [this](const FolderGrant &grant, const RowAction &entry) { this->choose(grant, entry); };
+    m_table->setSlots(
+        places,
+        [this, choose](const QString &key) -> QWidget * {
+            const auto found = m_grantsByKey.constFind(key);
+            if (found == m_grantsByKey.cend())
+                return nullptr;
+            ++m_made;
+            return new ThisMacFolderRow({ .grant = *found, .home = m_home, .choose = choose });
+        },
+        ThisMacFolderRow::minimumHeight);
 }
 
 QWidget *ThisMacFoldersSection::makeEmpty()

@@ -28,7 +28,8 @@ class ThisMacModel;
 // The This Computer page's folders that local agents may use: the title with "Add folder",
 // the hint, the words shown while the daemon checks a folder, and the table of shared folders
 // under its column titles (or the line saying there are none). It follows the model itself
-// and touches only the rows whose grant changed, so thousands of folders stay cheap. Its
+// and touches only the rows whose grant changed, and its table makes rows only for what is in
+// view, so thousands of folders stay cheap. Its
 // buttons and menu entries start the model's operations and return at once; it never waits
 // for them, and it shows no failure itself (the page shows the model's folder failure).
 class ThisMacFoldersSection final : public QWidget
@@ -69,10 +70,10 @@ public:
     [[nodiscard]] FolderHead *head() const { return m_head; }
     // The line shown in place of rows while no folder is shared; null otherwise.
     [[nodiscard]] QWidget *emptyView() const { return m_empty; }
-    // The rows in the model's order.
+    // The rows made now (those in view, or near it), in the model's order.
     [[nodiscard]] QList<ThisMacFolderRow *> rows() const;
-    // The row of the first grant with `id`; null when none is shown.
-    [[nodiscard]] ThisMacFolderRow *row(const QString &id) const { return m_rows.value(id); }
+    // The row of the first grant with `id`; null when none is shown or it is not made.
+    [[nodiscard]] ThisMacFolderRow *row(const QString &id) const;
 
     // How many rows were made, and how many shown rows took a changed grant, since the
     // section was made: one change touches one row.
@@ -96,7 +97,7 @@ private:
     // The grants shown, and each row by its key: the grant id, with the place among the
     // grants of the same id after the first (the daemon's list may repeat one).
     QList<FolderGrant> m_grants;
-    QHash<QString, ThisMacFolderRow *> m_rows;
+    QHash<QString, FolderGrant> m_grantsByKey;
     QStringList m_order;
     int m_made = 0;
     int m_changed = 0;

@@ -3,10 +3,14 @@
 #include "Design/WorkspaceTheme.h"
 #include "Desktop/DesktopPreferences.h"
 #include "Shell/Kit/KitDecoration.h"
+#include "Shell/Kit/KitPresence.h"
 #include "Shell/Kit/LetterTile.h"
 
+#include "Support/VirtualMotion.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
+
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -65,13 +69,14 @@ protected:
     std::unique_ptr<AgentTile> shown(const QString &name, TileFace face)
     {
         auto tile = std::make_unique<AgentTile>(
-            AgentTile::Props { .name = name, .size = 40, .face = face, .timers = [this] { return m_time.timer(); } });
+            AgentTile::Props { .name = name, .size = 40, .face = face, .clock = &m_motion.clock });
         tile->setAttribute(Qt::WA_DontShowOnScreen);
         tile->show();
         return tile;
     }
 
     VirtualTime m_time;
+    VirtualMotion m_motion { m_time };
 };
 
 TEST_F(AgentTileLoop, AnAwakeTileBlinksFirstAtItsNamesDelayThenEveryPeriod)
@@ -80,8 +85,9 @@ TEST_F(AgentTileLoop, AnAwakeTileBlinksFirstAtItsNamesDelayThenEveryPeriod)
     for (const QString &name : { QString(), u"abc"_s }) {
         SCOPED_TRACE(name.toStdString());
         VirtualTime time;
-        auto tile = std::make_unique<AgentTile>(AgentTile::Props {
-            .name = name, .size = 40, .face = TileFace::awake, .timers = [&time] { return time.timer(); } });
+        VirtualMotion motion(time);
+        auto tile = std::make_unique<AgentTile>(
+            AgentTile::Props { .name = name, .size = 40, .face = TileFace::awake, .clock = &motion.clock });
         tile->setAttribute(Qt::WA_DontShowOnScreen);
         tile->show();
         const auto first = std::chrono::milliseconds(std::lround(TileFace::Blink::delay(name) * 1000));
@@ -195,6 +201,64 @@ TEST_F(AgentTileLoop, AHiddenTileStopsAndOpensItsEyes)
     EXPECT_FALSE(tile->blinking());
     m_time.advance(std::chrono::seconds(30));
     EXPECT_FALSE(tile->blinking());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentTileLoop, ATileOutOfViewParksAndGoesOnOncePaintedAgain)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(200, 200);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 200, 200);
+    auto *content = new QWidget;
+    content->resize(180, 2000);
+    auto *tile = new AgentTile({ .name = QString(), .size = 40, .face = TileFace::awake, .clock = &m_motion.clock }, content);
+    tile->move(0, 1900);
+    scroll->setWidget(content);
+    window.show();
+    // Woken for its first blink out of view: it parks, and nothing ticks for it.
+    m_time.advanceTo(std::chrono::milliseconds(70));
+    EXPECT_FALSE(tile->blinking());
+    EXPECT_TRUE(tile->parked());
+    EXPECT_FALSE(m_motion.clock.ticking());
+    m_time.advance(std::chrono::seconds(30));
+    EXPECT_FALSE(tile->blinking());
+
+    // Scrolled into view and painted: the loop goes on where it stands, blinking on its beat.
+    scroll->ensureWidgetVisible(tile);
+    (void)picture(*tile);
+    EXPECT_FALSE(tile->parked());
+    // 30.07 s in: the sixth blink after the first falls at 0.07 + 6 × 5.72 = 34.39 s.
+    m_time.advanceTo(std::chrono::milliseconds(34389));
+    EXPECT_FALSE(tile->blinking());
+    m_time.advanceTo(std::chrono::milliseconds(34390));
+    EXPECT_TRUE(tile->blinking());
+}
+
+TEST(AgentTileAway, NothingTicksWhileThePersonIsAway)
+{
+    DesktopPreferences::shared().setReduceMotionOverride(false);
+    VirtualTime time;
+    VirtualMotion motion(time, true);
+    AgentTile tile({ .name = QString(), .size = 40, .face = TileFace::asleep, .clock = &motion.clock });
+    tile.setAttribute(Qt::WA_DontShowOnScreen);
+    tile.show();
+    time.advanceTo(std::chrono::milliseconds(113));
+    EXPECT_EQ(tile.breaths(), 1);
+    time.advanceTo(KitPresence::awayAfter + std::chrono::seconds(60));
+    const int breaths = tile.breaths();
+    EXPECT_FALSE(motion.clock.ticking());
+    time.advance(std::chrono::seconds(60));
+    EXPECT_EQ(tile.breaths(), breaths);
+    // Back: the next snore on the beat counts again.
+    motion.presence.noteInput();
+    time.advance(std::chrono::seconds(9));
+    EXPECT_EQ(tile.breaths(), breaths + 1);
+    DesktopPreferences::shared().setReduceMotionOverride(std::nullopt);
 }
 
 } // namespace

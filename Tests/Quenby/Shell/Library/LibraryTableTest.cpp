@@ -5,9 +5,13 @@
 #include "Support/WidgetProbe.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
 
@@ -117,4 +121,78 @@ TEST(LibraryTableTest, APieceOfFixedHeightKeepsItWhateverItsLayoutAsks)
     layOut(table, 400);
     EXPECT_EQ(head->height(), 32);
     EXPECT_EQ(row->geometry().top(), 32);
+}
+
+TEST(LibraryTableTest, KeyedRowsAreMadeOnlyNearTheViewAndLetGoFarFromIt)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(500, 400);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(window.rect());
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *table = new LibraryTable({}, {});
+    column->addWidget(table);
+    column->addStretch();
+    scroll->setWidget(content);
+
+    QStringList made;
+    QList<LibraryTable::Slot> places;
+    for (int n = 0; n < 2000; ++n)
+        places.append({ QString::number(n), nullptr });
+    auto *own = tablePiece(30);
+    places.append({ QString(), own });
+    table->setSlots(
+        places,
+        [&made](const QString &key) {
+            made.append(key);
+            return tablePiece(50);
+        },
+        50);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Two thousand rows counted, a few dozen made: the view and a view's height beyond it.
+    EXPECT_EQ(table->heightForWidth(table->width()), 2000 * 50 + 30 - 1);
+    EXPECT_GT(made.size(), 8);
+    EXPECT_LT(made.size(), 40);
+    EXPECT_NE(table->made(u"0"_s), nullptr);
+    EXPECT_EQ(table->made(u"1500"_s), nullptr);
+    EXPECT_EQ(table->made(u"0"_s)->geometry().top(), 0);
+
+    // Scrolled to the end: the rows there are made in their places, the first ones let go.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_NE(table->made(u"1999"_s), nullptr);
+    EXPECT_EQ(table->made(u"1999"_s)->geometry().top(), 1999 * 50);
+    EXPECT_EQ(own->geometry().top(), 2000 * 50);
+    EXPECT_EQ(table->made(u"0"_s), nullptr);
+    EXPECT_LT(table->content().size(), 80);
+
+    // A row whose words changed is made again in its place; the others stay.
+    QWidget *kept = table->made(u"1998"_s);
+    const qsizetype before = made.size();
+    table->remake(u"1999"_s);
+    table->refill();
+    EXPECT_EQ(made.size(), before + 1);
+    EXPECT_EQ(made.last(), u"1999"_s);
+    EXPECT_EQ(table->made(u"1998"_s), kept);
+
+    // New places (a search that leaves two): the rows of the keys gone go, and once laid out
+    // both rows left show.
+    table->setSlots({ { u"1998"_s, nullptr }, { u"7"_s, nullptr } },
+        [&made](const QString &key) {
+            made.append(key);
+            return tablePiece(50);
+        },
+        50);
+    EXPECT_EQ(table->made(u"1999"_s), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(table->made(u"7"_s), nullptr);
+    ASSERT_NE(table->made(u"1998"_s), nullptr);
+    EXPECT_EQ(table->made(u"7"_s)->geometry().top(), 50);
+    EXPECT_EQ(table->content().size(), 2);
 }

@@ -36,7 +36,7 @@ struct NeedsYouCardTest : ::testing::Test
             .shell = world.shell.shell.get(),
             .store = ConversationStore::store(agent.id, world.shell.platform),
             .clock = world.clock,
-            .timers = [this] { return world.time.timer(); } });
+            .faces = &world.motion.clock });
         layOut(*card, 520);
         return card;
     }

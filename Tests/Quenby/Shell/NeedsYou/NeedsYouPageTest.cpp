@@ -32,7 +32,7 @@ struct NeedsYouPageTest : ::testing::Test
             .boards = world.shell.boards,
             .shell = world.shell.shell.get(),
             .clock = world.clock,
-            .timers = [this] { return world.time.timer(); } };
+            .faces = &world.motion.clock };
     }
 
     static QStringList cardIDs(const NeedsYouPage &page)

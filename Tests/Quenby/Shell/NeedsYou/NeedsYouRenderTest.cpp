@@ -55,7 +55,7 @@ NeedsYouPage::Props needsYouProps(NeedsYouWorld &world)
         .boards = world.shell.boards,
         .shell = world.shell.shell.get(),
         .clock = world.clock,
-        .timers = [&world] { return world.time.timer(); } };
+        .faces = &world.motion.clock };
 }
 
 void renderPage(NeedsYouPage &page, const QString &stem, int width, int height)
@@ -164,7 +164,7 @@ TEST(NeedsYouRenderTest, TheCardHoveredAndNot)
             .shell = world.shell.shell.get(),
             .store = ConversationStore::store(ada.id, world.shell.platform),
             .clock = world.clock,
-            .timers = [&world] { return world.time.timer(); } });
+            .faces = &world.motion.clock });
         card->setHovering(hover);
         card->setFixedWidth(480 + 2 * NeedsYouCard::band);
         sheet.add(hover ? u"hovered"_s : u"at rest"_s, card);

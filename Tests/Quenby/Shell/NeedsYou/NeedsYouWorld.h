@@ -8,6 +8,7 @@
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/TestClock.h"
+#include "Support/VirtualMotion.h"
 #include "Support/VirtualTime.h"
 
 #include <QDateTime>
@@ -90,6 +91,7 @@ struct NeedsYouWorld
     ShellFixture shell;
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>(at(12));
     VirtualTime time;
+    VirtualMotion motion { time };
 };
 
 } // namespace quenby::test

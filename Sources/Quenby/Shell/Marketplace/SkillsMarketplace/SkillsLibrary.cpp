@@ -25,6 +25,7 @@
 #include "Support/Failure.h"
 #include "Support/TextRules.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,6 +91,23 @@ QString skillsFailureText(const std::exception_ptr &error)
 
 } // namespace
 
+// What a keystroke in the search does not change: each skill's facts and lowered words, the
+// pill counts and both groups in order under the sort. Made again when the skills, the
+// updates found, the profiles or the sort change; a search then only walks the order.
+struct SkillsLibrary::Sorted
+{
+    const PlatformSkill *data = nullptr;
+    qsizetype size = -1;
+    int facts = -1;
+    LibraryViews::Sort sort = LibraryViews::Sort::name;
+    QList<SkillsFacts> each;
+    QList<QString> names;
+    QList<QString> descriptions;
+    QList<qsizetype> catalog;
+    QList<qsizetype> mine;
+    std::array<int, 4> counts {};
+};
+
 // Everything a row or card shows of one skill; a view is made again only when this changes.
 struct SkillsLibrary::Look
 {
@@ -126,7 +144,11 @@ SkillsLibrary::SkillsLibrary(Props props, QWidget *parent)
     m_body->setSpacing(0);
     PlatformModel *platform = m_props.platform;
     // Before the redraws, so that theirs reads the new profiles.
-    connect(platform, &PlatformModel::profileDocumentsChanged, this, [this] { m_usedBy.reset(); });
+    connect(platform, &PlatformModel::profileDocumentsChanged, this, [this] {
+        m_usedBy.reset();
+        ++m_factsVersion;
+    });
+    connect(platform, &PlatformModel::skillsChanged, this, [this] { ++m_factsVersion; });
     for (auto signal : { &PlatformModel::skillsChanged, &PlatformModel::profileDocumentsChanged })
         connect(platform, signal, this, [this] { redraw(); });
     redraw();
@@ -208,18 +230,25 @@ QList<PlatformSkill> SkillsLibrary::ordered(const QList<PlatformSkill> &skills) 
     return LibraryViews::order(skills, m_sort, readers);
 }
 
-SkillsLibrary::Listing SkillsLibrary::listing() const
+const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
 {
     const QList<PlatformSkill> &skills = m_props.platform->skills();
+    if (m_sorted && m_sorted->data == skills.constData() && m_sorted->size == skills.size()
+        && m_sorted->facts == m_factsVersion && m_sorted->sort == m_sort)
+        return *m_sorted;
     const QHash<QString, QStringList> &users = usedBy();
-    const QString query = skillsQuery(m_text);
-    Listing listing;
-    listing.counts[size_t(SkillsFilter::all)] = int(skills.size());
+    auto made = std::make_unique<Sorted>();
+    made->data = skills.constData();
+    made->size = skills.size();
+    made->facts = m_factsVersion;
+    made->sort = m_sort;
+    made->counts[size_t(SkillsFilter::all)] = int(skills.size());
     // An update found for a skill that has left the library still counts: the pill counts
     // what the check found.
-    listing.counts[size_t(SkillsFilter::updates)] = int(m_updates.size());
-    QList<bool> updates;
-    updates.reserve(skills.size());
+    made->counts[size_t(SkillsFilter::updates)] = int(m_updates.size());
+    made->each.reserve(skills.size());
+    made->names.reserve(skills.size());
+    made->descriptions.reserve(skills.size());
     QList<qsizetype> catalog;
     QList<qsizetype> mine;
     for (qsizetype n = 0; n < skills.size(); ++n) {
@@ -227,33 +256,75 @@ SkillsLibrary::Listing SkillsLibrary::listing() const
         const SkillsFacts fact { .update = m_updates.contains(skill.id),
             .own = !skill.githubOrigin().has_value(),
             .unused = users.value(skill.id).isEmpty() };
-        listing.counts[size_t(SkillsFilter::yours)] += fact.own;
-        listing.counts[size_t(SkillsFilter::notUsed)] += fact.unused;
-        updates.append(fact.update);
-        if (skillsPasses(skill, fact, query, m_filter))
-            (fact.own ? mine : catalog).append(n);
+        made->counts[size_t(SkillsFilter::yours)] += fact.own;
+        made->counts[size_t(SkillsFilter::notUsed)] += fact.unused;
+        made->each.append(fact);
+        made->names.append(skill.name.toLower());
+        made->descriptions.append(skill.description.toLower());
+        (fact.own ? mine : catalog).append(n);
     }
+    const QList<SkillsFacts> &each = made->each;
     const LibraryViews::OrderReaders<qsizetype> readers {
         .name = [&skills](const qsizetype &n) { return skills[n].name; },
         .date = {},
         .count = [&skills, &users](const qsizetype &n) { return qint64(users.value(skills[n].id).size()); },
-        .priority = [&updates](const qsizetype &n) { return qint64(updates[n] ? 0 : 1); },
+        .priority = [&each](const qsizetype &n) { return qint64(each[n].update ? 0 : 1); },
     };
-    for (const qsizetype n : LibraryViews::order(catalog, m_sort, readers))
-        listing.catalog.append(skills[n]);
-    for (const qsizetype n : LibraryViews::order(mine, m_sort, readers))
-        listing.mine.append(skills[n]);
+    // The order is stable, so the order of the skills a search keeps is their order here.
+    made->catalog = LibraryViews::order(catalog, m_sort, readers);
+    made->mine = LibraryViews::order(mine, m_sort, readers);
+    m_sorted = std::move(made);
+    return *m_sorted;
+}
+
+SkillsLibrary::Listing SkillsLibrary::listing() const
+{
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    const Sorted &sorted = this->sorted();
+    const QString query = skillsQuery(m_text);
+    const auto passes = [&](qsizetype n) {
+        if (!query.isEmpty() && !sorted.names[n].contains(query) && !sorted.descriptions[n].contains(query))
+            return false;
+        switch (m_filter) {
+        case SkillsFilter::all:
+            return true;
+        case SkillsFilter::updates:
+            return sorted.each[n].update;
+        case SkillsFilter::yours:
+            return sorted.each[n].own;
+        case SkillsFilter::notUsed:
+            return sorted.each[n].unused;
+        }
+        return false;
+    };
+    Listing listing;
+    listing.counts = sorted.counts;
+    for (const qsizetype n : sorted.catalog) {
+        if (passes(n))
+            listing.catalog.append(skills[n]);
+    }
+    for (const qsizetype n : sorted.mine) {
+        if (passes(n))
+            listing.mine.append(skills[n]);
+    }
     listing.ownGroup = !listing.mine.isEmpty() || m_filter == SkillsFilter::all || m_filter == SkillsFilter::yours;
     return listing;
 }
 
 const PlatformSkill *SkillsLibrary::skill(const QString &id) const
 {
-    for (const PlatformSkill &each : m_props.platform->skills()) {
-        if (each.id == id)
-            return &each;
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    // Indexed again only when the model published another list.
+    if (m_indexed != skills.constData() || m_indexedSize != skills.size()) {
+        m_index.clear();
+        m_index.reserve(skills.size());
+        for (qsizetype n = skills.size() - 1; n >= 0; --n)
+            m_index.insert(skills[n].id, n);
+        m_indexed = skills.constData();
+        m_indexedSize = skills.size();
     }
-    return nullptr;
+    const qsizetype found = m_index.value(id, -1);
+    return found < 0 ? nullptr : &skills[found];
 }
 
 SkillsLibrary::Look SkillsLibrary::lookOf(const PlatformSkill &skill) const
@@ -311,6 +382,7 @@ void SkillsLibrary::setContent(QWidget *content, Kind kind)
 
 void SkillsLibrary::redraw()
 {
+    m_redrawSoon = false;
     // A view made while drawing may publish a change of its own; the draw under way sees it.
     if (m_drawing)
         return;
@@ -414,22 +486,32 @@ void SkillsLibrary::drawItems(const Listing &listing)
 
     QHash<QString, std::shared_ptr<Look>> looks;
     QSet<QString> changed;
+    QSet<QString> listed;
+    listed.reserve(listing.catalog.size() + listing.mine.size());
     QStringList catalog;
+    catalog.reserve(listing.catalog.size());
     QStringList mine;
+    mine.reserve(listing.mine.size());
+    // Cards are made for every skill; table rows only while in view, so only the looks of
+    // the rows made now are worked out to see whether their words changed. A row made later
+    // works its look out then.
+    const bool everyLook = m_props.layout == LibraryViews::Layout::cards;
     const auto take = [&](const QList<PlatformSkill> &skills, QStringList &ids) {
         for (const PlatformSkill &skill : skills) {
             // The platform keys skills by id; a repeated one shows once.
-            if (looks.contains(skill.id))
+            if (listed.contains(skill.id))
                 continue;
+            listed.insert(skill.id);
             ids.append(skill.id);
-            LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
+            if (everyLook || m_list->row(skill.id))
+                LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
         }
     };
     take(listing.catalog, catalog);
     take(listing.mine, mine);
     // The views of skills no longer shown, or whose words changed, are let go first.
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
-        if (!looks.contains(it.key()))
+        if (!listed.contains(it.key()))
             changed.insert(it.key());
     }
     m_looks = looks;
@@ -470,8 +552,15 @@ QWidget *SkillsLibrary::makeAction(const QString &id, const Look &look)
 
 QWidget *SkillsLibrary::makeView(const QString &id, bool card)
 {
+    std::shared_ptr<Look> look = m_looks.value(id);
+    if (!look) {
+        const PlatformSkill *shown = skill(id);
+        if (!shown)
+            return nullptr;
+        look = std::make_shared<Look>(lookOf(*shown));
+        m_looks.insert(id, look);
+    }
     ++m_itemsMade;
-    const std::shared_ptr<Look> look = m_looks.value(id);
     const QPointer<SkillsLibrary> self(this);
     LibraryItem item;
     item.title = look->title;
@@ -585,7 +674,7 @@ QCoro::Task<void> SkillsLibrary::loadUpdates(std::stop_token stop)
             continue;
         if (!lookups.contains(origin->repo)) {
             if (std::exchange(found, false))
-                redraw();
+                redrawSoon();
             std::optional<SkillLookup> answer;
             try {
                 answer = co_await loader.lookUp(origin->repo, std::nullopt);
@@ -605,11 +694,26 @@ QCoro::Task<void> SkillsLibrary::loadUpdates(std::stop_token stop)
         if (latest == lookup->skills.cend() || latest->problem)
             continue;
         m_updates.insert(skill.id, *latest);
+        ++m_factsVersion;
         found = true;
     }
     m_checking = false;
-    if (found)
+    if (found || m_redrawSoon)
         redraw();
+}
+
+void SkillsLibrary::redrawSoon()
+{
+    // Answers that come in one turn of the event loop (a catalog cached or near) show in one
+    // draw, not one each, which a library of thousands would feel.
+    if (m_redrawSoon)
+        return;
+    m_redrawSoon = true;
+    QTimer::singleShot(0, this, [this] {
+        // Drawn already, at the end of the check.
+        if (std::exchange(m_redrawSoon, false))
+            redraw();
+    });
 }
 
 QCoro::Task<void> SkillsLibrary::runUpdate(PlatformSkill skill)
@@ -663,8 +767,10 @@ QCoro::Task<void> SkillsLibrary::runUpdate(PlatformSkill skill)
         end(std::move(failure));
         co_return;
     }
-    if (self)
+    if (self) {
         self->m_updates.remove(id);
+        ++self->m_factsVersion;
+    }
     if (platform)
         co_await platform->refresh();
     end(std::nullopt);

@@ -141,15 +141,19 @@ protected:
 
 private:
     struct Look;
+    struct Sorted;
     enum class Kind { none, empty, list };
 
     void redraw();
+    // One redraw at the next turn of the event loop, however often asked before it.
+    void redrawSoon();
     void drawList();
     void drawItems(const Listing &listing);
     void drawBanner();
     void drawOverlays();
     void setContent(QWidget *content, Kind kind);
     [[nodiscard]] Look lookOf(const PlatformSkill &skill) const;
+    [[nodiscard]] const Sorted &sorted() const;
     [[nodiscard]] const PlatformSkill *skill(const QString &id) const;
     // The names of the profiles that use each skill, worked out again once the profiles
     // changed.
@@ -172,6 +176,13 @@ private:
     int m_running = 0;
     bool m_checking = false;
     mutable std::optional<QHash<QString, QStringList>> m_usedBy;
+    // Counts changes of what the skills' facts read: the updates found and the profiles.
+    int m_factsVersion = 0;
+    mutable std::unique_ptr<Sorted> m_sorted;
+    // Where each skill id first stands in the model's list, for the list it was made from.
+    mutable QHash<QString, qsizetype> m_index;
+    mutable const PlatformSkill *m_indexed = nullptr;
+    mutable qsizetype m_indexedSize = -1;
 
     KeyedTask m_check;
     QVBoxLayout *m_body = nullptr;
@@ -187,6 +198,7 @@ private:
     std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
     int m_itemsMade = 0;
     bool m_drawing = false;
+    bool m_redrawSoon = false;
 
     QPointer<QWidget> m_deleteDialog;
 };

@@ -119,12 +119,17 @@ LockFile LockFile::open(const QString &path)
     // Made readable to others by hand or by an older copy. Narrowing it in place would not
     // do: whoever opened it before keeps a descriptor and so could hold the lock for ever.
     if ((status.st_mode & 077) != 0) {
-        const LockFolderTurn turn(QFileInfo(absolute).path());
-        // Another copy may have replaced it while this one waited its turn: that file is the
-        // lock now.
-        if (lockFileStandsAt(descriptor, absolute))
-            file = LockFile(replaceLooseLockFile(absolute), absolute);
-        else
+        bool replacedMeanwhile = false;
+        {
+            const LockFolderTurn turn(QFileInfo(absolute).path());
+            // Another copy may have replaced it while this one waited its turn: that file is
+            // the lock now, opened again once the turn is given back.
+            if (lockFileStandsAt(descriptor, absolute))
+                file = LockFile(replaceLooseLockFile(absolute), absolute);
+            else
+                replacedMeanwhile = true;
+        }
+        if (replacedMeanwhile)
             return open(absolute);
     }
     return file;

@@ -6,15 +6,16 @@
 #include "Desktop/LoginRegistration.h"
 #include "Dictation/HotKey.h"
 #include "Dictation/AudioCapture.h"
+#include "Support/AtomicFile.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
 #include "Support/JsonBytes.h"
+#include "Support/PosixError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <exception>
 #include <utility>
@@ -73,9 +74,11 @@ std::optional<QString> writeReport(const JSONValue::Object &report, const std::o
             return u"The report could not be written to standard output."_s;
         return std::nullopt;
     }
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return *path + u": "_s + file.errorString();
+    try {
+        AtomicFile::writeOutput(*path, bytes);
+    } catch (const PosixError &error) {
+        return *path + u": "_s + error.userText();
+    }
     return std::nullopt;
 }
 

@@ -25,8 +25,9 @@ namespace EntryChecks {
 // `report` as JSON, indented, its keys in ascending order, ending with one line feed.
 [[nodiscard]] QByteArray reportBytes(const JSONValue::Object &report);
 
-// Writes reportBytes() of `report` to `path`, replacing any file there atomically, or to
-// `out` (standard output) when there is no path. Gives the failure's description, or none.
+// Writes reportBytes() of `report` to `path`, replacing any file there atomically (a link
+// planted at `path` is refused, never followed), or to `out` (standard output) when there is
+// no path. Gives the failure's description, or none.
 [[nodiscard]] std::optional<QString> writeReport(
     const JSONValue::Object &report, const std::optional<QString> &path, std::FILE *out = stdout);
 

@@ -10,9 +10,11 @@
 #include "Dictation/XTestKeySender.h"
 #include "EntryChecks.h"
 #include "Support/ActionTimer.h"
+#include "Support/AtomicFile.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"
+#include "Support/PosixError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +29,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QUuid>
@@ -35,6 +36,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -227,10 +229,11 @@ QCoro::Task<void> interactionSteps(QString reportPath, InteractionRun *run)
             }));
     }
 
-    QFile finish(QDir(folder).filePath(u"finish"_s));
-    if (!finish.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        interactionFail(finish.errorString());
-    finish.close();
+    try {
+        AtomicFile::writeOutput(QDir(folder).filePath(u"finish"_s), {});
+    } catch (const PosixError &error) {
+        interactionFail(error.userText());
+    }
 
     const QJsonObject received = co_await interactionRead(QDir(folder).filePath(u"received.json"_s));
     for (auto it = received.begin(); it != received.end(); ++it)
@@ -252,10 +255,11 @@ QCoro::Task<void> interactionSteps(QString reportPath, InteractionRun *run)
 // was made and not yet filled.
 void interactionWriteWhole(const QString &path, const QJsonObject &object)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        (void)file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    (void)file.commit();
+    try {
+        AtomicFile::writeOutput(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    } catch (const PosixError &) {
+        // The check waiting for this file times out and says so.
+    }
 }
 
 } // namespace
@@ -287,10 +291,12 @@ QCoro::Task<int> run(QString reportPath)
         if (clipboard->text() == testSentence())
             state.snapshot->restore(*clipboard);
     }
-    QFile report(reportPath);
-    if (report.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        (void)report.write(EntryChecks::reportBytes(state.report));
-    report.close();
+    // A report that cannot be written (a link planted at its name among the reasons) leaves
+    // the path as it was, and the check fails saying why.
+    if (const std::optional<QString> failure = EntryChecks::writeReport(state.report, reportPath)) {
+        std::fprintf(stderr, "%s\n", failure->toUtf8().constData());
+        co_return 1;
+    }
     co_return state.report.value(u"passed"_s) == JSONValue(true) ? 0 : 1;
 }
 

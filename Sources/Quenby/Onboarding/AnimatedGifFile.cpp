@@ -1,6 +1,8 @@
 #include "Onboarding/AnimatedGifFile.h"
 
-#include <QFile>
+#include "Support/AtomicWriter.h"
+#include "Support/PosixError.h"
+
 #include <QHash>
 #include <QImage>
 
@@ -10,12 +12,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace quenby {
 
 struct AnimatedGifFile::File
 {
+    std::optional<AtomicWriter> output;
     GifFileType *gif = nullptr;
     bool failed = false;
 };
@@ -60,19 +64,28 @@ bool exactGifColours(const std::vector<GifByteType> &red, const std::vector<GifB
 
 AnimatedGifFile::AnimatedGifFile(const QString &path, QSize size, int loopCount)
     : m_file(std::make_unique<File>())
-    , m_path(path)
     , m_size(size)
 {
     // Opened here rather than by the library, which would make the file readable by its
-    // owner only; a picture is as readable as any other file the person writes.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    // owner only (a picture is as readable as any other file the person writes) and would
+    // write through a link planted at the name. The picture is made beside its name and takes
+    // it only once whole.
+    try {
+        m_file->output.emplace(path, std::nullopt, AtomicWriter::LinkAtPath::refuse);
+    } catch (const PosixError &) {
         return;
+    }
+    // The library closes the descriptor it is given; the writer keeps its own to commit.
+    const int descriptor = ::fcntl(m_file->output->descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) {
+        m_file->output.reset();
+        return;
+    }
     int error = 0;
     m_file->gif = EGifOpenFileHandle(descriptor, &error);
     if (m_file->gif == nullptr) {
         ::close(descriptor);
-        QFile::remove(path);
+        m_file->output.reset();
         return;
     }
     EGifSetGifVersion(m_file->gif, true);
@@ -87,7 +100,6 @@ AnimatedGifFile::~AnimatedGifFile()
         return;
     int error = 0;
     EGifCloseFile(m_file->gif, &error);
-    QFile::remove(m_path);
 }
 
 bool AnimatedGifFile::isOpen() const
@@ -153,10 +165,16 @@ bool AnimatedGifFile::finish()
     int error = 0;
     const bool closed = EGifCloseFile(m_file->gif, &error) == GIF_OK;
     m_file->gif = nullptr;
-    if (complete && closed)
-        return true;
-    QFile::remove(m_path);
-    return false;
+    if (!complete || !closed) {
+        m_file->output.reset();
+        return false;
+    }
+    try {
+        m_file->output->commit();
+    } catch (const PosixError &) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace quenby

@@ -11,8 +11,9 @@ class QImage;
 namespace quenby {
 
 // Writes an animated GIF frame by frame: each frame gets its own 256-colour table and its
-// own delay, and the file says how often the animation repeats (0: for ever). A file that
-// is not finished is removed when the writer goes, so no half-written picture is left.
+// own delay, and the file says how often the animation repeats (0: for ever). The picture is
+// made beside its name and takes the name only when finished, so no half-written picture is
+// ever left there; a link standing at the name is refused, never written through.
 class AnimatedGifFile
 {
 public:
@@ -32,7 +33,6 @@ public:
 private:
     struct File;
     std::unique_ptr<File> m_file;
-    QString m_path;
     QSize m_size;
 };
 

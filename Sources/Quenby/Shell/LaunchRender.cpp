@@ -12,6 +12,8 @@
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/SampleShell.h"
 #include "Shell/ShellGround.h"
+#include "Support/AtomicFile.h"
+#include "Support/PosixError.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -150,9 +151,11 @@ std::optional<QByteArray> encode(const QImage &picture)
 
 std::optional<QString> save(const QByteArray &png, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return file.errorString();
+    try {
+        AtomicFile::writeOutput(path, png);
+    } catch (const PosixError &error) {
+        return error.userText();
+    }
     return std::nullopt;
 }
 

@@ -66,8 +66,8 @@ void show(QWidget &root, std::optional<QSizeF> size, std::chrono::milliseconds s
 
 // The picture as PNG bytes; none when it is null or cannot be encoded.
 [[nodiscard]] std::optional<QByteArray> encode(const QImage &picture);
-// Writes `png` to `path` atomically, replacing a file there; the error's description when it
-// cannot, none when written.
+// Writes `png` to `path` atomically, replacing a file there but refusing a link planted at
+// `path`; the error's description when it cannot, none when written.
 [[nodiscard]] std::optional<QString> save(const QByteArray &png, const QString &path);
 // Encodes and saves the picture; the reason it could not ("no bitmap", "no PNG" or the
 // writing error's description), none when written.

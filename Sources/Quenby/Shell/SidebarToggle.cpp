@@ -61,24 +61,28 @@ void SidebarToggle::applyState()
 
 void SidebarToggle::click()
 {
-    if (!m_shell)
+    // Toggling can take this toggle away with it (the docked sidebar's pair goes the moment
+    // the sidebar folds), so nothing of it is used once the shell has toggled.
+    const QPointer<AppShell> shell = m_shell;
+    const QPointer<SidebarPeek> peek = m_peek;
+    if (!shell)
         return;
-    if (!m_shell->sidebarCollapsed()) {
-        m_shell->toggleSidebar();
-        if (m_peek)
-            m_peek->clicked(true);
+    if (!shell->sidebarCollapsed()) {
+        shell->toggleSidebar();
+        if (peek)
+            peek->clicked(true);
         return;
     }
-    if (!m_peek) {
-        m_shell->toggleSidebar();
+    if (!peek) {
+        shell->toggleSidebar();
         return;
     }
     // Closing a pinned panel keeps it from reopening at once under the pointer; expanding an
     // unpinned one needs no quiet time.
-    const bool wasPinned = m_peek->pinned;
-    m_shell->toggleSidebar();
-    if (m_peek)
-        m_peek->clicked(wasPinned);
+    const bool wasPinned = peek->pinned;
+    shell->toggleSidebar();
+    if (peek)
+        peek->clicked(wasPinned);
 }
 
 void SidebarToggle::hovered(bool over)

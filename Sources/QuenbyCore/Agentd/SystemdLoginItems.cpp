@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -44,23 +45,28 @@ constexpr std::array<SystemdStateRow, 7> systemdStateRows { {
     { u"masked-runtime", LoginItemStatus::requiresApproval },
 } };
 
-// `path` as the unit file's first word of ExecStart: in double quotes, with the backslash,
-// the quote and the specifier sign escaped and control characters written as \xNN. The
-// service manager takes no variables in the executable's name, so "$" stays as it is.
+// Whether the service manager can start the program at `path`: a unit that names it with a
+// quote, a backslash or a control character, however escaped, never starts.
+bool systemdRunnable(const QString &path)
+{
+    return std::none_of(path.cbegin(), path.cend(),
+        [](QChar c) { return c == u'"' || c == u'\\' || c == u'\'' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// Why the program at `daemon` is not registered, for the person to read.
+QString systemdUnrunnable(const QString &daemon)
+{
+    return u"Larkwell can't start its agent service from "_s + daemon
+        + u". The service manager can't run a program whose path holds a quote, a backslash or a "
+          u"control character. Move Larkwell to a folder without them."_s;
+}
+
+// `path` (one systemdRunnable accepts) as the unit file's first word of ExecStart: in double
+// quotes, the specifier sign doubled. The service manager takes no variables in the
+// executable's name, so "$" stays as it is.
 QString systemdExecutable(const QString &path)
 {
-    QString word = u"\""_s;
-    for (QChar c : path) {
-        if (c == u'\\' || c == u'"')
-            word += u'\\' + QString(c);
-        else if (c == u'%')
-            word += u"%%"_s;
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            word += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
-        else
-            word += c;
-    }
-    return word + u'"';
+    return u'"' + QString(path).replace(u'%', u"%%"_s) + u'"';
 }
 
 // The first line of what systemctl wrote, for the person to read.
@@ -148,6 +154,8 @@ QCoro::Task<LoginItemStatus> SystemdLoginItems::status()
 
 void SystemdLoginItems::checkRegistrable() const
 {
+    if (!systemdRunnable(m_places.daemon))
+        throw LoginItemError(systemdUnrunnable(m_places.daemon));
     if (const std::optional<ExecutableTrust::Refusal> refused
         = ExecutableTrust::judge(m_places.daemon, m_places.trustedFolder)) {
         const UnsafeExecutableError error(m_places.daemon, *refused);

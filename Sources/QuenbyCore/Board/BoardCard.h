@@ -24,6 +24,8 @@ struct BoardCard
     static constexpr CanvasSize size { 400, 188 };
     // The keys the card reads itself; everything else goes to `extra`.
     static constexpr std::array<QStringView, 7> known { u"id", u"kind", u"agent", u"x", u"y", u"w", u"h" };
+    // The one key of `extra` the board itself reads: a tool card's content zoom.
+    static constexpr QStringView zoomKey = u"zoom";
 
     QUuid id;
     // "agent" for an agent card; any non-empty text is kept.

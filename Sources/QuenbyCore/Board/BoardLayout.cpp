@@ -42,6 +42,26 @@ JSONValue BoardLayout::json() const
     return JSONValue(std::move(object));
 }
 
+BoardLayout BoardLayout::kept() const
+{
+    BoardLayout local;
+    local.cards = cards;
+    for (BoardCard &card : local.cards) {
+        const JSONValue zoom = card.extra.value(BoardCard::zoomKey.toString());
+        card.extra = {};
+        if (zoom.number())
+            card.extra.insert(BoardCard::zoomKey.toString(), zoom);
+    }
+    qsizetype room = keptUnreadableBytes;
+    for (const JSONValue &entry : unreadable) {
+        room -= entry.toJSON().size();
+        if (room < 0)
+            break;
+        local.unreadable.append(entry);
+    }
+    return local;
+}
+
 QByteArray BoardLayout::encode() const
 {
     return json().toJSON();

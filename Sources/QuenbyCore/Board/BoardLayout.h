@@ -27,6 +27,16 @@ struct BoardLayout
     // `extra`, "v" as 1, and "cards": the cards in order, then the unreadable entries.
     [[nodiscard]] JSONValue json() const;
 
+    // The most of `unreadable`, as JSON text, that this computer's copy keeps.
+    static constexpr qsizetype keptUnreadableBytes = 64 * 1024;
+
+    // What this computer keeps of the layout so the board opens at once: the cards as the
+    // board reads them (of their own keys only a content zoom), the entries it cannot read in order as
+    // far as `keptUnreadableBytes` allows, and none of the document's own keys. The platform
+    // sends the layout however large; the settings it lands among stay small. The board saves
+    // only after a read of the platform's whole layout, so nothing left out here is lost there.
+    [[nodiscard]] BoardLayout kept() const;
+
     // The JSON form as text, for the board's local copy and its unsaved edits.
     [[nodiscard]] QByteArray encode() const;
     // Text that is not JSON is an empty layout.

@@ -30,7 +30,7 @@ QString refusal(const QString &code)
 
 namespace {
 
-const QString kBoardToolsZoomKey = QStringLiteral("zoom");
+const QString kBoardToolsZoomKey = BoardCard::zoomKey.toString();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "PlatformBoard.h"
 
+#include "Board/BoardLines.h"
 #include "Support/JsonMembers.h"
 #include "Support/WholeMatch.h"
 
@@ -52,6 +53,7 @@ std::optional<PlatformBoard> PlatformBoard::fromJSON(const JSONValue::Object &js
     board.edges = std::move(team.edges);
     board.edgesVersion = team.version;
     board.runs = std::move(team.runs);
+    board.edgesCut = team.edgesCut;
     return board;
 }
 
@@ -62,6 +64,12 @@ PlatformBoard::TeamFields PlatformBoard::teamFields(const JSONValue::Object &jso
     for (const JSONValue &element : boardArrayMember(object, u"edges"_s)) {
         if (std::optional<BoardEdge> edge = BoardEdge::fromJSON(element, BoardEdge::agentID()))
             fields.edges.append(std::move(*edge));
+    }
+    // The platform keeps no more than a board's limit; a list past it is not the platform's
+    // own, and every line kept costs routing on the board page.
+    if (!BoardLines::withinLimit(fields.edges)) {
+        fields.edges = BoardLines::unique(fields.edges).first(BoardLines::lineLimit);
+        fields.edgesCut = true;
     }
     fields.version = boardEdgesVersion(object);
     for (const JSONValue &element : boardArrayMember(object, u"runs"_s)) {

@@ -22,6 +22,8 @@ struct PlatformBoard
         QList<BoardEdge> edges;
         qint64 version = 0;
         QList<TeamRun> runs;
+        // More lines came than a board keeps: only the first BoardLines::lineLimit were kept.
+        bool edgesCut = false;
 
         friend bool operator==(const TeamFields &, const TeamFields &) = default;
     };
@@ -43,11 +45,14 @@ struct PlatformBoard
     // The lines version last read; a lines save sends it back.
     qint64 edgesVersion = 0;
     QList<TeamRun> runs;
+    // More lines came than a board keeps; the board says so.
+    bool edgesCut = false;
 
     // Nothing when "id" is not a non-empty string or "name" is not a string; every other
     // member falls back to its default. Keys the board does not read are not carried.
     [[nodiscard]] static std::optional<PlatformBoard> fromJSON(const JSONValue::Object &json);
-    // "edges" (lines between agent ids; lines that do not read are dropped), "edgesVersion"
+    // "edges" (lines between agent ids; lines that do not read are dropped, and of more than a
+    // board keeps, one per direction, only the first BoardLines::lineLimit), "edgesVersion"
     // (a finite number from 0 to below 1e15, fraction cut off; else 0) and "runs".
     [[nodiscard]] static TeamFields teamFields(const JSONValue::Object &json);
     // The "boards" of a reply body, boards that do not read left out, ordered by position;

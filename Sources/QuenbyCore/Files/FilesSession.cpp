@@ -78,6 +78,15 @@ FilesSession::FilesSession(
 FilesSession::~FilesSession()
 {
     m_search.request_stop();
+    // Reads still out are let go with the reader, which ends them; one that answers at once
+    // finds the session closing and takes nothing.
+    m_closing = true;
+    m_reader.reset();
+}
+
+bool FilesSession::gone(const QPointer<FilesSession> &self)
+{
+    return !self || self->m_closing;
 }
 
 template<typename T> void FilesSession::assign(T &field, T value, void (FilesSession::*changed)())
@@ -116,15 +125,14 @@ QCoro::Task<void> FilesSession::load()
     assign(m_diff, FilesLoad<FilesDiff>::idle(), &FilesSession::diffChanged);
 
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
     // All three run at once; their answers are applied in this order whatever order they
     // come in.
-    auto rootRead = filesSessionAnswer(reader->browse(QString(), std::nullopt, PlatformFiles::pageSize));
-    auto versionsRead = filesSessionAnswer(reader->versions());
-    auto changedRead = filesSessionAnswer(reader->changed(since));
+    auto rootRead = filesSessionAnswer(m_reader->browse(QString(), std::nullopt, PlatformFiles::pageSize));
+    auto versionsRead = filesSessionAnswer(m_reader->versions());
+    auto changedRead = filesSessionAnswer(m_reader->changed(since));
 
     const FilesSessionAnswer<FilesListing> root = co_await std::move(rootRead);
-    if (!self)
+    if (gone(self))
         co_return;
     FilesTree next = m_tree;
     if (root.value) {
@@ -139,13 +147,13 @@ QCoro::Task<void> FilesSession::load()
     }
 
     const FilesSessionAnswer<FilesVersionList> versions = co_await std::move(versionsRead);
-    if (!self)
+    if (gone(self))
         co_return;
     if (versions.value)
         assign(m_versions, versions.value->versions, &FilesSession::versionsChanged);
 
     const FilesSessionAnswer<FilesChangedList> changed = co_await std::move(changedRead);
-    if (!self || m_changedAsked != changedTicket)
+    if (gone(self) || m_changedAsked != changedTicket)
         co_return;
     assign(m_changed, changed.load(), &FilesSession::changedListChanged);
 }
@@ -161,10 +169,9 @@ QCoro::Task<void> FilesSession::toggle(QString path)
         co_return;
 
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
     const FilesSessionAnswer<FilesListing> page
-        = co_await filesSessionAnswer(reader->browse(path, std::nullopt, PlatformFiles::pageSize));
-    if (!self)
+        = co_await filesSessionAnswer(m_reader->browse(path, std::nullopt, PlatformFiles::pageSize));
+    if (gone(self))
         co_return;
     FilesTree next = m_tree;
     if (page.value) {
@@ -192,10 +199,9 @@ QCoro::Task<void> FilesSession::more(QString path)
     assign(m_tree, std::move(tree), &FilesSession::treeChanged);
 
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
     const FilesSessionAnswer<FilesListing> page
-        = co_await filesSessionAnswer(reader->browse(path, cursor, PlatformFiles::pageSize));
-    if (!self)
+        = co_await filesSessionAnswer(m_reader->browse(path, cursor, PlatformFiles::pageSize));
+    if (gone(self))
         co_return;
     FilesTree next = m_tree;
     if (page.value) {
@@ -222,9 +228,8 @@ QCoro::Task<void> FilesSession::select(QString path)
 
     assign(m_preview, FilesLoad<FilesPreview>::loading(), &FilesSession::previewChanged);
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
-    const FilesSessionAnswer<FilesPreview> preview = co_await filesSessionAnswer(reader->preview(path));
-    if (!self || m_asked != ticket)
+    const FilesSessionAnswer<FilesPreview> preview = co_await filesSessionAnswer(m_reader->preview(path));
+    if (gone(self) || m_asked != ticket)
         co_return;
     assign(m_preview, preview.load(), &FilesSession::previewChanged);
 }
@@ -233,9 +238,8 @@ QCoro::Task<void> FilesSession::readDiff(QString path, qint64 ask)
 {
     assign(m_diff, FilesLoad<FilesDiff>::loading(), &FilesSession::diffChanged);
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
-    const FilesSessionAnswer<FilesDiff> diff = co_await filesSessionAnswer(reader->diff(path, m_since));
-    if (!self || m_asked != ask)
+    const FilesSessionAnswer<FilesDiff> diff = co_await filesSessionAnswer(m_reader->diff(path, m_since));
+    if (gone(self) || m_asked != ask)
         co_return;
     assign(m_diff, diff.load(), &FilesSession::diffChanged);
 }
@@ -259,9 +263,8 @@ QCoro::Task<void> FilesSession::readChanged()
     const qint64 ticket = ++m_changedAsked;
     assign(m_changed, FilesLoad<FilesChangedList>::loading(), &FilesSession::changedListChanged);
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
-    const FilesSessionAnswer<FilesChangedList> changed = co_await filesSessionAnswer(reader->changed(m_since));
-    if (!self || m_changedAsked != ticket)
+    const FilesSessionAnswer<FilesChangedList> changed = co_await filesSessionAnswer(m_reader->changed(m_since));
+    if (gone(self) || m_changedAsked != ticket)
         co_return;
     assign(m_changed, changed.load(), &FilesSession::changedListChanged);
 }
@@ -271,7 +274,7 @@ QCoro::Task<void> FilesSession::setSince(FilesSince since)
     assign(m_since, std::move(since), &FilesSession::sinceChanged);
     QPointer<FilesSession> self(this);
     co_await readChanged();
-    if (!self)
+    if (gone(self))
         co_return;
     if (m_mode != Mode::changed || !m_selected)
         co_return;
@@ -301,11 +304,10 @@ QCoro::Task<void> FilesSession::searchNow()
     }
     assign(m_results, FilesLoad<FilesSearchResult>::loading(), &FilesSession::resultsChanged);
     QPointer<FilesSession> self(this);
-    const std::shared_ptr<FilesReading> reader = m_reader;
     const FilesSessionAnswer<FilesSearchResult> result
-        = co_await filesSessionAnswer(reader->search(searched, std::nullopt));
+        = co_await filesSessionAnswer(m_reader->search(searched, std::nullopt));
     // A search for a newer text is pending or has run.
-    if (!self || searchedText(m_query) != searched)
+    if (gone(self) || searchedText(m_query) != searched)
         co_return;
     if (result.value) {
         assign(m_results, FilesLoad<FilesSearchResult>::loaded(*result.value), &FilesSession::resultsChanged);

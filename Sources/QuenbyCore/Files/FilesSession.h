@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
@@ -141,8 +142,11 @@ private:
     [[nodiscard]] QCoro::Task<void> readChanged();
 
     template<typename T> void assign(T &field, T value, void (FilesSession::*changed)());
+    // After a read: the session went, or is going and takes no answer.
+    [[nodiscard]] static bool gone(const QPointer<FilesSession> &self);
 
     std::shared_ptr<FilesReading> m_reader;
+    bool m_closing = false;
     std::chrono::milliseconds m_delay;
     Sleep m_sleep;
 

@@ -1,11 +1,12 @@
 #include "ProviderHomeImportReport.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
+#include "Support/PosixError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -79,17 +80,11 @@ QByteArray ImportReport::json() const
 
 std::optional<QString> ImportReport::write(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = json();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    try {
+        AtomicFile::writeOutput(path, json());
+    } catch (const PosixError &error) {
+        return error.userText();
     }
-    if (!file.commit())
-        return file.errorString();
     return std::nullopt;
 }
 

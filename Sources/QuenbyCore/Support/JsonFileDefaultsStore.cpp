@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -35,6 +36,10 @@ Q_LOGGING_CATEGORY(lcDefaults, "defaults")
 namespace quenby {
 
 namespace {
+
+// What lastWriteFailure says of changes left out because the file would pass the reader's limit.
+constexpr QStringView tooLargeCode = u"defaults_too_large";
+constexpr QStringView tooLargeSentence = u"Some settings were too large to keep and were left out.";
 
 // One version of the file on disk. Every write replaces the file, which gives it a new inode;
 // an edit in place changes its size or its times.
@@ -303,7 +308,42 @@ struct JsonFileDefaultsStore::State
     }
 
     bool write();
+
+    // Brings `merged` (and its text, `bytes`) within the reader's limit by putting back what
+    // `file` holds for the largest values `batch` changed, one at a time; every change when
+    // even that is not enough. The keys left out, none when it fitted.
+    static QStringList fitDefaults(JSONValue::Object &merged, const JSONValue::Object &file,
+        const QMap<QString, Unsaved> &batch, QByteArray &bytes);
 };
+
+QStringList JsonFileDefaultsStore::State::fitDefaults(
+    JSONValue::Object &merged, const JSONValue::Object &file, const QMap<QString, Unsaved> &batch, QByteArray &bytes)
+{
+    QStringList left;
+    if (bytes.size() <= largestFile)
+        return left;
+    QList<std::pair<qsizetype, QString>> sizes;
+    for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+        if (it->value)
+            sizes.append({ it->value->toJSON().size(), it.key() });
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (const auto &[size, key] : sizes) {
+        if (const auto kept = file.constFind(key); kept != file.cend())
+            merged.insert(key, *kept);
+        else
+            merged.remove(key);
+        left.append(key);
+        bytes = JSONValue(merged).toJSON() + '\n';
+        if (bytes.size() <= largestFile)
+            return left;
+    }
+    // Even the file as it was, written again, would not read: nothing of this write is kept.
+    merged = file;
+    left = batch.keys();
+    bytes.clear();
+    return left;
+}
 
 bool JsonFileDefaultsStore::State::write()
 {
@@ -330,15 +370,20 @@ bool JsonFileDefaultsStore::State::write()
                 merged.remove(it.key());
         }
 
+        // A file past the reader's limit would read as empty next time, and every setting
+        // with it: the largest of this write's new values are left out until the file fits.
+        QByteArray bytes = JSONValue(merged).toJSON() + '\n';
+        const QStringList left = fitDefaults(merged, contents.values, batch, bytes);
+
         DefaultsFileStamp after = before;
         // Nothing to change leaves the file, even an unreadable one, as it is.
-        if (merged != contents.values) {
+        if (merged != contents.values && !bytes.isEmpty()) {
             if (contents.condition == DefaultsFileCondition::Unreadable) {
                 const QByteArray aside = encodedPath + ".unreadable";
                 if (::rename(encodedPath.constData(), aside.constData()) != 0 && errno != ENOENT)
                     throw PosixError(errno);
             }
-            AtomicFile::write(QFile::decodeName(encodedPath), JSONValue(merged).toJSON() + '\n', 0600);
+            AtomicFile::write(QFile::decodeName(encodedPath), bytes, 0600);
             // Still under the lock, so no other writer can have replaced the file since.
             after = defaultsFileStamp(encodedPath);
         }
@@ -351,6 +396,13 @@ bool JsonFileDefaultsStore::State::write()
             const auto current = unsaved.constFind(it.key());
             if (current != unsaved.cend() && current->sequence == it->sequence)
                 unsaved.remove(it.key());
+        }
+        if (!left.isEmpty()) {
+            // Left out for good: trying again would only leave them out again.
+            lastFailure = WriteFailure { tooLargeCode.toString(), tooLargeSentence.toString() };
+            qCWarning(lcDefaults).noquote()
+                << "Left out of the defaults in" << path << "as too large to keep:" << left.join(u", "_s);
+            return true;
         }
         lastFailure.reset();
         if (failureLogged) {

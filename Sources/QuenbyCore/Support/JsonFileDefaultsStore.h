@@ -31,6 +31,10 @@ namespace quenby {
 // - The file is the owner's alone (0600) in a private folder (0700, ours: a folder that is
 //   not is narrowed, or refused when another user owns it), and the lock file beside it too.
 //   A wait for the lock ends after `Timing::lockWait`.
+// - The file is never written past `largestFile`, the most its reader takes: a write that
+//   would pass it leaves out the largest of its new values (each key keeps what the file
+//   held) until it fits, and says so in `lastWriteFailure`, so one huge value never costs the
+//   person every other setting.
 // - A missing file reads as empty. So does a file that cannot be read, that is larger than
 //   `largestFile` or that is not a JSON object; it is left in place until the next write
 //   that has something to change, which first moves it aside to the same name with
@@ -106,7 +110,8 @@ public:
     bool flush();
     // Whether changes this process made are not in the file yet.
     [[nodiscard]] bool hasUnsavedChanges() const;
-    // Why the last write failed; nothing once a write has succeeded.
+    // Why the last write failed, or which changes it left out as too large; nothing once a
+    // write has succeeded whole.
     [[nodiscard]] std::optional<WriteFailure> lastWriteFailure() const;
 
 private:

@@ -26,6 +26,46 @@ namespace quenby {
 
 namespace {
 
+// Whether the open file `descriptor` is the one that stands at `absolute` now.
+bool lockFileStandsAt(int descriptor, const QString &absolute)
+{
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(descriptor, &held) == 0 && ::lstat(QFile::encodeName(absolute).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Replacing a lock file is done by one copy at a time, under a flock of the private folder
+// (which no one else can open): a copy that opened the old file late then finds it already
+// replaced, instead of replacing the replacement some other copy has since locked.
+class LockFolderTurn
+{
+public:
+    explicit LockFolderTurn(const QString &folder)
+        : m_descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_descriptor < 0)
+            throw PosixError(errno);
+        while (::flock(m_descriptor, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(m_descriptor);
+                throw PosixError(error);
+            }
+        }
+    }
+    ~LockFolderTurn() { ::close(m_descriptor); }
+    LockFolderTurn(const LockFolderTurn &) = delete;
+    LockFolderTurn &operator=(const LockFolderTurn &) = delete;
+
+private:
+    int m_descriptor;
+};
+
 // Puts a new private file at `absolute` in place of the one there; answers its descriptor.
 int replaceLooseLockFile(const QString &absolute)
 {
@@ -78,8 +118,20 @@ LockFile LockFile::open(const QString &path)
         throw LockFileFailure(LockFileFailure::Kind::notOwned, absolute);
     // Made readable to others by hand or by an older copy. Narrowing it in place would not
     // do: whoever opened it before keeps a descriptor and so could hold the lock for ever.
-    if ((status.st_mode & 077) != 0)
-        file = LockFile(replaceLooseLockFile(absolute), absolute);
+    if ((status.st_mode & 077) != 0) {
+        bool replacedMeanwhile = false;
+        {
+            const LockFolderTurn turn(QFileInfo(absolute).path());
+            // Another copy may have replaced it while this one waited its turn: that file is
+            // the lock now, opened again once the turn is given back.
+            if (lockFileStandsAt(descriptor, absolute))
+                file = LockFile(replaceLooseLockFile(absolute), absolute);
+            else
+                replacedMeanwhile = true;
+        }
+        if (replacedMeanwhile)
+            return open(absolute);
+    }
     return file;
 }
 
@@ -113,12 +165,18 @@ LockFile::~LockFile()
 bool LockFile::tryLock()
 {
     for (;;) {
-        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                return false;
+            if (errno != EINTR)
+                throw PosixError(errno);
+            continue;
+        }
+        // A file replaced after it was opened here keeps no one else out: the lock is that of
+        // the file at the path, opened again.
+        if (lockFileStandsAt(m_descriptor, m_path))
             return true;
-        if (errno == EWOULDBLOCK)
-            return false;
-        if (errno != EINTR)
-            throw PosixError(errno);
+        *this = open(m_path);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PlainFile.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/PosixError.h"
 
 #include <QDir>
@@ -33,23 +34,7 @@ void makePath(const QString &folder)
 
 void write(const QString &path, const QByteArray &bytes)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        throw PosixError(errno);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            ::close(descriptor);
-            throw PosixError(error);
-        }
-        done += written;
-    }
-    if (::close(descriptor) != 0)
-        throw PosixError(errno);
+    AtomicFile::writeOutput(path, bytes);
 }
 
 } // namespace quenby::PlainFile

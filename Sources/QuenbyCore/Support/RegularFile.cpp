@@ -17,9 +17,12 @@ class OpenRegular
 {
 public:
     OpenRegular(const QString &path, FinalLink link)
+        : OpenRegular(AT_FDCWD, QFile::encodeName(path), link)
+    { }
+    OpenRegular(int folder, const QByteArray &name, FinalLink link)
     {
         const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link == FinalLink::refuse ? O_NOFOLLOW : 0);
-        m_descriptor = ::open(QFile::encodeName(path).constData(), flags);
+        m_descriptor = ::openat(folder, name.constData(), flags);
         if (m_descriptor < 0)
             return;
         if (::fstat(m_descriptor, &m_facts) != 0 || !S_ISREG(m_facts.st_mode)) {
@@ -82,9 +85,10 @@ std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link
     return bytes;
 }
 
-bool stream(const QString &path, const std::function<bool(QByteArrayView)> &piece, FinalLink link)
+namespace {
+
+bool streamOpen(const OpenRegular &file, const std::function<bool(QByteArrayView)> &piece)
 {
-    const OpenRegular file(path, link);
     if (!file.isOpen())
         return false;
     QByteArray block;
@@ -98,6 +102,18 @@ bool stream(const QString &path, const std::function<bool(QByteArrayView)> &piec
         if (!piece(QByteArrayView(block.constData(), count)))
             return true;
     }
+}
+
+} // namespace
+
+bool stream(const QString &path, const std::function<bool(QByteArrayView)> &piece, FinalLink link)
+{
+    return streamOpen(OpenRegular(path, link), piece);
+}
+
+bool streamAt(int folder, const QString &name, const std::function<bool(QByteArrayView)> &piece)
+{
+    return streamOpen(OpenRegular(folder, QFile::encodeName(name), FinalLink::refuse), piece);
 }
 
 } // namespace quenby::RegularFile

@@ -29,5 +29,9 @@ enum class FinalLink { follow, refuse };
 [[nodiscard]] bool stream(
     const QString &path, const std::function<bool(QByteArrayView)> &piece, FinalLink link = FinalLink::follow);
 
+// `stream` of the entry `name` of the open folder `folder`, never through a link: a walk that
+// holds each folder open reads what it listed there, whatever is renamed above it meanwhile.
+[[nodiscard]] bool streamAt(int folder, const QString &name, const std::function<bool(QByteArrayView)> &piece);
+
 } // namespace RegularFile
 } // namespace quenby

@@ -2,6 +2,7 @@
 
 #include "Support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -134,16 +135,17 @@ TEST(AnimatedGifFileTest, AFrameOfAnotherSizeIsRefused)
     EXPECT_FALSE(file.add(solidGifFrame(QSize(11, 10), Qt::red), 50ms));
 }
 
-TEST(AnimatedGifFileTest, AnUnfinishedFileIsRemoved)
+TEST(AnimatedGifFileTest, AnUnfinishedFileNeverTakesItsNameAndLeavesNothing)
 {
     const test::TempDir folder;
     const QString path = folder.path() + u"/partial.gif"_s;
     {
         AnimatedGifFile file(path, QSize(10, 10));
         ASSERT_TRUE(file.add(solidGifFrame(QSize(10, 10), Qt::red), 50ms));
-        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 TEST(AnimatedGifFileTest, AMissingFolderCannotBeOpened)

@@ -100,6 +100,26 @@ TEST_F(SidebarToggleTest, ClickThatCollapsesKeepsThePanelShutForTheQuietTime)
     EXPECT_TRUE(peek().shown());
 }
 
+TEST_F(SidebarToggleTest, AClickWhoseCollapseTakesTheToggleAwayStillQuietsThePeek)
+{
+    // As the docked sidebar drops its pair the moment the sidebar folds, inside the click.
+    const QPointer<SidebarToggle> watched(toggle);
+    QObject::connect(world.shell.get(), &AppShell::sidebarCollapsedChanged, &page, [this] {
+        delete toggle;
+        toggle = nullptr;
+    });
+    // The button's own click, which outlives its widget going; a synthetic mouse would not.
+    watched->button()->click();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(world.shell->sidebarCollapsed());
+    peek().onButton = true;
+    peek().settle();
+    EXPECT_FALSE(peek().shown());
+    world.clock->advance(600ms);
+    peek().settle();
+    EXPECT_TRUE(peek().shown());
+}
+
 TEST_F(SidebarToggleTest, ClickOnAPinnedPanelClosesItAndRecordsTheCollapsedChoice)
 {
     // A narrow window that cannot be widened: expanding pins the panel.

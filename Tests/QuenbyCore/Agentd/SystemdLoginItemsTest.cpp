@@ -114,7 +114,7 @@ TEST(SystemdLoginItemsTest, TheUnitGoesWhereTheUsersServiceManagerLooks)
 TEST(SystemdLoginItemsTest, RegisteringWritesTheUnitThenEnablesAndStartsIt)
 {
     const SystemctlStandIn systemctl;
-    SystemdLoginItems items = systemctl.items(u"Lark well/100%\\\"x\"/agentd"_s);
+    SystemdLoginItems items = systemctl.items(u"Lark well/100% $x/agentd"_s);
     EXPECT_FALSE(items.translocated());
 
     runTask(items.registerItem());
@@ -129,7 +129,7 @@ TEST(SystemdLoginItemsTest, RegisteringWritesTheUnitThenEnablesAndStartsIt)
         "\n[Service]\n"
         "ExecStart=\""
             + QFile::encodeName(systemctl.folder())
-            + "/Lark well/100%%\\\\\\\"x\\\"/agentd\" serve --launchd\n"
+            + "/Lark well/100%% $x/agentd\" serve --launchd\n"
               "Restart=on-failure\n"
               "RestartSec=2\n"
               "\n[Install]\n"
@@ -229,6 +229,35 @@ TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
         .daemon = daemon,
         .trustedFolder = dir.path() });
     EXPECT_THROW(runTask(blocked.registerItem()), LoginItemError);
+}
+
+// The service manager starts no program whose path holds a quote, a backslash or a control
+// character, however the unit escapes it: such a path is refused before anything is written.
+TEST(SystemdLoginItemsTest, ADaemonPathTheServiceManagerCannotRunIsRefusedInOurOwnWords)
+{
+    const SystemctlStandIn systemctl;
+    for (const QString &name :
+        { u"dq\"x"_s, u"back\\slash"_s, u"it's"_s, u"line\nfeed"_s, u"tab\tx"_s, u"bell\x07"_s, u"del\x7f"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        SystemdLoginItems items = systemctl.items(name + u"/agentd"_s);
+        const QString daemon = systemctl.folder() + u'/' + name + u"/agentd"_s;
+        const QString sentence = u"Larkwell couldn't change Larkwell Agents in Startup Applications.\n"
+                                 u"Larkwell can't start its agent service from "_s
+            + daemon
+            + u". The service manager can't run a program whose path holds a quote, a backslash or a "
+              u"control character. Move Larkwell to a folder without them."_s;
+        for (const char *verb : { "register", "reregister" }) {
+            SCOPED_TRACE(verb);
+            try {
+                runTask(qstrcmp(verb, "register") == 0 ? items.registerItem() : items.reregister());
+                ADD_FAILURE() << "a daemon the service manager cannot run was registered";
+            } catch (const LoginItemError &error) {
+                EXPECT_EQ(error.userText(), sentence);
+            }
+        }
+        EXPECT_FALSE(QFile::exists(items.unitPath()));
+        EXPECT_TRUE(systemctl.log().isEmpty());
+    }
 }
 
 // The unit runs the daemon as the person at every login: a daemon that someone else could

@@ -65,3 +65,29 @@ TEST(BoardLayoutTest, EncodingGoesThroughTheJSONFormAndDecodingNeverFails)
         EXPECT_EQ(BoardLayout::decode(garbage), BoardLayout());
     }
 }
+
+TEST(BoardLayoutTest, TheKeptCopyHoldsWhatTheBoardReadsAndUnreadableEntriesOnlyToTheirLimit)
+{
+    const QString bulk(4 * 1024, u'x');
+    BoardLayout layout = BoardLayout::fromJSON(json(R"({"v":1,"theme":"dusk","cards":[
+        {"id":"00000007-0000-0000-0000-000000000001","kind":"agent","agent":"agt-000000000007",
+         "x":20,"y":40,"w":400,"h":188,"zoom":1.15,"notes":"the platform's own"}]})"));
+    layout.extra.insert(u"huge"_s, JSONValue(QString(BoardLayout::keptUnreadableBytes * 4, u'h')));
+    // Each entry is a little over 4 KiB of JSON text, so fifteen fit in the kept copy's room.
+    for (int index = 0; index < 40; ++index)
+        layout.unreadable.append(
+            JSONValue(JSONValue::Object { { u"n"_s, JSONValue(index) }, { u"pad"_s, JSONValue(bulk) } }));
+
+    const BoardLayout kept = layout.kept();
+    EXPECT_TRUE(kept.extra.isEmpty());
+    ASSERT_EQ(kept.cards.size(), 1);
+    EXPECT_EQ(kept.cards.first().frame, layout.cards.first().frame);
+    EXPECT_EQ(kept.cards.first().extra, (JSONValue::Object { { u"zoom"_s, JSONValue(1.15) } }));
+    ASSERT_EQ(kept.unreadable.size(), 15);
+    for (qsizetype index = 0; index < kept.unreadable.size(); ++index)
+        EXPECT_EQ(kept.unreadable.at(index), layout.unreadable.at(index));
+    EXPECT_LE(JSONValue(kept.unreadable).toJSON().size(), BoardLayout::keptUnreadableBytes + 64);
+    // The layout itself is untouched: the platform's save still carries everything.
+    EXPECT_EQ(layout.unreadable.size(), 40);
+    EXPECT_EQ(layout.extra.value(u"theme"_s), JSONValue(u"dusk"_s));
+}

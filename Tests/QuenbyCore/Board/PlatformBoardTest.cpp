@@ -1,5 +1,6 @@
 #include "Board/PlatformBoard.h"
 
+#include "Board/BoardLines.h"
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,46 @@ TEST(PlatformBoardTest, TheListSortsByPositionKeepingTheReplyOrderOfEqualPositio
     for (const std::optional<JSONValue> &body : { std::optional<JSONValue>(), std::optional(JSONValue()),
              std::optional(json(R"([{"id":"brd-a","name":"A"}])")), std::optional(json(R"({"boards":{}})")) })
         EXPECT_TRUE(PlatformBoard::list(body).isEmpty());
+}
+
+TEST(PlatformBoardTest, LinesPastTheBoardsLimitAreCutToTheFirstOnesAndSaySo)
+{
+    // Line `n` joins agent n to agent n + 1; `repeats` lines again the first direction.
+    const auto lines = [](int count, int repeats) {
+        QByteArray edges;
+        const auto agent = [](int n) -> QByteArray { return "agt-" + QByteArray::number(n).rightJustified(12, '0'); };
+        for (int n = 0; n < count + repeats; ++n) {
+            const int from = n < count ? n : 0;
+            if (n > 0)
+                edges += ',';
+            edges += R"({"from":")" + agent(from) + R"(","to":")" + agent(from + 1) + R"(","may":["send_message"]})";
+        }
+        return PlatformBoard::fromJSON(platformBoardObject(R"("edges":[)" + edges + "]"));
+    };
+    const struct
+    {
+        const char *name;
+        int count;
+        int repeats;
+        qsizetype kept;
+        bool cut;
+    } cases[] = {
+        { "at the limit", int(BoardLines::lineLimit), 0, BoardLines::lineLimit, false },
+        // A direction given twice is one line, as the board counts them.
+        { "at the limit with repeats", int(BoardLines::lineLimit), 5, BoardLines::lineLimit + 5, false },
+        { "one past", int(BoardLines::lineLimit) + 1, 0, BoardLines::lineLimit, true },
+        { "thousands", 9730, 0, BoardLines::lineLimit, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<PlatformBoard> board = lines(c.count, c.repeats);
+        ASSERT_TRUE(board.has_value());
+        EXPECT_EQ(board->edges.size(), c.kept);
+        EXPECT_EQ(board->edgesCut, c.cut);
+        EXPECT_EQ(board->edges.first().from, u"agt-000000000000"_s);
+        if (c.cut) {
+            EXPECT_EQ(
+                board->edges.last().from, u"agt-%1"_s.arg(qlonglong(BoardLines::lineLimit - 1), 12, 10, QChar(u'0')));
+        }
+    }
 }

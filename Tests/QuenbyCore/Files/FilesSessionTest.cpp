@@ -755,6 +755,18 @@ TEST_F(FilesSessionTest, FreedModelIgnoresReadsThatComeLater)
     EXPECT_EQ(reader->count(), asked) << "the delayed search finds the model gone";
 }
 
+TEST_F(FilesSessionTest, AClosedSessionLetsItsReaderGoAndTheReadsStillOutEnd)
+{
+    auto own = std::make_shared<ScriptedFilesReader>();
+    const std::weak_ptr<ScriptedFilesReader> watched = own;
+    auto closing = std::make_unique<FilesSession>(std::move(own), FilesSession::searchDelay, sleeps.sleep());
+    auto load = closing->load();
+    closing.reset();
+    // The reads kept nothing of the reader alive: it went with the session and ended them.
+    EXPECT_TRUE(watched.expired());
+    EXPECT_NO_THROW(runTask(std::move(load), std::chrono::seconds(5)));
+}
+
 TEST_F(FilesSessionTest, SignalsFireOnlyOnRealChanges)
 {
     QStringList fired;

@@ -390,6 +390,34 @@ TEST_F(JsonFileDefaultsStoreTest, AFileLargerThanTheLimitIsUnreadable)
     EXPECT_EQ(QFileInfo(hugePath + u".unreadable"_s).size(), qint64(64) << 30);
 }
 
+TEST_F(JsonFileDefaultsStoreTest, AWriteThatWouldPassTheReadersLimitLeavesOutTheLargestValuesAndKeepsTheRest)
+{
+    // Each alone fits; together they would pass the limit, and the file would read as empty.
+    const JSONValue large(QString(JsonFileDefaultsStore::largestFile / 2 - 1024, u'x'));
+    const JSONValue larger(QString(JsonFileDefaultsStore::largestFile / 2 + 1024, u'y'));
+    {
+        const auto store = manualStore(path);
+        ASSERT_TRUE(store->set(u"LarkwellFirstRun"_s, JSONValue(u"presented"_s)));
+        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(store->set(u"board.layout.a"_s, large));
+        ASSERT_TRUE(store->set(u"board.layout.b"_s, larger));
+        ASSERT_TRUE(store->set(u"sidebarCollapsed"_s, JSONValue(true)));
+        EXPECT_TRUE(store->flush());
+        EXPECT_FALSE(store->hasUnsavedChanges());
+        EXPECT_EQ(store->lastWriteFailure(),
+            (JsonFileDefaultsStore::WriteFailure {
+                u"defaults_too_large"_s, u"Some settings were too large to keep and were left out."_s }));
+        // The store answers what the file holds, not the value it left out.
+        EXPECT_FALSE(store->value(u"board.layout.b"_s).has_value());
+    }
+    EXPECT_LE(QFileInfo(path).size(), JsonFileDefaultsStore::largestFile);
+    const JsonFileDefaultsStore later(path);
+    EXPECT_EQ(later.string(u"LarkwellFirstRun"_s), u"presented"_s);
+    EXPECT_EQ(later.boolean(u"sidebarCollapsed"_s), true);
+    EXPECT_EQ(later.value(u"board.layout.a"_s), large);
+    EXPECT_FALSE(later.value(u"board.layout.b"_s).has_value());
+}
+
 TEST_F(JsonFileDefaultsStoreTest, ChangesMadeOutsideAreSeenAtTheNextRead)
 {
     const auto store = manualStore(path);

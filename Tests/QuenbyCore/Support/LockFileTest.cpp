@@ -150,6 +150,88 @@ TEST(LockFileTest, ALooseFileHeldByAnEarlierOpenerIsReplacedAndTheNewOneLocked)
     ::close(earlier);
 }
 
+TEST(LockFileTest, ALockTakenOnAFileReplacedSinceItWasOpenedIsTakenAgainOnTheFileAtThePath)
+{
+    TempDir dir;
+    const QString path = dir.write(u"Locks/x.lock"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(u"Locks"_s)).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    LockFile late = LockFile::open(path);
+    // Another copy replaces the file after `late` opened it, and holds the new one.
+    const QString fresh = dir.write(u"Locks/fresh"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+    LockFile holder = LockFile::open(path);
+    ASSERT_TRUE(holder.tryLock());
+
+    EXPECT_FALSE(late.tryLock());
+    holder.unlock();
+    EXPECT_TRUE(late.tryLock());
+    EXPECT_FALSE(holder.tryLock());
+}
+
+TEST(LockFileTest, ACopyThatFoundTheLooseFileLateNeverReplacesAReplacementAnotherCopyHolds)
+{
+    TempDir dir;
+    const QString folder = dir.filePath(u"Locks"_s);
+    const QString path = dir.write(u"Locks/x.lock"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    // The replacing copies' turn, held here so the child stops at it having found the file loose.
+    const int turn = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(turn, 0);
+    ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+    struct stat folderStatus
+    {
+    };
+    ASSERT_EQ(::fstat(turn, &folderStatus), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The inherited descriptor shares this process's hold on the turn; the child's own
+        // open must wait for it.
+        ::close(turn);
+        try {
+            LockFile file = LockFile::open(path);
+            ::_exit(file.tryLock() ? 1 : 0);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    ASSERT_GT(child, 0);
+    // /proc/locks lists a waiter with "->"; the child waits on the folder's inode.
+    const QByteArray waiting = ":" + QByteArray::number(qulonglong(folderStatus.st_ino)) + " ";
+    bool blocked = false;
+    for (int look = 0; look < 10'000 && !blocked; ++look) {
+        QFile locks(u"/proc/locks"_s);
+        if (locks.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : locks.readAll().split('\n'))
+                blocked |= line.contains("->") && line.contains(waiting);
+        }
+        if (!blocked)
+            ::usleep(1000);
+    }
+    EXPECT_TRUE(blocked);
+
+    // This copy replaces the loose file meanwhile and takes the lock on its replacement.
+    const QString fresh = dir.write(u"Locks/fresh"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+    LockFile holder = LockFile::open(path);
+    ASSERT_TRUE(holder.tryLock());
+    ::close(turn);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the late copy held a lock of its own";
+    // The file this copy holds is still the one at the path.
+    const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+}
+
 // With the folder and the file readable to all, another user could open the file and hold
 // it shared forever; once opened here, they can no longer open it.
 TEST(LockFileTest, AnotherUserCannotOpenTheFileOnceItIsOpenedHere)

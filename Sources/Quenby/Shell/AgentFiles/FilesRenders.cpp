@@ -25,7 +25,11 @@
 #include <QEventLoop>
 #include <QVBoxLayout>
 
+#include <coroutine>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -179,11 +183,29 @@ const FilesState *filesStateNamed(QStringView name)
     return nullptr;
 }
 
-// A hang that no stop ends: the reader stops its hangs when it goes, and a read resumed then
-// would reach into a session that is going too. Nothing resumes it while the process ends.
-QCoro::Task<void> filesEndlessPause(std::chrono::milliseconds duration, std::stop_token)
+// Resumes its coroutine only when the token is stopped, and then at once, inside the stop.
+struct FilesStopAwaiter
 {
-    co_await pauseFor(duration, std::stop_token());
+    std::stop_token stop;
+    // Shared, so the awaiter can be copied on its way into the coroutine.
+    std::shared_ptr<std::stop_callback<std::function<void()>>> wake;
+
+    [[nodiscard]] bool await_ready() const noexcept { return stop.stop_requested(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        wake = std::make_shared<std::stop_callback<std::function<void()>>>(
+            stop, std::function<void()>([waiting] { waiting.resume(); }));
+    }
+    void await_resume() const noexcept { }
+};
+
+// A hang that only the reader's going ends, with no timer and no later turn of the event
+// loop: the reads it kept waiting unwind while the reader goes (their session, going too,
+// takes nothing), so none is left suspended when the process ends.
+QCoro::Task<void> filesHangUntilStopped(std::chrono::milliseconds, std::stop_token stop)
+{
+    FilesStopAwaiter stopped { std::move(stop), nullptr };
+    co_await stopped;
 }
 
 std::shared_ptr<FilesSampleReader> filesReader(FilesReaderKind kind)
@@ -208,7 +230,7 @@ std::shared_ptr<FilesSampleReader> filesReader(FilesReaderKind kind)
     }
     case FilesReaderKind::hanging: {
         auto reader = std::make_shared<FilesSampleReader>(
-            FilesSamples::folders(), FilesSamples::previews(), Sleep(&filesEndlessPause));
+            FilesSamples::folders(), FilesSamples::previews(), Sleep(&filesHangUntilStopped));
         reader->hang = true;
         return reader;
     }

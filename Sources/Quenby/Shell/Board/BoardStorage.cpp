@@ -46,7 +46,7 @@ std::optional<BoardLayout> BoardStorage::layout(const QString &board) const
 
 void BoardStorage::keep(const BoardLayout &layout, const QString &board)
 {
-    m_defaults->set(layoutKey(board), layout.json());
+    m_defaults->set(layoutKey(board), layout.kept().json());
 }
 
 std::optional<CanvasView> BoardStorage::view(const QString &board) const

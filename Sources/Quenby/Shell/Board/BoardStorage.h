@@ -14,7 +14,8 @@ namespace quenby {
 class DefaultsStore;
 
 // What this computer keeps of each board so it opens at once, before the platform answers:
-// the layout as last edited here ("board.layout." + id, the layout document), the canvas view
+// the layout as last edited here ("board.layout." + id, what BoardLayout::kept keeps of the
+// layout document: the platform may send one of any size), the canvas view
 // ("board.view." + id, [offset x, offset y, zoom]) and the edits not saved yet ("board.unsaved."
 // + id, written by the board's layout saver, which shares this store). A live board keeps
 // them in the application's defaults, a sample board in a store of its own in memory that

@@ -8,6 +8,7 @@
 #include "Credentials/ConnectCloudSignIn.h"
 #include "Credentials/ConnectEndpoints.h"
 #include "Credentials/ConnectFailure.h"
+#include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectSave.h"
 #include "Credentials/ConnectWords.h"
 #include "Credentials/CredentialFacts.h"
@@ -19,8 +20,6 @@
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 #include "Support/LinkPolicy.h"
-
-#include <QDir>
 
 #include <algorithm>
 #include <exception>
@@ -339,12 +338,19 @@ void ConnectModel::runMac()
         fail(ConnectFailure(ConnectFailure::couldNotStart, runtime).words(runtime));
         return;
     }
-    const QString root = m_services.temporaryRoot.isEmpty() ? QDir::tempPath() : m_services.temporaryRoot;
+    // The homes are made where the start of the application sweeps what a crash left behind,
+    // and only in a folder no other user can enter.
+    const std::optional<QString> root
+        = m_services.temporaryRoot.isEmpty() ? ConnectHome::defaultRoot() : std::optional(m_services.temporaryRoot);
+    if (!root) {
+        fail(ConnectFailure(ConnectFailure::couldNotStart, runtime).words(runtime));
+        return;
+    }
     // Deleted later, never inside the signal that ends its run.
-    m_mac
-        = std::shared_ptr<ConnectMacSession>(new ConnectMacSession(runtime, m_cli->path, m_cli->searchPath,
-                                                 m_cli->environment, ConnectFlow::macLimit, root, m_services.macTiming),
-            [](ConnectMacSession *session) { session->deleteLater(); });
+    m_mac = std::shared_ptr<ConnectMacSession>(
+        new ConnectMacSession(runtime, m_cli->path, m_cli->searchPath, m_cli->environment, ConnectFlow::macLimit, *root,
+            m_services.macTiming),
+        [](ConnectMacSession *session) { session->deleteLater(); });
     const std::stop_token stop = beginWork();
     signingInHere(QPointer<ConnectModel>(this), m_work->id, m_mac, stop);
 }

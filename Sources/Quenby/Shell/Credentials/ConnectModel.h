@@ -37,8 +37,8 @@ struct ConnectModelServices
     std::chrono::milliseconds lookupLimit = ConnectCLI::lookupLimit;
     // The pauses of the sign-in on this computer.
     ConnectMacSession::Timing macTiming;
-    // Where the sign-in on this computer makes its temporary home; empty: the system's
-    // temporary folder.
+    // Where the sign-in on this computer makes its temporary home; empty: ConnectHome's own
+    // folder, the one the application sweeps at start.
     QString temporaryRoot;
     // The cloud sign-in's limit is measured on this clock and its polls wait on `sleep`;
     // null and empty take the platform model's.

@@ -61,10 +61,12 @@ QCoro::Task<QList<DirectorySkill>> marketTypingSearch(
     co_return QList<DirectorySkill>(std::move(found));
 }
 
-QCoro::Task<QList<DirectorySkill>> marketTypingAbout(std::shared_ptr<MarketTypingAsked> asked, QStringList names)
+QCoro::Task<QList<DirectorySkill>> marketTypingAbout(
+    std::shared_ptr<MarketTypingAsked> asked, QStringList names, std::stop_token stop)
 {
     asked->lines.append(names);
-    co_await pauseFor(4s, {});
+    // A slow directory, so the page's read is still out when the next key lands.
+    co_await pauseFor(4s, stop);
     co_return QList<DirectorySkill> {};
 }
 
@@ -80,7 +82,9 @@ void marketTypingInstall(PlatformModel &platform, const std::shared_ptr<MarketTy
     const SkillCatalogLoader fixture = loader;
     loader.search = [fixture, asked](QString query) { return marketTypingSearch(fixture, asked, std::move(query)); };
     MarketplaceSources::skills() = platform.market().skills(loader);
-    MarketplaceSources::about() = [asked](QStringList names) { return marketTypingAbout(asked, std::move(names)); };
+    MarketplaceSources::about() = [asked](QStringList names, std::stop_token stop) {
+        return marketTypingAbout(asked, std::move(names), std::move(stop));
+    };
     MarketplaceSources::trending() = MarketplaceSamples::trending();
     MarketplaceSources::seed() = MarketplaceSources::Seed { .tab = Marketplace::Tab::explore };
 }

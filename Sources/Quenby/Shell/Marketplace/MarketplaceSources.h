@@ -47,8 +47,9 @@ struct Seed
     bool allRecommended = false;
 };
 
-// The batched read of what the directory says about the named skills.
-using About = std::function<QCoro::Task<QList<DirectorySkill>>(QStringList names)>;
+// The batched read of what the directory says about the named skills; it ends soon after a
+// stop is requested on the token, so no read outlives the view that asked.
+using About = std::function<QCoro::Task<QList<DirectorySkill>>(QStringList names, std::stop_token stop)>;
 
 // Made on first use with every field at its default.
 [[nodiscard]] Seed &seed();

@@ -5,7 +5,6 @@
 #include "Support/RegularFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -14,7 +13,13 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,56 +106,108 @@ QThreadPool &folderPool()
     return holder->pool;
 }
 
-} // namespace
-
-SkillDraft::Read readFile(const QString &path, qsizetype keep)
+// The text of one file handed over by `streamer`, judged as readFile judges it.
+SkillDraft::Read folderRead(
+    const std::function<bool(const std::function<bool(QByteArrayView)> &)> &streamer, qsizetype keep)
 {
     FolderTextCheck check;
     QByteArray kept;
     bool full = false;
-    const bool read = RegularFile::stream(
-        path,
-        [&](QByteArrayView piece) {
-            qsizetype cut = full ? 0 : piece.size();
-            for (qsizetype at = 0; at < piece.size(); ++at) {
-                if (!check.take(static_cast<unsigned char>(piece[at])))
-                    return false;
-                // The first character boundary past `keep` bytes: what follows is only checked.
-                if (!full && kept.size() + at + 1 > keep && check.atBoundary()) {
-                    full = true;
-                    cut = at + 1;
-                }
+    const bool read = streamer([&](QByteArrayView piece) {
+        qsizetype cut = full ? 0 : piece.size();
+        for (qsizetype at = 0; at < piece.size(); ++at) {
+            if (!check.take(static_cast<unsigned char>(piece[at])))
+                return false;
+            // The first character boundary past `keep` bytes: what follows is only checked.
+            if (!full && kept.size() + at + 1 > keep && check.atBoundary()) {
+                full = true;
+                cut = at + 1;
             }
-            kept.append(piece.first(cut));
-            return true;
-        },
-        RegularFile::FinalLink::refuse);
+        }
+        kept.append(piece.first(cut));
+        return true;
+    });
     if (!read || !check.finished())
         return SkillDraft::Read::binary();
     return SkillDraft::Read::text(QString::fromUtf8(kept));
 }
 
-QMap<QString, SkillDraft::Read> read(const QString &folder)
+// The names in the open folder `folder`, in order; hidden names (and "." and "..") left out.
+QList<QByteArray> folderNames(int folder)
+{
+    QList<QByteArray> names;
+    const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (listing < 0)
+        return names;
+    DIR *entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        if (entry->d_name[0] != '.')
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Reads the open folder `folder` (at `relative` under the root) into `reads`. Each entry is
+// opened from the descriptor of the folder it was listed in and never through a link, so a
+// folder swapped for a link while the walk runs leads nowhere outside. False once the file
+// limit is reached.
+bool folderWalk(int folder, const QString &relative, QMap<QString, SkillDraft::Read> &reads, const Opening &opening)
+{
+    for (const QByteArray &name : folderNames(folder)) {
+        struct stat listed
+        {
+        };
+        if (::fstatat(folder, name.constData(), &listed, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString entry = QFile::decodeName(name);
+        const QString path = relative.isEmpty() ? entry : relative + u'/' + entry;
+        if (S_ISDIR(listed.st_mode)) {
+            if (opening)
+                opening(path);
+            const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner < 0)
+                continue;
+            const bool more = folderWalk(inner, path, reads, opening);
+            ::close(inner);
+            if (!more)
+                return false;
+        } else if (S_ISREG(listed.st_mode)) {
+            if (opening)
+                opening(path);
+            reads.insert(path,
+                folderRead([&](const auto &piece) { return RegularFile::streamAt(folder, entry, piece); },
+                    SkillDraft::byteLimit));
+            if (reads.size() >= fileLimit)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SkillDraft::Read readFile(const QString &path, qsizetype keep)
+{
+    return folderRead(
+        [&](const auto &piece) { return RegularFile::stream(path, piece, RegularFile::FinalLink::refuse); }, keep);
+}
+
+QMap<QString, SkillDraft::Read> read(const QString &folder, const Opening &opening)
 {
     QMap<QString, SkillDraft::Read> reads;
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QFileInfo rootInfo(root);
-    if (!rootInfo.isDir() || !rootInfo.isReadable())
+    // The folder the person chose is taken as named, through a link if it is one; nothing
+    // beneath it is.
+    const int root = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
         return reads;
-    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    // Without QDir::Hidden the walk neither lists nor enters hidden names, and without
-    // FollowSymlinks it enters no linked folder; NoSymLinks and the missing QDir::System keep
-    // links, pipes, sockets and devices out of the list.
-    QDirIterator walk(root, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = QDir::cleanPath(walk.next());
-        const QFileInfo info = walk.fileInfo();
-        if (info.isSymLink() || !info.isFile() || !path.startsWith(prefix))
-            continue;
-        reads.insert(path.mid(prefix.size()), readFile(path));
-        if (reads.size() >= fileLimit)
-            break;
-    }
+    (void)folderWalk(root, QString(), reads, opening);
+    ::close(root);
     return reads;
 }
 

@@ -35,9 +35,14 @@ using Chooser = std::function<QCoro::Task<std::optional<QString>>()>;
 // holding the file is still over its byte limit exactly as if the whole text were there.
 [[nodiscard]] SkillDraft::Read readFile(const QString &path, qsizetype keep = SkillDraft::byteLimit);
 
+// Told the relative path of each folder and file just before it is opened; tests swap
+// entries there.
+using Opening = std::function<void(const QString &relative)>;
+
 // The regular files under `folder`, to any depth, by path relative to it; empty when the
-// folder cannot be listed. Blocking: run it off the main thread.
-[[nodiscard]] QMap<QString, SkillDraft::Read> read(const QString &folder);
+// folder cannot be listed. Each entry is opened from the folder it was listed in, never
+// through a link. Blocking: run it off the main thread.
+[[nodiscard]] QMap<QString, SkillDraft::Read> read(const QString &folder, const Opening &opening = {});
 
 // `read` on the folder reader's own threads.
 [[nodiscard]] QCoro::Task<QMap<QString, SkillDraft::Read>> readAway(QString folder);

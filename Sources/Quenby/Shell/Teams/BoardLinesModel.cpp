@@ -3,6 +3,7 @@
 #include "Board/BoardEndpoints.h"
 #include "Board/LineAdd.h"
 #include "Board/LinePair.h"
+#include "Cloud/CloudWords.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
@@ -192,10 +195,7 @@ void BoardLinesModel::received(const std::optional<PlatformBoard> &board)
     // While a save is in flight its answer decides the lines.
     if (!board || m_saving)
         return;
-    wroteLines();
-    setEdges(board->edges);
-    m_version = board->edgesVersion;
-    setRuns(board->runs);
+    adoptLines(*board);
     if (!m_selected)
         return;
     for (const LinePair &pair : BoardLines::pairs(m_edges)) {
@@ -224,11 +224,21 @@ void BoardLinesModel::commit(QList<BoardEdge> next)
 
 void BoardLinesModel::teamAdded(const PlatformBoard &board, std::optional<QString> notice)
 {
+    adoptLines(board);
+    if (notice || !board.edgesCut)
+        setNotice(std::move(notice));
+}
+
+void BoardLinesModel::adoptLines(const PlatformBoard &board)
+{
     wroteLines();
     setEdges(board.edges);
     m_version = board.edgesVersion;
     setRuns(board.runs);
-    setNotice(std::move(notice));
+    // Only the first lines of an oversized list were kept; the person hears why the rest are
+    // missing in the platform's own words for a board past its limit.
+    if (board.edgesCut)
+        setNotice(CloudWords::sentence(u"board_edges_invalid"_s));
 }
 
 void BoardLinesModel::add(const QString &from, const QString &to, const QSet<QString> &on)
@@ -307,10 +317,7 @@ void BoardLinesModel::saved(const Pending &pending, const PlatformBoard &answer)
     // A newer write shows lines this answer knows nothing of.
     if (pending.generation != m_generation)
         return;
-    wroteLines();
-    setEdges(answer.edges);
-    m_version = answer.edgesVersion;
-    setRuns(answer.runs);
+    adoptLines(answer);
 }
 
 void BoardLinesModel::failed(const Pending &pending, const QString &sentence)

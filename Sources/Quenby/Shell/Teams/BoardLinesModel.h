@@ -175,6 +175,8 @@ private:
     void setRuns(QList<TeamRun> runs);
     // A write of the lines that later save endings must not undo.
     void wroteLines() { ++m_generation; }
+    // Takes the platform's lines, version and runs of `board`, saying so when its lines were cut.
+    void adoptLines(const PlatformBoard &board);
     void saved(const Pending &pending, const PlatformBoard &answer);
     void failed(const Pending &pending, const QString &sentence);
     void ended(const Pending &pending);

@@ -260,7 +260,8 @@ TEST_F(BoardSamplesTest, EveryLineIsCompactJSONInTheProtocolsKeyOrder)
     // Whole lines, byte for byte: key order, "/" and every typographic character as written.
     struct Row
     {
-        const QByteArray &line;
+        // A copy: lines() hands out a new map each time, gone by the end of the row's line.
+        QByteArray line;
         const char *bytes;
     };
     const Row rows[] = {

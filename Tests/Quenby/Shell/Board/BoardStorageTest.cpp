@@ -85,15 +85,21 @@ TEST(BoardStorageTest, AKeptViewIsAnArrayOfOffsetAndZoomAndAViewJsonCannotCarryI
     EXPECT_EQ(storage.view(kStorageBoard), (CanvasView { { 120, -40 }, 0.75 }));
 }
 
-TEST(BoardStorageTest, ALayoutComesBackWithWhatThisBuildDoesNotKnow)
+TEST(BoardStorageTest, ALayoutIsKeptAsTheBoardReadsItWithItsUnreadableEntries)
 {
     const auto defaults = std::make_shared<MemoryDefaultsStore>();
     BoardStorage storage(defaults);
     EXPECT_EQ(storage.layout(kStorageBoard), std::nullopt);
-    storage.keep(storageLayout(), kStorageBoard);
-    // Kept as the layout document itself, the one a save sends.
-    EXPECT_EQ(defaults->value(BoardStorage::layoutKey(kStorageBoard)), storageLayout().json());
-    EXPECT_EQ(storage.layout(kStorageBoard), storageLayout());
+    BoardLayout sent = storageLayout();
+    sent.cards.first().extra.insert(u"notes"_s, JSONValue(u"the platform's own"_s));
+    storage.keep(sent, kStorageBoard);
+    // Kept as a layout document, without the keys the board does not read (a card's content
+    // zoom it does read): the platform's copy keeps those, and a save is only ever sent after
+    // that copy was read.
+    BoardLayout read = storageLayout();
+    read.extra = {};
+    EXPECT_EQ(defaults->value(BoardStorage::layoutKey(kStorageBoard)), read.json());
+    EXPECT_EQ(storage.layout(kStorageBoard), read);
 
     for (const JSONValue &kept : { JSONValue(u"{\"v\":1}"_s), JSONValue(3), JSONValue(JSONValue::Array {}) }) {
         SCOPED_TRACE(kept.toJSON().toStdString());

@@ -3,6 +3,7 @@
 #include "Agentd/AgentdPeer.h"
 #include "Agentd/ThisMacStatus.h"
 #include "Cloud/CloudWords.h"
+#include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectKeyOption.h"
 #include "Credentials/ConnectWords.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -11,10 +12,12 @@
 #include "Fakes/Platform/FakeCredentialFactsArea.h"
 #include "Fakes/Platform/FakeSignInArea.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -263,6 +266,30 @@ TEST_F(ConnectModelTest, ASignInHereThatStopsAtOnceFallsBackToTheCloud)
     EXPECT_EQ(connecting.flow().route(), ConnectFlow::Route::cloud);
     EXPECT_EQ(connecting.flow().phase().value(), Case::cloudStarting);
     EXPECT_TRUE(connecting.working());
+}
+
+TEST_F(ConnectModelTest, ASignInHereMakesItsHomeInTheFolderTheStartSweeps)
+{
+    ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(u"root"_s)));
+    shellFinding(executable(u"claude"_s,
+        "#!/bin/sh\nprintf '%s' \"$HOME\" > '" + QFile::encodeName(folder.filePath(u"home"_s)) + "'\nexit 3\n"));
+    shown();
+    ConnectModel::Services unrooted = services();
+    unrooted.temporaryRoot.clear();
+    made = std::make_unique<ConnectModel>(ConnectRuntime::claude, *model, thisMac(), std::nullopt, std::move(unrooted));
+    made->start();
+    ASSERT_TRUE(reaches(Case::choose));
+    made->choose(ConnectFlow::Route::mac);
+    ASSERT_TRUE(spinFor([&] { return !mark(u"home"_s).isEmpty(); }));
+
+    // The application's start sweeps ConnectHome's own folder: a home a crash leaves there
+    // is found.
+    const std::optional<QString> swept = ConnectHome::defaultRoot();
+    ASSERT_TRUE(swept.has_value());
+    const QFileInfo home(QFile::decodeName(mark(u"home"_s)));
+    EXPECT_EQ(home.absolutePath(), *swept);
+    EXPECT_TRUE(home.fileName().startsWith(ConnectHome::prefix()));
 }
 
 TEST_F(ConnectModelTest, ACloudSignInOpensEachPageOnceAndTakesAPastedCode)

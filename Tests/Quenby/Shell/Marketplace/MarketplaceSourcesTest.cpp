@@ -61,7 +61,7 @@ TEST_F(MarketplaceSourcesTest, WhatARenderSetsStaysUntilTheReset)
     MarketplaceSources::connections() = source;
     MarketplaceSources::skills() = SkillCatalogLoader();
     MarketplaceSources::trending() = QList<DirectorySkill> { DirectorySkill(u"acme/skills"_s, u"pdf"_s, 5) };
-    MarketplaceSources::about() = [](QStringList names) -> QCoro::Task<QList<DirectorySkill>> {
+    MarketplaceSources::about() = [](QStringList names, std::stop_token) -> QCoro::Task<QList<DirectorySkill>> {
         co_return QList<DirectorySkill> { DirectorySkill(u"acme/skills"_s, names.value(0), 1) };
     };
     MarketplaceSources::skillDates() = QMap<QString, QDateTime> { { u"pdf"_s, QDateTime::fromSecsSinceEpoch(0) } };
@@ -72,7 +72,7 @@ TEST_F(MarketplaceSourcesTest, WhatARenderSetsStaysUntilTheReset)
     ASSERT_TRUE(MarketplaceSources::connections().has_value());
     EXPECT_EQ(runTask(MarketplaceSources::connections()->shelf()).value(0).name, u"io.github.acme/shelved"_s);
     EXPECT_FALSE(MarketplaceSources::connections()->browses());
-    EXPECT_EQ(runTask(MarketplaceSources::about()({ u"csv"_s })).value(0).skill, u"csv"_s);
+    EXPECT_EQ(runTask(MarketplaceSources::about()({ u"csv"_s }, {})).value(0).skill, u"csv"_s);
     EXPECT_EQ(MarketplaceSources::trending()->size(), 1);
 
     MarketplaceSources::reset();

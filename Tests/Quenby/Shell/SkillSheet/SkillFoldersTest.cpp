@@ -60,6 +60,43 @@ TEST(SkillFoldersTest, ReadsTextAndPassesOverHiddenNamesLinksAndPipes)
     EXPECT_TRUE(SkillFolders::read(folder.filePath(u"SKILL.md"_s)).isEmpty());
 }
 
+TEST(SkillFoldersTest, AnEntrySwappedForALinkBetweenListingAndOpeningBringsNothingFromOutside)
+{
+    const struct
+    {
+        const char *name;
+        QString swapped;
+        QString outside;
+    } cases[] = {
+        { "a folder", u"docs"_s, u"docs/secret.txt"_s },
+        { "a file", u"docs/note.md"_s, u"docs/note.md"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir outside;
+        const QString secret = outside.write(u"secret.txt"_s, "not yours");
+        ASSERT_TRUE(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+        const TempDir folder;
+        folder.write(u"SKILL.md"_s, folderSkillText("tidy"));
+        folder.write(u"docs/note.md"_s, "mine");
+        folder.write(u"docs/secret.txt"_s, "also mine");
+        const QString target = c.swapped == u"docs"_s ? outside.path() : secret;
+        bool swapped = false;
+        const Reads reads = SkillFolders::read(folder.path(), [&](const QString &relative) {
+            if (relative != c.swapped || swapped)
+                return;
+            swapped = true;
+            const QString at = folder.filePath(relative);
+            ASSERT_TRUE(QFile::rename(at, at + u".moved"_s));
+            ASSERT_TRUE(QFile::link(target, at));
+        });
+        EXPECT_TRUE(swapped);
+        for (auto it = reads.cbegin(); it != reads.cend(); ++it)
+            EXPECT_NE(it.value().content, std::optional<QString>(u"not yours"_s)) << it.key().toStdString();
+        EXPECT_EQ(reads.value(u"SKILL.md"_s), SkillDraft::Read::text(QString::fromUtf8(folderSkillText("tidy"))));
+    }
+}
+
 TEST(SkillFoldersTest, TellsTextFromBinary)
 {
     const TempDir folder;

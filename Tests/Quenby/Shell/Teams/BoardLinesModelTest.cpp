@@ -106,6 +106,22 @@ TEST_F(BoardLinesModelTest, ReceivedTakesLinesVersionAndRunsAndIgnoresNoneAndEve
     EXPECT_EQ(lines.runs().size(), 1);
 }
 
+TEST_F(BoardLinesModelTest, LinesCutOnReadAreSaidWithTheBoardsLimit)
+{
+    PlatformBoard board = linesBoard({ linesEdge(kLinesA, kLinesB) }, 1);
+    lines.received(board);
+    EXPECT_EQ(lines.notice(), std::nullopt);
+    board.edgesCut = true;
+    lines.received(board);
+    EXPECT_EQ(lines.notice(), u"A board can have up to 400 lines, each between two different agents."_s);
+    // The same sentence follows a team added to an oversized board, unless the team says more.
+    lines.setNotice(std::nullopt);
+    lines.teamAdded(board, std::nullopt);
+    EXPECT_EQ(lines.notice(), u"A board can have up to 400 lines, each between two different agents."_s);
+    lines.teamAdded(board, u"Added the team."_s);
+    EXPECT_EQ(lines.notice(), u"Added the team."_s);
+}
+
 TEST_F(BoardLinesModelTest, ReceivedKeepsASelectionWhosePairStillHasALineInEitherDirection)
 {
     lines.received(

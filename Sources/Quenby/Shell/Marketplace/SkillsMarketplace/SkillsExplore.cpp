@@ -118,9 +118,9 @@ QCoro::Task<QList<DirectorySkill>> skillsTrending(QPointer<PlatformModel> platfo
 }
 
 QCoro::Task<void> skillsReadAbout(QPointer<PlatformModel> platform, QList<DirectorySkill> skills,
-    SkillsExplore::AboutBatch each)
+    SkillsExplore::AboutBatch each, std::stop_token stop)
 {
-    if (!platform)
+    if (!platform || stop.stop_requested())
         co_return;
     MarketplaceSources::About fetch = MarketplaceSources::about();
     if (!fetch) {
@@ -128,7 +128,9 @@ QCoro::Task<void> skillsReadAbout(QPointer<PlatformModel> platform, QList<Direct
             co_return;
         try {
             const CloudHTTPClient client = platform->client();
-            fetch = [client](QStringList names) { return SkillCatalogEndpoints::skillsAbout(client, std::move(names)); };
+            fetch = [client](QStringList names, std::stop_token stopping) {
+                return SkillCatalogEndpoints::skillsAbout(client, std::move(names), std::move(stopping));
+            };
         } catch (...) {
             co_return;
         }
@@ -138,19 +140,19 @@ QCoro::Task<void> skillsReadAbout(QPointer<PlatformModel> platform, QList<Direct
         each(known);
     const QList<QStringList> batches = Marketplace::aboutBatches(skills, store->askedAbout());
     for (const QStringList &batch : batches) {
-        if (!store)
+        if (!store || stop.stop_requested())
             co_return;
         // Asked before the answer comes: a name is never asked twice, answered or not.
         for (const QString &name : batch)
             store->askedAbout().insert(name);
         QList<DirectorySkill> records;
         try {
-            QCoro::Task<QList<DirectorySkill>> asking = fetch(batch);
+            QCoro::Task<QList<DirectorySkill>> asking = fetch(batch, stop);
             records = co_await std::move(asking);
         } catch (...) {
             continue;
         }
-        if (!store)
+        if (!store || stop.stop_requested())
             co_return;
         if (records.isEmpty())
             continue;
@@ -197,12 +199,14 @@ QCoro::Task<SkillsFront> skillsReadFront(QPointer<PlatformModel> platform, Skill
     QList<DirectorySkill> about = front->trending;
     for (const QList<DirectorySkill> &shelf : std::as_const(front->shelves))
         about.append(shelf.mid(0, SkillsExplore::aboutPerShelf));
-    QCoro::Task<void> describing = skillsReadAbout(platform, about, [front, store, held](const QList<DirectorySkill> &records) {
-        front->trending = Marketplace::withAbout(front->trending, records);
-        for (QList<DirectorySkill> &shelf : front->shelves)
-            shelf = Marketplace::withAbout(shelf, records);
-        skillsShow(store, held, *front);
-    });
+    QCoro::Task<void> describing = skillsReadAbout(platform, about,
+        [front, store, held](const QList<DirectorySkill> &records) {
+            front->trending = Marketplace::withAbout(front->trending, records);
+            for (QList<DirectorySkill> &shelf : front->shelves)
+                shelf = Marketplace::withAbout(shelf, records);
+            skillsShow(store, held, *front);
+        },
+        {});
     co_await std::move(describing);
 
     if (store) {
@@ -324,9 +328,10 @@ QCoro::Task<std::optional<SkillsExplore::Front>> SkillsExplore::front(PlatformMo
     return skillsFront(&platform, std::move(loader));
 }
 
-QCoro::Task<void> SkillsExplore::readAbout(PlatformModel &platform, QList<DirectorySkill> skills, AboutBatch each)
+QCoro::Task<void> SkillsExplore::readAbout(
+    PlatformModel &platform, QList<DirectorySkill> skills, AboutBatch each, std::stop_token stop)
 {
-    return skillsReadAbout(&platform, std::move(skills), std::move(each));
+    return skillsReadAbout(&platform, std::move(skills), std::move(each), std::move(stop));
 }
 
 bool SkillsExplore::passes(const CatalogSkill &skill, RunsCode runsCode, bool verified, const QList<CatalogSkill> &shelf)
@@ -817,7 +822,8 @@ QCoro::Task<void> SkillsExplore::fillAbout(
             if (!self || stop.stop_requested() || !self->current(search, category))
                 return;
             self->setResults(Marketplace::withAbout(self->m_results, records));
-        });
+        },
+        stop);
     co_await std::move(reading);
 }
 

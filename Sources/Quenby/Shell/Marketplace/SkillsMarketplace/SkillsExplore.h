@@ -123,9 +123,10 @@ public:
     // had. None when the store's read failed. The Skills page's read-ahead calls this too.
     [[nodiscard]] static QCoro::Task<std::optional<Front>> front(PlatformModel &platform, SkillCatalogLoader loader);
     // Hands `each` the about records of the skills: those the store learned at once, then
-    // each batch of names never asked for before, one batch at a time.
+    // each batch of names never asked for before, one batch at a time. A stop on `stop` ends
+    // the read under way and asks nothing more.
     [[nodiscard]] static QCoro::Task<void> readAbout(
-        PlatformModel &platform, QList<DirectorySkill> skills, AboutBatch each);
+        PlatformModel &platform, QList<DirectorySkill> skills, AboutBatch each, std::stop_token stop = {});
 
     // The filter rule of the shelves and the results. `shelf` is the recommended shelf,
     // unfiltered: a skill on it counts as recommended, and so verified.

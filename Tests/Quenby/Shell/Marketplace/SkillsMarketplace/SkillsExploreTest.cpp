@@ -17,6 +17,7 @@
 
 #include "Fakes/Platform/FakeSkillCatalogArea.h"
 #include "Support/JsonText.h"
+#include "Support/Pause.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
 #include "Support/VirtualSleep.h"
@@ -572,6 +573,31 @@ TEST_F(SkillsExploreTest, KnownDescriptionsComeAtOnceAndAFailedBatchIsNotAskedAg
     catalog.force(Route::about, std::nullopt);
     runTask(SkillsExplore::readAbout(*platform, skills, [](const QList<DirectorySkill> &) { }));
     EXPECT_EQ(aboutAsked().size(), 1) << "a name once asked for is never asked again";
+}
+
+TEST_F(SkillsExploreTest, AStoppedAboutReadEndsAtOnceAndAsksNothingMore)
+{
+    QList<QStringList> asked;
+    MarketplaceSources::about()
+        = [&asked](QStringList names, std::stop_token stop) -> QCoro::Task<QList<DirectorySkill>> {
+        asked.append(names);
+        // A directory that never answers: only the stop ends the wait.
+        co_await pauseFor(std::chrono::hours(1), stop);
+        co_return QList<DirectorySkill> {};
+    };
+    QList<DirectorySkill> skills;
+    for (int index = 0; index < 120; ++index)
+        skills.append(skillsDirectory(u"a/b"_s, u"skill-%1"_s.arg(index)));
+    std::stop_source stopping;
+    bool handed = false;
+    QCoro::Task<void> reading = SkillsExplore::readAbout(
+        *platform, skills, [&](const QList<DirectorySkill> &) { handed = true; }, stopping.get_token());
+    ASSERT_EQ(asked.size(), 1);
+    stopping.request_stop();
+    EXPECT_NO_THROW(runTask(std::move(reading), std::chrono::seconds(5)));
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(asked.size(), 1) << "no batch is asked for after the stop";
+    MarketplaceSources::reset();
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

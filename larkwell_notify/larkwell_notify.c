@@ -46,26 +46,8 @@
 #include <linux/wait.h>
 
 #include "compat.h"
+#include "record.h"
 
-#define NOTIFY_OP_CREATED 1
-#define NOTIFY_OP_MODIFIED 2
-#define NOTIFY_OP_ATTRIB 3
-#define NOTIFY_OP_REMOVED 4
-#define NOTIFY_OP_MOVED_FROM 5
-#define NOTIFY_OP_MOVED_TO 6
-#define NOTIFY_OP_RENAME 7
-#define NOTIFY_OP_ATTACH 16
-#define NOTIFY_OP_FORGET 17
-#define NOTIFY_OP_CASE_RENAME 32
-
-#define NOTIFY_FLAG_DIR 0x01
-#define NOTIFY_FLAG_RENAMES 0x02
-
-#define NOTIFY_HEADER 8
-#define NOTIFY_PATH_MAX 4096
-#define NOTIFY_NAME_MAX 255
-/* The largest record: a rename with two paths of the longest length. */
-#define NOTIFY_RECORD_MAX (NOTIFY_HEADER + 2 + 2 * NOTIFY_PATH_MAX)
 #define NOTIFY_QUEUE_MAX 64
 /* The largest record and two buffers to build the paths of a read record in. */
 #define NOTIFY_READ_BUFFER (NOTIFY_RECORD_MAX + 2 * NOTIFY_PATH_MAX)
@@ -100,49 +82,6 @@ static bool probe_registered;
 
 /* ---------------------------------------------------------------------------------------- */
 /* Records */
-
-static int check_path(const char *path, size_t len)
-{
-	size_t i, start = 0;
-	bool too_long = false;
-
-	if (len < 1 || len > NOTIFY_PATH_MAX || path[0] == '/')
-		return -EINVAL;
-	if (memchr(path, '\0', len))
-		return -EINVAL;
-	for (i = 0; i <= len; i++) {
-		size_t n;
-
-		if (i < len && path[i] != '/')
-			continue;
-		n = i - start;
-		if (n == 0)
-			return -EINVAL;
-		if ((n == 1 && path[start] == '.') ||
-		    (n == 2 && path[start] == '.' && path[start + 1] == '.'))
-			return -EINVAL;
-		if (n > NOTIFY_NAME_MAX)
-			too_long = true;
-		start = i + 1;
-	}
-	return too_long ? -ENAMETOOLONG : 0;
-}
-
-static u16 get_u16(const u8 *p)
-{
-	return (u16)p[0] | (u16)p[1] << 8;
-}
-
-static u32 get_u32(const u8 *p)
-{
-	return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24;
-}
-
-static void put_u16(u8 *p, u16 v)
-{
-	p[0] = v & 0xff;
-	p[1] = v >> 8;
-}
 
 /* ---------------------------------------------------------------------------------------- */
 /* Lookups */
@@ -790,10 +729,8 @@ static ssize_t notify_write(struct file *file, const char __user *buffer, size_t
 			    loff_t *pos)
 {
 	struct notify_state *st = file->private_data;
-	char *path1 = NULL, *path2 = NULL;
-	u8 *rec, op, flags;
-	u16 len1, len2;
-	u32 cookie;
+	struct notify_record r;
+	u8 *rec;
 	int err;
 
 	if (count < NOTIFY_HEADER || count > NOTIFY_RECORD_MAX)
@@ -805,56 +742,17 @@ static ssize_t notify_write(struct file *file, const char __user *buffer, size_t
 		kfree(rec);
 		return -EFAULT;
 	}
-	rec[count] = '\0';
-	op = rec[0];
-	flags = rec[1];
-	len1 = get_u16(rec + 2);
-	cookie = get_u32(rec + 4);
-
-	err = -EINVAL;
-	if (op == NOTIFY_OP_RENAME) {
-		if ((size_t)len1 + 10 > count)
-			goto out;
-		len2 = get_u16(rec + 8 + len1);
-		if (count != (size_t)len1 + len2 + 10)
-			goto out;
-		if (len1) {
-			err = check_path((char *)rec + 8, len1);
-			if (err)
-				goto out;
-		}
-		err = len2 ? check_path((char *)rec + 10 + len1, len2) : -EINVAL;
-		if (err)
-			goto out;
-		err = -EINVAL;
-		if (!len1)
-			goto out;
-		path1 = (char *)rec + 8;
-		path2 = (char *)rec + 10 + len1;
-		path1[len1] = '\0';
-	} else {
-		if (count != (size_t)len1 + NOTIFY_HEADER)
-			goto out;
-		if (len1) {
-			err = check_path((char *)rec + 8, len1);
-			if (err)
-				goto out;
-			err = -EINVAL;
-			if (op == NOTIFY_OP_ATTACH)
-				goto out;
-			path1 = (char *)rec + 8;
-		} else if (op != NOTIFY_OP_ATTACH && op != NOTIFY_OP_FORGET) {
-			goto out;
-		}
-	}
+	err = read_record(rec, count, &r);
+	if (err)
+		goto out;
 
 	mutex_lock(&st->lock);
-	if (op == NOTIFY_OP_ATTACH)
-		err = attach(st, flags, cookie);
+	if (r.op == NOTIFY_OP_ATTACH)
+		err = attach(st, r.flags, r.cookie);
 	else if (!st->attached)
 		err = -ENXIO;
 	else
-		err = replay(st, op, flags, cookie, path1, path2);
+		err = replay(st, r.op, r.flags, r.cookie, r.path1, r.path2);
 	mutex_unlock(&st->lock);
 out:
 	kfree(rec);

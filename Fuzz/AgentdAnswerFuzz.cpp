@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const JSONValue result = AgentdClient::readAnswer(fuzz::bytesOf(data, size));
         (void)AgentdStatus::fromJSON(result);
         (void)PlatformDevice::fromJSON(result);
-    } catch (const AgentdError &) {
-    }
+    } catch (const AgentdError &) { }
     return 0;
 }

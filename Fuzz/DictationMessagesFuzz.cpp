@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             const DictationLiveSession::WireEvent event = DictationLiveSession::WireEvent::decode(message);
             FUZZ_CHECK(message.kind == DictationSocket::Message::Kind::text);
-        } catch (const DictationClientError &) {
-        }
+        } catch (const DictationClientError &) { }
     }
     return 0;
 }

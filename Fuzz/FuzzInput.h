@@ -19,12 +19,12 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 // A broken promise of the reader under test: told on standard error, then the run ends as a
 // crash, so libFuzzer keeps the input and the replay fails.
-#define FUZZ_CHECK(condition)                                                                   \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition); \
-            abort();                                                                            \
-        }                                                                                       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition);                         \
+            abort();                                                                                                   \
+        }                                                                                                              \
     } while (0)
 
 #ifdef __cplusplus
@@ -47,8 +47,7 @@ public:
     FuzzInput(const uint8_t *data, size_t size)
         : m_data(reinterpret_cast<const char *>(data))
         , m_size(qsizetype(size))
-    {
-    }
+    { }
 
     [[nodiscard]] bool empty() const { return m_at >= m_size; }
     [[nodiscard]] qsizetype remaining() const { return m_size - m_at; }

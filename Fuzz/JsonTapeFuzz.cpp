@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::optional<JSONValue> document;
     try {
         document = JSONValue::fromJSON(bytes);
-    } catch (const DecodingError &) {
-    }
+    } catch (const DecodingError &) { }
 
     JSONTape tape;
     if (tape.read(bytes)) {

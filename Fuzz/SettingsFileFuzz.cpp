@@ -26,7 +26,7 @@ JsonFileDefaultsStore::Timing timing()
 {
     JsonFileDefaultsStore::Timing timing;
     timing.lockWait = std::chrono::milliseconds(0);
-    timing.lockSleep = [](std::chrono::milliseconds) { };
+    timing.lockSleep = [](std::chrono::milliseconds) {};
     return timing;
 }
 

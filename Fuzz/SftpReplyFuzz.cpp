@@ -51,11 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     try {
         SFTPClient::status(packet);
-    } catch (const SFTPError &) {
-    }
+    } catch (const SFTPError &) { }
     try {
         (void)SFTPPackets::handleOf(packet);
-    } catch (const SFTPError &) {
-    }
+    } catch (const SFTPError &) { }
     return 0;
 }

@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const UpdateItem item = UpdateFeed::decode(fuzz::bytesOf(data, size));
         FUZZ_CHECK(!item.displayVersion.isEmpty());
         FUZZ_CHECK(item.releaseNotes.isEmpty() || item.releaseNotes.scheme() == u"https"_qs);
-    } catch (const DecodingError &) {
-    }
+    } catch (const DecodingError &) { }
     return 0;
 }

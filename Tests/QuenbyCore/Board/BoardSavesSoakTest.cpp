@@ -230,9 +230,8 @@ template<typename Key, typename Value> struct Acknowledged
         if (final == save.value)
             return true;
         const QList<Unconfirmed> later = unconfirmed.value(key);
-        return std::any_of(later.begin(), later.end(), [&](const Unconfirmed &other) {
-            return other.failedAt > save.sentAt && other.value == final;
-        });
+        return std::any_of(later.begin(), later.end(),
+            [&](const Unconfirmed &other) { return other.failedAt > save.sentAt && other.value == final; });
     }
 };
 
@@ -255,9 +254,8 @@ std::optional<BoardCard> cardOf(const BoardLayout &layout, const QUuid &id)
 
 bool hasLine(const QList<BoardEdge> &lines, const LineKeyPair &key)
 {
-    return std::any_of(lines.begin(), lines.end(), [&key](const BoardEdge &line) {
-        return line.from == key.first && line.to == key.second;
-    });
+    return std::any_of(lines.begin(), lines.end(),
+        [&key](const BoardEdge &line) { return line.from == key.first && line.to == key.second; });
 }
 
 struct Ledger
@@ -289,9 +287,9 @@ public:
                 .defaults = std::make_shared<MemoryDefaultsStore>(),
                 .clock = m_clock,
                 .timer = std::make_unique<test::ManualActionTimer>(m_wait),
-                .save = [this, through](QString id, BoardLayout layout, qint64 version) {
-                    return savedLayout(this, through, std::move(id), std::move(layout), version);
-                },
+                .save
+                = [this, through](QString id, BoardLayout layout,
+                      qint64 version) { return savedLayout(this, through, std::move(id), std::move(layout), version); },
                 .reconcile = [](const BoardLayout &layout) { return layout; },
             });
     }
@@ -424,8 +422,8 @@ private:
         }
     }
 
-    static QCoro::Task<void> saveLines(Device *device, QList<BoardEdge> base, QList<BoardEdge> next, qint64 version,
-        LineKeyPair key, bool added)
+    static QCoro::Task<void> saveLines(
+        Device *device, QList<BoardEdge> base, QList<BoardEdge> next, qint64 version, LineKeyPair key, bool added)
     {
         const quint64 sentAt = device->m_ledger.now();
         try {
@@ -459,8 +457,7 @@ private:
             co_return;
         } catch (const CloudFailure &failure) {
             code = failure.code();
-        } catch (const Failure &) {
-        }
+        } catch (const Failure &) { }
         device->m_team.failed(save.ticket, code);
         const quint64 failedAt = device->m_ledger.now();
         for (auto it = carried.begin(); it != carried.end(); ++it)
@@ -480,15 +477,15 @@ private:
             } else if (device->m_team.phase() == TeamDraftSaving::Phase::saved) {
                 device->m_team.reloaded(read.team, read.version);
             }
-        } catch (const Failure &) {
-        }
+        } catch (const Failure &) { }
     }
 
     static QCoro::Task<void> readBoards(Device *device)
     {
         const QDateTime sentAt = device->m_clock->now();
         try {
-            const std::optional<QList<PlatformBoard>> boards = co_await BoardEndpoints::platformBoards(device->m_client);
+            const std::optional<QList<PlatformBoard>> boards
+                = co_await BoardEndpoints::platformBoards(device->m_client);
             if (!boards)
                 co_return;
             device->m_saver->boardListRead(*boards, sentAt);
@@ -499,8 +496,7 @@ private:
                     device->m_linesRead = true;
                 }
             }
-        } catch (const Failure &) {
-        }
+        } catch (const Failure &) { }
     }
 
     void start(QCoro::Task<void> task)

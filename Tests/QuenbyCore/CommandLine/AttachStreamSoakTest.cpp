@@ -101,7 +101,8 @@ Connection plan(std::mt19937_64 &random)
         qsizetype from = 0;
         for (int f = 0; f < fragments; ++f) {
             const bool last = f == fragments - 1;
-            const qsizetype to = last ? message.size() : from + qsizetype(random() % quint64(message.size() - from + 1));
+            const qsizetype to
+                = last ? message.size() : from + qsizetype(random() % quint64(message.size() - from + 1));
             connection.wire += frame(f == 0 ? 0x2 : 0x0, last, message.mid(from, to - from));
             if (!last && random() % 2 == 0)
                 connection.wire += frame(0x9, true, "p");
@@ -110,7 +111,10 @@ Connection plan(std::mt19937_64 &random)
         connection.messageEnds.append(connection.wire.size());
     }
     const quint64 ending = random() % 20;
-    connection.ending = ending < 9 ? Ending::cut : ending < 16 ? Ending::reset : ending < 18 ? Ending::closeFrame : Ending::exit;
+    connection.ending = ending < 9 ? Ending::cut
+        : ending < 16              ? Ending::reset
+        : ending < 18              ? Ending::closeFrame
+                                   : Ending::exit;
     connection.cutAt = qsizetype(random() % quint64(connection.wire.size() + 1));
     connection.lasted = random() % 3 == 0;
     return connection;
@@ -163,7 +167,8 @@ private:
                 return;
             *head = head->left(head->indexOf("\r\n\r\n") + 4);
             if (!head->contains("Upgrade: websocket") && !head->contains("upgrade: websocket")) {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
                     + QByteArray::number(kSoakAgentList.size()) + "\r\n\r\n" + kSoakAgentList);
                 socket->disconnectFromHost();
                 return;
@@ -293,10 +298,10 @@ testing::AssertionResult shownAsPlayed(QByteArray screen, const QList<Connection
             break;
         }
         if (!allowed) {
-            return testing::AssertionFailure() << "connection " << k << " showed \"" << shown.toStdString()
-                                               << "\" of \"" << whole(connection, connection.wire.size()).toStdString()
-                                               << "\" (ending " << int(connection.ending) << ", cut at "
-                                               << connection.cutAt << " of " << connection.wire.size() << ")";
+            return testing::AssertionFailure()
+                << "connection " << k << " showed \"" << shown.toStdString() << "\" of \""
+                << whole(connection, connection.wire.size()).toStdString() << "\" (ending " << int(connection.ending)
+                << ", cut at " << connection.cutAt << " of " << connection.wire.size() << ")";
         }
         if (!dropped)
             return screen.isEmpty() && code == 0
@@ -307,8 +312,8 @@ testing::AssertionResult shownAsPlayed(QByteArray screen, const QList<Connection
         ++drops;
         const QByteArray &line = drops >= 6 ? kKeepsDropping : kReconnecting;
         if (!screen.startsWith(line))
-            return testing::AssertionFailure() << "connection " << k << " dropped and the tab said \""
-                                               << screen.left(80).toStdString() << "\"";
+            return testing::AssertionFailure()
+                << "connection " << k << " dropped and the tab said \"" << screen.left(80).toStdString() << "\"";
         screen.remove(0, line.size());
         if (drops >= 6)
             return screen.isEmpty() && k == connections.size() - 1 && code == 4

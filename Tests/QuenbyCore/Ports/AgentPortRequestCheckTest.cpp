@@ -1,6 +1,7 @@
 #include "Ports/AgentPortRequestCheck.h"
 
 #include <QByteArray>
+#include <QStringBuilder>
 
 #include <gtest/gtest.h>
 

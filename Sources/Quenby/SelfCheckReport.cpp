@@ -2,6 +2,10 @@
 
 #include "EntryChecks.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -63,6 +67,56 @@ void SelfCheckReport::note(const QString &label, const QString &text)
     note(label, JSONValue(text));
 }
 
+void SelfCheckReport::checkTimed(const QString &name, bool seen)
+{
+    check(name, seen);
+    if (!m_timed.contains(name))
+        m_timed.append(name);
+}
+
+void SelfCheckReport::noteTimed(const QString &label, JSONValue value)
+{
+    note(label, std::move(value));
+    if (!m_timed.contains(label))
+        m_timed.append(label);
+}
+
+void SelfCheckReport::noteTimed(const QString &label, const QString &text)
+{
+    noteTimed(label, JSONValue(text));
+}
+
+void SelfCheckReport::timedOn(const QScreen *screen)
+{
+    m_screen = {};
+    m_screen.insert(u"platform"_s, JSONValue(QGuiApplication::platformName()));
+    if (!screen)
+        return;
+    const QSize size = screen->size();
+    m_screen.insert(u"name"_s, JSONValue(screen->name()));
+    m_screen.insert(u"size"_s, JSONValue(QString::number(size.width()) + u'x' + QString::number(size.height())));
+    m_screen.insert(u"devicePixelRatio"_s, JSONValue(double(screen->devicePixelRatio())));
+}
+
+JSONValue::Object SelfCheckReport::timing() const
+{
+    JSONValue::Object screen = m_screen;
+    if (screen.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        SelfCheckReport primary;
+        primary.timedOn(QGuiApplication::primaryScreen());
+        screen = primary.m_screen;
+    }
+    QStringList figures = m_timed;
+    figures.sort();
+    JSONValue::Array names;
+    for (const QString &figure : std::as_const(figures))
+        names.append(JSONValue(figure));
+    return JSONValue::Object {
+        { u"figures"_s, JSONValue(std::move(names)) },
+        { u"screen"_s, JSONValue(std::move(screen)) },
+    };
+}
+
 void SelfCheckReport::set(const QString &key, JSONValue value)
 {
     m_members.insert(key, std::move(value));
@@ -95,6 +149,8 @@ JSONValue::Object SelfCheckReport::object() const
         report.insert(u"notes"_s, JSONValue(m_notes));
     else
         report.remove(u"notes"_s);
+    if (!m_timed.isEmpty())
+        report.insert(u"timing"_s, JSONValue(timing()));
     report.insert(shape.verdict, JSONValue(passed()));
     return report;
 }

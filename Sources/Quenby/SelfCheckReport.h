@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+class QScreen;
 
 namespace quenby {
 
@@ -48,6 +51,16 @@ public:
     // Records a note: text, a number or a list. Notes never decide the verdict.
     void note(const QString &label, JSONValue value);
     void note(const QString &label, const QString &text);
+    // A check or note whose figure is a time taken on this machine: it says how fast the
+    // machine and its screen were, not whether the code is right. Recorded as check() and
+    // note() do, and listed under "timing" with the screen the times were taken on.
+    void checkTimed(const QString &name, bool seen);
+    void noteTimed(const QString &label, JSONValue value);
+    void noteTimed(const QString &label, const QString &text);
+    // The screen the timed figures were taken on: the windowing platform's name, the screen's
+    // size in points and its device pixel ratio. Without a call, the primary screen.
+    void timedOn(const QScreen *screen);
+
     // A member of the report's own beside the checks (a check's measured widths, say). The
     // verdict, "checks" and "notes" are never replaced by one.
     void set(const QString &key, JSONValue value);
@@ -72,7 +85,11 @@ public:
     bool write(const QString &path) const;
 
 private:
+    [[nodiscard]] JSONValue::Object timing() const;
+
     Kind m_kind;
+    QStringList m_timed;
+    JSONValue::Object m_screen;
     QMap<QString, bool> m_checks;
     JSONValue::Object m_notes;
     JSONValue::Object m_members;

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 #include "Support/JsonText.h"
@@ -170,6 +172,39 @@ TEST(SelfCheckReportTest, KeysStandSortedAtEveryLevelAndARepeatedNameKeepsItsLas
     EXPECT_EQ(report.value(u"never reached"_s), std::nullopt);
     // One member a line: the report compares line by line between two runs.
     EXPECT_GT(text.count('\n'), 12);
+}
+
+TEST(SelfCheckReportTest, TimedFiguresAreListedWithTheScreenTheyWereTakenOn)
+{
+    SelfCheckReport untimed(SelfCheckReport::Kind::pan);
+    untimed.check(u"the pan lands where it was dragged"_s, true);
+    untimed.note(u"moved"_s, u"360,240"_s);
+    EXPECT_FALSE(untimed.object().contains(u"timing"_s));
+
+    SelfCheckReport report(SelfCheckReport::Kind::pan);
+    report.check(u"the pan lands where it was dragged"_s, true);
+    report.checkTimed(u"a pan step's median stays under 8 ms"_s, false);
+    report.noteTimed(u"step ms (median)"_s, JSONValue(9.5));
+    report.noteTimed(u"idle pass ms"_s, u"0.01"_s);
+    report.noteTimed(u"step ms (median)"_s, JSONValue(9.75));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    report.timedOn(screen);
+
+    const JSONValue::Object written = selfCheckObject(report.bytes());
+    // The timed check still decides the verdict; its figure is recorded as any other.
+    EXPECT_EQ(written.value(u"ok"_s), JSONValue(false));
+    EXPECT_EQ(written.value(u"notes"_s).member(u"step ms (median)"_s), JSONValue(9.75));
+    const JSONValue timing = written.value(u"timing"_s);
+    EXPECT_EQ(timing.member(u"figures"_s),
+        JSONValue(JSONValue::Array { JSONValue(u"a pan step's median stays under 8 ms"_s),
+            JSONValue(u"idle pass ms"_s), JSONValue(u"step ms (median)"_s) }));
+    const std::optional<JSONValue> shown = timing.member(u"screen"_s);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->member(u"platform"_s), JSONValue(QGuiApplication::platformName()));
+    EXPECT_EQ(shown->member(u"size"_s),
+        JSONValue(QString::number(screen->size().width()) + u'x' + QString::number(screen->size().height())));
+    EXPECT_EQ(shown->member(u"devicePixelRatio"_s), JSONValue(double(screen->devicePixelRatio())));
 }
 
 TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportIsSkippedInSilence)

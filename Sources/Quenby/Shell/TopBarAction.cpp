@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitButtonStyle.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitFocusVisible.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
@@ -242,7 +243,7 @@ void TopBarAction::paintEvent(QPaintEvent *)
     if (m_props.dot)
         ToneDot::paint(painter, *m_props.dot, dotRect().center(), dotSize);
 
-    if (hasFocus())
+    if (KitFocusVisible::shows(*this))
         KitShape::strokeInside(painter, box, box.height() / 2, KitButtonStyle::ringColor(), KitButtonStyle::ringWidth);
 }
 

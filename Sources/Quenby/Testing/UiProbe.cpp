@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -35,6 +36,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
+
+// A listening copy answers a connect at once (the kernel queues it); this only bounds a wedged one.
+constexpr int probeLiveWaitMs = 1000;
 
 // What a person can read on a control: its own words, and the words it gives assistive
 // technology.
@@ -126,6 +130,18 @@ UiProbe *UiProbe::fromEnvironment(QObject *parent)
     const QString path = qEnvironmentVariable("LARKWELL_UI_PROBE");
     if (path.isEmpty() || !AgentdPeer::honoursEnvironment(AgentdPeer::debugBuild()))
         return nullptr;
+    // Qt binds in a private folder and renames the socket into place, which would quietly take
+    // the path from a copy already listening there: a live socket is left alone, and only a
+    // stale one (nobody answers on it) is cleared first.
+    if (QFileInfo::exists(path)) {
+        QLocalSocket running;
+        running.connectToServer(path);
+        if (running.waitForConnected(probeLiveWaitMs)) {
+            qWarning("The UI probe leaves %s alone: another copy listens there", qPrintable(path));
+            return nullptr;
+        }
+        QLocalServer::removeServer(path);
+    }
     auto *server = new QLocalServer;
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {

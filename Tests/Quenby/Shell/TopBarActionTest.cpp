@@ -1,15 +1,19 @@
 #include "Shell/TopBarAction.h"
 
 #include "Design/ScopedAppearance.h"
+#include "Shell/Kit/KitFocusVisible.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHoverEvent>
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -194,6 +198,49 @@ TEST_F(TopBarActionTest, TheHighlightEasesOverAFifthOfASecondUnlessMotionIsOff)
     action.setProps({ .title = u"Profiles"_s, .on = false });
     EXPECT_EQ(action.highlightMotion(), nullptr);
     EXPECT_EQ(action.titleFont().weight(), QFont::Normal);
+}
+
+TEST_F(TopBarActionTest, TheFocusRingShowsForTheKeyboardOnlyNotForFocusAClickHandedOn)
+{
+    const KitMotion::Pin still { false };
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *action = new TopBarAction(
+        { .title = u"Profiles"_s, .glyph = KitGlyph::profiles, .on = false, .named = true, .dot = std::nullopt }, &window);
+    row->addWidget(field);
+    row->addWidget(action);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const auto picture = [action] {
+        action->repaint();
+        return action->grab().toImage();
+    };
+    const QImage plain = picture();
+
+    // A click puts the focus in the field; the field goes, and Qt hands its focus on to the
+    // next control in the chain.
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    field->hide();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(action->hasFocus());
+    EXPECT_FALSE(KitFocusVisible::shows(*action));
+    EXPECT_EQ(picture(), plain);
+
+    // Reached from the keyboard, it is ringed.
+    field->show();
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(action->hasFocus());
+    EXPECT_TRUE(KitFocusVisible::shows(*action));
+    EXPECT_NE(picture(), plain);
+
+    // A click anywhere takes the ring away again, even where the focus stays.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(KitFocusVisible::shows(*action));
 }
 
 } // namespace

@@ -5,20 +5,31 @@
 #include "Terminal/TerminalEngine.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -197,4 +208,40 @@ TEST(UiProbeTest, ListensOnlyWhenTheEnvironmentAsks)
     qunsetenv("LARKWELL_UI_PROBE");
     QObject owner;
     EXPECT_EQ(UiProbe::fromEnvironment(&owner), nullptr);
+}
+
+TEST(UiProbeTest, LeavesALiveSocketToItsCopyAndClearsAStaleOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"probe"_s);
+    qputenv("LARKWELL_UI_PROBE", path.toLocal8Bit());
+
+    // A first copy listens: a second one with the same path must not take the socket from it.
+    QLocalServer running;
+    ASSERT_TRUE(running.listen(path));
+    QObject owner;
+    EXPECT_EQ(UiProbe::fromEnvironment(&owner), nullptr);
+    QLocalSocket caller;
+    caller.connectToServer(path);
+    ASSERT_TRUE(caller.waitForConnected(1000));
+    EXPECT_TRUE(running.waitForNewConnection(1000));
+    caller.abort();
+
+    // A socket file nobody listens on is what a copy that died leaves: the probe takes its place.
+    running.close();
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(stale, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(stale);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_NE(UiProbe::fromEnvironment(&owner), nullptr);
+    QLocalSocket asker;
+    asker.connectToServer(path);
+    EXPECT_TRUE(asker.waitForConnected(1000));
+    qunsetenv("LARKWELL_UI_PROBE");
 }

@@ -161,7 +161,8 @@ void AgentFilesTab::resizeEvent(QResizeEvent *event)
 
 int AgentFilesTab::treeWidthFor(int width)
 {
-    return std::clamp(width / 2, treeLeastWidth, treeWidth);
+    // Half and half left names cut in the tree while the preview had room to give.
+    return std::clamp(std::max(width - previewLeastWidth, width / 2), treeLeastWidth, treeWidth);
 }
 
 void AgentFilesTab::observe()

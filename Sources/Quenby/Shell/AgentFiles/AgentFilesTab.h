@@ -69,7 +69,10 @@ public:
     enum class Content { panes, failure, empty };
 
     static constexpr int treeWidth = 360;
-    // In a tab narrower than twice the tree, the tree takes half of it, down to this.
+    // The tree keeps its width while the preview beside it keeps this much; a tab narrower
+    // than that shares out what it has, the tree never less than half of it, down to the
+    // least below.
+    static constexpr int previewLeastWidth = 260;
     static constexpr int treeLeastWidth = 180;
     // The tree's width in a tab `width` points wide.
     [[nodiscard]] static int treeWidthFor(int width);

@@ -25,12 +25,14 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -259,6 +261,10 @@ void FilesBar::refresh()
         = FilesWords::rangeTitle(session.since(), session.versions(), model->now(), QTimeZone::systemTimeZone());
     if (m_rangeTitle->text() != title) {
         m_rangeTitle->setText(title);
+        // QLabel's own hint rounds the advance down at some sizes, and the find field beside it
+        // could take those last letters: the title keeps its whole drawn width.
+        m_rangeTitle->setMinimumWidth(
+            int(std::ceil(QFontMetricsF(m_rangeTitle->font()).horizontalAdvance(title))) + 1);
         m_range->updateGeometry();
     }
     KitIdentity::setLabel(*m_range, title);

@@ -241,8 +241,10 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     bodyRow->addWidget(m_scroll, 1);
     m_sidePanel = new CredentialSidePanel({});
     m_sideCard = new SidePanelCard({ .width = sidePanelWidth }, m_sidePanel);
+    // Not in the row: placeSide() stands it at the trailing edge, beside the list or over it.
+    m_sideCard->setParent(m_body);
     m_sideCard->hide();
-    bodyRow->addWidget(m_sideCard, 0);
+    m_body->installEventFilter(this);
     outer->addWidget(m_body, 1);
 
     m_failureBanner = new KitBanner({ .tone = KitTone::bad });
@@ -872,6 +874,7 @@ void CredentialsPage::drawBody(const QList<CredentialGroup> &all)
         drawCards(shown);
     else
         drawTable(shown);
+    placeSide();
 }
 
 QWidget *CredentialsPage::statusCell(const CredentialLine &line)
@@ -1103,6 +1106,7 @@ void CredentialsPage::drawSidePanel()
     const std::optional<CredentialLine> line = model().creating() ? std::nullopt : chosen();
     if (m_sideCard->isHidden() == line.has_value()) {
         m_sideCard->setVisible(line.has_value());
+        placeSide();
         // The list's room changes once the row is laid out again.
         QMetaObject::invokeMethod(this, [this] { placeGitHub(); }, Qt::QueuedConnection);
     }
@@ -1311,6 +1315,32 @@ void CredentialsPage::placeGitHub()
     m_gitHubButtons->setDirection(QBoxLayout::LeftToRight);
     const bool inRow = beside || room >= m_gitHubButtons->sizeHint().width();
     m_gitHubButtons->setDirection(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void CredentialsPage::placeSide()
+{
+    const bool shown = !m_sideCard->isHidden();
+    // Its fixed width; its hint follows the content and can be narrower.
+    const int slot = std::max(m_sideCard->minimumWidth(), m_sideCard->sizeHint().width());
+    // Cards wrap to any width; the table needs its columns, and beside the panel in a small
+    // window it was cut at the list's edge.
+    const bool table = m_tableScroll && !m_tableScroll->isHidden();
+    const int listNeeds = table ? tableMinWidth + listMargins.left() + listMargins.right() : 0;
+    m_sideOver = shown && m_body->width() - slot < listNeeds;
+    const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
+    if (m_sideCard->geometry() != frame)
+        m_sideCard->setGeometry(frame);
+    m_sideCard->raise();
+    const QMargins beside(0, 0, shown && !m_sideOver ? slot : 0, 0);
+    if (m_body->layout()->contentsMargins() != beside)
+        m_body->layout()->setContentsMargins(beside);
+}
+
+bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeSide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CredentialsPage::resizeEvent(QResizeEvent *event)

@@ -150,6 +150,8 @@ public:
     [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] CredentialSidePanel *sidePanel() const { return m_sidePanel; }
     [[nodiscard]] SidePanelCard *sideCard() const { return m_sideCard; }
+    // Whether the side panel lies over the list rather than beside it.
+    [[nodiscard]] bool sideOver() const { return m_sideOver; }
     [[nodiscard]] CredentialRowView *row(const QString &id) const { return m_rows.value(id); }
     // The table's rows in their order, by line id.
     [[nodiscard]] QStringList rowOrder() const { return m_rowOrder; }
@@ -161,6 +163,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct CardFace;
@@ -180,6 +183,9 @@ private:
     void drawDialog();
     void crumb();
     void placeGitHub();
+    // Stands the side panel at the body's trailing edge: beside the list, or over it when the
+    // list would be too narrow for its table beside the panel.
+    void placeSide();
     [[nodiscard]] QWidget *statusCell(const CredentialLine &line);
     [[nodiscard]] QWidget *makeCard(const QString &id);
     void addDone(quint64 serial, std::optional<QString> id);
@@ -209,6 +215,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     CredentialSidePanel *m_sidePanel = nullptr;
     SidePanelCard *m_sideCard = nullptr;
+    bool m_sideOver = false;
     QVBoxLayout *m_column = nullptr;
     KitBanner *m_failureBanner = nullptr;
     ConnectPanel *m_connectPanel = nullptr;

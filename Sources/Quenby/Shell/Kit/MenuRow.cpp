@@ -18,14 +18,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// "▸": the row opens a further menu.
-const QString submenuMark = u"\u25B8"_s;
-
-QFont menuMarkFont()
-{
-    return WorkspaceFont::font(8.5);
-}
-
 QFont menuShortcutFont()
 {
     return WorkspaceFont::font(11.5);
@@ -105,12 +97,15 @@ MenuRow::Geometry MenuRow::geometry() const
         parts.shortcut = QRectF(end - w, 0, w, h);
         end -= w + minimumGap;
     }
-    const qreal markWidth = m_props.submenu ? std::ceil(menuTextWidth(menuMarkFont(), submenuMark)) : 0;
-    const qreal room = std::max<qreal>(0, end - x - (m_props.submenu ? markSpacing + markWidth : 0));
+    // The further menu's chevron stands at the trailing edge, as desktop menus place it; a
+    // text mark right after the title drew too small in the menu's face to read as an arrow.
+    if (m_props.submenu) {
+        parts.mark = QRectF(end - submenuMarkSize, (h - submenuMarkSize) / 2, submenuMarkSize, submenuMarkSize);
+        end -= submenuMarkSize + markSpacing;
+    }
+    const qreal room = std::max<qreal>(0, end - x);
     const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_props.title)));
     parts.title = QRectF(x, 0, titleWidth, h);
-    if (m_props.submenu)
-        parts.mark = QRectF(x + titleWidth + markSpacing, 0, markWidth, h);
     return parts;
 }
 
@@ -130,7 +125,7 @@ QSize MenuRow::sizeHint() const
     if (m_props.glyph)
         w += glyphSize + spacing;
     if (m_props.submenu)
-        w += markSpacing + std::ceil(menuTextWidth(menuMarkFont(), submenuMark));
+        w += markSpacing + submenuMarkSize;
     if (m_props.shortcut)
         w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
     return QSize(int(std::ceil(w)), rowHeight);
@@ -187,11 +182,8 @@ void MenuRow::paintEvent(QPaintEvent *)
     painter.setFont(titleFont());
     painter.setPen(titleColor());
     painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
-    if (m_props.submenu) {
-        painter.setFont(menuMarkFont());
-        painter.setPen(WorkspaceTheme::text3());
-        painter.drawText(parts.mark, Qt::AlignLeft | Qt::AlignVCenter, submenuMark);
-    }
+    if (m_props.submenu)
+        KitIcon::paint(painter, KitGlyph::chevronRight, parts.mark, submenuMarkSize, WorkspaceTheme::text3());
     if (m_props.shortcut) {
         painter.setFont(menuShortcutFont());
         painter.setPen(WorkspaceTheme::text3());

@@ -16,7 +16,7 @@ namespace quenby {
 class KitFade;
 
 // One row of a kit-drawn menu: an optional glyph, the title on one line (cut at the end), a
-// small mark when it opens a further menu, and a shortcut text at the trailing edge; 32
+// chevron at the trailing edge when it opens a further menu, and a shortcut text there; 32
 // points tall, as wide as it is given. The whole row takes the click and runs `action`; the
 // menu's closing is the caller's. The current choice sits on the selected fill (which wins
 // over hover) in medium weight; a danger row draws its title and glyph in the bad colour; a
@@ -43,6 +43,7 @@ public:
     static constexpr int sidePadding = 10;
     static constexpr int spacing = 10;
     static constexpr int markSpacing = 5;
+    static constexpr qreal submenuMarkSize = 10;
     static constexpr int minimumGap = 8;
     static constexpr qreal glyphSize = 15;
     static constexpr qreal radius = 10;

@@ -182,7 +182,7 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     {
         int tab;
         int tree;
-    } widths[] = { { 1200, 360 }, { 720, 360 }, { 600, 300 }, { 400, 200 }, { 300, 180 } };
+    } widths[] = { { 1200, 360 }, { 720, 360 }, { 626, 360 }, { 600, 340 }, { 400, 200 }, { 300, 180 } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.tab);
         EXPECT_EQ(AgentFilesTab::treeWidthFor(each.tab), each.tree);
@@ -940,3 +940,26 @@ TEST_F(AgentFilesTabTest, RendersTheBarAndTheRangePopover)
 }
 
 } // namespace
+
+TEST(AgentFilesTabWidthTest, NamesANestedRowHoldsFitTheTreeOfATabBesideAPreview)
+{
+    // The files tab of an agent page beside its chat at 1,440 points is about 626 wide; the
+    // tree's rows sit inside 8 points of padding on each side.
+    const int tree = AgentFilesTab::treeWidthFor(626);
+    const struct
+    {
+        QString name;
+        int depth;
+    } rows[] = { { u"prices.test.ts"_s, 1 }, { u"sessions.ts"_s, 2 }, { u"catalog.ts"_s, 2 } };
+    for (const auto &each : rows) {
+        SCOPED_TRACE(each.name.toStdString());
+        FileTreeRow row({ .name = each.name,
+            .depth = each.depth,
+            .kind = FileTreeRow::Kind::file(),
+            .mark = FileMark::Kind::added,
+            .size = u"+24 -3"_s,
+            .time = u"4 min"_s });
+        row.resize(tree - 16, FileTreeRow::rowHeight);
+        EXPECT_EQ(row.shownName(), each.name);
+    }
+}

@@ -24,6 +24,8 @@
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -377,6 +379,30 @@ TEST_F(FilesBarTest, InANarrowPanelTheFindFieldNarrowsBeforeItsNeighboursRunInto
         } else {
             EXPECT_LT(find.width(), FilesBar::findWidth);
         }
+    }
+}
+
+TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleWhileTheFindFieldGivesWay)
+{
+    PanelCloseKey::set(window, [] {});
+    show();
+    load(1, FilesChangedList {}, filesBarVersions(2));
+    changedMode();
+    QLabel *title = nullptr;
+    for (QLabel *label : bar->rangeButton()->findChildren<QLabel *>()) {
+        if (label->text() == bar->rangeTitle())
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->text().isEmpty());
+    // The width of a files panel beside a chat at 1,440 points, and one narrower still.
+    for (const int width : { 1000, 626, 560 }) {
+        SCOPED_TRACE(width);
+        layOut(window, width);
+        window.resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_GE(qreal(title->width()), QFontMetricsF(title->font()).horizontalAdvance(title->text()));
+        EXPECT_LT(frameIn(window, *bar->rangeButton()).right(), frameIn(window, *bar->findFrame()).left());
     }
 }
 

@@ -27,6 +27,7 @@
 #include "Support/JsonText.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -447,6 +448,45 @@ TEST_F(CredentialsPageTest, TheSidePanelShowsWhileTheSelectionNamesALineAndActsT
     // The line gone (deleted elsewhere): the panel goes with it.
     list({}, {});
     EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+}
+
+TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheListInstead)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    pageModel.setSelected(u"entry:work"_s);
+    ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    const struct
+    {
+        int width;
+        bool over;
+    } widths[] = { { 1440, false }, { 824, true }, { 768, true } };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.width);
+        page->resize(each.width, 700);
+        page->show();
+        QApplication::processEvents();
+        EXPECT_EQ(page->sideOver(), each.over);
+        const QWidget *table = page->table();
+        ASSERT_TRUE(table->isVisibleTo(page.get()));
+        // The page's own scroll area: the outermost one around the table.
+        const QWidget *body = page->sideCard()->parentWidget();
+        const QScrollArea *list = nullptr;
+        for (const QWidget *up = table->parentWidget(); up && up != body; up = up->parentWidget()) {
+            if (const auto *area = qobject_cast<const QScrollArea *>(up))
+                list = area;
+        }
+        ASSERT_NE(list, nullptr);
+        // Over, the list keeps the body's whole width; beside, it ends where the panel starts.
+        if (each.over)
+            EXPECT_EQ(list->geometry().width(), body->width());
+        else
+            EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
+        // The panel stands whole inside the page, at its trailing edge.
+        EXPECT_EQ(body->width(), each.width);
+        EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
+    }
 }
 
 TEST_F(CredentialsPageTest, WithNothingToListTheEmptyPageShowsUnderTheNotices)

@@ -6,11 +6,15 @@
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QFontMetricsF>
 #include <QHoverEvent>
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,6 +120,36 @@ TEST(MenuRowTest, AClickAnywhereRunsTheActionAndSelectionIsOnlyShown)
     EXPECT_EQ(runs, 1);
     // The selected trait stays what the caller says, the click does not flip it.
     EXPECT_TRUE(page.row->isChecked());
+}
+
+TEST(MenuRowTest, AFurtherMenuIsMarkedByAChevronAtTheTrailingEdge)
+{
+    MenuRow row({ .title = u"Move to another board"_s, .submenu = true });
+    row.resize(260, MenuRow::rowHeight);
+    QImage picture(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    row.render(&picture);
+    // Pixels unlike the row's own ground between two x positions (in points) on its middle band.
+    const QRgb ground = picture.pixel(picture.width() / 2, 1);
+    const auto inked = [&picture, ground](qreal from, qreal to) {
+        int count = 0;
+        for (int y = 2 * (MenuRow::rowHeight / 2 - 6); y < 2 * (MenuRow::rowHeight / 2 + 6); ++y) {
+            for (int x = int(2 * from); x < int(2 * to); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                count += std::abs(qGray(pixel) - qGray(ground)) + std::abs(qAlpha(pixel) - qAlpha(ground)) > 40;
+            }
+        }
+        return count;
+    };
+    const qreal markEnd = row.width() - MenuRow::sidePadding;
+    EXPECT_GE(inked(markEnd - MenuRow::submenuMarkSize, markEnd), 10);
+    // Nothing stands right after the title.
+    const qreal titleEnd = row.titleStart() + QFontMetricsF(row.titleFont()).horizontalAdvance(row.props().title);
+    EXPECT_LT(titleEnd + 30, markEnd - MenuRow::submenuMarkSize);
+    EXPECT_EQ(inked(titleEnd + 12, titleEnd + 30), 0);
+    EXPECT_GE(row.sizeHint().width(),
+        int(MenuRow::sidePadding * 2 + MenuRow::markSpacing + MenuRow::submenuMarkSize));
 }
 
 TEST(MenuRowTest, RendersEveryState)

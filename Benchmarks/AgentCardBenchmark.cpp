@@ -13,8 +13,8 @@
 #include "Shell/Board/AgentCardContent.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSurfaceModel.h"
-#include "Shell/Board/CanvasSurface.h"
-#include "Shell/Board/PanProbe.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
+#include "Shell/Board/Canvas/PanProbe.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Support/VirtualTime.h"

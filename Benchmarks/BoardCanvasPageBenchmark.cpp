@@ -12,13 +12,13 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardPageContents.h"
-#include "Shell/Board/CanvasSurface.h"
-#include "Shell/Board/PanProbe.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
+#include "Shell/Board/Canvas/PanProbe.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

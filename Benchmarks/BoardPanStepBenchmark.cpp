@@ -13,14 +13,14 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/CanvasSurface.h"
-#include "Shell/Board/PanProbe.h"
-#include "Shell/Board/PanSmoothCheck.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
+#include "Shell/Board/Canvas/PanProbe.h"
+#include "Shell/Board/Renders/PanSmoothCheck.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 
 #include <QApplication>
 

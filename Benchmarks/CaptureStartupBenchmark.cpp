@@ -7,7 +7,7 @@
 // run a tenth as long (they are not part of its figure); the production way keeps its own, so
 // the capture has prepared its input again (0.5 s after each stop) before the next start, as
 // between two dictations. Counters: median and worst of each, and the medians' ratios to pacat.
-#include "Dictation/CaptureStartupCheck.h"
+#include "Dictation/Renders/CaptureStartupCheck.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"

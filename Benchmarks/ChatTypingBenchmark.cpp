@@ -3,7 +3,7 @@
 // 200 messages, offscreen. Each iteration empties the box, posts the burst and runs the event
 // loop until the box holds every key; the counter is milliseconds per key.
 #include "Design/WorkspaceFont.h"
-#include "Shell/Chat/ChatTypingCheck.h"
+#include "Shell/Chat/Renders/ChatTypingCheck.h"
 #include "Shell/Models/ConversationStore.h"
 
 #include <QApplication>

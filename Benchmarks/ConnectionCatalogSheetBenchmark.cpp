@@ -3,8 +3,8 @@
 //   drawn (the source answers at once), per whole run.
 //   Step over 1,000: one arrow press among 1,000 rows: the pick moves, the two rows whose
 //   selection changed are redrawn, and the new pick's detail is read and drawn.
-#include "Shell/Marketplace/CatalogResultRow.h"
-#include "Shell/Marketplace/ConnectionCatalogSheet.h"
+#include "Shell/Marketplace/Connections/CatalogResultRow.h"
+#include "Shell/Marketplace/Connections/ConnectionCatalogSheet.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Fakes/Marketplace/HeldCatalogSource.h"

@@ -5,8 +5,8 @@
 //   Paging: a results grid in a window-sized scroll area taking "Show more" pages of 50 until
 //   it holds 1,000 cards, per whole run of 20 pages; each page builds only its new cards.
 #include "Library/McpCatalogEntry.h"
-#include "Shell/Marketplace/ConnectionsExplore.h"
-#include "Shell/Marketplace/ExploreResultsGrid.h"
+#include "Shell/Marketplace/Connections/ConnectionsExplore.h"
+#include "Shell/Marketplace/Connections/ExploreResultsGrid.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>

@@ -9,7 +9,7 @@
 #include "Library/McpSignInState.h"
 #include "Platform/PlatformCredential.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/Marketplace/ConnectionsLibrary.h"
+#include "Shell/Marketplace/Connections/ConnectionsLibrary.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/JSONValue.h"
 

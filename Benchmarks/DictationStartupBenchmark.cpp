@@ -9,8 +9,8 @@
 // the next; the time is the owner's figure (manual time), with the median over the iterations
 // as a counter.
 #include "Dictation/AppState.h"
-#include "Dictation/AudioCapture.h"
-#include "Dictation/MicrophoneStatus.h"
+#include "Dictation/Capture/AudioCapture.h"
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"

@@ -14,11 +14,11 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/SampleBoardWindow.h"
+#include "Shell/Board/Renders/SampleBoardWindow.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 
 #include <QApplication>
 #include <QEventLoop>

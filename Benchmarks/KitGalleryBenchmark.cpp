@@ -9,7 +9,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitGallery.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/LaunchRender.h"
+#include "Shell/Renders/LaunchRender.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -6,9 +6,9 @@
 #include "CountingAllocator.h"
 
 #include "Design/WorkspaceFont.h"
-#include "Shell/LaunchRender.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/SampleShell.h"
+#include "Shell/Renders/LaunchRender.h"
+#include "Shell/Renders/SampleShell.h"
 #include "Shell/ShellGround.h"
 
 #include "Quenby/Shell/SampleShellPlatform.h"

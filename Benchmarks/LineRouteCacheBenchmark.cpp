@@ -1,7 +1,7 @@
 // The route cache of a board of 400 cards and 400 lines: the first call routes everything, a
 // call with equal inputs (a hover, a selection, a task update) only builds and compares its
 // signature, and a call after one card moved by a unit routes again with the memo.
-#include "Shell/Teams/LineRouteCache.h"
+#include "Shell/Teams/Lines/LineRouteCache.h"
 
 #include <benchmark/benchmark.h>
 

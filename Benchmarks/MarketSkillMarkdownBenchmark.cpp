@@ -7,7 +7,7 @@
 //   Resize: laid out again at 600 and 720 points in turn, no piece made anew.
 #include "Design/WorkspaceFont.h"
 #include "Shell/Chat/Markdown/ChatMarkdownCache.h"
-#include "Shell/Marketplace/MarketSkillMarkdown.h"
+#include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
 
 #include <QCoreApplication>
 #include <QImage>

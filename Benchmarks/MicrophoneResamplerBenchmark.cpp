@@ -3,7 +3,7 @@
 // the audio stream with its reader waiting on the main thread. Set against the `sox` program
 // converting the same minute from a WAV file to 16 kHz mono, the yardstick for the converter;
 // both are timed by the wall clock, since sox spends its time in another process.
-#include "Dictation/MicrophoneResampler.h"
+#include "Dictation/Capture/MicrophoneResampler.h"
 #include "AudioFramesReader.h"
 #include "DictationAudioStream.h"
 #include "Support/TempDir.h"

@@ -3,7 +3,7 @@
 // drawing of the risen and hot pods into a window-sized picture. The pointer moves a little
 // each frame and the clock advances 16 ms, so pods keep rising, glowing and settling as on
 // screen; the field is warmed for a second first so the picture is as busy as it gets.
-#include "Shell/PodField.h"
+#include "Shell/SignedOut/PodField.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QImage>

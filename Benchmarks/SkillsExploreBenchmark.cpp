@@ -12,9 +12,9 @@
 #include "Library/SkillCatalog.h"
 #include "Library/SkillCatalogEndpoints.h"
 #include "Library/SkillShelves.h"
-#include "Shell/Marketplace/MarketStore.h"
-#include "Shell/Marketplace/MarketplaceSources.h"
-#include "Shell/Marketplace/SkillsMarketplace/SkillsExplore.h"
+#include "Shell/Marketplace/Renders/MarketplaceSources.h"
+#include "Shell/Marketplace/Skills/SkillsExplore.h"
+#include "Shell/Marketplace/Store/MarketStore.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Fakes/Platform/FakeSkillCatalogArea.h"

@@ -12,7 +12,7 @@
 //   whose chips changed made again.
 //   Open: the tab made and drawn for the first time, the update check included.
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/Marketplace/SkillsMarketplace/SkillsLibrary.h"
+#include "Shell/Marketplace/Skills/SkillsLibrary.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/JSONValue.h"
 

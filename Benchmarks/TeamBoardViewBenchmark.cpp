@@ -13,8 +13,8 @@
 #include "Board/TeamNode.h"
 #include "Design/WorkspaceFont.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/Lines/TeamLinesItem.h"
 #include "Shell/Teams/TeamBoardView.h"
-#include "Shell/Teams/TeamLinesItem.h"
 #include "Shell/Teams/TeamsModel.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // as the sidebar and pages hold them, while the window is resized in 60 steps, one per turn of
 // the event loop. Each step moves and resizes dozens of widgets; the map should be computed
 // once per turn, not once per event.
-#include "Shell/TourFrames.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourFrames.h"
+#include "Shell/Tour/TourTarget.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 //     save that changed nothing here): no row changes.
 //   One tick: the page hands back a set with one profile flipped (every click does this):
 //     one row changes.
-#include "Shell/Marketplace/UseItIn.h"
+#include "Shell/Marketplace/Kit/UseItIn.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

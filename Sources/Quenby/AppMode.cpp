@@ -1,8 +1,8 @@
 #include "AppMode.h"
 
 #include "Account/LarkwellAccount.h"
-#include "RenderLane.h"
-#include "Shell/ShellRender.h"
+#include "Renders/RenderLane.h"
+#include "Shell/Renders/ShellRender.h"
 
 #include <algorithm>
 #include <iterator>

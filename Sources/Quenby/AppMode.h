@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LaunchSwitches.h"
-#include "Account/AccountMenuSample.h"
+#include "Account/Renders/AccountMenuSample.h"
 
 #include <QString>
 #include <QStringList>

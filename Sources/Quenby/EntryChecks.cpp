@@ -5,7 +5,7 @@
 #include "Design/AppIconArtwork.h"
 #include "Desktop/LoginRegistration.h"
 #include "Dictation/HotKey.h"
-#include "Dictation/AudioCapture.h"
+#include "Dictation/Capture/AudioCapture.h"
 #include "Support/AtomicFile.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dictation/MicrophoneStatus.h"
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"
 

@@ -8,7 +8,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSurfaceModel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 
 #include "Fakes/Platform/FakeBoardsArea.h"
 #include "Fakes/Platform/FakePlatform.h"

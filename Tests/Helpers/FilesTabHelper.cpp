@@ -16,7 +16,7 @@
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Kit/FileTreeRow.h"
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Fakes/Platform/FakeAgentsArea.h"

@@ -12,9 +12,9 @@
 //   {"do":"deliver","text":...,"autoPaste":b,"restore":b,"cancelAfterMs":N,"cancelOnPaste":b}
 #include "HelperOutput.h"
 
-#include "Dictation/TextInsertion.h"
-#include "Dictation/X11InsertionDesktop.h"
-#include "Dictation/XTestKeySender.h"
+#include "Dictation/Insertion/TextInsertion.h"
+#include "Dictation/Insertion/X11InsertionDesktop.h"
+#include "Dictation/Insertion/XTestKeySender.h"
 
 #include <QApplication>
 #include <QClipboard>

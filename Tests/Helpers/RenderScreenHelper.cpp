@@ -3,7 +3,7 @@
 // JSON line: the platform, its screens (size in points and pixel ratio), the platform variable
 // while the application was made and after, and whether the screen's file is still there.
 #include "HelperOutput.h"
-#include "RenderScreen.h"
+#include "Renders/RenderScreen.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

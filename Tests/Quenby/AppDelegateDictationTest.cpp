@@ -6,7 +6,7 @@
 #include "Dictation/OverlayWords.h"
 #include "Dictation/RecordingOverlay.h"
 #include "Dictation/Shortcut.h"
-#include "Dictation/TextInsertion.h"
+#include "Dictation/Insertion/TextInsertion.h"
 #include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Fakes/Dictation/FakeDictationRig.h"
 #include "Fakes/Dictation/FakeInsertionDesktop.h"

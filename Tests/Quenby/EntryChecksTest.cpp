@@ -3,7 +3,7 @@
 #include "Agentd/LoginItemError.h"
 #include "Desktop/LoginRegistration.h"
 #include "Dictation/LidState.h"
-#include "Dictation/CaptureError.h"
+#include "Dictation/Capture/CaptureError.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"

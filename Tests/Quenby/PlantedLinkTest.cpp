@@ -1,11 +1,11 @@
 // Every file written at a path the person names (renders, check reports, the import report,
 // the tour's animation) may lie in a folder another user can write: a link planted there must
 // be refused, and the file it points at left as it was.
-#include "Dictation/InteractionCheck.h"
+#include "Dictation/Renders/InteractionCheck.h"
 #include "EntryChecks.h"
 #include "Onboarding/AnimatedGifFile.h"
 #include "Runtimes/ProviderHomeImportReport.h"
-#include "Shell/LaunchRender.h"
+#include "Shell/Renders/LaunchRender.h"
 
 #include "Support/JSONValue.h"
 #include "Support/PlainFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/LaunchRender.h"
+#include "Shell/Renders/LaunchRender.h"
 
 #include "Support/LaneRenderRuns.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Cloud/CloudFailure.h"
-#include "Shell/CatalogSource.h"
+#include "Shell/Marketplace/Store/CatalogSource.h"
 
 #include <QCoreApplication>
 #include <QFuture>

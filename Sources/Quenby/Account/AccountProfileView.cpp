@@ -5,7 +5,7 @@
 #include "Presentation/PlanUpgrade.h"
 #include "Shell/Kit/DashedRule.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 #include "Shell/Sheets/UpgradeCard.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

@@ -3,7 +3,7 @@
 #include "Design/LarkwellWordmark.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/ShellIconView.h"
-#include "Shell/SignedOutPods.h"
+#include "Shell/SignedOut/SignedOutPods.h"
 #include "Support/Failure.h"
 #include "Support/PlainFile.h"
 #include "Design/WorkspaceFont.h"

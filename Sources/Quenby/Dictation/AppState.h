@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Dictation/CaptureGate.h"
-#include "Dictation/MicrophoneStatus.h"
-#include "Dictation/TextInsertion.h"
+#include "Dictation/Insertion/TextInsertion.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
 #include "Support/Pause.h"

@@ -2,7 +2,7 @@
 
 #include "Desktop/AppActivity.h"
 #include "Desktop/ApplicationActivity.h"
-#include "Dictation/FrontmostWindow.h"
+#include "Dictation/Insertion/FrontmostWindow.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

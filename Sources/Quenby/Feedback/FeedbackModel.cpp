@@ -2,9 +2,9 @@
 
 #include "Account/LarkwellAccount.h"
 #include "Agentd/AgentdLocation.h"
-#include "AppLog.h"
 #include "Cloud/CloudFailure.h"
 #include "Desktop/DesktopEntry.h"
+#include "Feedback/AppLog.h"
 #include "Feedback/FeedbackRequest.h"
 #include "Files/FilesWords.h"
 #include "Support/Clock.h"

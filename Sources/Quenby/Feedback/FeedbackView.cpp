@@ -4,7 +4,7 @@
 #include "Cloud/CloudWords.h"
 #include "Feedback/FeedbackPreviewSheet.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"

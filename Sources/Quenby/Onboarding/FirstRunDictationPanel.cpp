@@ -9,7 +9,7 @@
 #include "Settings/SettingsRow.h"
 #include "Settings/ShortcutRecorder.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"

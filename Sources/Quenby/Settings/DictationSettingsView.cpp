@@ -2,7 +2,7 @@
 
 #include "Desktop/SoundSettings.h"
 #include "Dictation/AppState.h"
-#include "Dictation/MicrophoneStatus.h"
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/SettingsCompact.h"

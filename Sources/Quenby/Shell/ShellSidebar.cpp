@@ -20,7 +20,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ProfileFooter.h"
 #include "Shell/ShellIconView.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 #include "Updates/UpdateAvailablePill.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

@@ -1,7 +1,7 @@
 #include "ShellStandardParts.h"
 
 #include "Shell/AppShell.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/ShellChromeIcons.h"
 #include "Shell/ShellSearchPalette.h"
 #include "Shell/ShellSidebar.h"

@@ -12,7 +12,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitRule.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellChromeIcons.h"
 #include "Shell/SidebarPeek.h"
@@ -21,7 +21,7 @@
 #include "Shell/TitleCrumb.h"
 #include "Shell/TitleCrumbLabel.h"
 #include "Shell/TopBarAction.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

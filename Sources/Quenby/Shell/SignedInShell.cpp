@@ -3,7 +3,7 @@
 #include "AgentWorkspace.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "Shell/AppShell.h"
-#include "Shell/GuidedTourOverlay.h"
+#include "Shell/Tour/GuidedTourOverlay.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSpring.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/PlatformAgent.h"
 #include "Shell/AppSection.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 
 #include <algorithm>
 

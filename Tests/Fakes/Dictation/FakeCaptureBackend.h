@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dictation/CaptureBackend.h"
-#include "Dictation/CaptureError.h"
+#include "Dictation/Capture/CaptureBackend.h"
+#include "Dictation/Capture/CaptureError.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Dictation/AppState.h"
-#include "Dictation/AudioCapture.h"
+#include "Dictation/Capture/AudioCapture.h"
 #include "Fakes/Dictation/FakeCaptureBackend.h"
 #include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dictation/InsertionDesktop.h"
+#include "Dictation/Insertion/InsertionDesktop.h"
 
 #include <QFuture>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fakes/Marketplace/HeldCalls.h"
-#include "Shell/CatalogSource.h"
+#include "Shell/Marketplace/Store/CatalogSource.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fakes/Marketplace/HeldCalls.h"
-#include "Shell/SkillCatalogLoader.h"
+#include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "LarkwellAccountFixture.h"
 #include "Platform/BillingLink.h"
-#include "Account/AccountMenuRender.h"
-#include "Shell/TourTarget.h"
+#include "Account/Renders/AccountMenuRender.h"
+#include "Shell/Tour/TourTarget.h"
 #include "Shell/Sheets/UpgradeCard.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"

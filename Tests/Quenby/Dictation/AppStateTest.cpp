@@ -2,11 +2,11 @@
 #include "Fakes/Dictation/FakeDictationHotKey.h"
 
 #include "Agentd/LoginItemError.h"
-#include "Dictation/CaptureError.h"
+#include "Dictation/Capture/CaptureError.h"
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Dictation/CaptureGate.h"
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
-#include "Dictation/MicrophoneStatus.h"
 #include "Dictation/OverlayWords.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"

@@ -5,7 +5,7 @@
 #include "Feedback/FeedbackPreviewText.h"
 #include "FeedbackWindowFixture.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"
 #include "Support/WidgetProbe.h"

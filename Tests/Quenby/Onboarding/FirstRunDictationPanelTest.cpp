@@ -6,7 +6,7 @@
 #include "Settings/SettingsTab.h"
 #include "Settings/ShortcutRecorder.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 

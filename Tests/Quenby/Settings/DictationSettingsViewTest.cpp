@@ -1,11 +1,11 @@
 #include "Settings/DictationSettingsView.h"
 
-#include "Account/AccountMenuRender.h"
 #include "Account/LarkwellAccount.h"
+#include "Account/Renders/AccountMenuRender.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
 #include "Dictation/AppState.h"
-#include "Dictation/MicrophoneStatus.h"
+#include "Dictation/Capture/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "Fakes/Dictation/FakeDictationRig.h"
 #include "Settings/DictationSettingsWords.h"

@@ -14,7 +14,7 @@
 #include "Settings/SettingsSection.h"
 #include "Settings/SettingsTab.h"
 #include "Settings/ShortcutsSettingsView.h"
-#include "Account/AccountMenuRender.h"
+#include "Account/Renders/AccountMenuRender.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"

@@ -1,6 +1,6 @@
 #include "Settings/ShortcutsSettingsView.h"
 
-#include "Account/AccountMenuRender.h"
+#include "Account/Renders/AccountMenuRender.h"
 #include "Account/LarkwellAccount.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Account/AccountMenuRender.h"
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
+#include "Account/Renders/AccountMenuRender.h"
 #include "Board/PlatformBoard.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Platform/PlatformCredential.h"
 #include "Shell/AppShellView.h"
-#include "Shell/GuidedTourOverlay.h"
 #include "Shell/ShellPages.h"
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedInShell.h"
+#include "Shell/Tour/GuidedTourOverlay.h"
 #include "Support/MemoryDefaultsStore.h"
 
 #include "Quenby/Shell/FakeShellAccount.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/PlatformSamples.h"
+#include "Shell/Renders/PlatformSamples.h"
 
 #include <optional>
 

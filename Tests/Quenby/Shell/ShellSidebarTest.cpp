@@ -7,7 +7,7 @@
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/ProfileFooter.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 #include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"

@@ -10,7 +10,7 @@
 #include "Shell/Kit/StatusLight.h"
 #include "Shell/TitleCrumbLabel.h"
 #include "Shell/TopBarAction.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 #include "Design/WorkspaceTheme.h"
 
 #include "ShellWindowWorld.h"

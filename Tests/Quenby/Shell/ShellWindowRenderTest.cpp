@@ -7,7 +7,7 @@
 #include "Board/PlatformBoard.h"
 #include "Presentation/PlatformWaiting.h"
 #include "Design/ScopedAppearance.h"
-#include "Account/AccountMenuRender.h"
+#include "Account/Renders/AccountMenuRender.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/ShellPages.h"
 #include "Shell/ShellStandardParts.h"

@@ -7,7 +7,7 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Platform/PlatformSupport.h"
 #include "Shell/AppShell.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
 #include "Shell/SidebarPeek.h"

@@ -1,6 +1,6 @@
 #include "Testing/CanvasProbe.h"
 
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>

@@ -1,7 +1,7 @@
 #include "PlatformAgentPage.h"
 
 #include "AgentPageLayout.h"
-#include "Shell/AgentsPanelFullAsked.h"
+#include "Shell/Agents/AgentsPanelFullAsked.h"
 #include "AgentPagePanel.h"
 #include "Conversation/ConversationModel.h"
 #include "Account/LarkwellAccount.h"
@@ -17,7 +17,7 @@
 #include "Shell/Agent/ForkMerge.h"
 #include "Shell/Agent/ForkSheet.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
-#include "Shell/AgentsSeedProps.h"
+#include "Shell/Agents/Renders/AgentsSeedProps.h"
 #include "Shell/AppShell.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Models/ConversationStore.h"

@@ -19,7 +19,7 @@
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 
 #include <QDir>
 #include <QFocusEvent>

@@ -4,7 +4,7 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ProfileIcon.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/PanProbe.h"
+#include "Shell/Board/Canvas/PanProbe.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 

@@ -4,7 +4,7 @@
 #include "Design/BlurredShadow.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Board/SurfaceFloat.h"
+#include "Shell/Board/Canvas/SurfaceFloat.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"

@@ -7,7 +7,7 @@
 #include "Presentation/TileFace.h"
 #include "Shell/Agent/AgentTile.h"
 #include "Shell/Board/BoardAddRow.h"
-#include "Shell/Board/SurfaceFloat.h"
+#include "Shell/Board/Canvas/SurfaceFloat.h"
 #include "Shell/Kit/FitOrScroll.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIconButton.h"

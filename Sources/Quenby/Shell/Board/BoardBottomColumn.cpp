@@ -20,7 +20,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Testing/CanvasProbe.h"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/DeleteAgentDialog.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
-#include "Shell/AgentsSeedProps.h"
+#include "Shell/Agents/Renders/AgentsSeedProps.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/AgentCardContent.h"

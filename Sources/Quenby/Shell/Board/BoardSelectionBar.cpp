@@ -5,7 +5,7 @@
 #include "Design/BlurredShadow.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Board/SurfaceFloat.h"
+#include "Shell/Board/Canvas/SurfaceFloat.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/Board/CanvasSurfaceModel.h"
+#include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 
 #include <QPointer>
 

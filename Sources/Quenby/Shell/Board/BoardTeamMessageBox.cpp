@@ -6,7 +6,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Presentation/PromptQueueWords.h"
 #include "Shell/Board/BoardMessageField.h"
-#include "Shell/Board/SurfaceFloat.h"
+#include "Shell/Board/Canvas/SurfaceFloat.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIconButton.h"

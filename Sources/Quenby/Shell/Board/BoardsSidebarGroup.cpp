@@ -25,7 +25,7 @@
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -25,7 +25,7 @@
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/Library/LibraryTitleField.h"
-#include "Shell/Marketplace/ItemCrumb.h"
+#include "Shell/Marketplace/Kit/ItemCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/LinkPolicy.h"
 

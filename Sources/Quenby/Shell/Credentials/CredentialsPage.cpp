@@ -44,7 +44,7 @@
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/AppShell.h"
 #include "Shell/Models/CredentialsPageModel.h"
 #include "Shell/Models/PlatformModel.h"

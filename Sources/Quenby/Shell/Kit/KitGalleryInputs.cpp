@@ -3,7 +3,6 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitDecide.h"
 #include "Shell/Kit/KitField.h"
@@ -16,6 +15,7 @@
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToggle.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/LibraryShareSoon.h"
 #include "Shell/Library/LibraryTitleField.h"
-#include "Shell/Marketplace/ItemCrumb.h"
+#include "Shell/Marketplace/Kit/ItemCrumb.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

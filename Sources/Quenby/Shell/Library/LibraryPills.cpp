@@ -1,7 +1,7 @@
 #include "Shell/Library/LibraryPills.h"
 
 #include "Shell/Library/WrapLayout.h"
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 
 namespace quenby {
 

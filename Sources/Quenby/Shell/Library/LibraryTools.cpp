@@ -1,7 +1,7 @@
 #include "Shell/Library/LibraryTools.h"
 
 #include "Shell/Library/WrapLayout.h"
-#include "Shell/Marketplace/MarketplaceSearch.h"
+#include "Shell/Marketplace/Kit/MarketplaceSearch.h"
 
 #include <QEvent>
 

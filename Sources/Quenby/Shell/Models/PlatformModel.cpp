@@ -7,7 +7,7 @@
 #include "Desktop/Notifier.h"
 #include "Shell/Models/ApprovalAlertsStore.h"
 #include "Shell/Models/ApprovalNotifications.h"
-#include "Shell/Marketplace/MarketStore.h"
+#include "Shell/Marketplace/Store/MarketStore.h"
 #include "Shell/Models/McpIconImages.h"
 #include "Shell/Models/PlatformRepositories.h"
 

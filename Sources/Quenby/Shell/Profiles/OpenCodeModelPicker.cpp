@@ -4,7 +4,7 @@
 #include "Desktop/UrlOpener.h"
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitIcon.h"

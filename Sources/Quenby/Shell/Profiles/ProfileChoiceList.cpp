@@ -9,8 +9,8 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/OutlineButton.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "Shell/Marketplace/ConnectionTile.h"
-#include "Shell/Marketplace/SkillTile.h"
+#include "Shell/Marketplace/Connections/ConnectionTile.h"
+#include "Shell/Marketplace/Skills/SkillTile.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

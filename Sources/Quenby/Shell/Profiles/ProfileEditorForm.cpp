@@ -5,7 +5,7 @@
 #include "Platform/PlatformWords.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/ProfileFields.h"
-#include "Shell/AgentsRenderSeed.h"
+#include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Kit/BufferedText.h"
 #include "Shell/Kit/FilePicker.h"
 #include "Shell/Kit/KitField.h"

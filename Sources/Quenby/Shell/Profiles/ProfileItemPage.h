@@ -3,7 +3,7 @@
 #include "Platform/PlatformRuntime.h"
 #include "Presentation/DeleteWords.h"
 #include "Profiles/ProfileDraft.h"
-#include "Shell/Marketplace/FactsBox.h"
+#include "Shell/Marketplace/Kit/FactsBox.h"
 
 #include <QList>
 #include <QString>

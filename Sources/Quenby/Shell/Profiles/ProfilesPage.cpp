@@ -25,7 +25,7 @@
 #include "Shell/Library/LibraryShelfTitle.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTable.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
 #include "Shell/Profiles/ProfileItemPage.h"

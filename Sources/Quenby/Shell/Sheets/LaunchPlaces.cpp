@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitFieldGroup.h"
 #include "Shell/Kit/KitIdentity.h"

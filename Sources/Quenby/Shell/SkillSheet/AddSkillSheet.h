@@ -2,7 +2,7 @@
 
 #include "Library/PlatformSkill.h"
 #include "Library/SkillDraft.h"
-#include "Shell/SkillCatalogLoader.h"
+#include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 #include "Shell/SkillSheet/AddSkillSheetMode.h"
 #include "Shell/SkillSheet/EditedSkill.h"
 #include "Shell/SkillSheet/SkillCatalogBrowserModel.h"

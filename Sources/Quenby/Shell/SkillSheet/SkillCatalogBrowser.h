@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shell/Kit/KitBinding.h"
-#include "Shell/SkillCatalogLoader.h"
+#include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 #include "Shell/SkillSheet/AddSkillSheetMode.h"
 #include "Shell/SkillSheet/SkillCatalogBrowserModel.h"
 #include "Support/Pause.h"

@@ -6,7 +6,7 @@
 #include "Library/SkillCatalog.h"
 #include "Library/SkillLookup.h"
 #include "Shell/Kit/KitBinding.h"
-#include "Shell/SkillCatalogLoader.h"
+#include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 #include "Shell/SkillSheet/AddSkillSheetMode.h"
 #include "Support/Pause.h"
 

@@ -3,11 +3,11 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/SkillCatalog.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/SkillSheet/SkillBrowserWords.h"
 
 #include <QLabel>

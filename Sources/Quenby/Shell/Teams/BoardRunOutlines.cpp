@@ -3,10 +3,10 @@
 #include "Board/BoardCard.h"
 #include "Board/BoardZoom.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Board/CanvasSurface.h"
-#include "Shell/Board/CanvasSurfaceModel.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/TeamAuras.h"
 
 #include <QGraphicsScene>

@@ -2,7 +2,7 @@
 
 #include "Conversation/BoardTasksEndpoints.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Support/Failure.h"
 
 #include <exception>

@@ -9,7 +9,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/AddTeamSheet.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/SaveAsTeamSheet.h"
 #include "Shell/Teams/TeamsPage.h"
 

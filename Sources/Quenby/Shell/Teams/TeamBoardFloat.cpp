@@ -2,7 +2,7 @@
 
 #include "Design/BlurredShadow.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Board/SurfaceFloat.h"
+#include "Shell/Board/Canvas/SurfaceFloat.h"
 #include "Shell/Kit/KitOutsetItem.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "Board/CanvasView.h"
 #include "Board/LineKey.h"
 #include "Board/PlatformTeam.h"
-#include "Shell/Teams/LineRouteCache.h"
+#include "Shell/Teams/Lines/LineRouteCache.h"
 
 #include <QGraphicsView>
 #include <QPointer>

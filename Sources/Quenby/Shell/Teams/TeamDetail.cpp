@@ -21,7 +21,7 @@
 #include "Shell/Library/LibraryGlyphTile.h"
 #include "Shell/Library/LibraryItemPage.h"
 #include "Shell/Library/LibraryMeta.h"
-#include "Shell/Marketplace/FactsBox.h"
+#include "Shell/Marketplace/Kit/FactsBox.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
 #include "Shell/Models/RunAction.h"

@@ -2,7 +2,7 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Teams/MiniLines.h"
+#include "Shell/Teams/Lines/MiniLines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -10,8 +10,8 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/RunAction.h"
 #include "Shell/Teams/AddMembersSheet.h"
-#include "Shell/Teams/BoardLinesModel.h"
-#include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
+#include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Teams/RemoveMembersDialog.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Shell/Terminal/AgentTerminalTab.h"
 
 #include "Platform/PlatformWords.h"
-#include "Shell/AgentsSamples.h"
+#include "Shell/Agents/Renders/AgentsSamples.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Terminal/AgentShellNote.h"
 #include "Shell/Terminal/AgentStillTerminal.h"

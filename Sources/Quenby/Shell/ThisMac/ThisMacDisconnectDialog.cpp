@@ -3,13 +3,13 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitModal.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 
 #include <QApplication>
 #include <QLabel>

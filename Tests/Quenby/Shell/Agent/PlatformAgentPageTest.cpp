@@ -1,6 +1,6 @@
 #include "Shell/Agent/PlatformAgentPage.h"
 
-#include "Shell/AgentsPanelFullAsked.h"
+#include "Shell/Agents/AgentsPanelFullAsked.h"
 
 #include "Shell/Agent/AgentPageMoreItems.h"
 #include "Shell/Agent/AgentPagePanel.h"

@@ -26,7 +26,7 @@
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/MenuRow.h"
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 #include "Shell/Models/ThisMacModel.h"
 
 #include "Fakes/Files/ScriptedFilesReader.h"

@@ -17,7 +17,7 @@
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/Kit/PanelCloseKey.h"
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 
 #include "Fakes/Files/ScriptedFilesReader.h"
 #include "Support/RenderSheet.h"

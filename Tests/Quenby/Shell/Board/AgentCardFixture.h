@@ -8,7 +8,7 @@
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSurfaceModel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Support/MemoryDefaultsStore.h"

@@ -8,7 +8,7 @@
 #include "Shell/Board/BoardAddPanel.h"
 #include "Shell/Board/BoardAddRow.h"
 #include "Shell/Board/BoardEmptyPanel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Chat/AgentChatView.h"
 
 #include "AgentCardFixture.h"

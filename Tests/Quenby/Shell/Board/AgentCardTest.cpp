@@ -9,7 +9,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/CardHeaderButton.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/BoardSamples.h"
+#include "Shell/Board/Renders/BoardSamples.h"
 #include "Shell/Chat/AgentChatView.h"
 #include "Shell/Chat/Reply/ReplyBox.h"
 #include "Shell/Models/ConversationStore.h"

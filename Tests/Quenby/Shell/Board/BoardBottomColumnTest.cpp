@@ -12,7 +12,7 @@
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Testing/CanvasProbe.h"
 
 #include "CanvasSurfaceFixture.h"

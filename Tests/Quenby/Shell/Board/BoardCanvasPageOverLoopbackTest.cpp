@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 
 #include "Quenby/Shell/Board/BoardsPlatformFixture.h"
 

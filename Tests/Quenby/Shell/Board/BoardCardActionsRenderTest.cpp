@@ -10,7 +10,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"

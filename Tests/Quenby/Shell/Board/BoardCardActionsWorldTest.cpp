@@ -11,7 +11,7 @@
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"

@@ -3,7 +3,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Models/ConversationStore.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Testing/CanvasProbe.h"
 
 #include "Support/JsonText.h"

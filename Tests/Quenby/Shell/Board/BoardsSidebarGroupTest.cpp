@@ -15,7 +15,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitRenameDialog.h"
 #include "Shell/Kit/RowContextMenu.h"
-#include "Shell/TourTarget.h"
+#include "Shell/Tour/TourTarget.h"
 
 #include "Quenby/Shell/ShellSidebarFixture.h"
 #include "Support/RunTask.h"

@@ -4,7 +4,7 @@
 #include "Board/PlatformBoard.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSurfaceModel.h"
-#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/VirtualTime.h"

@@ -10,7 +10,7 @@
 #include "Shell/Library/LibraryTitleField.h"
 #include "Shell/Library/LibraryTitleInput.h"
 #include "Shell/Library/SoftTile.h"
-#include "Shell/Marketplace/ItemCrumb.h"
+#include "Shell/Marketplace/Kit/ItemCrumb.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"

@@ -7,7 +7,7 @@
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
-#include "Shell/Marketplace/PublishSoon.h"
+#include "Shell/Marketplace/Kit/PublishSoon.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>

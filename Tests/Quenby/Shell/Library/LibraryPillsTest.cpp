@@ -1,6 +1,6 @@
 #include "Shell/Library/LibraryPills.h"
 
-#include "Shell/Marketplace/FilterPill.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 #include "Support/WidgetProbe.h"
 
 #include <gtest/gtest.h>

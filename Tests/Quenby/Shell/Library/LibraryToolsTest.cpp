@@ -3,7 +3,7 @@
 #include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryMenu.h"
 #include "Shell/Library/LibraryPills.h"
-#include "Shell/Marketplace/MarketplaceSearch.h"
+#include "Shell/Marketplace/Kit/MarketplaceSearch.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 

@@ -4,9 +4,9 @@
 #include "Fakes/Platform/FakeModelsArea.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Models/RuntimeModelLists.h"
 #include "Shell/Profiles/ModelComboField.h"
 

@@ -9,7 +9,7 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Platform/PlatformRuntime.h"
 #include "Shell/Library/LibraryLayouts.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
 

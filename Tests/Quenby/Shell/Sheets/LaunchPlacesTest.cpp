@@ -1,11 +1,11 @@
 #include "Shell/Sheets/LaunchPlaces.h"
 
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitFieldGroup.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

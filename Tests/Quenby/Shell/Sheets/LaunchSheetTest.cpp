@@ -9,7 +9,7 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitFieldGroup.h"

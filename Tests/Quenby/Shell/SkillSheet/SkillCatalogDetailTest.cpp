@@ -3,7 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/Marketplace/MarketSkillMarkdown.h"
+#include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/SkillSheet/SkillCatalogBrowserModel.h"
 #include "Shell/SkillSheet/SkillCatalogFileRow.h"

@@ -1,6 +1,6 @@
 #include "Shell/Teams/BoardRunOutlines.h"
 
-#include "Shell/Board/CanvasCardItem.h"
+#include "Shell/Board/Canvas/CanvasCardItem.h"
 
 #include "TeamRunLabelsFixture.h"
 

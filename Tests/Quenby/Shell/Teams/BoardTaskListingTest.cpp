@@ -1,6 +1,6 @@
 #include "Shell/Teams/BoardTaskListing.h"
 
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"
 

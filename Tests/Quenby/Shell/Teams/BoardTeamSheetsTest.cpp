@@ -16,7 +16,7 @@
 #include "Agentd/ThisMacStatus.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/AddTeamSheet.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/SaveAsTeamSheet.h"
 #include "Shell/Teams/TeamSheetFrame.h"
 #include "Shell/Teams/TeamStarts.h"

@@ -4,9 +4,9 @@
 #include "Cloud/CloudFailure.h"
 #include "Shell/Kit/FitOrScroll.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/MonoLabel.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Teams/TeamMiniGraph.h"
 #include "Shell/Teams/TeamSheetFrame.h"
 

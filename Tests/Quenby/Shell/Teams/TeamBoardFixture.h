@@ -7,7 +7,7 @@
 #include "Board/TeamNode.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Teams/TeamLinesItem.h"
+#include "Shell/Teams/Lines/TeamLinesItem.h"
 
 #include "Quenby/Shell/Teams/TeamsModelFixture.h"
 

@@ -5,7 +5,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/Teams/TeamLinePopover.h"
+#include "Shell/Teams/Lines/TeamLinePopover.h"
 #include "Shell/Teams/TeamMemberCard.h"
 
 #include "Quenby/Shell/Teams/TeamBoardFixture.h"

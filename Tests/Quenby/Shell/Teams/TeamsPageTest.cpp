@@ -18,8 +18,8 @@
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Library/LibraryTitleField.h"
 #include "Shell/Library/LibraryTitleInput.h"
-#include "Shell/Marketplace/MarketplaceCrumb.h"
-#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/TeamDetail.h"
 #include "Shell/Teams/TeamRunCard.h"
 

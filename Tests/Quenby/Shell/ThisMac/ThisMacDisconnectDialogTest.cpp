@@ -3,8 +3,8 @@
 #include "Agentd/ThisMacTexts.h"
 #include "Placement/PlatformPlacement.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitModal.h"
+#include "Shell/Kit/Renders/KitCheck.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 

@@ -1,0 +1,11 @@
+#include "Shell/Agents/AgentsPanelFullAsked.h"
+
+namespace quenby {
+
+AgentsPanelFullAsked &AgentsPanelFullAsked::channel()
+{
+    static AgentsPanelFullAsked made;
+    return made;
+}
+
+} // namespace quenby

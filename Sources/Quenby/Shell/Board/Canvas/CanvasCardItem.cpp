@@ -1,0 +1,238 @@
+#include "Shell/Board/Canvas/CanvasCardItem.h"
+
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Board/Canvas/PanProbe.h"
+#include "Shell/Kit/KitMotionClock.h"
+#include "Shell/Kit/KitShape.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace quenby {
+
+CanvasCardItem::CanvasCardItem(QWidget *widget)
+{
+    setWidget(widget);
+    setFlag(QGraphicsItem::ItemIsFocusable);
+    setAcceptHoverEvents(true);
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+CanvasCardItem::~CanvasCardItem() = default;
+
+void CanvasCardItem::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    switch (mode) {
+    case Mode::live:
+        // Cached in device pixels: exact at the committed zoom, kept while only panning.
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        m_still = QPixmap();
+        break;
+    case Mode::scaled:
+        // Its kept picture is drawn scaled: no cache of Qt's to draw afresh at the new zoom.
+        setCacheMode(QGraphicsItem::NoCache);
+        break;
+    case Mode::still:
+        setCacheMode(QGraphicsItem::NoCache);
+        // Its still takes the place of the kept picture.
+        m_picture = QPixmap();
+        break;
+    }
+    notePictured();
+    update();
+}
+
+void CanvasCardItem::notePictured()
+{
+    if (QWidget *card = widget())
+        KitMotionClock::setPictured(*card, !drawsLive());
+}
+
+bool CanvasCardItem::eventFilter(QObject *object, QEvent *event)
+{
+    // A still shows what its widget looked like: a repaint the widget asks for is what makes it
+    // worth taking again, and nothing else.
+    if (event->type() == QEvent::UpdateRequest && object == widget() && m_mode == Mode::still && !m_stale) {
+        m_stale = true;
+        if (m_staled)
+            m_staled();
+    }
+    return QGraphicsProxyWidget::eventFilter(object, event);
+}
+
+void CanvasCardItem::takeStill(double zoom, double ratio)
+{
+    QWidget *card = widget();
+    if (!card)
+        return;
+    const QSizeF logical = card->size();
+    const double density = std::max(zoom, 0.01) * std::max(ratio, 1.0) * scale();
+    QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
+        std::max(1, int(std::ceil(logical.height() * density))));
+    picture.fill(Qt::transparent);
+    PanProbe::count(PanProbe::cardDrawn);
+    if (density >= 1) {
+        // Text lays out for the picture's own density, as on a screen of that ratio.
+        picture.setDevicePixelRatio(density);
+        card->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    } else {
+        // Scaled by the painter: a ratio below 1 is not honoured by widget rendering.
+        QPainter painter(&picture);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.scale(density, density);
+        card->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // Its own ratio makes its logical size the card's size on screen.
+    picture.setDevicePixelRatio(std::max(ratio, 1.0));
+    m_still = picture;
+    m_stillZoom = zoom;
+    m_stale = false;
+    update();
+}
+
+bool CanvasCardItem::attended() const
+{
+    const QGraphicsScene *owner = scene();
+    const bool grabbed = owner && owner->mouseGrabberItem() == this;
+    return m_hovered || hasFocus() || grabbed;
+}
+
+bool CanvasCardItem::drawsLive() const
+{
+    return m_mode != Mode::still || attended();
+}
+
+void CanvasCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const QRectF box(QPointF(0, 0), size());
+    if (m_mode == Mode::scaled) {
+        // Never drawn whole before (built during the pinch): drawn once, then only scaled.
+        if (m_picture.isNull())
+            makePicture(*painter);
+        // Unsmoothed: a filtered scale of every card costs more than a frame at ratio 2, and
+        // the scaled picture stands only until the card is sharpened.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(box, m_picture, QRectF(QPointF(0, 0), QSizeF(m_picture.size())));
+        return;
+    }
+    if (drawsLive()) {
+        PanProbe::count(PanProbe::cardDrawn);
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        // Painted whole into Qt's cache of it: the one drawing of the widget is kept as well.
+        if (cacheMode() != QGraphicsItem::NoCache && option && option->exposedRect.contains(box))
+            keepPicture(*painter);
+        return;
+    }
+    if (m_still.isNull()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(KitShape::roundedRect(box, 14), WorkspaceTheme::skeleton());
+        return;
+    }
+    const QTransform shown = painter->worldTransform();
+    const double drawnAt = m_stillZoom * scale();
+    if (shown.type() <= QTransform::TxScale && std::abs(shown.m11() - drawnAt) < 1e-6
+        && std::abs(shown.m22() - drawnAt) < 1e-6) {
+        // Shown at the zoom it was taken at: copied pixel for pixel, not scaled again.
+        const qreal ratio = m_still.devicePixelRatio();
+        const QPointF at = shown.map(QPointF(0, 0));
+        painter->save();
+        painter->resetTransform();
+        painter->drawPixmap(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), m_still);
+        painter->restore();
+        return;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(box, m_still, QRectF(QPointF(0, 0), QSizeF(m_still.size())));
+}
+
+void CanvasCardItem::keepPicture(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform shown = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Pixmap || shown.type() > QTransform::TxScale)
+        return;
+    const auto *cache = static_cast<const QPixmap *>(device);
+    // In device pixels; the card must lie whole and on whole pixels in the cache's picture.
+    const QRectF drawn = shown.mapRect(QRectF(QPointF(0, 0), size()));
+    const QRect pixels = drawn.toAlignedRect();
+    if (!cache->rect().contains(pixels) || std::abs(drawn.left() - pixels.left()) > 0.01
+        || std::abs(drawn.top() - pixels.top()) > 0.01)
+        return;
+    // A pixmap being painted is copied deep: the copy holds what is drawn so far, all of it.
+    m_picture = cache->copy(pixels);
+    m_picture.setDevicePixelRatio(1);
+}
+
+void CanvasCardItem::makePicture(const QPainter &painter)
+{
+    QWidget *card = widget();
+    if (!card)
+        return;
+    const QTransform shown = painter.deviceTransform();
+    const double density = std::max(std::hypot(shown.m11(), shown.m12()), 0.01);
+    const QSizeF logical = card->size();
+    QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
+        std::max(1, int(std::ceil(logical.height() * density))));
+    picture.fill(Qt::transparent);
+    PanProbe::count(PanProbe::cardDrawn);
+    QPainter into(&picture);
+    into.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    into.scale(density, density);
+    card->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    into.end();
+    m_picture = picture;
+}
+
+void CanvasCardItem::want()
+{
+    if (m_mode == Mode::scaled && m_wanted)
+        m_wanted();
+}
+
+void CanvasCardItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    want();
+    m_hovered = true;
+    notePictured();
+    update();
+    QGraphicsProxyWidget::hoverEnterEvent(event);
+}
+
+void CanvasCardItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    m_hovered = false;
+    notePictured();
+    update();
+    QGraphicsProxyWidget::hoverLeaveEvent(event);
+}
+
+void CanvasCardItem::focusInEvent(QFocusEvent *event)
+{
+    want();
+    QGraphicsProxyWidget::focusInEvent(event);
+    notePictured();
+    update();
+}
+
+void CanvasCardItem::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsProxyWidget::focusOutEvent(event);
+    notePictured();
+    update();
+}
+
+void CanvasCardItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Taken where it was pressed first: sharpening may lay the widget out at another size.
+    QGraphicsProxyWidget::mousePressEvent(event);
+    want();
+    notePictured();
+}
+
+} // namespace quenby

@@ -1,0 +1,7 @@
+#include "Shell/Board/Canvas/CanvasSurfaceModel.h"
+
+namespace quenby {
+
+CanvasSurfaceModel::~CanvasSurfaceModel() = default;
+
+} // namespace quenby

@@ -1,7 +1,0 @@
-#include "Shell/Board/CanvasSurfaceModel.h"
-
-namespace quenby {
-
-CanvasSurfaceModel::~CanvasSurfaceModel() = default;
-
-} // namespace quenby

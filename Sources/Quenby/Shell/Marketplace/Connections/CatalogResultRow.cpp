@@ -1,0 +1,159 @@
+#include "Shell/Marketplace/Connections/CatalogResultRow.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Marketplace/Connections/ConnectionTile.h"
+#include "Shell/Marketplace/Kit/VerifiedSeal.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+constexpr int catalogRowSide = 10;
+constexpr int catalogRowVertical = 9;
+
+QLabel *catalogRowLabel(const QFont &font, KitText::Token color)
+{
+    QLabel *label = KitText::label(QString(), font, std::move(color));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+CatalogResultRow::CatalogResultRow(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_props(std::move(props))
+{
+    using namespace KitLayout;
+    KitIdentity::setIdentifier(*this, u"catalog-row"_s);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_tile = new ConnectionTile({ .title = m_props.entry.displayTitle(),
+        .dashed = dim(),
+        .size = tileSize,
+        .icon = m_props.entry.name,
+        .fill = WorkspaceTheme::Token::background });
+    m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_title = catalogRowLabel(WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink);
+    m_tag = catalogRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
+    m_namespace = catalogRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
+    auto *seal = new VerifiedSeal({ .size = 11 });
+    seal->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_description = catalogRowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
+    m_cantAdd = catalogRowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
+    m_cantAdd->setWordWrap(true);
+    // Long words are cut to the column, never widen it.
+    for (QLabel *line : { m_title, m_description })
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_namespace->setMinimumWidth(1);
+
+    Row({ Aligned { m_tile, Qt::AlignTop },
+            Column(
+                { Row({ Aligned { m_title, {}, 1 }, Space { 6 }, Aligned { m_tag, Qt::AlignBaseline } }),
+                    Row({ Aligned { m_namespace, Qt::AlignVCenter }, Aligned { seal, Qt::AlignVCenter }, Stretch {} },
+                        4),
+                    m_description, m_cantAdd },
+                textSpacing) },
+        spacing, QMargins(catalogRowSide, catalogRowVertical, catalogRowSide, catalogRowVertical))
+        .attachTo(this);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // The row is checkable only for its accessible state; the sheet decides selection.
+        setChecked(m_props.selected);
+        if (m_props.press)
+            m_props.press();
+    });
+    apply();
+}
+
+void CatalogResultRow::setProps(Props props)
+{
+    const bool same = props == m_props;
+    m_props = std::move(props);
+    if (!same)
+        apply();
+}
+
+QString CatalogResultRow::tagText() const
+{
+    return m_tag->text();
+}
+
+QString CatalogResultRow::descriptionText() const
+{
+    return m_props.entry.description.value_or(QString());
+}
+
+void CatalogResultRow::apply()
+{
+    const McpCatalogEntry &entry = m_props.entry;
+    const QString title = entry.displayTitle();
+    m_tile->setProps({ .title = title,
+        .dashed = dim(),
+        .size = tileSize,
+        .icon = entry.name,
+        .fill = WorkspaceTheme::Token::background });
+    m_title->setText(title);
+    KitText::setColor(m_title, dim() ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::ink));
+    m_tag->setText(m_props.tag);
+    m_tag->setVisible(!m_props.tag.isEmpty());
+    m_namespace->setText(entry.namespace_);
+    KitText::setColor(
+        m_description, dim() ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::secondary));
+    m_description->setVisible(!descriptionText().isEmpty());
+    const std::optional<QString> cant = entry.cantAddLine();
+    m_cantAdd->setText(cant ? u"• "_s + *cant : QString());
+    m_cantAdd->setVisible(cant.has_value());
+    setChecked(m_props.selected);
+    setAccessibleName(title);
+    fitDescription();
+    updateGeometry();
+    update();
+}
+
+void CatalogResultRow::fitDescription()
+{
+    if (descriptionText().isEmpty())
+        return;
+    const int textWidth = width() - 2 * catalogRowSide - tileSize - spacing;
+    // Laid out before its first size: two lines at the column's width stand in.
+    const int available = textWidth > 40 ? textWidth : 300;
+    m_description->setText(KitText::wrappedLines(descriptionText(), m_description->font(), available, 2).join(u'\n'));
+}
+
+QSize CatalogResultRow::sizeHint() const
+{
+    return layout() ? layout()->totalSizeHint() : QSize(360, 60);
+}
+
+void CatalogResultRow::paintEvent(QPaintEvent *)
+{
+    if (!m_props.selected)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::surface());
+    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong());
+}
+
+void CatalogResultRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    fitDescription();
+}
+
+} // namespace quenby

@@ -1,0 +1,69 @@
+#include "Shell/Marketplace/Connections/ConnectionTile.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Shell/Kit/KitDecoration.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/LetterTile.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace quenby {
+
+ConnectionTile::ConnectionTile(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+    , m_face(*this)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    KitDecoration::hide(*this);
+    setFixedSize(sizeHint());
+    m_face.setName(m_props.icon);
+}
+
+void ConnectionTile::setProps(Props props)
+{
+    m_props = std::move(props);
+    setFixedSize(sizeHint());
+    m_face.setName(m_props.icon);
+    update();
+}
+
+bool ConnectionTile::showsPicture() const
+{
+    return !m_face.picture().isNull();
+}
+
+void ConnectionTile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_face.shown();
+}
+
+QSize ConnectionTile::sizeHint() const
+{
+    const int side = int(std::ceil(m_props.size));
+    return { side, side };
+}
+
+void ConnectionTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal size = m_props.size;
+    const QRectF box(0, 0, size, size);
+    const qreal radius = m_props.radius.value_or(size * 0.28);
+    const QList<qreal> dashes = m_props.dashed ? QList<qreal> { 3, 2 } : QList<qreal> {};
+    if (const QImage picture = m_face.picture(); !picture.isNull()) {
+        McpIconFace::paint(painter, box, radius, picture, dashes);
+        return;
+    }
+    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::color(m_props.fill));
+    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong(), 1, dashes);
+    painter.setFont(WorkspaceFont::font(m_props.letterSize.value_or(size * 0.42), QFont::DemiBold));
+    painter.setPen(WorkspaceTheme::ink());
+    painter.drawText(box, Qt::AlignCenter, LetterTile::letter(m_props.title));
+}
+
+} // namespace quenby

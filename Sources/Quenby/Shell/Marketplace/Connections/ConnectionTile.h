@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Marketplace/Connections/McpIconFace.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace quenby {
+
+// The square tile of a connection: the picture of the catalog server it came from (`icon`),
+// drawn as the marketplace tile draws it, once the shared icon store holds one; otherwise
+// the first letter of its title in ink on the given fill. Edged with a hairline, dashed for
+// a connection still being set up. Loads the picture when shown and when `icon` changes.
+// Decoration only, like every tile.
+class ConnectionTile final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QString title;
+        bool dashed = false;
+        qreal size = 30;
+        std::optional<QString> icon;
+        WorkspaceTheme::Token fill = WorkspaceTheme::Token::background;
+        std::optional<qreal> radius;
+        std::optional<qreal> letterSize;
+    };
+
+    explicit ConnectionTile(Props props, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    // Whether the tile shows the catalog picture (else the letter).
+    [[nodiscard]] bool showsPicture() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Props m_props;
+    McpIconFace m_face;
+};
+
+} // namespace quenby

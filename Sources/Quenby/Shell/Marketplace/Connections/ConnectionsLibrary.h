@@ -1,0 +1,198 @@
+#pragma once
+
+#include "Library/LibraryViews.h"
+#include "Library/Marketplace.h"
+#include "Library/McpCatalogEntry.h"
+#include "Library/PlatformMcp.h"
+#include "Presentation/RowAction.h"
+#include "Shell/Kit/KeyedTask.h"
+#include "Shell/Marketplace/Store/CatalogSource.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class QVBoxLayout;
+
+namespace quenby {
+
+class AddYourOwnRow;
+class KitBanner;
+class KitDeleteDialog;
+class KitDialog;
+class LibraryGrid;
+class LibraryPills;
+class LibraryRow;
+class LibraryTable;
+class LibraryTools;
+class MarketLibraryItems;
+class PlatformModel;
+
+// The Connections page's "My library" tab: the person's own connections as table rows or
+// cards, searched, narrowed by the four filter pills and sorted, the registry's first and
+// then the "Your own" group ending in the add-your-own row; or the empty page. Each shows its
+// state, the profiles that use it and the one action it needs now (reconnect, paste a key or
+// update). While shown it looks up, one registry name at a time, the catalog's current entry
+// of every registry connection, which is how it learns of newer versions.
+//
+// Rows and cards are kept by connection id and made again only when their words changed.
+// Update, reconnect and removal run as tasks that outlive a redraw; they write `working` and
+// `failure` when they end, and nothing when the view is gone by then.
+class ConnectionsLibrary final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        PlatformModel *platform = nullptr;
+        // Where newer catalog versions are read (normally the store-wrapped platform's).
+        CatalogSource source;
+        LibraryViews::Layout layout = LibraryViews::Layout::cards;
+        std::function<void(const QString &id)> open;
+        std::function<void()> explore;
+        std::function<void()> add;
+    };
+
+    // What one draw works out: the two groups in order, the pill counts (by filter) and
+    // whether the own group shows.
+    struct Listing
+    {
+        QList<PlatformMcp> registry;
+        QList<PlatformMcp> own;
+        std::array<int, 4> counts {};
+        bool ownGroup = false;
+    };
+
+    explicit ConnectionsLibrary(Props props, QWidget *parent = nullptr);
+    ~ConnectionsLibrary() override;
+
+    // The row menu of a connection, in display order.
+    [[nodiscard]] static QList<RowAction> menu(
+        const PlatformMcp &mcp, bool newer, const Marketplace::ConnectionState &state);
+
+    // ---- The person's choices -------------------------------------------------------------
+    [[nodiscard]] Marketplace::ConnectionFilter filter() const { return m_filter; }
+    void setFilter(Marketplace::ConnectionFilter filter);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    [[nodiscard]] LibraryViews::Sort sort() const { return m_sort; }
+    void setSort(LibraryViews::Sort sort);
+
+    // ---- View state -----------------------------------------------------------------------
+    [[nodiscard]] const QHash<QString, McpCatalogEntry> &latest() const { return m_latest; }
+    [[nodiscard]] const std::optional<QString> &working() const { return m_working; }
+    [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
+    [[nodiscard]] const std::optional<PlatformMcp> &removing() const { return m_removing; }
+    // Whether a reconnect, update or removal started here is still running.
+    [[nodiscard]] bool busy() const { return m_running > 0; }
+
+    // ---- Computed afresh ------------------------------------------------------------------
+    [[nodiscard]] bool matches(const PlatformMcp &mcp) const;
+    [[nodiscard]] std::optional<QString> update(const PlatformMcp &mcp) const;
+    [[nodiscard]] int count(Marketplace::ConnectionFilter filter) const;
+    [[nodiscard]] Listing listing() const;
+
+    // ---- Operations -----------------------------------------------------------------------
+    // A row-menu choice: open, "Used by…", update, reconnect or remove (asks first).
+    void run(const RowAction &action, const PlatformMcp &mcp);
+    // The version look-up; stops quietly once `stop` is asked.
+    [[nodiscard]] QCoro::Task<void> loadLatest(std::stop_token stop = {});
+    [[nodiscard]] QCoro::Task<void> runUpdate(PlatformMcp mcp);
+    [[nodiscard]] QCoro::Task<void> reconnect(PlatformMcp mcp);
+    void cancelRemove();
+    void confirmRemove();
+
+    // ---- The parts, for tests -------------------------------------------------------------
+    [[nodiscard]] QWidget *emptyPage() const;
+    [[nodiscard]] LibraryTools *tools() const { return m_tools; }
+    [[nodiscard]] LibraryPills *pills() const { return m_pills; }
+    [[nodiscard]] LibraryTable *table() const;
+    [[nodiscard]] LibraryGrid *grid() const;
+    [[nodiscard]] LibraryGrid *ownGrid() const;
+    [[nodiscard]] AddYourOwnRow *ownRow() const;
+    [[nodiscard]] KitBanner *banner() const { return m_banner; }
+    [[nodiscard]] LibraryRow *row(const QString &id) const;
+    // The card of a connection in either grid; null when it has none.
+    [[nodiscard]] QWidget *card(const QString &id) const;
+    // The fix button of a connection's row or card, null without one.
+    [[nodiscard]] QWidget *fixButton(const QString &id) const;
+    [[nodiscard]] KitDeleteDialog *deleteDialog() const;
+    [[nodiscard]] KitDialog *hostMoveDialog() const;
+    // How many rows and cards were made since the view was; a redraw that changes nothing
+    // makes none.
+    [[nodiscard]] int itemsMade() const { return m_itemsMade; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Look;
+    enum class Kind { none, empty, list };
+
+    void redraw();
+    void drawList();
+    void drawItems(const Listing &listing);
+    void drawBanner();
+    void drawOverlays();
+    void placeOverlays();
+    void setContent(QWidget *content, Kind kind);
+    [[nodiscard]] Look lookOf(const PlatformMcp &mcp) const;
+    [[nodiscard]] const PlatformMcp *connection(const QString &id) const;
+    // The names of the profiles that use each connection, worked out again once the
+    // profiles changed.
+    [[nodiscard]] const QHash<QString, QStringList> &usedBy() const;
+    [[nodiscard]] QWidget *makeView(const QString &id, bool card);
+    [[nodiscard]] QWidget *makeFix(const QString &id, const Look &look);
+    [[nodiscard]] QWidget *makeMeta(const Look &look) const;
+    void startUpdate(const PlatformMcp &mcp);
+    void startReconnect(const PlatformMcp &mcp);
+    // Asks whether the update may send the connection's headers or sign-in to another host.
+    [[nodiscard]] QCoro::Task<bool> askHostMove(Marketplace::HostMove move, QString title);
+    void answerHostMove(bool agreed);
+
+    Props m_props;
+    Marketplace::ConnectionFilter m_filter = Marketplace::ConnectionFilter::all;
+    QString m_text;
+    LibraryViews::Sort m_sort = LibraryViews::defaultSort(LibraryViews::Section::connections);
+    QHash<QString, McpCatalogEntry> m_latest;
+    std::optional<QString> m_working;
+    std::optional<QString> m_failure;
+    std::optional<PlatformMcp> m_removing;
+    int m_running = 0;
+    mutable std::optional<QHash<QString, QStringList>> m_usedBy;
+
+    KeyedTask m_lookup;
+    QVBoxLayout *m_body = nullptr;
+    QWidget *m_content = nullptr;
+    Kind m_kind = Kind::none;
+    LibraryTools *m_tools = nullptr;
+    LibraryPills *m_pills = nullptr;
+    QVBoxLayout *m_items = nullptr;
+    KitBanner *m_banner = nullptr;
+    std::unique_ptr<MarketLibraryItems> m_list;
+    QHash<QString, std::shared_ptr<Look>> m_looks;
+    QHash<QString, QPointer<QWidget>> m_fixes;
+    std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
+    int m_itemsMade = 0;
+    bool m_drawing = false;
+
+    QPointer<QWidget> m_deleteDialog;
+    QPointer<QWidget> m_hostMoveHolder;
+    QPointer<QWidget> m_hostMoveDialog;
+    std::shared_ptr<std::function<void(bool)>> m_hostMoveAnswer;
+};
+
+} // namespace quenby

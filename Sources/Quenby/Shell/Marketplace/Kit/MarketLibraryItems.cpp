@@ -1,0 +1,139 @@
+#include "Shell/Marketplace/Kit/MarketLibraryItems.h"
+
+#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryGroup.h"
+#include "Shell/Library/LibraryRow.h"
+#include "Shell/Library/LibraryShelfTitle.h"
+#include "Shell/Library/LibraryTable.h"
+#include "Shell/Marketplace/Kit/AddYourOwnRow.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+MarketLibraryItems::MarketLibraryItems(Props props, QVBoxLayout &items)
+    : m_props(std::move(props))
+    , m_items(items)
+{ }
+
+QWidget *MarketLibraryItems::card(const QString &id) const
+{
+    for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
+        if (grid && grid->card(id))
+            return grid->card(id);
+    }
+    return nullptr;
+}
+
+AddYourOwnRow *MarketLibraryItems::makeOwnRow(bool boxed) const
+{
+    return new AddYourOwnRow({ .section = m_props.section, .boxed = boxed, .own = [own = m_props.own](const LibraryViews::OwnWay &way) {
+                                  if (own)
+                                      own(way);
+                              } });
+}
+
+void MarketLibraryItems::draw(
+    const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed)
+{
+    if (m_props.layout == LibraryViews::Layout::cards) {
+        if (m_grid) {
+            for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
+                // A copy: taking a card out shortens the grid's own list.
+                const QStringList shown = grid->items();
+                for (const QString &id : shown) {
+                    if (!changed.contains(id))
+                        continue;
+                    // Let go later: the change may come from a click on this very card's
+                    // button, which is still running.
+                    if (QWidget *card = grid->take(id)) {
+                        card->hide();
+                        card->deleteLater();
+                    }
+                }
+            }
+        }
+        drawCards(catalog, own, ownGroup);
+        return;
+    }
+    if (m_table) {
+        for (const QString &id : changed)
+            m_table->remake(id);
+    }
+    drawTable(catalog, own, ownGroup);
+    // The same order: the rows let go are made again where they show.
+    if (m_table && !changed.isEmpty())
+        m_table->refill();
+}
+
+void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup)
+{
+    if (!m_grid) {
+        const auto make = [make = m_props.make](const QString &id) { return make(id, true); };
+        m_grid = new LibraryGrid(make);
+        m_ownShelf = new LibraryShelfTitle(m_props.ownTitle);
+        m_ownGrid = new LibraryGrid(make);
+        m_ownRow = makeOwnRow(true);
+        m_items.addWidget(m_grid);
+        m_items.addWidget(m_ownShelf);
+        m_items.addWidget(m_ownGrid);
+        m_items.addWidget(m_ownRow);
+    }
+    m_grid->setItems(catalog);
+    m_ownGrid->setItems(own);
+    m_grid->setVisible(!catalog.isEmpty());
+    m_ownShelf->setVisible(ownGroup);
+    m_ownGrid->setVisible(ownGroup && !own.isEmpty());
+    m_ownRow->setVisible(ownGroup);
+}
+
+void MarketLibraryItems::drawTable(const QStringList &catalog, const QStringList &own, bool ownGroup)
+{
+    // The line break stands for the own group's heading, which no id can be.
+    const QStringList order = catalog + QStringList { ownGroup ? u"\n"_s : QString() } + own;
+    if (m_table && order == m_tableOrder)
+        return;
+    // Rows are made by the table, and only those in view: a search of thousands of items
+    // makes none but the few that come into view.
+    QList<LibraryTable::Slot> places;
+    places.reserve(order.size() + 2);
+    for (const QString &id : catalog)
+        places.append({ id, nullptr });
+    if (ownGroup) {
+        if (!m_ownGroupHead)
+            m_ownGroupHead = new LibraryGroup(m_props.ownTitle, m_props.ownNote);
+        if (!m_ownRow)
+            m_ownRow = makeOwnRow(false);
+        places.append({ QString(), m_ownGroupHead });
+        for (const QString &id : own)
+            places.append({ id, nullptr });
+        places.append({ QString(), m_ownRow });
+    }
+    const LibraryTable::RowMaker make = [make = m_props.make](const QString &id) { return make(id, false); };
+    if (!m_table) {
+        m_table = new LibraryTable({}, {});
+        m_items.addWidget(m_table);
+    }
+    m_table->setSlots(places, make, LibraryRow::rowHeight);
+    if (!ownGroup) {
+        // The table deleted the pieces it was not given.
+        m_ownGroupHead = nullptr;
+        m_ownRow = nullptr;
+    }
+    for (const LibraryTable::Slot &slot : std::as_const(places)) {
+        if (slot.piece)
+            slot.piece->show();
+    }
+    m_table->setVisible(!places.isEmpty());
+    m_tableOrder = order;
+}
+
+LibraryRow *MarketLibraryItems::row(const QString &id) const
+{
+    return m_table ? qobject_cast<LibraryRow *>(m_table->made(id)) : nullptr;
+}
+
+} // namespace quenby

@@ -1,0 +1,859 @@
+#include "Shell/Marketplace/Skills/SkillsLibrary.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Library/LibraryEndpoints.h"
+#include "Presentation/DeleteWords.h"
+#include "Presentation/EmptyWords.h"
+#include "Profiles/ProfileLists.h"
+#include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitDeleteDialog.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Library/LibraryCard.h"
+#include "Shell/Library/LibraryLine.h"
+#include "Shell/Library/LibraryPageFrame.h"
+#include "Shell/Library/LibraryPills.h"
+#include "Shell/Library/LibraryRow.h"
+#include "Shell/Library/LibraryState.h"
+#include "Shell/Marketplace/Kit/MarketLibraryItems.h"
+#include "Shell/Marketplace/Kit/MarketTile.h"
+#include "Shell/Marketplace/Kit/PublisherLine.h"
+#include "Shell/Marketplace/Skills/SkillsLibraryWords.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Support/Failure.h"
+#include "Support/TextRules.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace Words = SkillsLibraryWords;
+
+namespace {
+
+using SkillsFilter = Marketplace::SkillFilter;
+
+constexpr int skillsSpacingCards = 16;
+constexpr int skillsSpacingList = 14;
+
+// The search text as the filter reads it: blanks (tabs and every space separator) off both
+// ends, line breaks kept, lower-cased.
+QString skillsQuery(const QString &text)
+{
+    return TextRules::trimmedBlanks(text).toString().toLower();
+}
+
+// What one skill's filters read, worked out once per draw.
+struct SkillsFacts
+{
+    bool update = false;
+    bool own = false;
+    bool unused = false;
+};
+
+bool skillsPasses(const PlatformSkill &skill, const SkillsFacts &facts, const QString &query, SkillsFilter filter)
+{
+    if (!query.isEmpty() && !skill.name.toLower().contains(query) && !skill.description.toLower().contains(query))
+        return false;
+    switch (filter) {
+    case SkillsFilter::all:
+        return true;
+    case SkillsFilter::updates:
+        return facts.update;
+    case SkillsFilter::yours:
+        return facts.own;
+    case SkillsFilter::notUsed:
+        return facts.unused;
+    }
+    return false;
+}
+
+// The sentence a failed update shows.
+QString skillsFailureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        const QString sentence = Failure::sentenceOf(failure);
+        return sentence.isEmpty() ? Words::updateFailed.toString() : sentence;
+    } catch (...) {
+        return Words::updateFailed.toString();
+    }
+}
+
+} // namespace
+
+// What a keystroke in the search does not change: each skill's facts and lowered words, the
+// pill counts and both groups in order under the sort. Made again when the skills, the
+// updates found, the profiles or the sort change; a search then only walks the order.
+struct SkillsLibrary::Sorted
+{
+    const PlatformSkill *data = nullptr;
+    qsizetype size = -1;
+    int facts = -1;
+    LibraryViews::Sort sort = LibraryViews::Sort::name;
+    QList<SkillsFacts> each;
+    QList<QString> names;
+    QList<QString> descriptions;
+    QList<qsizetype> catalog;
+    QList<qsizetype> mine;
+    std::array<int, 4> counts {};
+};
+
+// Everything a row or card shows of one skill; a view is made again only when this changes.
+struct SkillsLibrary::Look
+{
+    QString title;
+    std::optional<QString> tag;
+    QString description;
+    LibraryViews::Chips chips;
+    QList<RowAction> menu;
+    // The tile.
+    QString key;
+    bool own = false;
+    // The meta line: the repository with its seal, or where an own skill came from.
+    QString publisher;
+    bool verified = false;
+    QString ownLine;
+    // The state line.
+    QString state;
+    LibraryState::Tone tone = LibraryState::Tone::none;
+    // The Update button.
+    bool update = false;
+    bool updating = false;
+    bool actionDisabled = false;
+
+    bool operator==(const Look &) const = default;
+};
+
+SkillsLibrary::SkillsLibrary(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    KitIdentity::setIdentifier(*this, u"skills-library"_s);
+    m_body = new QVBoxLayout(this);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    PlatformModel *platform = m_props.platform;
+    // Before the redraws, so that theirs reads the new profiles.
+    connect(platform, &PlatformModel::profileDocumentsChanged, this, [this] {
+        m_usedBy.reset();
+        ++m_factsVersion;
+    });
+    connect(platform, &PlatformModel::skillsChanged, this, [this] { ++m_factsVersion; });
+    for (auto signal : { &PlatformModel::skillsChanged, &PlatformModel::profileDocumentsChanged })
+        connect(platform, signal, this, [this] { redraw(); });
+    redraw();
+}
+
+SkillsLibrary::~SkillsLibrary()
+{
+    m_check.stop();
+}
+
+QList<RowAction> SkillsLibrary::menu(bool update)
+{
+    QList<RowAction> actions { RowAction::open, RowAction::customTitled(Words::usedBy.toString()) };
+    if (update)
+        actions.append(RowAction::update);
+    actions.append(RowAction::remove);
+    return actions;
+}
+
+// ---- Choices -------------------------------------------------------------------------------
+
+void SkillsLibrary::setFilter(Marketplace::SkillFilter filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    // A choice made other than by a click on a pill shows on the pills too.
+    if (m_pills)
+        m_pills->refresh();
+    redraw();
+}
+
+void SkillsLibrary::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    redraw();
+}
+
+void SkillsLibrary::setSort(LibraryViews::Sort sort)
+{
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    redraw();
+}
+
+// ---- Computed afresh -------------------------------------------------------------------------
+
+const QHash<QString, QStringList> &SkillsLibrary::usedBy() const
+{
+    if (!m_usedBy)
+        m_usedBy = Marketplace::usedByEach(ProfileLists::LibraryList::skills, m_props.platform->profileDocuments());
+    return *m_usedBy;
+}
+
+bool SkillsLibrary::matches(const PlatformSkill &skill) const
+{
+    const SkillsFacts facts { .update = m_updates.contains(skill.id),
+        .own = !skill.githubOrigin().has_value(),
+        .unused = usedBy().value(skill.id).isEmpty() };
+    return skillsPasses(skill, facts, skillsQuery(m_text), m_filter);
+}
+
+int SkillsLibrary::count(Marketplace::SkillFilter filter) const
+{
+    return listing().counts[size_t(filter)];
+}
+
+QList<PlatformSkill> SkillsLibrary::ordered(const QList<PlatformSkill> &skills) const
+{
+    const LibraryViews::OrderReaders<PlatformSkill> readers {
+        .name = [](const PlatformSkill &skill) { return skill.name; },
+        .date = {},
+        .count = [&users = usedBy()](const PlatformSkill &skill) { return qint64(users.value(skill.id).size()); },
+        .priority = [this](const PlatformSkill &skill) { return qint64(m_updates.contains(skill.id) ? 0 : 1); },
+    };
+    return LibraryViews::order(skills, m_sort, readers);
+}
+
+const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
+{
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    if (m_sorted && m_sorted->data == skills.constData() && m_sorted->size == skills.size()
+        && m_sorted->facts == m_factsVersion && m_sorted->sort == m_sort)
+        return *m_sorted;
+    const QHash<QString, QStringList> &users = usedBy();
+    auto made = std::make_unique<Sorted>();
+    made->data = skills.constData();
+    made->size = skills.size();
+    made->facts = m_factsVersion;
+    made->sort = m_sort;
+    made->counts[size_t(SkillsFilter::all)] = int(skills.size());
+    // An update found for a skill that has left the library still counts: the pill counts
+    // what the check found.
+    made->counts[size_t(SkillsFilter::updates)] = int(m_updates.size());
+    made->each.reserve(skills.size());
+    made->names.reserve(skills.size());
+    made->descriptions.reserve(skills.size());
+    QList<qsizetype> catalog;
+    QList<qsizetype> mine;
+    for (qsizetype n = 0; n < skills.size(); ++n) {
+        const PlatformSkill &skill = skills[n];
+        const SkillsFacts fact { .update = m_updates.contains(skill.id),
+            .own = !skill.githubOrigin().has_value(),
+            .unused = users.value(skill.id).isEmpty() };
+        made->counts[size_t(SkillsFilter::yours)] += fact.own;
+        made->counts[size_t(SkillsFilter::notUsed)] += fact.unused;
+        made->each.append(fact);
+        made->names.append(skill.name.toLower());
+        made->descriptions.append(skill.description.toLower());
+        (fact.own ? mine : catalog).append(n);
+    }
+    const QList<SkillsFacts> &each = made->each;
+    const LibraryViews::OrderReaders<qsizetype> readers {
+        .name = [&skills](const qsizetype &n) { return skills[n].name; },
+        .date = {},
+        .count = [&skills, &users](const qsizetype &n) { return qint64(users.value(skills[n].id).size()); },
+        .priority = [&each](const qsizetype &n) { return qint64(each[n].update ? 0 : 1); },
+    };
+    // The order is stable, so the order of the skills a search keeps is their order here.
+    made->catalog = LibraryViews::order(catalog, m_sort, readers);
+    made->mine = LibraryViews::order(mine, m_sort, readers);
+    m_sorted = std::move(made);
+    return *m_sorted;
+}
+
+SkillsLibrary::Listing SkillsLibrary::listing() const
+{
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    const Sorted &sorted = this->sorted();
+    const QString query = skillsQuery(m_text);
+    const auto passes = [&](qsizetype n) {
+        if (!query.isEmpty() && !sorted.names[n].contains(query) && !sorted.descriptions[n].contains(query))
+            return false;
+        switch (m_filter) {
+        case SkillsFilter::all:
+            return true;
+        case SkillsFilter::updates:
+            return sorted.each[n].update;
+        case SkillsFilter::yours:
+            return sorted.each[n].own;
+        case SkillsFilter::notUsed:
+            return sorted.each[n].unused;
+        }
+        return false;
+    };
+    Listing listing;
+    listing.counts = sorted.counts;
+    for (const qsizetype n : sorted.catalog) {
+        if (passes(n))
+            listing.catalog.append(skills[n]);
+    }
+    for (const qsizetype n : sorted.mine) {
+        if (passes(n))
+            listing.mine.append(skills[n]);
+    }
+    listing.ownGroup = !listing.mine.isEmpty() || m_filter == SkillsFilter::all || m_filter == SkillsFilter::yours;
+    return listing;
+}
+
+const PlatformSkill *SkillsLibrary::skill(const QString &id) const
+{
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    // Indexed again only when the model published another list.
+    if (m_indexed != skills.constData() || m_indexedSize != skills.size()) {
+        m_index.clear();
+        m_index.reserve(skills.size());
+        for (qsizetype n = skills.size() - 1; n >= 0; --n)
+            m_index.insert(skills[n].id, n);
+        m_indexed = skills.constData();
+        m_indexedSize = skills.size();
+    }
+    const qsizetype found = m_index.value(id, -1);
+    return found < 0 ? nullptr : &skills[found];
+}
+
+SkillsLibrary::Look SkillsLibrary::lookOf(const PlatformSkill &skill) const
+{
+    const std::optional<PlatformSkill::GitHubOrigin> origin = skill.githubOrigin();
+    const bool update = m_updates.contains(skill.id);
+    Look look;
+    look.title = skill.name;
+    look.tag = update ? std::optional(Words::updateTag.toString()) : std::nullopt;
+    look.description = skill.description;
+    look.chips = LibraryViews::chips(usedBy().value(skill.id), 2);
+    look.menu = menu(update);
+    look.own = !origin;
+    look.key = origin ? origin->repo + u'/' + skill.name : skill.id;
+    if (origin) {
+        look.publisher = origin->repo;
+        look.verified = Marketplace::verifiedSkill(origin->repo, false);
+    } else if (skill.sourceKind() == u"own"_s) {
+        look.ownLine = Words::writtenHere.toString();
+    } else {
+        const qsizetype files = skill.files.size();
+        look.ownLine = Words::uploadedFolder.toString().arg(files) + (files == 1 ? QString() : Words::plural.toString());
+    }
+    if (update) {
+        look.state = Words::updateAvailable.toString();
+        look.tone = LibraryState::Tone::warn;
+    } else if (origin) {
+        look.state = Words::upToDate.toString();
+        look.tone = LibraryState::Tone::ok;
+    } else {
+        look.state = Words::yourOwn.toString();
+        look.tone = LibraryState::Tone::none;
+    }
+    look.update = update;
+    look.updating = update && m_working == skill.id;
+    look.actionDisabled = update && m_working.has_value();
+    return look;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void SkillsLibrary::setContent(QWidget *content, Kind kind)
+{
+    LibraryPageFrame::replaceContent(*m_body, m_content, content);
+    m_kind = kind;
+    m_tools = nullptr;
+    m_pills = nullptr;
+    m_items = nullptr;
+    m_banner = nullptr;
+    m_list.reset();
+    m_looks.clear();
+    m_actions.clear();
+    m_countsShown = { -1, -1, -1, -1 };
+}
+
+void SkillsLibrary::redraw()
+{
+    m_redrawSoon = false;
+    // A view made while drawing may publish a change of its own; the draw under way sees it.
+    if (m_drawing)
+        return;
+    m_drawing = true;
+    if (m_props.platform->skills().isEmpty()) {
+        if (m_kind != Kind::empty) {
+            auto *empty = new KitEmptyPage({ .glyph = KitGlyph::skills,
+                .words = EmptyWords::skills(),
+                .primaryGlyph = std::nullopt,
+                .primaryRole = KitRole::primary,
+                .primary =
+                    [this] {
+                        if (m_props.explore)
+                            m_props.explore();
+                    },
+                .second =
+                    [this] {
+                        const QList<LibraryViews::OwnWay> ways = LibraryViews::ownWays(LibraryViews::Section::skills);
+                        if (m_props.own && !ways.isEmpty())
+                            m_props.own(ways.first());
+                    } });
+            KitIdentity::setIdentifier(*empty, u"skills-empty"_s);
+            setContent(empty, Kind::empty);
+        }
+    } else {
+        if (m_kind != Kind::list)
+            drawList();
+        drawItems(listing());
+    }
+    drawOverlays();
+    m_drawing = false;
+}
+
+QWidget *SkillsLibrary::emptyPage() const
+{
+    return m_kind == Kind::empty ? m_content : nullptr;
+}
+
+void SkillsLibrary::drawList()
+{
+    const bool cards = m_props.layout == LibraryViews::Layout::cards;
+    const LibraryPageFrame::ListViews list = LibraryPageFrame::list({ .section = LibraryViews::Section::skills,
+        .sortLabel = Words::sortLabel.toString(),
+        .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
+        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+        .prompt = Words::searchPrompt.toString(),
+        .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
+        .pill = { [this] { return QVariant::fromValue(m_filter); },
+            [this](const QVariant &value) { setFilter(value.value<SkillsFilter>()); } },
+        .spacing = cards ? skillsSpacingCards : skillsSpacingList });
+    setContent(list.mine, Kind::list);
+    m_tools = list.tools;
+    m_pills = list.pills;
+    m_items = list.items;
+    m_banner = new KitBanner({ .tone = KitTone::bad, .text = QString() });
+    KitIdentity::setIdentifier(*m_banner, u"skills-library-failure"_s);
+    m_banner->hide();
+    m_items->addWidget(m_banner);
+    m_list = std::make_unique<MarketLibraryItems>(
+        MarketLibraryItems::Props { .section = LibraryViews::Section::skills,
+            .layout = m_props.layout,
+            .ownTitle = Words::ownTitle.toString(),
+            .ownNote = Words::ownNote.toString(),
+            .make = [this](const QString &id, bool card) { return makeView(id, card); },
+            .own =
+                [this](const LibraryViews::OwnWay &way) {
+                    if (m_props.own)
+                        m_props.own(way);
+                } },
+        *m_items);
+}
+
+void SkillsLibrary::drawBanner()
+{
+    if (!m_banner)
+        return;
+    if (!m_failure) {
+        m_banner->hide();
+        return;
+    }
+    if (m_banner->props().text != *m_failure) {
+        KitBanner::Props props = m_banner->props();
+        props.text = *m_failure;
+        m_banner->setProps(std::move(props));
+    }
+    m_banner->show();
+}
+
+void SkillsLibrary::drawItems(const Listing &listing)
+{
+    if (listing.counts != m_countsShown) {
+        m_countsShown = listing.counts;
+        QList<LibraryPills::Item> pills;
+        for (const SkillsFilter filter : Marketplace::allSkillFilters)
+            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), listing.counts[size_t(filter)] });
+        LibraryPills::Props props = m_pills->props();
+        props.pills = std::move(pills);
+        m_pills->setProps(std::move(props));
+    }
+    drawBanner();
+
+    QHash<QString, std::shared_ptr<Look>> looks;
+    QSet<QString> changed;
+    QSet<QString> listed;
+    listed.reserve(listing.catalog.size() + listing.mine.size());
+    QStringList catalog;
+    catalog.reserve(listing.catalog.size());
+    QStringList mine;
+    mine.reserve(listing.mine.size());
+    // Cards are made for every skill; table rows only while in view, so only the looks of
+    // the rows made now are worked out to see whether their words changed. A row made later
+    // works its look out then.
+    const bool everyLook = m_props.layout == LibraryViews::Layout::cards;
+    const auto take = [&](const QList<PlatformSkill> &skills, QStringList &ids) {
+        for (const PlatformSkill &skill : skills) {
+            // The platform keys skills by id; a repeated one shows once.
+            if (listed.contains(skill.id))
+                continue;
+            listed.insert(skill.id);
+            ids.append(skill.id);
+            if (everyLook || m_list->row(skill.id))
+                LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
+        }
+    };
+    take(listing.catalog, catalog);
+    take(listing.mine, mine);
+    // The views of skills no longer shown, or whose words changed, are let go first.
+    for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            changed.insert(it.key());
+    }
+    m_looks = looks;
+    for (const QString &id : std::as_const(changed))
+        m_actions.remove(id);
+    m_list->draw(catalog, mine, listing.ownGroup, changed);
+}
+
+QWidget *SkillsLibrary::makeMeta(const Look &look)
+{
+    if (!look.own)
+        return new PublisherLine({ .text = look.publisher, .verified = look.verified, .size = 10.5 });
+    return new LibraryLine({ .text = look.ownLine,
+        .font = WorkspaceFont::font(11),
+        .color = &WorkspaceTheme::secondary,
+        .truncation = Qt::ElideMiddle });
+}
+
+QWidget *SkillsLibrary::makeAction(const QString &id, const Look &look)
+{
+    if (!look.update)
+        return nullptr;
+    const QPointer<SkillsLibrary> self(this);
+    auto *button = new KitButton({ .title = look.updating ? Words::updating.toString() : Words::update.toString(),
+        .style = KitButton::Style::ink,
+        .size = KitButton::Size::sm,
+        .action = [self, id] {
+            if (!self || self->m_working)
+                return;
+            if (const PlatformSkill *skill = self->skill(id))
+                self->startUpdate(*skill);
+        } });
+    button->setEnabled(!look.actionDisabled);
+    KitIdentity::setIdentifier(*button, u"skill-update"_s);
+    m_actions.insert(id, button);
+    return button;
+}
+
+QWidget *SkillsLibrary::makeView(const QString &id, bool card)
+{
+    std::shared_ptr<Look> look = m_looks.value(id);
+    if (!look) {
+        const PlatformSkill *shown = skill(id);
+        if (!shown)
+            return nullptr;
+        look = std::make_shared<Look>(lookOf(*shown));
+        m_looks.insert(id, look);
+    }
+    ++m_itemsMade;
+    const QPointer<SkillsLibrary> self(this);
+    LibraryItem item;
+    item.title = look->title;
+    item.mono = true;
+    item.titleTag = look->tag;
+    item.description = look->description;
+    item.chips = look->chips;
+    item.menu = look->menu;
+    item.runMenu = [self, id](const RowAction &action) {
+        if (!self)
+            return;
+        if (const PlatformSkill *skill = self->skill(id))
+            self->run(action, *skill);
+    };
+    item.open = [self, id] {
+        if (self && self->m_props.open)
+            self->m_props.open(id);
+    };
+    LibraryItemViews views;
+    views.tile = new MarketTile(
+        { .name = look->title, .key = look->key, .size = 32, .skill = true, .own = look->own, .icon = std::nullopt });
+    views.meta = makeMeta(*look);
+    views.state = new LibraryState(look->state, look->tone);
+    views.action = makeAction(id, *look);
+    if (card)
+        return new LibraryCard({ .item = std::move(item), .onOpen = nullptr }, views);
+    return new LibraryRow(std::move(item), views);
+}
+
+LibraryTable *SkillsLibrary::table() const
+{
+    return m_list ? m_list->table() : nullptr;
+}
+
+LibraryGrid *SkillsLibrary::grid() const
+{
+    return m_list ? m_list->grid() : nullptr;
+}
+
+LibraryGrid *SkillsLibrary::ownGrid() const
+{
+    return m_list ? m_list->ownGrid() : nullptr;
+}
+
+AddYourOwnRow *SkillsLibrary::ownRow() const
+{
+    return m_list ? m_list->ownRow() : nullptr;
+}
+
+LibraryRow *SkillsLibrary::row(const QString &id) const
+{
+    return m_list ? m_list->row(id) : nullptr;
+}
+
+QWidget *SkillsLibrary::card(const QString &id) const
+{
+    return m_list ? m_list->card(id) : nullptr;
+}
+
+QWidget *SkillsLibrary::updateButton(const QString &id) const
+{
+    return m_actions.value(id).data();
+}
+
+// ---- Operations ------------------------------------------------------------------------------
+
+void SkillsLibrary::run(const RowAction &action, const PlatformSkill &skill)
+{
+    switch (action.value()) {
+    case RowAction::open:
+    case RowAction::custom:
+        if (m_props.open)
+            m_props.open(skill.id);
+        return;
+    case RowAction::update:
+        startUpdate(skill);
+        return;
+    case RowAction::remove:
+        m_removing = skill;
+        drawOverlays();
+        return;
+    default:
+        return;
+    }
+}
+
+void SkillsLibrary::startUpdate(const PlatformSkill &skill)
+{
+    // A second update of a skill whose update still runs would add the same commit again.
+    if (m_updating.contains(skill.id))
+        return;
+    QCoro::Task<void> updating = runUpdate(skill);
+}
+
+QCoro::Task<void> SkillsLibrary::loadUpdates(std::stop_token stop)
+{
+    const QPointer<SkillsLibrary> self(this);
+    // Skills added while the check runs wait for the next time the tab shows.
+    const QList<PlatformSkill> skills = m_props.platform->skills();
+    const SkillCatalogLoader loader = m_props.loader;
+    if (!loader.lookUp)
+        co_return;
+    m_checking = true;
+    QHash<QString, SkillLookup> lookups;
+    // The updates found show before each lookup waits and at the end: one draw per answer,
+    // not one per skill, which a library of thousands would feel.
+    bool found = false;
+    for (const PlatformSkill &skill : skills) {
+        const std::optional<PlatformSkill::GitHubOrigin> origin = skill.githubOrigin();
+        if (!origin)
+            continue;
+        if (!lookups.contains(origin->repo)) {
+            if (std::exchange(found, false))
+                redrawSoon();
+            std::optional<SkillLookup> answer;
+            try {
+                answer = co_await loader.lookUp(origin->repo, std::nullopt);
+            } catch (...) {
+                // The skill gets no update; the next skill of the repository asks again.
+            }
+            if (stop.stop_requested() || !self)
+                co_return;
+            if (answer)
+                lookups.insert(origin->repo, std::move(*answer));
+        }
+        const auto lookup = lookups.constFind(origin->repo);
+        if (lookup == lookups.cend() || lookup->commit == origin->commit)
+            continue;
+        const auto latest = std::find_if(lookup->skills.cbegin(), lookup->skills.cend(),
+            [&](const CatalogSkill &each) { return each.path == origin->path || each.name == skill.id; });
+        if (latest == lookup->skills.cend() || latest->problem)
+            continue;
+        m_updates.insert(skill.id, *latest);
+        ++m_factsVersion;
+        found = true;
+    }
+    m_checking = false;
+    if (found || m_redrawSoon)
+        redraw();
+}
+
+void SkillsLibrary::redrawSoon()
+{
+    // Answers that come in one turn of the event loop (a catalog cached or near) show in one
+    // draw, not one each, which a library of thousands would feel.
+    if (m_redrawSoon)
+        return;
+    m_redrawSoon = true;
+    QTimer::singleShot(0, this, [this] {
+        // Drawn already, at the end of the check.
+        if (std::exchange(m_redrawSoon, false))
+            redraw();
+    });
+}
+
+QCoro::Task<void> SkillsLibrary::runUpdate(PlatformSkill skill)
+{
+    const QPointer<SkillsLibrary> self(this);
+    const auto found = m_updates.constFind(skill.id);
+    if (found == m_updates.cend())
+        co_return;
+    const CatalogSkill latest = *found;
+    const SkillCatalogLoader loader = m_props.loader;
+    const QPointer<PlatformModel> platform = m_props.platform;
+    const QString id = skill.id;
+    m_working = id;
+    m_updating.insert(id);
+    ++m_running;
+    redraw();
+    // The run's end: `working` goes only when it still names this skill, so the buttons stay
+    // held while another update that started since still runs.
+    const auto end = [self, id](std::optional<QString> failure) {
+        if (!self)
+            return;
+        if (failure)
+            self->m_failure = std::move(failure);
+        if (self->m_working == id)
+            self->m_working = std::nullopt;
+        self->m_updating.remove(id);
+        --self->m_running;
+        self->redraw();
+    };
+
+    // A library copy whose version can't be read is replaced without one.
+    std::optional<qint64> version;
+    if (platform && !platform->seeded()) {
+        try {
+            const LibraryEndpoints::VersionedSkill current = co_await LibraryEndpoints::skill(platform->client(), id);
+            version = current.version;
+        } catch (...) {
+            version = std::nullopt;
+        }
+    }
+    std::optional<QString> failure;
+    try {
+        if (!loader.add)
+            throw std::runtime_error("no catalog to add from");
+        const QString added = co_await loader.add(latest, version);
+        Q_UNUSED(added);
+    } catch (...) {
+        failure = skillsFailureText(std::current_exception());
+    }
+    if (failure) {
+        end(std::move(failure));
+        co_return;
+    }
+    if (self) {
+        self->m_updates.remove(id);
+        ++self->m_factsVersion;
+    }
+    if (platform)
+        co_await platform->refresh();
+    end(std::nullopt);
+}
+
+void SkillsLibrary::cancelRemove()
+{
+    m_removing = std::nullopt;
+    drawOverlays();
+}
+
+void SkillsLibrary::confirmRemove()
+{
+    if (!m_removing)
+        return;
+    const QString id = m_removing->id;
+    // The dialog closes at once; the answer comes to the banner.
+    m_removing = std::nullopt;
+    drawOverlays();
+    ++m_running;
+    [](QPointer<SkillsLibrary> self, QPointer<PlatformModel> platform, QString id) -> QCoro::Task<void> {
+        std::optional<QString> answer;
+        if (platform)
+            answer = co_await platform->deleteSkill(id);
+        if (!self)
+            co_return;
+        self->m_failure = answer;
+        --self->m_running;
+        self->redraw();
+    }(QPointer<SkillsLibrary>(this), m_props.platform, id);
+}
+
+// ---- Overlays ------------------------------------------------------------------------------------
+
+KitDeleteDialog *SkillsLibrary::deleteDialog() const
+{
+    return qobject_cast<KitDeleteDialog *>(m_deleteDialog.data());
+}
+
+void SkillsLibrary::drawOverlays()
+{
+    if (!m_removing) {
+        if (m_deleteDialog) {
+            m_deleteDialog->hide();
+            m_deleteDialog->deleteLater();
+        }
+        m_deleteDialog = nullptr;
+    } else if (!m_deleteDialog) {
+        m_deleteDialog
+            = new KitDeleteDialog({ .words = DeleteWords::asking(m_removing->name, Words::removeNoun.toString(),
+                                        Words::removeMessage.toString(), {}, false, Words::removeVerb.toString()),
+                                      .working = false,
+                                      .scrim = true,
+                                      .glyph = KitGlyph::trash,
+                                      .cancel = [this] { cancelRemove(); },
+                                      .confirm = [this] { confirmRemove(); } },
+                this);
+    }
+    LibraryPageFrame::cover(*this, m_deleteDialog);
+}
+
+void SkillsLibrary::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const QPointer<SkillsLibrary> self(this);
+    m_check.run(u"updates"_s, [self](std::stop_token stop) -> QCoro::Task<void> {
+        if (!self)
+            return []() -> QCoro::Task<void> { co_return; }();
+        return self->loadUpdates(std::move(stop));
+    });
+}
+
+void SkillsLibrary::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_check.stop();
+    m_checking = false;
+}
+
+void SkillsLibrary::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LibraryPageFrame::cover(*this, m_deleteDialog);
+}
+
+} // namespace quenby

@@ -1,0 +1,55 @@
+#include "Shell/Teams/Lines/LinesGeometry.h"
+
+namespace quenby::LinesGeometry {
+
+QPointF map(const CanvasView &view, const CanvasPoint &point)
+{
+    return { view.offset.x + point.x * view.zoom, view.offset.y + point.y * view.zoom };
+}
+
+QHash<QString, QRectF> frames(const QList<BoardCard> &cards, const CanvasView &view)
+{
+    QHash<QString, QRectF> found;
+    for (const BoardCard &card : cards) {
+        if (card.kind != BoardCard::agentKind)
+            continue;
+        const CanvasRect shown = view.toScreen(card.frame);
+        found.insert(card.agent, QRectF(shown.x, shown.y, shown.w, shown.h));
+    }
+    return found;
+}
+
+QHash<QString, CanvasRect> routingFrames(const QList<BoardCard> &cards)
+{
+    QHash<QString, CanvasRect> found;
+    for (const BoardCard &card : cards) {
+        if (card.kind == BoardCard::agentKind)
+            found.insert(card.agent, card.frame);
+    }
+    return found;
+}
+
+QList<CanvasRect> obstacles(const QList<BoardCard> &cards)
+{
+    QList<CanvasRect> found;
+    found.reserve(cards.size());
+    for (const BoardCard &card : cards)
+        found.append(card.frame);
+    return found;
+}
+
+QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes, const CanvasView &view)
+{
+    QList<BoardLines::Piece> pieces;
+    for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
+        const QList<CanvasPoint> samples = it.value().samples(sampleStep);
+        for (qsizetype i = 1; i < samples.size(); ++i) {
+            const QPointF start = map(view, samples[i - 1]);
+            const QPointF end = map(view, samples[i]);
+            pieces.append({ it.key(), { start.x(), start.y() }, { end.x(), end.y() } });
+        }
+    }
+    return pieces;
+}
+
+} // namespace quenby::LinesGeometry

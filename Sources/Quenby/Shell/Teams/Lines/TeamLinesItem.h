@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Board/LineKey.h"
+#include "Board/LinePair.h"
+#include "Board/LineRoute.h"
+#include "Shell/Teams/Lines/LineStrokes.h"
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+
+namespace quenby {
+
+// Every line of the team editor's canvas and the dashed preview of a line being drawn, in one
+// item painting in view points. Routes come without the canvas's pan (they were routed with
+// the offset taken out) and are drawn shifted by it: the lines are stroked once into a picture
+// of the pixel ratio they show at, and a pan only draws that picture elsewhere, routing,
+// building and stroking nothing. Lines keep their widths, arrows and dots at every zoom.
+// During a run of zoom steps the same picture is drawn scaled (`setScale`) until the canvas
+// routes and strokes the lines afresh at the zoom the steps rest at.
+class TeamLinesItem final : public QGraphicsItem
+{
+public:
+    struct Line
+    {
+        LinePair pair;
+        LineRoute route;
+        bool selected = false;
+
+        friend bool operator==(const Line &, const Line &) = default;
+    };
+
+    static constexpr double hitWidth = 12;
+    static constexpr double previewWidth = 2;
+
+    TeamLinesItem();
+
+    void setArea(QSizeF area);
+    // The lines, their routes without the pan, and which is selected.
+    void setLines(QList<Line> lines);
+    [[nodiscard]] const QList<Line> &lines() const { return m_lines; }
+    // The canvas's pan: where the routes' origin shows.
+    void setOffset(QPointF offset);
+    // The zoom shown over the zoom the routes were made at: 1 but while zoom steps wait to be
+    // drawn exactly, when the routes and their picture are drawn that much larger about the pan.
+    void setScale(double scale);
+    [[nodiscard]] double scale() const { return m_scale; }
+    // The preview, already in view points; none while no line is drawn.
+    void setPreview(std::optional<LineRoute> route);
+    [[nodiscard]] const std::optional<QPainterPath> &preview() const { return m_preview; }
+
+    // Times the lines were stroked into their picture (for tests and figures).
+    [[nodiscard]] int strokings() const { return m_strokings; }
+
+    // The topmost line whose 12-point hit stroke holds the view point.
+    [[nodiscard]] std::optional<LineKey> lineAt(QPointF point) const;
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    struct Drawn
+    {
+        LineKey key;
+        LineStrokes::Look look;
+        bool twoWay = false;
+        LineRoute route;
+        QPainterPath path;
+        // Made when a click first asks: stroking a hundred curves costs more than a frame.
+        mutable std::optional<QPainterPath> hit;
+    };
+
+    void strokeLines(QPainter &painter) const;
+    void makePicture(qreal ratio);
+
+    QSizeF m_area;
+    QPointF m_offset;
+    double m_scale = 1;
+    QList<Line> m_lines;
+    QList<Drawn> m_drawn;
+    std::optional<QPainterPath> m_preview;
+    // The lines stroked, without the pan: `m_pictureAt` is where its top-left corner lies.
+    QPixmap m_picture;
+    QPointF m_pictureAt;
+    qreal m_pictureRatio = 0;
+    // The colours it was stroked in, so a switch of appearance strokes it again.
+    QList<QRgb> m_pictureColours;
+    bool m_pictureStale = true;
+    int m_strokings = 0;
+};
+
+} // namespace quenby

@@ -1,0 +1,181 @@
+#include "Shell/Board/Canvas/CanvasOverlays.h"
+
+#include "Board/Canvas.h"
+#include "Shell/Board/Canvas/CanvasZoomBar.h"
+#include "Shell/Board/Canvas/SurfaceArrange.h"
+#include "Shell/Board/Canvas/SurfaceMinimap.h"
+#include "Shell/Board/Canvas/ZoomKeys.h"
+#include "Shell/Kit/KitOutsetItem.h"
+
+#include "Quenby/Shell/Board/CanvasSurfaceFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+QList<BoardCard> canvasOverlayCards()
+{
+    return { canvasCard(1, { 0, 0, 400, 188 }), canvasCard(2, { 440, 0, 400, 188 }),
+        canvasCard(3, { 0, 240, 400, 188 }) };
+}
+
+QAbstractButton *canvasZoomKey(CanvasZoomBar &bar, const QString &label)
+{
+    for (QAbstractButton *key : bar.findChildren<QAbstractButton *>()) {
+        if (key->text() == label)
+            return key;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(CanvasOverlaysTest, TheZoomReadsAsAWholePercentageWithinTheCanvasRange)
+{
+    ZoomKeys keys({});
+    const struct
+    {
+        double zoom;
+        QString shown;
+    } cases[] = { { 1, u"100%"_s }, { 0.8, u"80%"_s }, { 0.2, u"25%"_s }, { 2, u"150%"_s }, { 0.333, u"33%"_s } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zoom);
+        keys.setZoom(c.zoom);
+        EXPECT_EQ(keys.zoomText(), c.shown);
+    }
+}
+
+TEST(CanvasOverlaysTest, TheZoomBarZoomsTheCanvasAroundItsCentreEvenWithACardSelected)
+{
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    f.board->setSelection({ canvasCardId(1) });
+    CanvasZoomBar &bar = f.surface->overlays().zoomBar();
+    const CanvasPoint centre = f.board->view().toCanvas({ f.board->size().w / 2, f.board->size().h / 2 });
+    ASSERT_NE(canvasZoomKey(bar, u"+"_s), nullptr);
+    canvasZoomKey(bar, u"+"_s)->click();
+    EXPECT_NEAR(f.board->view().zoom, 1.25, 1e-9);
+    const CanvasPoint still = f.board->view().toScreen(centre);
+    EXPECT_NEAR(still.x, f.board->size().w / 2, 1e-6);
+    canvasZoomKey(bar, u"\u2212"_s)->click();
+    EXPECT_NEAR(f.board->view().zoom, 1, 1e-9);
+    EXPECT_EQ(bar.keys().zoomText(), u"100%"_s);
+    f.setView({ { 3000, 3000 }, 1 });
+    canvasZoomKey(bar, u"Fit"_s)->click();
+    for (const BoardCard &card : canvasOverlayCards())
+        EXPECT_TRUE(f.board->fullyShown(card.frame));
+}
+
+TEST(CanvasOverlaysTest, TheArrangeMenuNamesItsCardsAndItsShortcuts)
+{
+    EXPECT_EQ(SurfaceArrange::header(0), u"Every card"_s);
+    EXPECT_EQ(SurfaceArrange::header(1), u"Every card"_s);
+    EXPECT_EQ(SurfaceArrange::header(2), u"The 2 selected cards"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::tidy), u"Tidy up    T"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::bySession), u"By session    S"_s);
+
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    f.board->setSelection({ canvasCardId(1), canvasCardId(3) });
+    SurfaceArrange &arrange = f.surface->overlays().zoomBar().arrange();
+    std::unique_ptr<QMenu> menu(arrange.menu());
+    QStringList titles;
+    for (QAction *item : menu->actions())
+        titles.append(item->isSeparator() && item->text().isEmpty() ? u"-"_s : item->text());
+    EXPECT_EQ(titles,
+        (QStringList { u"The 2 selected cards"_s, u"Tidy up    T"_s, u"Grid    G"_s, u"Row    R"_s, u"Column    C"_s,
+            u"By session    S"_s, u"-"_s, u"Keyboard shortcuts    ?"_s }));
+    menu->actions().at(4)->trigger();
+    // A column of the two selected cards: one above the other, the third card where it was.
+    const CanvasRect first = f.board->card(canvasCardId(1))->frame;
+    const CanvasRect third = f.board->card(canvasCardId(3))->frame;
+    EXPECT_EQ(first.x, third.x);
+    EXPECT_NE(first.y, third.y);
+    EXPECT_EQ(f.board->card(canvasCardId(2))->frame, canvasOverlayCards()[1].frame);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(f.surface->showHelp());
+    menu->actions().last()->trigger();
+    EXPECT_FALSE(f.surface->showHelp()) << "the entry turns the help over";
+}
+
+TEST(CanvasOverlaysTest, TheMinimapCentresAPressOutsideTheViewAndPansByTheDrag)
+{
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    SurfaceMinimap &minimap = f.surface->overlays().minimap();
+    ASSERT_TRUE(minimap.isVisibleTo(&f.window));
+    (void)minimap.grab();
+    const CanvasMinimap map = minimap.map();
+    const CanvasView before = f.board->view();
+
+    // Inside the visible rectangle (its edge counts): no jump, then the drag pans.
+    minimap.dragBegan({ map.view.x, map.view.y });
+    EXPECT_EQ(f.board->view(), before);
+    minimap.dragMoved({ 17.6, 0 });
+    EXPECT_NEAR(f.board->view().offset.x, before.offset.x - before.zoom * 17.6 / map.scale, 1e-6);
+    EXPECT_EQ(minimap.world(), std::optional(map.bounds)) << "the world stands still during a drag";
+    minimap.dragEnded();
+
+    // Outside it: the pressed board point comes to the middle of the canvas.
+    f.setView(before);
+    (void)minimap.grab();
+    const CanvasMinimap again = minimap.map();
+    const CanvasPoint press { again.view.x + again.view.w + 20, again.view.y + again.view.h / 2 };
+    const CanvasPoint target = Canvas::minimapTarget(press, again);
+    minimap.dragBegan(press);
+    const CanvasSize size = f.board->size();
+    EXPECT_NEAR(f.board->view().offset.x, size.w / 2 - before.zoom * target.x, 1e-6);
+    EXPECT_NEAR(f.board->view().offset.y, size.h / 2 - before.zoom * target.y, 1e-6);
+    minimap.dragEnded();
+}
+
+TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAboveTheZoomBarAndAShortOneKeepsItsHeight)
+{
+    // A piece asking for a height, able to shrink to 40, on a canvas 640 tall.
+    class AskingPiece final : public QWidget
+    {
+    public:
+        explicit AskingPiece(int asked)
+            : m_asked(asked)
+        { }
+        [[nodiscard]] QSize sizeHint() const override { return { 120, m_asked }; }
+        [[nodiscard]] QSize minimumSizeHint() const override { return { 120, 40 }; }
+
+    private:
+        int m_asked;
+    };
+    const struct
+    {
+        const char *name;
+        int asked;
+        bool capped;
+    } cases[] = { { "short", 200, false }, { "taller than the room", 2000, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> piece;
+        CanvasSurface::Props props;
+        props.topLeft = [&piece, asked = c.asked]() -> QWidget * {
+            piece = new AskingPiece(asked);
+            return piece;
+        };
+        CanvasSurfaceFixture f(canvasOverlayCards(), { 824, 640 }, std::move(props));
+        ASSERT_NE(piece, nullptr);
+        const CanvasZoomBar &zoomBar = f.surface->overlays().zoomBar();
+        const QRect bar = zoomBar.geometry().marginsRemoved(KitOutsetItem::margins(zoomBar));
+        if (c.capped) {
+            EXPECT_LE(piece->geometry().bottom() + 1, bar.top() - CanvasOverlays::spacing);
+            EXPECT_LT(piece->height(), c.asked);
+        } else {
+            EXPECT_EQ(piece->height(), c.asked);
+            EXPECT_LT(piece->geometry().bottom(), bar.top());
+        }
+    }
+}

@@ -1,0 +1,290 @@
+#include "Shell/Board/Renders/SampleBoardWindow.h"
+
+#include "Board/BoardCard.h"
+#include "Conversation/ConversationOutgoing.h"
+#include "Board/CanvasView.h"
+#include "Shell/AppSection.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/BoardModel.h"
+#include "Shell/Board/Renders/BoardSamples.h"
+#include "Shell/Board/BoardsModel.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/PlatformModel.h"
+
+#include "Quenby/Shell/SeededTripwire.h"
+#include "Support/RunTask.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+// Every test starts and ends with no board models and no conversation stores registered.
+class SampleBoardWindowTest : public ::testing::Test
+{
+protected:
+    SampleBoardWindowTest() { forget(); }
+    ~SampleBoardWindowTest() override { forget(); }
+
+    static void forget()
+    {
+        BoardModel::resetCache();
+        ConversationStore::disconnectAll();
+    }
+
+    // The window made and shown, its printed lines kept in `printed`.
+    std::unique_ptr<SampleBoardWindow> open(SampleBoardWindow::Options options)
+    {
+        auto sample
+            = std::make_unique<SampleBoardWindow>(options, [this](const QString &line) { printed.append(line); });
+        sample->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sample->window()));
+        return sample;
+    }
+
+    static double meanLightness(const QImage &image)
+    {
+        const QImage small = image.scaled(64, 64).convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x)
+                sum += QColor(small.pixel(x, y)).lightnessF();
+        }
+        return sum / (small.width() * small.height());
+    }
+
+    QStringList printed;
+};
+
+TEST_F(SampleBoardWindowTest, OptionsAreWholeArgumentsAnywhereAndEverythingElseIsIgnored)
+{
+    using Options = SampleBoardWindow::Options;
+    struct Case
+    {
+        QStringList arguments;
+        Options options;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s, u"--sample-board"_s }, {} },
+        { { u"larkwell"_s, u"--sample-board"_s, u"--dark"_s }, { .dark = true } },
+        { { u"larkwell"_s, u"--sample-board"_s, u"--fresh"_s }, { .fresh = true } },
+        { { u"larkwell"_s, u"--sample-board"_s, u"--fresh"_s, u"--dark"_s }, { .dark = true, .fresh = true } },
+        { { u"larkwell"_s, u"--sample-board"_s, u"x"_s, u"--dark"_s, u"y"_s, u"--fresh"_s, u"z"_s },
+            { .dark = true, .fresh = true } },
+        // Only the whole word counts.
+        { { u"larkwell"_s, u"--sample-board"_s, u"--darker"_s, u"--Dark"_s, u"fresh"_s, u"--fresh=1"_s }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Options::from(c.arguments), c.options);
+    }
+}
+
+TEST_F(SampleBoardWindowTest, TheFrameIsCentredInsideTheScreenAndNeverBelowTheSmallestWindow)
+{
+    struct Case
+    {
+        QRect available;
+        QRect frame;
+    };
+    const QList<Case> cases {
+        // Room enough: the whole wanted size, centred.
+        { { 0, 0, 1920, 1200 }, { 240, 150, 1440, 900 } },
+        { { 100, 30, 1920, 1170 }, { 340, 165, 1440, 900 } },
+        // A smaller screen: its whole available area.
+        { { 0, 27, 1366, 741 }, { 0, 27, 1366, 741 } },
+        { { 0, 0, 1000, 2000 }, { 0, 550, 1000, 900 } },
+        // Smaller than the smallest window: the smallest, its top left on the area.
+        { { 0, 0, 800, 600 }, { 0, 0, 824, 640 } },
+        { { 50, 20, 700, 1000 }, { 50, 70, 824, 900 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.available.x() << "," << c.available.y() << " " << c.available.width()
+                                        << "x" << c.available.height());
+        EXPECT_EQ(SampleBoardWindow::frameIn(c.available), c.frame);
+    }
+}
+
+TEST_F(SampleBoardWindowTest, TheWindowOpensLaunchWeekWithItsFourCardsInEachLookAndEitherStoreWay)
+{
+    struct Case
+    {
+        SampleBoardWindow::Options options;
+    };
+    const Case cases[] = { { {} }, { { .dark = true } }, { { .fresh = true } }, { { .dark = true, .fresh = true } } };
+    std::optional<double> light;
+    std::optional<double> dark;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "dark " << c.options.dark << " fresh " << c.options.fresh);
+        forget();
+        printed.clear();
+        {
+            const std::unique_ptr<SampleBoardWindow> sample = open(c.options);
+            QWidget &window = sample->window();
+            EXPECT_TRUE(window.isWindow());
+            EXPECT_EQ(window.minimumSize(), SampleBoardWindow::minimumSize);
+            EXPECT_GE(window.width(), 824);
+            EXPECT_GE(window.height(), 640);
+            EXPECT_EQ(sample->shell().section(), AppSection::boardOf(u"brd-0000000000a1"_s));
+            EXPECT_EQ(sample->shell().boards().support().boards().size(), BoardSamples::boards().size());
+
+            const BoardModel *launch = BoardModel::seeded(u"brd-0000000000a1"_s);
+            ASSERT_TRUE(launch);
+            ASSERT_TRUE(launch->board());
+            EXPECT_EQ(launch->board()->name, u"Launch week"_s);
+            QStringList agents;
+            for (const BoardCard &card : launch->layout().cards)
+                agents.append(card.agent);
+            QStringList wanted;
+            for (const PlatformAgent &agent : BoardSamples::launchWeekAgents())
+                wanted.append(agent.id);
+            EXPECT_EQ(agents, wanted);
+            EXPECT_EQ(launch->view(), (CanvasView { .offset = { 300, 72 }, .zoom = 0.58 }));
+            const BoardModel *notes = BoardModel::seeded(u"brd-0000000000a4"_s);
+            ASSERT_TRUE(notes);
+            EXPECT_TRUE(notes->layout().cards.isEmpty());
+            EXPECT_EQ(notes->view(), (CanvasView { .offset = { 300, 72 }, .zoom = 1.0 }));
+
+            // Seeded stores hold the sample conversations; fresh ones, made as a card asks,
+            // hold nothing, as no link can open.
+            QTest::qWait(50);
+            for (const PlatformAgent &agent : BoardSamples::launchWeekAgents()) {
+                SCOPED_TRACE(agent.id.toStdString());
+                const std::shared_ptr<ConversationStore> store = ConversationStore::registered(u"agent:"_s + agent.id);
+                if (c.options.fresh) {
+                    if (store) {
+                        EXPECT_TRUE(store->model().current().isEmpty());
+                    }
+                } else {
+                    ASSERT_TRUE(store);
+                    EXPECT_FALSE(store->model().current().isEmpty());
+                }
+            }
+            (c.options.dark ? dark : light) = meanLightness(window.grab().toImage());
+            // Opening prints nothing.
+            EXPECT_EQ(printed, QStringList {});
+        }
+    }
+    ASSERT_TRUE(light && dark);
+    EXPECT_GT(*light, 0.6);
+    EXPECT_LT(*dark, 0.4);
+}
+
+TEST_F(SampleBoardWindowTest, OnlyLaunchWeeksWritesPrintAndEachSaveNamesTheVersionItWasMadeAgainst)
+{
+    const std::unique_ptr<SampleBoardWindow> sample = open({});
+    BoardModel *launch = BoardModel::seeded(u"brd-0000000000a1"_s);
+    BoardModel *notes = BoardModel::seeded(u"brd-0000000000a4"_s);
+    ASSERT_TRUE(launch && notes);
+
+    const auto moved = [](const BoardModel &board, double dx) {
+        BoardLayout next = board.layout();
+        next.cards.first().frame.x += dx;
+        return next;
+    };
+    launch->edit(moved(*launch, 40));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return printed.size() >= 1; }, 5000));
+    launch->edit(moved(*launch, 40));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return printed.size() >= 2; }, 5000));
+    runTask(launch->end(BoardSamples::frontend()));
+
+    // The other board's writes are answered as well, and print nothing.
+    const PlatformBoard answered
+        = runTask(notes->writes().saveLayout(u"brd-0000000000a4"_s, launch->layout(), notes->board()->layoutVersion));
+    EXPECT_EQ(answered.layoutVersion, notes->board()->layoutVersion + 1);
+    EXPECT_EQ(runTask(notes->writes().end(BoardSamples::docs().id)), std::nullopt);
+
+    const QStringList wanted { u"sample-board: layout brd-0000000000a1 v3\n"_s,
+        u"sample-board: layout brd-0000000000a1 v4\n"_s,
+        u"sample-board: end "_s + BoardSamples::frontend().id + u'\n' };
+    EXPECT_EQ(printed, wanted);
+}
+
+TEST_F(SampleBoardWindowTest, AnEndAnAnswerAndAPromptActAsABoardsWouldAndPrint)
+{
+    const std::unique_ptr<SampleBoardWindow> sample = open({});
+    BoardModel *launch = BoardModel::seeded(u"brd-0000000000a1"_s);
+    ASSERT_TRUE(launch);
+    const auto listed = [&sample](const QString &id) {
+        for (const PlatformAgent &agent : sample->platform().agents()) {
+            if (agent.id == id)
+                return agent;
+        }
+        return PlatformAgent {};
+    };
+
+    // An end: the agent reads as ended afterwards, as the platform's answer makes it.
+    runTask(launch->end(BoardSamples::frontend()));
+    EXPECT_EQ(listed(BoardSamples::frontend().id).state, PlatformAgentState::terminated);
+
+    // An answer settles the question, and the agent works on.
+    const QString reviewer = BoardSamples::reviewer().id;
+    const std::shared_ptr<ConversationStore> asked = ConversationStore::registered(u"agent:"_s + reviewer);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(std::holds_alternative<ConversationModel::NeedsOK>(asked->model().status()));
+    runTask(asked->send(ConversationOutgoing::answer(u"ap1"_s, u"once"_s)));
+    EXPECT_TRUE(std::holds_alternative<ConversationModel::Working>(asked->model().status()));
+    EXPECT_EQ(listed(reviewer).state, PlatformAgentState::running);
+    EXPECT_FALSE(listed(reviewer).waiting);
+
+    // A prompt shows as the person's.
+    const QString docs = BoardSamples::docs().id;
+    const std::shared_ptr<ConversationStore> told = ConversationStore::registered(u"agent:"_s + docs);
+    ASSERT_TRUE(told);
+    const qint64 before = told->model().last;
+    runTask(told->send(ConversationOutgoing::prompt(u"Ship it"_s)));
+    EXPECT_EQ(told->model().last, before + 1);
+    ASSERT_FALSE(told->model().items.isEmpty());
+    const auto *user = std::get_if<ConversationItem::User>(&told->model().items.last().kind);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->text, u"Ship it"_s);
+
+    const QStringList wanted { u"sample-board: end "_s + BoardSamples::frontend().id + u'\n',
+        u"sample-board: answer "_s + reviewer + u" ap1 once\n"_s, u"sample-board: prompt "_s + docs + u" Ship it\n"_s };
+    EXPECT_EQ(printed, wanted);
+}
+
+TEST_F(SampleBoardWindowTest, TheSamplesTimesReadAsRecentAtWhateverTimeTheWindowOpens)
+{
+    const QDateTime now = BoardSamples::now().addDays(82).addSecs(3 * 3600);
+    SampleBoardWindow sample({}, {}, now);
+    const QList<PlatformAgent> samples
+        = BoardSamples::launchWeekAgents() + QList<PlatformAgent> { BoardSamples::analyst() } + BoardSamples::others();
+    ASSERT_EQ(sample.platform().agents().size(), samples.size());
+    for (const PlatformAgent &agent : sample.platform().agents()) {
+        SCOPED_TRACE(agent.id.toStdString());
+        const auto written = std::find_if(
+            samples.cbegin(), samples.cend(), [&agent](const PlatformAgent &each) { return each.id == agent.id; });
+        ASSERT_NE(written, samples.cend());
+        ASSERT_TRUE(agent.updatedAt && written->updatedAt);
+        EXPECT_EQ(agent.updatedAt->secsTo(now), written->updatedAt->secsTo(BoardSamples::now()));
+    }
+}
+
+TEST_F(SampleBoardWindowTest, FreshStoresReachNoPlatformAndWriteNoSetting)
+{
+    SeededTripwire tripwire;
+    const std::unique_ptr<SampleBoardWindow> sample = open({ .fresh = true });
+    tripwire.exercise(sample->platform());
+    QTest::qWait(100);
+    for (const PlatformAgent &agent : BoardSamples::launchWeekAgents()) {
+        const std::shared_ptr<ConversationStore> store = ConversationStore::store(agent.id, sample->platform());
+        store->connect();
+    }
+    QTest::qWait(300);
+    for (const PlatformAgent &agent : BoardSamples::launchWeekAgents())
+        EXPECT_FALSE(ConversationStore::registered(u"agent:"_s + agent.id)->connected()) << agent.id.toStdString();
+    EXPECT_TRUE(tripwire.fake.requests().isEmpty());
+    EXPECT_EQ(tripwire.written(), QStringList {});
+}
+
+} // namespace
+} // namespace quenby::test

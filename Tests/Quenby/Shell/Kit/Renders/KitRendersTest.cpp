@@ -1,0 +1,170 @@
+#include "Shell/Kit/Renders/KitRenders.h"
+
+#include "Support/CommandLineWorld.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+// The executable run as a render script runs it: in a home and XDG folders of its own, with
+// no session bus, the platform's origin and the daemon's socket at the fakes, and no platform
+// named, so it draws on its own render screen.
+struct KitRenderWorld
+{
+    KitRenderWorld()
+    {
+        world.withoutBus = true;
+        world.startDaemon(QJsonObject {});
+        // The whole page at two pixels a point is larger than Qt reads by default.
+        QImageReader::setAllocationLimit(512);
+    }
+    ~KitRenderWorld() { QImageReader::setAllocationLimit(readLimit); }
+    KitRenderWorld(const KitRenderWorld &) = delete;
+    KitRenderWorld &operator=(const KitRenderWorld &) = delete;
+
+    const int readLimit = QImageReader::allocationLimit();
+
+    CommandLineWorld world;
+
+    [[nodiscard]] CommandLineRun render(const QString &flag, const QString &output, const QString &window = {}) const
+    {
+        QProcessEnvironment environment = world.environment();
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        if (window.isEmpty())
+            environment.remove(u"LARKWELL_RENDER_WINDOW"_s);
+        else
+            environment.insert(u"LARKWELL_RENDER_WINDOW"_s, window);
+        QProcess process;
+        process.setProgram(toolBinary());
+        process.setArguments({ flag, output });
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(world.folder(u"work"_s));
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForStarted())
+            return { {}, u"the render did not start"_s, -1 };
+        // The fakes answer from this thread while the render runs.
+        if (!spinFor([&process] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(120))) {
+            process.kill();
+            process.waitForFinished();
+            return { {}, u"the render did not end"_s, -1 };
+        }
+        return { QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()),
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1000 + process.exitCode() };
+    }
+
+    // Every file left in the run's own folders, relative to the world.
+    [[nodiscard]] QStringList filesLeft() const
+    {
+        QStringList files;
+        for (const QString &name :
+            { u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"state"_s, u"runtime"_s, u"work"_s }) {
+            QDirIterator walk(
+                world.folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (walk.hasNext())
+                files.append(QDir(world.folder({})).relativeFilePath(walk.next()));
+        }
+        files.sort();
+        return files;
+    }
+};
+
+double kitRenderLuminance(const QImage &image)
+{
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); y += 5) {
+        for (int x = 0; x < image.width(); x += 5, ++count)
+            sum += qGray(image.pixel(x, y));
+    }
+    return sum / double(std::max<qint64>(count, 1));
+}
+
+TEST(KitRendersTest, TheExecutableDrawsTheWholeGalleryInEachLookAndTouchesNothingElse)
+{
+    const KitRenderWorld run;
+    QImage pictures[2];
+    for (const bool dark : { false, true }) {
+        const QString flag = dark ? u"--render-launch-kit-dark"_s : u"--render-launch-kit-light"_s;
+        SCOPED_TRACE(flag.toStdString());
+        // A relative path is the working folder's.
+        const QString file = dark ? u"kit-dark.png"_s : u"kit-light.png"_s;
+        const CommandLineRun result = run.render(flag, file);
+        EXPECT_EQ(result.exit, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, QString());
+        QImage &picture = pictures[dark ? 1 : 0];
+        ASSERT_TRUE(picture.load(run.world.folder(u"work/"_s + file)));
+        // The page is 1440 points wide, drawn at two pixels a point, and as tall as its
+        // sections: far taller than any window.
+        EXPECT_EQ(picture.width(), 2880);
+        EXPECT_GT(picture.height(), 2 * 2000);
+    }
+    EXPECT_EQ(pictures[0].size(), pictures[1].size());
+    EXPECT_LT(kitRenderLuminance(pictures[1]), kitRenderLuminance(pictures[0]) - 60);
+
+    EXPECT_EQ(run.filesLeft(), (QStringList { u"work/kit-dark.png"_s, u"work/kit-light.png"_s }));
+    EXPECT_EQ(run.world.requests(), QStringList());
+    EXPECT_EQ(run.world.daemonOps(), QStringList());
+}
+
+TEST(KitRendersTest, TheRenderWindowOfOtherLanesChangesNothing)
+{
+    const KitRenderWorld run;
+    const CommandLineRun plain = run.render(u"--render-launch-kit-light"_s, u"plain.png"_s);
+    const CommandLineRun windowed = run.render(u"--render-launch-kit-light"_s, u"windowed.png"_s, u"800x600"_s);
+    ASSERT_EQ(plain.exit, 0) << plain.err.toStdString();
+    ASSERT_EQ(windowed.exit, 0) << windowed.err.toStdString();
+    const QImage first(run.world.folder(u"work/plain.png"_s));
+    const QImage second(run.world.folder(u"work/windowed.png"_s));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(second, first);
+}
+
+TEST(KitRendersTest, ASceneTheKitDoesNotDrawOrAFileItCannotWriteEndsWithOneLine)
+{
+    const KitRenderWorld run;
+    const struct
+    {
+        QString flag;
+        QString output;
+        int exit;
+        QString line; // the whole of standard error, or its start when `exact` is false
+        bool exact;
+    } cases[] = {
+        { u"--render-launch-kit-tokens-dark"_s, u"tokens.png"_s, 2,
+            u"No kit render named kit-tokens; the kit has one: kit (docs/design/2026-10-14-launch/renders/kit.tsv)\n"_s,
+            true },
+        { u"--render-launch-kit-inputs-hover-light"_s, u"inputs.png"_s, 2,
+            KitRenders::unknownSceneLine(u"kit-inputs-hover"_s) + u'\n', true },
+        { u"--render-launch-kit-dark"_s, u"missing/kit.png"_s, 1, u"Launch render kit failed: "_s, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flag.toStdString());
+        const CommandLineRun result = run.render(c.flag, c.output);
+        EXPECT_EQ(result.exit, c.exit);
+        EXPECT_EQ(result.out, QString());
+        if (c.exact) {
+            EXPECT_EQ(result.err, c.line);
+        } else {
+            EXPECT_TRUE(result.err.startsWith(c.line)) << result.err.toStdString();
+            // One line, with the reason after the colon.
+            EXPECT_EQ(result.err.count(u'\n'), 1) << result.err.toStdString();
+            EXPECT_TRUE(result.err.endsWith(u'\n'));
+            EXPECT_GT(result.err.size(), c.line.size() + 1);
+        }
+    }
+    EXPECT_EQ(run.filesLeft(), QStringList());
+}
+
+} // namespace
+} // namespace quenby::test

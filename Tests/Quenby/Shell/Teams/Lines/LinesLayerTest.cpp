@@ -1,0 +1,622 @@
+#include "Shell/Teams/Lines/LinesLayer.h"
+
+#include "Board/BoardLines.h"
+#include "Design/Appearance.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Platform/PlatformAgent.h"
+#include "Shell/Board/Canvas/CanvasSurface.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/Lines/BoardLinesModel.h"
+#include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/LineStrokes.h"
+#include "Shell/Teams/Lines/LinesGeometry.h"
+
+#include "Quenby/Shell/Board/CanvasSurfaceFixture.h"
+#include "Support/RenderSheet.h"
+#include "Support/WidgetProbe.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+const QSet<LinePermission> kLayerBoth { LinePermission::delegateTask, LinePermission::sendMessage };
+const QSet<LinePermission> kLayerMessages { LinePermission::sendMessage };
+
+QString layerAgent(uint n)
+{
+    return canvasCard(n, {}).agent;
+}
+
+BoardEdge layerEdge(uint from, uint to, QSet<LinePermission> may = kLayerBoth)
+{
+    return BoardEdge { layerAgent(from), layerAgent(to), std::move(may), {} };
+}
+
+PlatformAgent layerPlatformAgent(uint n, QString name, PlatformAgentState state = PlatformAgentState::running)
+{
+    PlatformAgent agent;
+    agent.id = layerAgent(n);
+    agent.name = std::move(name);
+    agent.state = state;
+    return agent;
+}
+
+// Six agent cards in two rows of three and a terminal card between the rows' ends.
+QList<BoardCard> layerCards()
+{
+    QList<BoardCard> cards;
+    for (uint n = 1; n <= 6; ++n)
+        cards.append(canvasCard(n, { 40.0 + ((n - 1) % 3) * 420, 60.0 + ((n - 1) / 3) * 320, 300, 160 }));
+    return cards;
+}
+
+// The canvas fixture with a lines model of its board, named agents and the layer wired as the
+// board page wires it, its busy frames and motion under the test's control.
+class LayerWorld
+{
+public:
+    explicit LayerWorld(QList<BoardCard> cards = layerCards(), QSize size = { 1300, 640 })
+        : f(std::move(cards), size)
+        , lines(CanvasSurfaceFixture::boardId, &f.platform)
+    {
+        PlatformModel::Context(f.platform)
+            .publishAgents({ layerPlatformAgent(1, u"Planner"_s), layerPlatformAgent(2, u"Builder"_s),
+                layerPlatformAgent(3, u"Tester"_s), layerPlatformAgent(4, u"Old hand"_s, PlatformAgentState::terminated),
+                layerPlatformAgent(5, u"Writer"_s), layerPlatformAgent(6, u"Reviewer"_s) });
+        layer = new LinesLayer(*f.surface, lines, &f.platform,
+            { .timer = [this] { return f.time.timer(); },
+                .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &f.time.clock()),
+                .motion = [this] { return motion; },
+                .openTasks = [this](const QSet<QString> &ids) {
+                    QList<BoardTasks::Open> kept;
+                    for (const BoardTasks::Open &task : open) {
+                        if (ids.contains(task.from) && ids.contains(task.to))
+                            kept.append(task);
+                    }
+                    return kept;
+                } });
+        CanvasSurface::Props props = f.surface->props();
+        const QPointer<LinesLayer> guarded(layer);
+        props.escape = [guarded] { return guarded && guarded->escape(); };
+        props.boardTap = [guarded](CanvasPoint at) { return guarded && guarded->tap(at); };
+        props.boardHover = [guarded](std::optional<CanvasPoint> at) {
+            if (guarded)
+                guarded->hover(at);
+        };
+        props.accessibleExtras = [guarded] { return guarded ? guarded->accessibleLines() : QList<QAccessibleInterface *>(); };
+        f.surface->setProps(std::move(props));
+    }
+
+    void setEdges(QList<BoardEdge> edges)
+    {
+        PlatformBoard board(CanvasSurfaceFixture::boardId, u"Canvas"_s);
+        board.edges = std::move(edges);
+        board.edgesVersion = 1;
+        lines.received(board);
+    }
+
+    void setOpen(QList<BoardTasks::Open> tasks)
+    {
+        open = std::move(tasks);
+        layer->evaluate();
+    }
+
+    [[nodiscard]] const LinesLayer::Drawn &drawn(const LineKey &key) const
+    {
+        for (const LinesLayer::Drawn &line : layer->drawn()) {
+            if (line.pair.id() == key)
+                return line;
+        }
+        ADD_FAILURE() << "no such line";
+        return layer->drawn().front();
+    }
+
+    // A point on the drawn line, `at` of the way along, in viewport points.
+    [[nodiscard]] QPointF along(const LineKey &key, double at) const
+    {
+        const QList<CanvasPoint> samples = drawn(key).route.samples(2);
+        const CanvasPoint p = samples.at(qsizetype(std::round(at * double(samples.size() - 1))));
+        return LinesGeometry::map(layer->pictured(), p);
+    }
+
+    [[nodiscard]] QImage render(qreal ratio = 1)
+    {
+        return RenderSheet::grab(f.window, ratio);
+    }
+
+    CanvasSurfaceFixture f;
+    BoardLinesModel lines;
+    // Owned by the canvas's scene.
+    LinesLayer *layer = nullptr;
+    bool motion = true;
+    QList<BoardTasks::Open> open;
+};
+
+BoardTasks::Open layerTask(uint from, uint to, QString id)
+{
+    return BoardTasks::Open { std::move(id), layerAgent(from), layerAgent(to), u"Write the release notes"_s,
+        QDateTime(QDate(2026, 1, 1), QTime(11, 57), Qt::UTC) };
+}
+
+} // namespace
+
+// ---- Geometry ------------------------------------------------------------------------------------
+
+TEST(LinesLayerTest, FramesAreAgentCardsInViewPointsTheLaterCardOfAnAgentWinning)
+{
+    QList<BoardCard> cards { canvasCard(1, { 0, 0, 100, 50 }), canvasCard(2, { 200, 0, 100, 50 }, u"terminal"_s),
+        canvasCard(3, { 0, 100, 100, 50 }) };
+    BoardCard again = canvasCard(1, { 400, 400, 80, 40 });
+    again.id = canvasCardId(9);
+    cards.append(again);
+    const struct
+    {
+        const char *name;
+        CanvasView view;
+        QRectF first;
+        QRectF third;
+    } cases[] = {
+        { "identity", { { 0, 0 }, 1 }, { 400, 400, 80, 40 }, { 0, 100, 100, 50 } },
+        { "offset and zoom 0.5", { { 10, -20 }, 0.5 }, { 210, 180, 40, 20 }, { 10, 30, 50, 25 } },
+        { "zoom 1.5", { { 0, 0 }, 1.5 }, { 600, 600, 120, 60 }, { 0, 150, 150, 75 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QHash<QString, QRectF> frames = LinesGeometry::frames(cards, c.view);
+        EXPECT_EQ(frames.size(), 2) << "the terminal card is no agent card";
+        EXPECT_EQ(frames.value(cards[0].agent), c.first);
+        EXPECT_EQ(frames.value(cards[2].agent), c.third);
+    }
+    EXPECT_EQ(LinesGeometry::routingFrames(cards).value(cards[0].agent).x, 400);
+    EXPECT_EQ(LinesGeometry::obstacles(cards).size(), 4) << "every card is an obstacle";
+}
+
+TEST(LinesLayerTest, HitPiecesFollowTheRouteAndStayShortOnScreen)
+{
+    const LineKey key(u"agt-000000000001"_s, u"agt-000000000002"_s);
+    LineRoute straight;
+    straight.start = { 0, 0 };
+    straight.pieces = { LineRoute::Piece::line({ 120, 0 }) };
+    const struct
+    {
+        const char *name;
+        CanvasView view;
+        double longest;
+    } cases[] = {
+        { "zoom 0.5", { { 5, 5 }, 0.5 }, 3 },
+        { "zoom 1", { { 0, 0 }, 1 }, 6 },
+        { "zoom 1.5", { { -30, 0 }, 1.5 }, 9 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<BoardLines::Piece> pieces = LinesGeometry::segments({ { key, straight } }, c.view);
+        ASSERT_EQ(pieces.size(), straight.samples(LinesGeometry::sampleStep).size() - 1);
+        for (const BoardLines::Piece &piece : pieces) {
+            EXPECT_EQ(piece.key, key);
+            EXPECT_LE(std::hypot(piece.end.x - piece.start.x, piece.end.y - piece.start.y), c.longest + 1e-9);
+        }
+        EXPECT_DOUBLE_EQ(pieces.front().start.x, c.view.offset.x);
+        EXPECT_DOUBLE_EQ(pieces.back().end.x, c.view.offset.x + 120 * c.view.zoom);
+        // A click 5 points off the line hits it, 7 points off does not.
+        const double midX = c.view.offset.x + 60 * c.view.zoom;
+        const double y = c.view.offset.y;
+        EXPECT_EQ(BoardLines::hit({ midX, y + 5 }, pieces), std::optional<LineKey>(key));
+        EXPECT_EQ(BoardLines::hit({ midX, y + 7 }, pieces), std::nullopt);
+    }
+}
+
+// ---- Strokes -------------------------------------------------------------------------------------
+
+TEST(LinesLayerTest, DashesAndOffsetsAreInPenWidths)
+{
+    const struct
+    {
+        double on, off, width;
+        QList<qreal> pattern;
+    } cases[] = {
+        { 6, 5, 2, { 3, 2.5 } },
+        { 3, 3, 1.5, { 2, 2 } },
+        { 3, 3, 2, { 1.5, 1.5 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LineStrokes::dashes(c.on, c.off, c.width), c.pattern) << c.width;
+
+    const QPen busy = LineStrokes::busy(-5.5);
+    EXPECT_EQ(busy.dashPattern(), (QList<qreal> { 3, 2.5 }));
+    EXPECT_DOUBLE_EQ(busy.dashOffset(), -2.75) << "the offset is halved at 2 points";
+    EXPECT_EQ(busy.capStyle(), Qt::FlatCap);
+    EXPECT_EQ(busy.joinStyle(), Qt::RoundJoin);
+    EXPECT_DOUBLE_EQ(busy.widthF(), 2);
+
+    const LinePair messages { u"a"_s, u"b"_s, kLayerMessages, std::nullopt };
+    const QPen resting = LineStrokes::ordinary(LineStrokes::look(messages, false, false));
+    EXPECT_EQ(resting.dashPattern(), (QList<qreal> { 2, 2 }));
+    EXPECT_DOUBLE_EQ(resting.dashOffset(), 0);
+    EXPECT_EQ(resting.capStyle(), Qt::RoundCap);
+    const LinePair solid { u"a"_s, u"b"_s, kLayerBoth, std::nullopt };
+    EXPECT_EQ(LineStrokes::ordinary(LineStrokes::look(solid, false, false)).style(), Qt::SolidLine);
+}
+
+TEST(LinesLayerTest, ALinesLookFollowsSelectionHoverAndPermissions)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    const LinePair messages { u"a"_s, u"b"_s, kLayerMessages, std::nullopt };
+    const LinePair messagesBack { u"a"_s, u"b"_s, kLayerMessages, kLayerMessages };
+    const LinePair tasksBack { u"a"_s, u"b"_s, kLayerMessages, kLayerBoth };
+    const struct
+    {
+        const char *name;
+        LinePair pair;
+        bool selected;
+        bool hovered;
+        LineStrokes::Look look;
+    } cases[] = {
+        { "resting messages", messages, false, false, { CurvedLines::stroke(), 1.5, true, false } },
+        { "hovered", messages, false, true, { WorkspaceTheme::outline(), 1.75, true, false } },
+        { "selected wins over hover", messages, true, true, { WorkspaceTheme::coral(), 2, true, true } },
+        { "both ways messages", messagesBack, false, false, { CurvedLines::stroke(), 1.5, true, false } },
+        { "tasks one way back is solid", tasksBack, false, false, { CurvedLines::stroke(), 1.5, false, false } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LineStrokes::look(c.pair, c.selected, c.hovered), c.look) << c.name;
+}
+
+TEST(LinesLayerTest, TheBusyPhaseIsMinusElevenTimesTheFractionOfTheSecond)
+{
+    const QDateTime base(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const struct
+    {
+        const char *name;
+        QDateTime at;
+        double phase;
+    } cases[] = {
+        { "2001 exactly", base, 0 },
+        { "a quarter second on", base.addMSecs(250), -2.75 },
+        { "1970 shares the fraction", QDateTime::fromMSecsSinceEpoch(500, Qt::UTC), -5.5 },
+        { "before 1970 the sign stays", QDateTime::fromMSecsSinceEpoch(-250, Qt::UTC), 2.75 },
+        { "years later", base.addYears(25).addMSecs(750), -8.25 },
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(LineStrokes::phase(c.at), c.phase, 1e-9) << c.name;
+}
+
+// ---- The layer on a canvas ---------------------------------------------------------------------
+
+TEST(LinesLayerTest, ALinePairWithoutBothCardsGivesNothingAndRoutesAreNotRedoneForNothing)
+{
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2), layerEdge(2, 1, kLayerMessages), layerEdge(2, 3),
+        BoardEdge { layerAgent(1), u"agt-0000000000ff"_s, kLayerBoth, {} } });
+    ASSERT_EQ(w.layer->drawn().size(), 2) << "the pair with an agent off the board is not drawn";
+    EXPECT_TRUE(w.layer->drawn().front().pair.back.has_value());
+    QSet<LineKey> keys;
+    for (const BoardLines::Piece &piece : w.lines.hitSegments())
+        keys.insert(piece.key);
+    EXPECT_EQ(keys, (QSet<LineKey> { LineKey(layerAgent(1), layerAgent(2)), LineKey(layerAgent(2), layerAgent(3)) }));
+
+    const int routings = w.layer->routeCache().routings();
+    const int strokings = w.layer->strokings();
+    w.layer->evaluate();
+    w.layer->evaluate();
+    (void)w.render();
+    EXPECT_EQ(w.layer->routeCache().routings(), routings);
+    EXPECT_LE(w.layer->strokings(), strokings + 1) << "an evaluation that changes nothing strokes nothing";
+    const int afterPaint = w.layer->strokings();
+    w.layer->evaluate();
+    (void)w.render();
+    EXPECT_EQ(w.layer->strokings(), afterPaint);
+
+    // A hover changes the look, not the routes.
+    w.lines.setHovering(LineKey(layerAgent(2), layerAgent(3)));
+    (void)w.render();
+    EXPECT_EQ(w.layer->routeCache().routings(), routings);
+    EXPECT_EQ(w.layer->strokings(), afterPaint + 1);
+}
+
+TEST(LinesLayerTest, AClickOnEmptyBoardSelectsTheLineWithinSixPointsOrClearsTheSelection)
+{
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2), layerEdge(4, 5) });
+    const LineKey key(layerAgent(1), layerAgent(2));
+    QWidget *viewport = w.f.surface->viewport();
+    const QPointF on = w.along(key, 0.5);
+    w.lines.setChosenRun(u"run-1"_s);
+
+    const struct
+    {
+        const char *name;
+        QPointF offset;
+        bool selects;
+    } cases[] = {
+        { "on the line", { 0, 0 }, true },
+        { "five points off", { 0, 5 }, true },
+        { "eight points off", { 0, 8 }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.lines.setSelected(std::nullopt);
+        const QPoint at = (on + c.offset).toPoint();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        // Moved by less than a drag: still a click.
+        QMouseEvent move(QEvent::MouseMove, QPointF(at) + QPointF(1, 0), viewport->mapToGlobal(QPointF(at) + QPointF(1, 0)),
+            Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(1, 0));
+        EXPECT_EQ(w.lines.selected().has_value(), c.selects);
+        if (c.selects) {
+            EXPECT_EQ(*w.lines.selected(), key);
+            EXPECT_FALSE(w.lines.reversed());
+        } else {
+            EXPECT_FALSE(w.lines.chosenRun().has_value()) << "a click on empty board clears the chosen run";
+        }
+    }
+
+    // Hovers find the same line.
+    w.layer->hover(CanvasPoint { on.x(), on.y() + 4 });
+    EXPECT_EQ(w.lines.hovering(), std::optional<LineKey>(key));
+    w.layer->hover(std::nullopt);
+    EXPECT_EQ(w.lines.hovering(), std::nullopt);
+}
+
+TEST(LinesLayerTest, EscapeClosesTheLineFirstThenEndsConnectingThenReachesTheCanvas)
+{
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2) });
+    const LineKey key(layerAgent(1), layerAgent(2));
+    w.f.board->setSelection({ canvasCardId(3) });
+    w.lines.setConnecting(true);
+    w.lines.setDrag(BoardLinesModel::Drag { layerAgent(1), { 10, 10 }, std::nullopt });
+    w.lines.setSelected(key);
+    QShortcut *escape = w.f.surface->escapeShortcut();
+    ASSERT_TRUE(escape->isEnabled());
+
+    Q_EMIT escape->activated();
+    EXPECT_FALSE(w.lines.selected().has_value());
+    EXPECT_TRUE(w.lines.connecting()) << "closing the line leaves connecting as it was";
+    EXPECT_TRUE(w.lines.drag().has_value());
+    EXPECT_FALSE(w.f.board->selection().isEmpty());
+
+    Q_EMIT escape->activated();
+    EXPECT_FALSE(w.lines.connecting());
+    EXPECT_FALSE(w.lines.drag().has_value());
+    EXPECT_FALSE(w.f.board->selection().isEmpty()) << "the lines took the key";
+
+    Q_EMIT escape->activated();
+    EXPECT_TRUE(w.f.board->selection().isEmpty()) << "with nothing of the lines open, the canvas has it";
+
+    // A selection of a line no longer drawn is still cleared.
+    w.lines.setSelected(LineKey(layerAgent(5), u"agt-0000000000ff"_s));
+    EXPECT_TRUE(w.layer->escape());
+    EXPECT_FALSE(w.lines.selected().has_value());
+    EXPECT_FALSE(w.layer->escape());
+}
+
+TEST(LinesLayerTest, EveryDrawnLineIsAnAccessibleButtonWhosePressSelectsIt)
+{
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2, kLayerMessages), layerEdge(2, 3), layerEdge(3, 2, kLayerMessages),
+        BoardEdge { layerAgent(6), u"agt-0000000000ff"_s, kLayerBoth, {} } });
+    QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(w.f.surface);
+    ASSERT_NE(canvas, nullptr);
+    QStringList names;
+    QList<QAccessibleInterface *> lineElements;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface *child = canvas->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(canvas->indexOfChild(child), i);
+        if (child->role() == QAccessible::Button && child->text(QAccessible::Name).endsWith(u" line"_s)) {
+            names.append(child->text(QAccessible::Name));
+            lineElements.append(child);
+        }
+    }
+    EXPECT_EQ(names,
+        (QStringList { u"Planner can message Builder. line"_s,
+            u"Builder can message Tester and give it tasks. Answers to a task always come back. line"_s }))
+        << "a two-way line speaks of its forward direction; a line off the board has none";
+    ASSERT_EQ(lineElements.size(), 2);
+    EXPECT_EQ(lineElements[0]->parent(), canvas);
+    EXPECT_FALSE(lineElements[0]->rect().isEmpty());
+
+    auto *action = lineElements[1]->actionInterface();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    w.lines.setReversed(true);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w.lines.selected(), std::optional<LineKey>(LineKey(layerAgent(2), layerAgent(3))));
+    EXPECT_FALSE(w.lines.reversed());
+
+    // While connecting the catcher stands in for the lines; a line taken away leaves no element.
+    w.lines.setConnecting(true);
+    EXPECT_TRUE(w.layer->accessibleLines().isEmpty());
+    w.lines.setConnecting(false);
+    w.setEdges({ layerEdge(2, 3) });
+    EXPECT_FALSE(lineElements[1]->isValid() && lineElements[1]->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(w.layer->accessibleLines().size(), 1);
+}
+
+TEST(LinesLayerTest, TheBusyTimerRunsOnlyWhileABusyLineShowsAndMotionIsAllowed)
+{
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2), layerEdge(4, 5) });
+    (void)w.render();
+    EXPECT_FALSE(w.layer->animating()) << "no busy line";
+
+    w.setOpen({ layerTask(1, 2, u"tsk-1"_s) });
+    EXPECT_TRUE(w.layer->animating());
+    (void)w.render();
+    const int strokings = w.layer->strokings();
+    const QRectF busy = w.layer->busyArea();
+    EXPECT_TRUE(busy.contains(w.along(LineKey(layerAgent(1), layerAgent(2)), 0.5)));
+    EXPECT_FALSE(busy.contains(w.along(LineKey(layerAgent(4), layerAgent(5)), 0.5))) << "only busy lines repaint";
+
+    int ticked = 0;
+    QObject::connect(w.layer, &LinesLayer::ticked, w.layer, [&ticked] { ++ticked; });
+    w.f.time.advance(std::chrono::milliseconds(33 * 10));
+    EXPECT_EQ(ticked, 10) << "one frame per 33 ms";
+    (void)w.render();
+    EXPECT_EQ(w.layer->strokings(), strokings) << "a busy frame strokes nothing but the busy lines";
+
+    // Reduced motion stills the dashes: the next frame finds it and stops.
+    w.motion = false;
+    w.f.time.advance(std::chrono::milliseconds(33));
+    EXPECT_FALSE(w.layer->animating());
+    w.f.time.advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(ticked, 10);
+    w.motion = true;
+    w.layer->evaluate();
+    EXPECT_TRUE(w.layer->animating());
+
+    // Off screen nothing moves; back on, it moves again.
+    w.layer->setShown(false);
+    EXPECT_FALSE(w.layer->animating());
+    w.layer->setShown(true);
+    EXPECT_TRUE(w.layer->animating());
+
+    // A task whose receiver has no card is on no line; the last task gone, the line rests.
+    w.setOpen({ BoardTasks::Open { u"tsk-2"_s, layerAgent(1), u"agt-0000000000ff"_s, std::nullopt, {} } });
+    EXPECT_FALSE(w.layer->animating());
+    EXPECT_TRUE(w.layer->busyArea().isEmpty());
+}
+
+TEST(LinesLayerTest, BusyDashesMarchFromTheStartAndStandStillWithoutMotion)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    LayerWorld w;
+    // The line from the upper card down to the lower one: long enough to show past its chip.
+    w.setEdges({ layerEdge(1, 4) });
+    w.setOpen({ layerTask(1, 4, u"tsk-1"_s) });
+    const LineKey key(layerAgent(1), layerAgent(4));
+    const QPointF a = w.along(key, 0.1);
+    const auto coralAt = [&](const QImage &image) {
+        QList<bool> column;
+        for (int dy = 0; dy < 22; ++dy)
+            column.append(
+                sameColor(image.pixelColor(int(std::round(a.x())), int(a.y()) + dy), WorkspaceTheme::coral(), 60));
+        return column;
+    };
+    w.f.time.clock().setNow(QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
+    const QList<bool> first = coralAt(w.render());
+    w.f.time.clock().setNow(QDateTime(QDate(2026, 1, 1), QTime(12, 0, 0, 500), Qt::UTC));
+    const QList<bool> later = coralAt(w.render());
+    EXPECT_NE(first, later) << "half a second moves the dashes 5.5 points";
+    EXPECT_TRUE(first.contains(true));
+    w.motion = false;
+    const QList<bool> still = coralAt(w.render());
+    EXPECT_EQ(still, first) << "without motion the phase is 0";
+}
+
+// ---- Pan and pinch -------------------------------------------------------------------------------
+
+TEST(LinesLayerTest, ALivePanMovesTheLastPictureAndTheCommitDrawsItAfresh)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 2) });
+    w.lines.setSelected(LineKey(layerAgent(1), layerAgent(2)));
+    const QPointF on = w.along(LineKey(layerAgent(1), layerAgent(2)), 0.5);
+    QImage image = w.render();
+    EXPECT_TRUE(sameColor(image.pixelColor(on.toPoint()), WorkspaceTheme::coral(), 40));
+    const int routings = w.layer->routeCache().routings();
+    const int strokings = w.layer->strokings();
+    const int evaluations = w.layer->evaluations();
+
+    w.f.surface->pan({ { 37, 19 }, 1 });
+    image = w.render();
+    EXPECT_TRUE(sameColor(image.pixelColor((on + QPointF(37, 19)).toPoint()), WorkspaceTheme::coral(), 40));
+    EXPECT_EQ(w.layer->routeCache().routings(), routings);
+    EXPECT_EQ(w.layer->strokings(), strokings) << "a pan step strokes nothing";
+    EXPECT_EQ(w.layer->evaluations(), evaluations);
+    // A click during the pan, before it commits, still finds the line where it shows.
+    w.lines.setSelected(std::nullopt);
+    EXPECT_TRUE(w.layer->tap({ on.x() + 37, on.y() + 19 }));
+
+    w.f.surface->commitPan();
+    image = w.render();
+    EXPECT_EQ(w.layer->strokings(), strokings + 1);
+    EXPECT_EQ(w.layer->routeCache().routings(), routings) << "the routes are in board units";
+    EXPECT_TRUE(sameColor(image.pixelColor(w.along(LineKey(layerAgent(1), layerAgent(2)), 0.5).toPoint()),
+        WorkspaceTheme::coral(), 40));
+}
+
+// ---- Renders -------------------------------------------------------------------------------------
+
+TEST(LinesLayerTest, ABoardWithLinesRendersInBothAppearancesNarrowAndWide)
+{
+    WorkspaceFont::registerUnbundled();
+    const KitMotion::Pin still(false);
+    const struct
+    {
+        const char *name;
+        QSize size;
+        CanvasView view;
+    } cases[] = {
+        { "wide", { 1440, 900 }, { { 0, 0 }, 1 } },
+        { "narrow", { 720, 560 }, { { 10, 20 }, 0.55 } },
+    };
+    for (const auto &c : cases) {
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+            const ScopedAppearance pinned(appearance);
+            LayerWorld w(layerCards(), c.size);
+            w.motion = false;
+            w.f.setView(c.view);
+            // Planner → Builder selected; Builder ⇄ Tester busy; Old hand (ended) → Writer; a
+            // message-only line from Writer to Reviewer; Planner → Old hand round the others.
+            w.setEdges({ layerEdge(1, 2), layerEdge(2, 3), layerEdge(3, 2, kLayerMessages), layerEdge(4, 5),
+                layerEdge(5, 6, kLayerMessages), layerEdge(1, 4) });
+            w.lines.setSelected(LineKey(layerAgent(1), layerAgent(2)));
+            w.setOpen({ layerTask(2, 3, u"tsk-1"_s), layerTask(3, 2, u"tsk-2"_s) });
+            w.f.surface->sharpenAll();
+            QApplication::processEvents();
+            for (const qreal ratio : { 1.0, 2.0 }) {
+                (void)w.render(ratio);
+                w.f.surface->sharpenAll();
+                const QImage image = w.render(ratio);
+                RenderSheet::save(image,
+                    u"board-lines-%1-%2@%3x"_s
+                        .arg(QString::fromLatin1(c.name), appearance == Appearance::light ? u"light"_s : u"dark"_s)
+                        .arg(int(ratio)));
+                if (ratio != 1.0)
+                    continue;
+                const QColor board = WorkspaceTheme::board();
+                // The selected line in coral over its halo.
+                const LineKey selected(layerAgent(1), layerAgent(2));
+                const QPointF on = w.along(selected, 0.5);
+                EXPECT_TRUE(sameColor(image.pixelColor(on.toPoint()), WorkspaceTheme::coral(), 40));
+                const QPointF beside = on + QPointF(0, 3.5);
+                EXPECT_TRUE(sameColor(image.pixelColor(beside.toPoint()), over(WorkspaceTheme::accentRing(), board), 40))
+                    << "the halo";
+                // The ended agent's line at 0.4.
+                const QPointF faded = w.along(LineKey(layerAgent(4), layerAgent(5)), 0.5);
+                QColor resting = CurvedLines::stroke();
+                resting.setAlphaF(resting.alphaF() * LineStrokes::endedOpacity);
+                EXPECT_TRUE(sameColor(image.pixelColor(faded.toPoint()), over(resting, board), 30))
+                    << image.pixelColor(faded.toPoint()).name().toStdString() << " vs "
+                    << over(resting, board).name().toStdString();
+                // The busy line's chip sits on its middle.
+                const QPointF chip = w.along(LineKey(layerAgent(2), layerAgent(3)), 0.5);
+                EXPECT_TRUE(sameColor(image.pixelColor((chip + QPointF(0, 7)).toPoint()), WorkspaceTheme::surface(), 40)
+                    || sameColor(image.pixelColor((chip + QPointF(0, 7)).toPoint()), WorkspaceTheme::line(), 60));
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "PreviewTunnels.h"
 
 #include "Ports/HostLookUps.h"
+#include "Ports/TunnelHandshake.h"
 #include "Support/LaterDeleter.h"
 
 #include <QFutureWatcher>
@@ -16,59 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// SOCKS5 (RFC 1928): the version, the one method served (no authentication), the command
-// and the kinds of address.
-constexpr char tunnelVersion = 0x05;
-constexpr char tunnelNoAuthentication = 0x00;
-constexpr char tunnelNoMethod = char(0xFF);
-constexpr char tunnelConnect = 0x01;
-constexpr char tunnelIPv4 = 0x01;
-constexpr char tunnelName = 0x03;
-constexpr char tunnelIPv6 = 0x04;
-
-// Its replies.
-constexpr char tunnelSucceeded = 0x00;
-constexpr char tunnelFailed = 0x01;
-constexpr char tunnelNotAllowed = 0x02;
-constexpr char tunnelUnreachable = 0x04;
-constexpr char tunnelCommandUnsupported = 0x07;
-constexpr char tunnelAddressUnsupported = 0x08;
-
 constexpr qint64 tunnelChunk = 64 * 1024;
 constexpr int tunnelLinger = 5'000;
-
-// A name as the engine sends it: letters, digits, hyphens, underscores and dots (an
-// internationalised name arrives in its ASCII form).
-bool isTunnelName(QByteArrayView name)
-{
-    if (name.isEmpty())
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || c == '.';
-    });
-}
-
-QByteArray tunnelReply(char code, const QHostAddress &bound = QHostAddress(QHostAddress::AnyIPv4), quint16 port = 0)
-{
-    QByteArray reply;
-    reply.append(tunnelVersion);
-    reply.append(code);
-    reply.append('\0');
-    if (bound.protocol() == QAbstractSocket::IPv6Protocol) {
-        reply.append(tunnelIPv6);
-        const Q_IPV6ADDR address = bound.toIPv6Address();
-        reply.append(reinterpret_cast<const char *>(address.c), 16);
-    } else {
-        reply.append(tunnelIPv4);
-        const quint32 address = bound.toIPv4Address();
-        for (int shift = 24; shift >= 0; shift -= 8)
-            reply.append(char((address >> shift) & 0xFF));
-    }
-    reply.append(char(port >> 8));
-    reply.append(char(port & 0xFF));
-    return reply;
-}
 
 // Lets a socket go once what was written to it has left (a refusal, a last answer), or after a
 // while when its peer reads nothing more.
@@ -89,13 +39,14 @@ void closeWhenWritten(Owned<QTcpSocket> socket)
 
 struct PreviewTunnels::Tunnel
 {
-    enum class Stage { greeting, request, resolving, connecting, relaying };
+    enum class Stage { handshake, resolving, connecting, relaying };
 
     Owned<QTcpSocket> client;
     Owned<QTcpSocket> target;
-    Owned<QTimer> handshake;
+    Owned<QTimer> deadline;
     Owned<QFutureWatcherBase> lookUp;
-    Stage stage = Stage::greeting;
+    Stage stage = Stage::handshake;
+    TunnelHandshake handshake;
     QByteArray held;
     QList<QHostAddress> candidates;
     quint16 port = 0;
@@ -118,7 +69,7 @@ PreviewTunnels::~PreviewTunnels()
 {
     for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels)) {
         tunnel->lookUp.reset();
-        tunnel->handshake.reset();
+        tunnel->deadline.reset();
     }
 }
 
@@ -166,11 +117,11 @@ void PreviewTunnels::accept()
         auto tunnel = std::make_shared<Tunnel>();
         tunnel->client.reset(socket);
         socket->setParent(nullptr);
-        tunnel->handshake.reset(new QTimer);
-        tunnel->handshake->setSingleShot(true);
+        tunnel->deadline.reset(new QTimer);
+        tunnel->deadline->setSingleShot(true);
         m_tunnels.append(tunnel);
         const std::weak_ptr<Tunnel> weak = tunnel;
-        connect(tunnel->handshake.get(), &QTimer::timeout, this, [this, weak] {
+        connect(tunnel->deadline.get(), &QTimer::timeout, this, [this, weak] {
             if (const std::shared_ptr<Tunnel> late = weak.lock())
                 end(late);
         });
@@ -182,7 +133,7 @@ void PreviewTunnels::accept()
             if (const std::shared_ptr<Tunnel> gone = weak.lock())
                 end(gone);
         });
-        tunnel->handshake->start(handshakeMs);
+        tunnel->deadline->start(handshakeMs);
         read(tunnel);
     }
 }
@@ -194,90 +145,28 @@ void PreviewTunnels::read(const std::shared_ptr<Tunnel> &tunnel)
         return;
     }
     QTcpSocket &client = *tunnel->client;
-    if (tunnel->stage == Tunnel::Stage::resolving || tunnel->stage == Tunnel::Stage::connecting) {
+    if (tunnel->stage != Tunnel::Stage::handshake) {
         // What comes before the tunnel stands waits for it (the engine sends nothing yet).
         tunnel->held += client.readAll();
         return;
     }
-    tunnel->held += client.readAll();
-    const QByteArray &held = tunnel->held;
-    if (tunnel->stage == Tunnel::Stage::greeting) {
-        if (held.size() < 2)
-            return;
-        if (held.at(0) != tunnelVersion) {
-            end(tunnel);
-            return;
-        }
-        const int methods = quint8(held.at(1));
-        if (held.size() < 2 + methods)
-            return;
-        const bool plain = held.mid(2, methods).contains(tunnelNoAuthentication);
-        tunnel->held.remove(0, 2 + methods);
-        QByteArray chosen;
-        chosen.append(tunnelVersion);
-        chosen.append(plain ? tunnelNoAuthentication : tunnelNoMethod);
-        client.write(chosen);
-        if (!plain) {
-            client.disconnectFromHost();
-            end(tunnel);
-            return;
-        }
-        tunnel->stage = Tunnel::Stage::request;
-    }
-    if (held.size() < 4)
+    const TunnelHandshake::Step step = tunnel->handshake.read(client.readAll());
+    if (!step.answer.isEmpty())
+        client.write(step.answer);
+    switch (step.outcome) {
+    case TunnelHandshake::Outcome::more:
         return;
-    if (held.at(0) != tunnelVersion) {
+    case TunnelHandshake::Outcome::refused:
+    case TunnelHandshake::Outcome::dropped:
+        client.disconnectFromHost();
         end(tunnel);
         return;
-    }
-    if (held.at(1) != tunnelConnect) {
-        refuse(tunnel, tunnelCommandUnsupported);
+    case TunnelHandshake::Outcome::request:
+        // No more of the handshake: what the client sends next waits for the tunnel.
+        tunnel->held = tunnel->handshake.rest();
+        request(tunnel, step.request.host, step.request.named, step.request.port);
         return;
     }
-    qsizetype length = 0;
-    switch (held.at(3)) {
-    case tunnelIPv4:
-        length = 4;
-        break;
-    case tunnelIPv6:
-        length = 16;
-        break;
-    case tunnelName:
-        if (held.size() < 5)
-            return;
-        length = 1 + quint8(held.at(4));
-        break;
-    default:
-        refuse(tunnel, tunnelAddressUnsupported);
-        return;
-    }
-    if (held.size() < 4 + length + 2)
-        return;
-    const char kind = held.at(3);
-    const QByteArray where = held.mid(kind == tunnelName ? 5 : 4, kind == tunnelName ? length - 1 : length);
-    const quint16 port = quint16((quint8(held.at(4 + length)) << 8) | quint8(held.at(4 + length + 1)));
-    tunnel->held.remove(0, 4 + length + 2);
-    // No more of the handshake: what the client sends next waits for the tunnel.
-    if (kind == tunnelIPv4) {
-        const quint32 v4 = (quint32(quint8(where.at(0))) << 24) | (quint32(quint8(where.at(1))) << 16)
-            | (quint32(quint8(where.at(2))) << 8) | quint32(quint8(where.at(3)));
-        request(tunnel, QHostAddress(v4).toString(), false, port);
-        return;
-    }
-    if (kind == tunnelIPv6) {
-        Q_IPV6ADDR v6 {};
-        std::copy(where.cbegin(), where.cend(), reinterpret_cast<char *>(v6.c));
-        request(tunnel, QHostAddress(v6).toString(), false, port);
-        return;
-    }
-    if (!isTunnelName(where)) {
-        refuse(tunnel, tunnelFailed);
-        return;
-    }
-    // An address written as a name is judged as the address it is.
-    const QString name = QString::fromLatin1(where);
-    const QHostAddress written(name);
-    request(tunnel, name, written.isNull(), port);
 }
 
 void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QString &host, bool named, quint16 port)
@@ -306,7 +195,7 @@ void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHos
     const qsizetype before = addresses.size();
     addresses.removeIf([this](const QHostAddress &address) { return !m_services.allowed(address); });
     if (addresses.isEmpty()) {
-        refuse(tunnel, before > 0 ? tunnelNotAllowed : tunnelUnreachable);
+        refuse(tunnel, before > 0 ? TunnelHandshake::notAllowed : TunnelHandshake::unreachable);
         return;
     }
     tunnel->stage = Tunnel::Stage::connecting;
@@ -319,11 +208,11 @@ void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHos
         const std::shared_ptr<Tunnel> made = weak.lock();
         if (!made)
             return;
-        made->handshake->stop();
+        made->deadline->stop();
         made->stage = Tunnel::Stage::relaying;
         made->target->setReadBufferSize(relayHold);
         made->client->setReadBufferSize(relayHold);
-        made->client->write(tunnelReply(tunnelSucceeded, made->target->localAddress(), made->target->localPort()));
+        made->client->write(TunnelHandshake::reply(TunnelHandshake::succeeded, made->target->localAddress(), made->target->localPort()));
         if (!made->held.isEmpty())
             made->target->write(std::exchange(made->held, {}));
         relay(made);
@@ -351,7 +240,7 @@ void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHos
         // The next address the answer gave, or the refusal.
         failed->candidates.removeFirst();
         if (failed->candidates.isEmpty()) {
-            refuse(failed, tunnelUnreachable);
+            refuse(failed, TunnelHandshake::unreachable);
             return;
         }
         failed->target->abort();
@@ -362,7 +251,7 @@ void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHos
 
 void PreviewTunnels::refuse(const std::shared_ptr<Tunnel> &tunnel, char reply)
 {
-    tunnel->client->write(tunnelReply(reply));
+    tunnel->client->write(TunnelHandshake::reply(reply));
     tunnel->client->disconnectFromHost();
     end(tunnel);
 }
@@ -390,7 +279,7 @@ void PreviewTunnels::end(const std::shared_ptr<Tunnel> &tunnel)
     if (!m_tunnels.removeOne(tunnel))
         return;
     tunnel->lookUp.reset();
-    tunnel->handshake.reset();
+    tunnel->deadline.reset();
     if (tunnel->target) {
         // What the client sent last still goes.
         if (tunnel->client->bytesAvailable() > 0 && tunnel->stage == Tunnel::Stage::relaying)

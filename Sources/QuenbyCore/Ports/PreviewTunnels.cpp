@@ -47,6 +47,7 @@ struct PreviewTunnels::Tunnel
     Owned<QFutureWatcherBase> lookUp;
     Stage stage = Stage::handshake;
     TunnelHandshake handshake;
+    // What came with the request, for the target once it is connected.
     QByteArray held;
     QList<QHostAddress> candidates;
     quint16 port = 0;
@@ -117,6 +118,7 @@ void PreviewTunnels::accept()
         auto tunnel = std::make_shared<Tunnel>();
         tunnel->client.reset(socket);
         socket->setParent(nullptr);
+        socket->setReadBufferSize(relayHold);
         tunnel->deadline.reset(new QTimer);
         tunnel->deadline->setSingleShot(true);
         m_tunnels.append(tunnel);
@@ -145,11 +147,10 @@ void PreviewTunnels::read(const std::shared_ptr<Tunnel> &tunnel)
         return;
     }
     QTcpSocket &client = *tunnel->client;
-    if (tunnel->stage != Tunnel::Stage::handshake) {
-        // What comes before the tunnel stands waits for it (the engine sends nothing yet).
-        tunnel->held += client.readAll();
+    // What comes before the tunnel stands waits in the socket, whose buffer is bounded, so a
+    // client that sends while its name is looked up is held back rather than kept in memory.
+    if (tunnel->stage != Tunnel::Stage::handshake)
         return;
-    }
     const TunnelHandshake::Step step = tunnel->handshake.read(client.readAll());
     if (!step.answer.isEmpty())
         client.write(step.answer);
@@ -211,7 +212,6 @@ void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHos
         made->deadline->stop();
         made->stage = Tunnel::Stage::relaying;
         made->target->setReadBufferSize(relayHold);
-        made->client->setReadBufferSize(relayHold);
         made->client->write(TunnelHandshake::reply(TunnelHandshake::succeeded, made->target->localAddress(), made->target->localPort()));
         if (!made->held.isEmpty())
             made->target->write(std::exchange(made->held, {}));

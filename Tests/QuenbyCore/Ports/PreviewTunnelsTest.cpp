@@ -127,6 +127,43 @@ TEST(PreviewTunnelsTest, ANameReachesOnlyTheAddressItsAnswerWasJudgedBy)
     EXPECT_FALSE(mine.hasPendingConnections());
 }
 
+TEST(PreviewTunnelsTest, WhatTheClientSendsBeforeTheTunnelStandsReachesTheTargetOnceAndInOrder)
+{
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(u"127.0.0.1"_s), 0));
+    HeldLookUps lookUps;
+    lookUps.names.insert(u"early.test"_s, { QHostAddress(u"127.0.0.1"_s) });
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(), .allowed = [](const QHostAddress &) { return true; } });
+    ASSERT_TRUE(tunnels.listen());
+
+    // The start of the request comes with the handshake, and more than the proxy holds for a
+    // side comes while the name is looked up.
+    QByteArray later(3 * PreviewTunnels::relayHold, '\0');
+    for (qsizetype i = 0; i < later.size(); ++i)
+        later[i] = char('a' + i % 23);
+    TunnelClient client;
+    ASSERT_TRUE(client.open(tunnels.port()));
+    client.send(QByteArray(greeting, 3) + TunnelClient::named("early.test", target.serverPort()) + "first:");
+    ASSERT_TRUE(spinFor([&] { return lookUps.waiting.size() == 1; }));
+    client.send(later);
+    // Some of it is on its way before the name is answered.
+    ASSERT_TRUE(spinFor([&] { return client.socket.bytesToWrite() < later.size(); }));
+    lookUps.answerAll();
+
+    ASSERT_TRUE(spinFor([&] { return target.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> far(target.nextPendingConnection());
+    const QByteArray expected = "first:" + later;
+    QByteArray arrived;
+    ASSERT_TRUE(spinFor([&] {
+        arrived += far->readAll();
+        return arrived.size() >= expected.size();
+    }));
+    EXPECT_EQ(arrived.size(), expected.size());
+    EXPECT_TRUE(arrived == expected);
+    ASSERT_TRUE(client.take(12));
+    EXPECT_EQ(client.received.left(4), QByteArray("\x05\x00\x05\x00", 4));
+}
+
 TEST(PreviewTunnelsTest, OnlyPlainConnectRequestsAreServed)
 {
     HeldLookUps lookUps;

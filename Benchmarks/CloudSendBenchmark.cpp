@@ -1,6 +1,7 @@
 // How much the cloud client's send path adds over a bare QNetworkAccessManager GET against
 // the same fake platform on loopback. Compare the two timings; the ratio is the cost of the
 // token, the headers, the cap and the failure mapping.
+#include "BenchmarkScreens.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Cloud/CloudNetwork.h"
 
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +62,14 @@ int main(int argc, char **argv)
 {
     // Some benchmarks paint kit pieces: an application with widgets, on the offscreen
     // platform so no display is needed, unless a run asks for a real window server (the idle
-    // figures under Xvfb).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // figures under Xvfb). Its second screen, of ratio 2, is for the figures of sharp displays.
+    std::unique_ptr<QTemporaryFile> screens = BenchmarkScreens::configure();
     QApplication app(argc, argv);
+    // Programs the benchmarks start get the plain platform, not a file that is about to go.
+    if (screens) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        screens.reset();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

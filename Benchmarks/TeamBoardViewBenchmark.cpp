@@ -1,12 +1,14 @@
 // The team editor's canvas with a full team, 24 members and 100 lines, offscreen at 1200 x 700
-// and pixel ratio 2: a pan step (a drag on empty space moved by 6 points, then the window
-// rendered into a QImage), a zoom step (one zoom key, in or out, then the render: the kept
-// pictures scaled) and the settling frame after a zoom step (the lines routed and stroked and
-// the cards drawn at the zoom reached, then the render). Reported: the median, the 95th
-// percentile and the largest step in milliseconds, the median of the step without its drawing
-// (the event, the frames, the routes), and how many times the lines were routed per step: none
-// for a pan (routes are kept without the pan) or a zoom step, one routing of every line for a
-// settling.
+// on a screen of pixel ratio 2 (the views draw their pictures at ratio 2, the window's backing
+// store holds 2400 x 1400 pixels): a pan step (a drag on empty space moved by 6 points), a
+// zoom step (one zoom key, in or out: the kept pictures scaled) and the settling after a zoom
+// step (the lines routed and stroked and the cards drawn at the zoom reached), each followed by
+// the events then due and the paint the window owes, as a display would show it. Reported: the
+// median, the 95th percentile and the largest step in milliseconds, the median of the step
+// without its drawing (the event, the frames, the routes), how many times the lines were routed
+// per step (none for a pan or a zoom step, one routing of every line for a settling), and how
+// many device pixels of the canvas were painted a step (a whole frame is 3.36 million).
+#include "BenchmarkScreens.h"
 #include "Board/BoardEdge.h"
 #include "Board/LinePermission.h"
 #include "Board/PlatformTeam.h"
@@ -19,8 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -54,6 +57,25 @@ PlatformTeam teamBenchTeam()
     return PlatformTeam(u"bench"_s, u"Bench"_s, std::nullopt, nodes, edges);
 }
 
+// Counts what the canvas paints: the device pixels of every paint it is sent.
+class TeamBoardPaints final : public QObject
+{
+public:
+    using QObject::QObject;
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const qreal ratio = static_cast<QWidget *>(watched)->devicePixelRatioF();
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                pixels += double(rect.width()) * double(rect.height()) * ratio * ratio;
+        }
+        return false;
+    }
+};
+
 struct TeamBoardBench
 {
     TeamBoardBench()
@@ -62,17 +84,21 @@ struct TeamBoardBench
         PlatformModel::Context(platform).setTeams({ teamBenchTeam() });
         model = std::make_unique<TeamsModel>(platform, u"bench"_s);
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        if (QScreen *sharp = BenchmarkScreens::withRatio(BenchmarkScreens::sharpRatio)) {
+            window.setScreen(sharp);
+            window.move(sharp->geometry().topLeft());
+        }
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         board = new TeamBoardView(*model, {}, &window);
         column->addWidget(board);
         window.resize(1200, 700);
         window.show();
-        QApplication::processEvents();
-        image = QImage(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        render();
+        board->viewport()->installEventFilter(&paints);
+        paint();
     }
+
+    [[nodiscard]] bool sharp() const { return board->viewport()->devicePixelRatioF() == BenchmarkScreens::sharpRatio; }
 
     // A point of the canvas on no card and no line, where a drag pans.
     [[nodiscard]] QPointF emptyPoint() const
@@ -96,40 +122,52 @@ struct TeamBoardBench
         QApplication::sendEvent(board->viewport(), &event);
     }
 
-    void render() { window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); }
+    // The events due now and the paint the window owes, into its backing store.
+    static void paint()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
 
     PlatformModel platform;
     std::unique_ptr<TeamsModel> model;
     QWidget window;
     TeamBoardView *board = nullptr;
-    QImage image;
+    TeamBoardPaints paints;
 };
 
 // `before`, when given, runs untimed ahead of each step.
 void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::function<void(int)> &step,
     const std::function<void(int)> &before = {})
 {
+    if (!bench.sharp()) {
+        state.SkipWithError("needs the benchmark program's screen of ratio 2 (QT_QPA_PLATFORM unset)");
+        return;
+    }
     std::vector<double> times;
     std::vector<double> changes;
     times.reserve(size_t(state.max_iterations));
     changes.reserve(size_t(state.max_iterations));
     int routings = 0;
+    double pixels = 0;
     int index = 0;
     for (auto _ : state) {
         if (before) {
             state.PauseTiming();
             before(index);
+            TeamBoardBench::paint();
             state.ResumeTiming();
         }
         QElapsedTimer timer;
         timer.start();
         const int routed = bench.board->routings();
+        const double painted = bench.paints.pixels;
         step(index++);
         changes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        QApplication::processEvents();
-        bench.render();
+        TeamBoardBench::paint();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         routings += bench.board->routings() - routed;
+        pixels += bench.paints.pixels - painted;
     }
     std::sort(changes.begin(), changes.end());
     // The step without its drawing: the event, the frames, the routes.
@@ -140,7 +178,9 @@ void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::f
     state.counters["median_ms"] = at(0.5);
     state.counters["p95_ms"] = at(0.95);
     state.counters["max_ms"] = times.back();
-    state.counters["routings_per_step"] = double(routings) / double(std::max<size_t>(times.size(), 1));
+    const double steps = double(std::max<size_t>(times.size(), 1));
+    state.counters["routings_per_step"] = double(routings) / steps;
+    state.counters["painted_mpx_per_step"] = pixels / steps / 1e6;
     state.counters["lines_drawn"] = double(bench.board->routes().size());
 }
 
@@ -173,11 +213,7 @@ void TeamBoardZoomSettle(benchmark::State &state)
     bench.board->setView({ { 40, 40 }, 0.5 });
     teamBoardSteps(
         state, bench, [&](int) { bench.board->settle(); },
-        [&](int index) {
-            bench.board->zoomStep(index % 2 == 0);
-            QApplication::processEvents();
-            bench.render();
-        });
+        [&](int index) { bench.board->zoomStep(index % 2 == 0); });
 }
 BENCHMARK(TeamBoardZoomSettle)->Iterations(60)->Unit(benchmark::kMillisecond);
 

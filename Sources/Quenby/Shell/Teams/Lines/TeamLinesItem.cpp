@@ -4,10 +4,15 @@
 #include "Shell/Teams/Lines/CurvedLines.h"
 #include "Shell/Teams/Lines/LineArrow.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace quenby {
 namespace {
@@ -16,6 +21,10 @@ QPointF teamLinesPoint(const CanvasPoint &point)
 {
     return { point.x, point.y };
 }
+
+// Below this many lines a share of the stroking is not worth a thread.
+constexpr int kTeamLinesPerShare = 12;
+constexpr int kTeamLinesMostShares = 4;
 
 } // namespace
 
@@ -97,12 +106,13 @@ QRectF TeamLinesItem::boundingRect() const
     return { QPointF(0, 0), m_area };
 }
 
-void TeamLinesItem::strokeLines(QPainter &painter) const
+void TeamLinesItem::strokeLines(QPainter &painter, qsizetype from, qsizetype to, const QPen &halo) const
 {
-    for (const Drawn &drawn : std::as_const(m_drawn)) {
+    for (qsizetype index = from; index < to; ++index) {
+        const Drawn &drawn = m_drawn.at(index);
         painter.setBrush(Qt::NoBrush);
         if (drawn.look.halo) {
-            painter.setPen(LineStrokes::halo());
+            painter.setPen(halo);
             painter.drawPath(drawn.path);
         }
         painter.setPen(LineStrokes::ordinary(drawn.look));
@@ -126,8 +136,11 @@ void TeamLinesItem::strokeLines(QPainter &painter) const
 void TeamLinesItem::makePicture(qreal ratio)
 {
     QRectF reach;
-    for (const Drawn &drawn : std::as_const(m_drawn))
+    for (const Drawn &drawn : std::as_const(m_drawn)) {
         reach = reach.united(drawn.path.boundingRect());
+        // A path keeps its bounds once asked: asked here, the threads below only read them.
+        (void)drawn.path.controlPointRect();
+    }
     // Room for the halo, the arrows and the dots around the paths.
     reach = reach.adjusted(
         -LineStrokes::haloWidth, -LineStrokes::haloWidth, LineStrokes::haloWidth, LineStrokes::haloWidth);
@@ -142,13 +155,40 @@ void TeamLinesItem::makePicture(qreal ratio)
         m_picture = QPixmap();
         return;
     }
-    m_picture = QPixmap((QSizeF(whole.size()) * ratio).toSize());
-    m_picture.setDevicePixelRatio(ratio);
-    m_picture.fill(Qt::transparent);
-    QPainter painter(&m_picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-m_pictureAt);
-    strokeLines(painter);
+    // Antialiased strokes of long curves cost the rasteriser most of a settling frame: the
+    // lines are shared out in runs, each run stroked into a picture of its own on a thread,
+    // and the pictures laid over each other in the lines' order, which is what stroking them
+    // one after the other onto one picture makes.
+    const qsizetype count = m_drawn.size();
+    const int shares = int(std::clamp<qsizetype>(
+        std::min<qsizetype>(count / kTeamLinesPerShare, QThread::idealThreadCount()), 1, kTeamLinesMostShares));
+    const QSize pixels = (QSizeF(whole.size()) * ratio).toSize();
+    QList<QImage> pictures(shares);
+    QList<int> order(shares);
+    std::iota(order.begin(), order.end(), 0);
+    const QPen halo = LineStrokes::halo();
+    const auto strokeShare = [&](int share) {
+        QImage &picture = pictures[share];
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-m_pictureAt);
+        strokeLines(painter, count * share / shares, count * (share + 1) / shares, halo);
+    };
+    if (shares == 1)
+        strokeShare(0);
+    else
+        QtConcurrent::blockingMap(order, strokeShare);
+    QImage &bottom = pictures.first();
+    if (shares > 1) {
+        QPainter painter(&bottom);
+        painter.resetTransform();
+        for (int share = 1; share < shares; ++share)
+            painter.drawImage(QPointF(0, 0), pictures.at(share));
+    }
+    m_picture = QPixmap::fromImage(std::move(bottom));
 }
 
 void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

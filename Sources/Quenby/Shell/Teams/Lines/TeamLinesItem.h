@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QPen;
+
 namespace quenby {
 
 // Every line of the team editor's canvas and the dashed preview of a line being drawn, in one
@@ -75,7 +77,8 @@ private:
         mutable std::optional<QPainterPath> hit;
     };
 
-    void strokeLines(QPainter &painter) const;
+    // Strokes the lines from `from` up to `to` in their order; safe on any thread.
+    void strokeLines(QPainter &painter, qsizetype from, qsizetype to, const QPen &halo) const;
     void makePicture(qreal ratio);
 
     QSizeF m_area;

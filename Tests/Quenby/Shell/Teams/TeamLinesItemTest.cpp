@@ -1,0 +1,98 @@
+#include "Shell/Teams/TeamLinesItem.h"
+
+#include "Board/LinePermission.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+// Long curves crossing each other over the whole area, solid and dashed, one of them selected
+// (its halo under it), so every run of lines overlaps the others.
+QList<TeamLinesItem::Line> crossingLines(int count)
+{
+    QList<TeamLinesItem::Line> lines;
+    for (int n = 0; n < count; ++n) {
+        LineRoute route;
+        const double y = 10 + (n * 37) % 280;
+        route.start = { 8 + (n % 5) * 3.0, y };
+        route.pieces = { LineRoute::Piece::cubic({ 392, 290 - y }, { 200, y }, { 200, 290 - y }) };
+        const QSet<LinePermission> may
+            = n % 3 == 0 ? QSet { LinePermission::delegateTask } : QSet { LinePermission::sendMessage };
+        lines.append({ { u"m%1"_s.arg(n), u"m%1"_s.arg(n + 1), may, std::nullopt }, route, n == count / 2 });
+    }
+    return lines;
+}
+
+QImage drawnAlone(const QList<TeamLinesItem::Line> &lines)
+{
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // Each line by an item of its own, one over the other in the lines' order.
+    for (const TeamLinesItem::Line &line : lines) {
+        TeamLinesItem item;
+        item.setArea({ 400, 300 });
+        item.setLines({ line });
+        item.paint(&painter, nullptr, nullptr);
+    }
+    return image;
+}
+
+QImage drawnTogether(const QList<TeamLinesItem::Line> &lines)
+{
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TeamLinesItem item;
+    item.setArea({ 400, 300 });
+    item.setLines(lines);
+    item.paint(&painter, nullptr, nullptr);
+    EXPECT_EQ(item.strokings(), 1);
+    return image;
+}
+
+// The largest difference of one channel of one pixel.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({ largest, std::abs(qAlpha(left[x]) - qAlpha(right[x])),
+                std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
+                std::abs(qBlue(left[x]) - qBlue(right[x])) });
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+TEST(TeamLinesItemTest, ManyLinesStrokedTogetherLookAsEachStrokedInTurn)
+{
+    // Few lines are stroked in one run; many are shared out and laid over each other.
+    for (const int count : { 5, 36, 100 }) {
+        SCOPED_TRACE(count);
+        const QList<TeamLinesItem::Line> lines = crossingLines(count);
+        const QImage together = drawnTogether(lines);
+        // Rounding of the layered runs may move a channel by a step or two, never a line.
+        EXPECT_LE(largestDifference(together, drawnAlone(lines)), 2);
+        // A line less is seen: the comparison above tells a missing or doubled line.
+        EXPECT_GT(largestDifference(together, drawnAlone(lines.mid(0, count - 1))), 20);
+        QList<TeamLinesItem::Line> doubled = lines;
+        doubled.append(lines.first());
+        EXPECT_GT(largestDifference(together, drawnAlone(doubled)), 20);
+    }
+}

@@ -1,4 +1,4 @@
-#include "Shell/Teams/TeamLinesItem.h"
+#include "Shell/Teams/Lines/TeamLinesItem.h"
 
 #include "Board/LinePermission.h"
 

@@ -32,11 +32,18 @@ QList<TeamLinesItem::Line> crossingLines(int count)
     return lines;
 }
 
-QImage drawnAlone(const QList<TeamLinesItem::Line> &lines)
+// The item's 400 x 300 points at ratio 2, clear.
+QImage teamLinesBlank()
 {
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
+    return image;
+}
+
+QImage drawnAlone(const QList<TeamLinesItem::Line> &lines)
+{
+    QImage image = teamLinesBlank();
     QPainter painter(&image);
     // Each line by an item of its own, one over the other in the lines' order.
     for (const TeamLinesItem::Line &line : lines) {
@@ -50,9 +57,7 @@ QImage drawnAlone(const QList<TeamLinesItem::Line> &lines)
 
 QImage drawnTogether(const QList<TeamLinesItem::Line> &lines)
 {
-    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
+    QImage image = teamLinesBlank();
     QPainter painter(&image);
     TeamLinesItem item;
     item.setArea({ 400, 300 });

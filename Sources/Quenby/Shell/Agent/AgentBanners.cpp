@@ -372,4 +372,9 @@ void AgentBanners::refreshQuestion()
     box->open();
 }
 
+QMessageBox *AgentBanners::question() const
+{
+    return m_question;
+}
+
 } // namespace quenby

@@ -135,7 +135,7 @@ public:
     [[nodiscard]] InkButton *confirmButton() const { return m_confirm; }
     [[nodiscard]] OutlineButton *dismissButton() const { return m_dismiss; }
     // The replaced-folder question while it is open.
-    [[nodiscard]] QMessageBox *question() const { return m_question; }
+    [[nodiscard]] QMessageBox *question() const;
 
 private:
     void build();

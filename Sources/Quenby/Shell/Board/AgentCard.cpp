@@ -14,6 +14,7 @@
 #include "Shell/AgentFiles/AgentFilesButton.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Board/Canvas/CanvasKeys.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Board/CardHeaderButton.h"

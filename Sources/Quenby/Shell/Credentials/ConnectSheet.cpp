@@ -684,4 +684,14 @@ QWidget *ConnectSheet::banner(bool ok, const std::optional<QString> &lead, const
     return made;
 }
 
+KitField *ConnectSheet::codeField() const
+{
+    return m_codeField;
+}
+
+KitField *ConnectSheet::keyField() const
+{
+    return m_keyField;
+}
+
 } // namespace quenby

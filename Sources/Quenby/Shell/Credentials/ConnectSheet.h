@@ -54,8 +54,8 @@ public:
     [[nodiscard]] SheetFrame *frame() const { return m_frame; }
     [[nodiscard]] SheetHead *head() const { return m_head; }
     // The code or key box while one is shown; null otherwise.
-    [[nodiscard]] KitField *codeField() const { return m_codeField; }
-    [[nodiscard]] KitField *keyField() const { return m_keyField; }
+    [[nodiscard]] KitField *codeField() const;
+    [[nodiscard]] KitField *keyField() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return false; }

@@ -3,6 +3,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/SkillCatalog.h"
+#include "Library/PlatformSkill.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"

@@ -155,4 +155,9 @@ void AddYourOwnRow::paintEvent(QPaintEvent *)
     layout.draw(&painter, QPointF(textX(), mid - textHeight / 2));
 }
 
+QMenu *AddYourOwnRow::menu() const
+{
+    return m_menu;
+}
+
 } // namespace quenby

@@ -49,7 +49,7 @@ public:
     [[nodiscard]] QMenu *makeMenu();
     // Opens that menu below the row and returns it.
     QMenu *openMenu();
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    [[nodiscard]] QMenu *menu() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;

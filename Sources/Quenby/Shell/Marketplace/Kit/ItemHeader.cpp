@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Presentation/RowAction.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"

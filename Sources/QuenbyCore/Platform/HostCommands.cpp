@@ -9,15 +9,24 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::HostCommands {
 namespace {
 
-// Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
 Row rowOf(const HostAccess &access, const std::optional<QMap<QString, QString>> &names)
+{
+    if (!names)
+        return row(access, false, std::nullopt);
+    const auto found = names->constFind(access.id());
+    return row(access, true, found != names->cend() ? std::optional(*found) : std::nullopt);
+}
+
+} // namespace
+
+Row row(const HostAccess &access, bool namesGiven, const std::optional<QString> &name)
 {
     Row row;
     row.id = access.id();
-    if (!names) {
+    if (!namesGiven) {
         row.name = access.id();
-    } else if (const auto found = names->constFind(access.id()); found != names->cend()) {
-        row.name = *found;
+    } else if (name) {
+        row.name = *name;
     } else {
         row.name = unknownName(access.id());
         row.known = false;
@@ -35,8 +44,6 @@ Row rowOf(const HostAccess &access, const std::optional<QMap<QString, QString>> 
     }
     return row;
 }
-
-} // namespace
 
 QString rawValue(Action action)
 {

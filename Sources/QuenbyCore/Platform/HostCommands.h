@@ -48,6 +48,10 @@ inline constexpr QStringView hint
 // The name given to an agent that is not among the account's agents.
 [[nodiscard]] QString unknownName(const QString &id);
 
+// The row of one record: named `name` when the account's names were given (an agent not
+// among them when it has none), by its id when they were not.
+[[nodiscard]] Row row(const HostAccess &access, bool namesGiven, const std::optional<QString> &name);
+
 // One row per access record: allowed ones first, then the turned-off ones, each group by
 // lower-cased name and then id. `names` maps the account's agents' ids to their names; the
 // page passes none while it knows no agents, and every row then shows its id.

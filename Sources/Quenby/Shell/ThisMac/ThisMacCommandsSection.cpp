@@ -14,6 +14,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -23,6 +26,14 @@ namespace {
 QString commandsRowKey(const QString &id, int repeat)
 {
     return repeat == 0 ? id : id + u'\n' + QString::number(repeat);
+}
+
+// Past this many agents changed at once, every row is worked out afresh.
+constexpr qsizetype agentsTouchedAtMost = 32;
+
+TileFace faceOf(const QHash<QString, TileFace> &faces, const QString &id)
+{
+    return faces.value(id, TileFace::forState(PlatformAgentState::terminated));
 }
 
 } // namespace
@@ -84,12 +95,11 @@ void ThisMacCommandsSection::follow()
 {
     const QList<HostAccess> access = m_model ? m_model->hostAccess() : QList<HostAccess>();
     const QList<PlatformAgent> agents = m_platform ? m_platform->agents() : QList<PlatformAgent>();
+    const bool accessSame = m_followed && access.isSharedWith(m_access);
+    const bool agentsSame = m_followed && agents.isSharedWith(m_agents);
     // The model announces every change of its own (its status each poll) through one signal.
-    if (m_followed && access.isSharedWith(m_access) && agents.isSharedWith(m_agents))
+    if (accessSame && agentsSame)
         return;
-    m_followed = true;
-    m_access = access;
-    m_agents = agents;
 
     // Hidden while there is nothing to list; shown again only inside a page, never as a
     // window of its own.
@@ -98,32 +108,48 @@ void ThisMacCommandsSection::follow()
     else if (isHidden() && parentWidget())
         show();
 
-    QHash<QString, TileFace> faces;
-    faces.reserve(agents.size());
-    for (const PlatformAgent &agent : agents) {
-        if (!faces.contains(agent.id))
-            faces.insert(agent.id, TileFace::forState(agent.state));
+    HostCommandRows::Change change { .whole = !m_followed, .ids = {} };
+    m_followed = true;
+    m_access = access;
+    if (!agentsSame)
+        followAgents(agents, change);
+    if (!change.whole && !accessSame) {
+        const HostCommandRows::Change moved = m_rows.setAccesses(access);
+        change.whole = moved.whole;
+        change.ids.unite(moved.ids);
     }
-    const TileFace gone = TileFace::forState(PlatformAgentState::terminated);
-
-    QHash<QString, Line> lines;
-    lines.reserve(access.size());
-    QStringList order;
-    order.reserve(access.size());
-    QHash<QString, int> repeats;
-    for (HostCommands::Row &line : HostCommands::rows(access, names(agents))) {
-        const QString key = commandsRowKey(line.id, repeats[line.id]++);
-        const TileFace face = faces.value(line.id, gone);
-        // Only the rows made (those in view) take the change; the others are made from it.
-        if (auto *row = static_cast<ThisMacCommandRow *>(m_table->made(key));
-            row && (row->props().row != line || row->props().face != face)) {
-            row->setProps({ .row = line, .face = face });
-            ++m_changed;
+    if (change.whole) {
+        // Every row afresh: the names and faces of every agent, then every record sorted.
+        m_faces.clear();
+        m_faces.reserve(agents.size());
+        QHash<QString, QString> names;
+        names.reserve(agents.size());
+        for (const PlatformAgent &agent : agents) {
+            if (!m_faces.contains(agent.id)) {
+                m_faces.insert(agent.id, TileFace::forState(agent.state));
+                names.insert(agent.id, agent.name);
+            }
         }
-        lines.insert(key, Line { std::move(line), face });
-        order.append(key);
+        m_rows.reset(access, agents.isEmpty() ? HostCommandRows::Names() : HostCommandRows::Names(std::move(names)));
+        keyAll();
+        for (qsizetype index = 0; index < m_keys.size(); ++index)
+            touch(index);
+    } else {
+        for (const QString &id : std::as_const(change.ids)) {
+            for (int repeat = 0; m_places.remove(commandsRowKey(id, repeat)); ++repeat) { }
+        }
+        for (const QString &id : std::as_const(change.ids))
+            keyRecords(id);
+        for (const QString &id : std::as_const(change.ids)) {
+            for (const qsizetype index : m_rows.recordsOf(id))
+                touch(index);
+        }
     }
-    m_lines = std::move(lines);
+
+    QStringList order;
+    order.reserve(m_rows.order().size());
+    for (const qsizetype index : m_rows.order())
+        order.append(m_keys.at(index));
     if (order == m_order)
         return;
     m_order = std::move(order);
@@ -140,13 +166,97 @@ void ThisMacCommandsSection::follow()
     m_table->setSlots(
         places,
         [this, answer](const QString &key) -> QWidget * {
-            const auto found = m_lines.constFind(key);
-            if (found == m_lines.cend())
+            const auto found = m_places.constFind(key);
+            if (found == m_places.cend())
                 return nullptr;
             ++m_made;
-            return new ThisMacCommandRow({ .row = found->row, .face = found->face, .answer = answer });
+            const HostCommands::Row &row = m_rows.row(*found);
+            return new ThisMacCommandRow({ .row = row, .face = faceOf(m_faces, row.id), .answer = answer });
         },
         0);
+}
+
+void ThisMacCommandsSection::followAgents(const QList<PlatformAgent> &agents, HostCommandRows::Change &change)
+{
+    const QList<PlatformAgent> before = std::exchange(m_agents, agents);
+    if (change.whole || before.size() != agents.size() || agents.isEmpty()) {
+        change.whole = true;
+        return;
+    }
+    QSet<QString> touched;
+    for (qsizetype i = 0; i < agents.size(); ++i) {
+        const PlatformAgent &was = before.at(i);
+        const PlatformAgent &now = agents.at(i);
+        // A row shows an agent's name and the face of its state, nothing else of it.
+        if (was.id == now.id && was.name == now.name && was.state == now.state)
+            continue;
+        touched.insert(was.id);
+        touched.insert(now.id);
+        if (touched.size() > agentsTouchedAtMost) {
+            change.whole = true;
+            return;
+        }
+    }
+    QHash<QString, std::optional<QString>> names;
+    for (const QString &id : std::as_const(touched)) {
+        // The first agent of an id names it.
+        const auto first = std::find_if(
+            agents.cbegin(), agents.cend(), [&id](const PlatformAgent &agent) { return agent.id == id; });
+        const std::optional<QString> name = first != agents.cend() ? std::optional(first->name) : std::nullopt;
+        const std::optional<TileFace> face
+            = first != agents.cend() ? std::optional(TileFace::forState(first->state)) : std::nullopt;
+        const auto faceWas = m_faces.constFind(id);
+        if (faceWas == m_faces.cend() ? face.has_value() : face != *faceWas) {
+            change.ids.insert(id);
+            if (face)
+                m_faces.insert(id, *face);
+            else
+                m_faces.remove(id);
+        }
+        names.insert(id, name);
+    }
+    const HostCommandRows::Change renamed = m_rows.rename(names);
+    change.whole = renamed.whole;
+    change.ids.unite(renamed.ids);
+}
+
+void ThisMacCommandsSection::keyAll()
+{
+    m_keys = QStringList(m_rows.order().size());
+    m_places.clear();
+    m_places.reserve(m_keys.size());
+    QHash<QString, int> repeats;
+    for (const qsizetype index : m_rows.order()) {
+        const QString &id = m_rows.row(index).id;
+        const QString key = commandsRowKey(id, repeats[id]++);
+        m_keys[index] = key;
+        m_places.insert(key, index);
+    }
+}
+
+void ThisMacCommandsSection::keyRecords(const QString &id)
+{
+    QList<qsizetype> records = m_rows.recordsOf(id);
+    std::sort(records.begin(), records.end(), [this](qsizetype a, qsizetype b) { return m_rows.before(a, b); });
+    for (int repeat = 0; repeat < records.size(); ++repeat) {
+        const QString key = commandsRowKey(id, repeat);
+        m_keys[records.at(repeat)] = key;
+        m_places.insert(key, records.at(repeat));
+    }
+}
+
+void ThisMacCommandsSection::touch(qsizetype index)
+{
+    // Only the rows made (those in view) take the change; the others are made from it.
+    auto *row = static_cast<ThisMacCommandRow *>(m_table->made(m_keys.at(index)));
+    if (!row)
+        return;
+    const HostCommands::Row &line = m_rows.row(index);
+    const TileFace face = faceOf(m_faces, line.id);
+    if (row->props().row != line || row->props().face != face) {
+        row->setProps({ .row = line, .face = face, .answer = row->props().answer });
+        ++m_changed;
+    }
 }
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Agentd/HostAccess.h"
+#include "Platform/HostCommandRows.h"
 #include "Platform/HostCommands.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/TileFace.h"
@@ -62,6 +63,14 @@ public:
 
 private:
     void follow();
+    // Takes the account's agents: the names and faces of the agents that changed in their
+    // place, or all of them afresh. The ids whose rows changed join `change`.
+    void followAgents(const QList<PlatformAgent> &agents, HostCommandRows::Change &change);
+    // The keys of the records of `id`, by their place among the rows.
+    void keyRecords(const QString &id);
+    void keyAll();
+    // Shows `line` in the row made for `index`, if one is.
+    void touch(qsizetype index);
 
     Props m_props;
     QPointer<ThisMacModel> m_model;
@@ -71,13 +80,12 @@ private:
     QList<HostAccess> m_access;
     QList<PlatformAgent> m_agents;
     bool m_followed = false;
-    // What each row shows, by key, for the rows made when they come into view.
-    struct Line
-    {
-        HostCommands::Row row;
-        TileFace face = TileFace::awake;
-    };
-    QHash<QString, Line> m_lines;
+    HostCommandRows m_rows;
+    // Each agent's face by id (the first agent of an id winning).
+    QHash<QString, TileFace> m_faces;
+    // Each record's key by its place in the access list, and the place of each key.
+    QStringList m_keys;
+    QHash<QString, qsizetype> m_places;
     QStringList m_order;
     int m_made = 0;
     int m_changed = 0;

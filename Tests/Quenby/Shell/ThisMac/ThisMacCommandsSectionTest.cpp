@@ -288,3 +288,51 @@ TEST(ThisMacCommandsSectionTest, RendersCommandsLightAndDarkNarrowAndWide)
         }
     }
 }
+
+TEST(ThisMacCommandsSectionTest, RowsFollowingChangesOneByOneMatchASectionMadeAfresh)
+{
+    CommandsPage page;
+    QList<PlatformAgent> agents { commandsAgent(hostAgentA, u"zeta"_s, PlatformAgentState::running),
+        commandsAgent(hostAgentB, u"Alpha"_s, PlatformAgentState::suspended),
+        commandsAgent(hostAgentC, u"Mid"_s, PlatformAgentState::failed) };
+    QList<HostAccess> access { commandsAccess(hostAgentB, u"denied"_s), commandsAccess(hostAgentA, u"allowed"_s),
+        commandsAccess(hostAgentC, u"asked"_s), commandsAccess(hostAgentGone, u"allowed"_s),
+        commandsAccess(hostAgentA, u"denied"_s) };
+    page.publish(agents);
+    page.model.setHostAccess(access);
+    ThisMacCommandsSection following({ .model = &page.model, .platform = &page.platform });
+    following.setAttribute(Qt::WA_DontShowOnScreen);
+    following.resize(700, following.sizeHint().height());
+    following.show();
+
+    // Each step changes one thing in place: an answer, a record's agent, a name, a state.
+    const QList<std::function<void()>> steps {
+        [&] { access[0].state = HostAccess::State(u"allowed"_s); },
+        [&] { agents[1].name = u"omega"_s; },
+        [&] { access[3].agent = hostAgentC; },
+        [&] { agents[2].state = PlatformAgentState::running; },
+        [&] { access[4].state = HostAccess::State(u"allowed"_s); },
+        [&] { agents[0].id = hostAgentGone; },
+        [&] { access[1].state = std::nullopt; },
+    };
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        steps[step]();
+        page.publish(agents);
+        page.model.setHostAccess(access);
+        QCoreApplication::processEvents();
+        ThisMacCommandsSection fresh({ .model = &page.model, .platform = &page.platform });
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.resize(700, fresh.sizeHint().height());
+        fresh.show();
+        QCoreApplication::processEvents();
+        const QList<ThisMacCommandRow *> expected = fresh.rows();
+        const QList<ThisMacCommandRow *> shown = following.rows();
+        ASSERT_EQ(shown.size(), expected.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i]->props().row, expected[i]->props().row) << i;
+            EXPECT_EQ(shown[i]->props().face, expected[i]->props().face) << i;
+        }
+        EXPECT_EQ(following.table()->heightForWidth(700), fresh.table()->heightForWidth(700));
+    }
+}

@@ -20,9 +20,20 @@ RowContextMenu &RowContextMenu::attach(QWidget &row, const QList<RowAction> &act
     RowContextMenu *attached = of(row);
     if (!attached)
         attached = new RowContextMenu(row);
-    delete attached->m_menu;
-    attached->m_menu = RowMenuItems::menu(actions, std::move(run), &row);
+    // Later: the menu may be the one whose action is running now.
+    if (attached->m_menu)
+        attached->m_menu->deleteLater();
+    attached->m_menu = nullptr;
+    attached->m_actions = actions;
+    attached->m_run = std::move(run);
     return *attached;
+}
+
+QMenu *RowContextMenu::menu() const
+{
+    if (!m_menu)
+        m_menu = RowMenuItems::menu(m_actions, m_run, &m_row);
+    return m_menu;
 }
 
 RowContextMenu *RowContextMenu::of(const QWidget &row)
@@ -32,8 +43,8 @@ RowContextMenu *RowContextMenu::of(const QWidget &row)
 
 void RowContextMenu::open(const QPoint &at)
 {
-    if (m_menu && !m_menu->isEmpty())
-        m_menu->popup(m_row.mapToGlobal(at));
+    if (!m_actions.isEmpty() && !menu()->isEmpty())
+        menu()->popup(m_row.mapToGlobal(at));
 }
 
 } // namespace quenby

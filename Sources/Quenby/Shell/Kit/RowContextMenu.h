@@ -21,15 +21,18 @@ public:
     // The menu attached to `row`, if any.
     [[nodiscard]] static RowContextMenu *of(const QWidget &row);
 
-    // The menu it opens, built for the present actions.
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    // The menu it opens, built for the present actions when first asked for: rows made by
+    // the dozen while a list scrolls build none until one is opened.
+    [[nodiscard]] QMenu *menu() const;
 
 private:
     explicit RowContextMenu(QWidget &row);
     void open(const QPoint &at);
 
     QWidget &m_row;
-    QMenu *m_menu = nullptr;
+    QList<RowAction> m_actions;
+    RowMenuItems::Run m_run;
+    mutable QMenu *m_menu = nullptr;
 };
 
 } // namespace quenby

@@ -61,15 +61,19 @@ LibraryRow::~LibraryRow() = default;
 
 void LibraryRow::setItem(LibraryItem item)
 {
-    // The title line is rebuilt only when what it shows changes.
-    const bool sameTitle = item.title == m_item.title && item.mono == m_item.mono && item.titleTag == m_item.titleTag;
+    // The title line is rebuilt only when its tag or font changes; new words alone go to the
+    // title in place, so a row shown again as another item's makes nothing.
+    const bool sameLine = item.mono == m_item.mono && item.titleTag == m_item.titleTag;
+    const bool sameTitle = sameLine && item.title == m_item.title;
     m_item = std::move(item);
-    if (!sameTitle) {
+    if (!sameLine) {
         auto *lines = static_cast<QVBoxLayout *>(m_name->layout()->itemAt(1)->layout());
         QWidget *fresh = LibraryItemParts::titleLine(m_item, m_title);
         delete lines->replaceWidget(m_titleLine, fresh);
         delete m_titleLine;
         m_titleLine = fresh;
+    } else if (!sameTitle) {
+        m_title->setText(m_item.title);
     }
     m_chips->setProps({ m_item.chips });
     applyItem();
@@ -188,8 +192,9 @@ void LibraryRow::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click && m_item.open)
-        m_item.open();
+    // A copy: what it runs may give this row another item's description.
+    if (const std::function<void()> open = m_item.open; click && open)
+        open();
 }
 
 } // namespace quenby

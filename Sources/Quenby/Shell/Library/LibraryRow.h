@@ -29,6 +29,8 @@ public:
     [[nodiscard]] const LibraryItem &item() const { return m_item; }
     // Takes a new description of the item; the caller's views stay.
     void setItem(LibraryItem item);
+    // The caller's views it holds, for a page that shows the row again as another item's.
+    [[nodiscard]] const LibraryItemViews &views() const { return m_views; }
 
     [[nodiscard]] bool hovering() const { return m_hovering; }
     void setHovering(bool hovering);

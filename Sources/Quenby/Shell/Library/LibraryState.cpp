@@ -54,6 +54,17 @@ LibraryState::LibraryState(const QString &text, Tone tone, QWidget *parent)
     KitAccessibility::text(*this);
 }
 
+void LibraryState::setState(const QString &text, Tone tone)
+{
+    if (text == m_text && tone == m_tone)
+        return;
+    m_text = text;
+    m_tone = tone;
+    KitIdentity::setLabel(*this, shownText());
+    updateGeometry();
+    update();
+}
+
 bool LibraryState::isPill(Tone tone)
 {
     return tone == Tone::update || tone == Tone::accent;

@@ -24,6 +24,7 @@ public:
 
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] Tone tone() const { return m_tone; }
+    void setState(const QString &text, Tone tone);
     [[nodiscard]] static bool isPill(Tone tone);
     // The words drawn: label form in a pill, unchanged beside a dot.
     [[nodiscard]] QString shownText() const;

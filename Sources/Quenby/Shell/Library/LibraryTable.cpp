@@ -26,6 +26,8 @@ constexpr int tableAheadMinimum = 400;
 constexpr int tableNearMargin = 60;
 // How far down rows are made before the table knows what of it shows.
 constexpr int tableFirstScreen = 1200;
+// Rows kept aside for reuse at most: a few screens' worth.
+constexpr qsizetype tableSparesKept = 64;
 
 } // namespace
 
@@ -68,8 +70,17 @@ void LibraryTable::setContent(const QList<QWidget *> &content)
     setSlots(places, {}, 0);
 }
 
-void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight)
+void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight, RowReuse reuse)
 {
+    if (!reuse) {
+        for (const QList<Spare> *spares : { &m_spare, &m_cooling }) {
+            for (const Spare &spare : *spares)
+                letGo(spare.row);
+        }
+        m_spare.clear();
+        m_cooling.clear();
+    }
+    m_reuse = std::move(reuse);
     QSet<QWidget *> kept;
     QList<Place> next;
     next.reserve(places.size());
@@ -96,7 +107,7 @@ void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHei
             ++it;
             continue;
         }
-        letGo(it.value());
+        setAside(it.key(), it.value());
         it = m_rows.erase(it);
     }
     m_places = std::move(next);
@@ -130,6 +141,42 @@ void LibraryTable::remake(const QString &key)
 void LibraryTable::refill()
 {
     place();
+}
+
+void LibraryTable::setAside(const QString &key, QWidget *row)
+{
+    if (!m_reuse || m_spare.size() + m_cooling.size() >= tableSparesKept) {
+        letGo(row);
+        return;
+    }
+    row->hide();
+    m_content.removeAll(row);
+    m_cooling.append({ key, row });
+    if (m_coolingQueued)
+        return;
+    m_coolingQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_coolingQueued = false;
+        m_spare.append(m_cooling);
+        m_cooling.clear();
+    });
+}
+
+QWidget *LibraryTable::rowFor(const QString &key)
+{
+    // A row the page cannot show as this key's (a view of another kind) waits for another.
+    for (qsizetype i = m_spare.size() - 1; m_reuse && i >= 0; --i) {
+        if (m_reuse(m_spare.at(i).row, m_spare.at(i).key, key)) {
+            ++m_rowsReused;
+            return m_spare.takeAt(i).row;
+        }
+    }
+    QWidget *row = m_make(key);
+    if (row) {
+        ++m_rowsMade;
+        row->setParent(this);
+    }
+    return row;
 }
 
 void LibraryTable::letGo(QWidget *row)
@@ -256,9 +303,7 @@ void LibraryTable::place()
             const int h = placeHeight(place, w, unmade);
             const bool near = y + h > makeFrom - ahead && y <= makeTo + ahead;
             if (!place.piece && !place.row && y + h > makeFrom && y <= makeTo) {
-                if (QWidget *row = m_make(place.key)) {
-                    ++m_rowsMade;
-                    row->setParent(this);
+                if (QWidget *row = rowFor(place.key)) {
                     m_rows.insert(place.key, row);
                     place.row = row;
                     madeAny = true;
@@ -268,7 +313,7 @@ void LibraryTable::place()
                 aheadWanted = true;
             } else if (place.row && !near) {
                 m_rows.remove(place.key);
-                letGo(place.row);
+                setAside(place.key, place.row);
                 place.row = nullptr;
             }
             y += placeHeight(place, w, unmade);

@@ -36,6 +36,9 @@ public:
         QWidget *piece = nullptr;
     };
     using RowMaker = std::function<QWidget *(const QString &key)>;
+    // Shows the row made for key `from` as the row of key `to` instead; false when it cannot,
+    // and the row is let go.
+    using RowReuse = std::function<bool(QWidget *row, const QString &from, const QString &to)>;
 
     LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent = nullptr);
     ~LibraryTable() override;
@@ -48,8 +51,9 @@ public:
     void setContent(const QList<QWidget *> &content);
     // Takes `places` in place of the present ones: pieces as `setContent` takes them, rows made
     // by `make` when they come into view, each counted `rowHeight` high until made (0: as
-    // high as a row made already).
-    void setSlots(const QList<Slot> &places, RowMaker make, int rowHeight);
+    // high as a row made already). With `reuse`, rows let go a turn ago (scrolled away, or no
+    // longer given) are shown again as the rows of keys coming into view before any is made.
+    void setSlots(const QList<Slot> &places, RowMaker make, int rowHeight, RowReuse reuse = {});
     // The row made for `key`; null while it is not made.
     [[nodiscard]] QWidget *made(const QString &key) const { return m_rows.value(key); }
     // Lets the made row of `key` go (its words changed): it is made again, while in view, by
@@ -59,6 +63,8 @@ public:
     void refill();
     // Rows made from keys since the table was made.
     [[nodiscard]] int rowsMade() const { return m_rowsMade; }
+    // Rows shown again for other keys since the table was made.
+    [[nodiscard]] int rowsReused() const { return m_rowsReused; }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -95,11 +101,27 @@ private:
     [[nodiscard]] QRect shownArea() const;
     void watchAncestors();
     void letGo(QWidget *row);
+    // Keeps a row no longer shown for reuse from the next turn on, or lets it go.
+    void setAside(const QString &key, QWidget *row);
+    // A row for `key`: one set aside shown again, else a new one; null when the page has none.
+    [[nodiscard]] QWidget *rowFor(const QString &key);
 
     LibraryTableHead *m_head = nullptr;
     QList<Place> m_places;
     QList<QWidget *> m_content;
     RowMaker m_make;
+    RowReuse m_reuse;
+    // Rows set aside: those ready for reuse, and those set aside this turn (a click on one
+    // may still be running).
+    struct Spare
+    {
+        QString key;
+        QWidget *row = nullptr;
+    };
+    QList<Spare> m_spare;
+    QList<Spare> m_cooling;
+    bool m_coolingQueued = false;
+    int m_rowsReused = 0;
     int m_rowHeight = 0;
     QHash<QString, QWidget *> m_rows;
     QList<QPointer<QWidget>> m_watched;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,28 @@ TableProbeRow tableRow(const QString &title, int state, int action)
     auto *actionView = new TableCellProbe(action);
     return { stateView, actionView, new LibraryRow(item, { .state = stateView, .action = actionView }) };
 }
+
+// A table in a 400-point scroll area of its own window.
+struct TableInScroll
+{
+    QWidget window;
+    QScrollArea *scroll = new QScrollArea(&window);
+    LibraryTable *table = new LibraryTable({}, {});
+
+    TableInScroll()
+    {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(500, 400);
+        scroll->setGeometry(window.rect());
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(table);
+        column->addStretch();
+        scroll->setWidget(content);
+    }
+};
 
 } // namespace
 
@@ -125,19 +148,10 @@ TEST(LibraryTableTest, APieceOfFixedHeightKeepsItWhateverItsLayoutAsks)
 
 TEST(LibraryTableTest, KeyedRowsAreMadeOnlyNearTheViewAndLetGoFarFromIt)
 {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(500, 400);
-    auto *scroll = new QScrollArea(&window);
-    scroll->setGeometry(window.rect());
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *table = new LibraryTable({}, {});
-    column->addWidget(table);
-    column->addStretch();
-    scroll->setWidget(content);
+    TableInScroll world;
+    QWidget &window = world.window;
+    QScrollArea *scroll = world.scroll;
+    LibraryTable *table = world.table;
 
     QStringList made;
     QList<LibraryTable::Slot> places;
@@ -195,4 +209,81 @@ TEST(LibraryTableTest, KeyedRowsAreMadeOnlyNearTheViewAndLetGoFarFromIt)
     ASSERT_NE(table->made(u"1998"_s), nullptr);
     EXPECT_EQ(table->made(u"7"_s)->geometry().top(), 50);
     EXPECT_EQ(table->content().size(), 2);
+}
+
+TEST(LibraryTableTest, RowsLetGoAreShownAgainForNewKeysFromTheNextTurn)
+{
+    TableInScroll world;
+    int made = 0;
+    QList<QPointer<QWidget>> rows;
+    const auto make = [&made, &rows](const QString &key) {
+        ++made;
+        QWidget *row = tablePiece(50);
+        row->setObjectName(key);
+        rows.append(row);
+        return row;
+    };
+    // The page shows a row again as another key's by giving it that key's words; keys
+    // ending in 9 want a row of another kind, which the page refuses to reuse.
+    QList<std::pair<QString, QString>> reused;
+    const LibraryTable::RowReuse reuse = [&reused](QWidget *row, const QString &from, const QString &to) {
+        if (to.endsWith(u'9'))
+            return false;
+        EXPECT_EQ(row->objectName(), from);
+        row->setObjectName(to);
+        reused.append({ from, to });
+        return true;
+    };
+    const auto keys = [](int from, int count) {
+        QList<LibraryTable::Slot> places;
+        for (int n = from; n < from + count; ++n)
+            places.append({ QString::number(n), nullptr });
+        return places;
+    };
+    world.table->setSlots(keys(0, 1000), make, 50, reuse);
+    world.window.show();
+    QCoreApplication::processEvents();
+    const int first = made;
+    ASSERT_GT(first, 8);
+
+    // Other keys in the same turn as the rows shown were let go: none of those is reused yet
+    // (a click on one may still be running), so rows are made.
+    QSet<QString> shownBefore;
+    for (const QWidget *row : world.table->content())
+        shownBefore.insert(row->objectName());
+    world.table->setSlots(keys(5000, 1000), make, 50, reuse);
+    world.table->refill();
+    for (const auto &[from, to] : std::as_const(reused))
+        EXPECT_FALSE(shownBefore.contains(from)) << from.toStdString();
+    EXPECT_GT(made, first);
+    QCoreApplication::processEvents();
+
+    // A turn later, another search: the rows set aside show the new keys, in their places,
+    // and only those the page refuses are made.
+    const int beforeSearch = made;
+    world.table->setSlots(keys(9000, 1000), make, 50, reuse);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(reused.isEmpty());
+    EXPECT_EQ(world.table->rowsReused(), reused.size());
+    for (int n = 9000; n < 9000 + 8; ++n) {
+        const QString key = QString::number(n);
+        SCOPED_TRACE(key.toStdString());
+        QWidget *row = world.table->made(key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->objectName(), key);
+        EXPECT_EQ(row->geometry().top(), (n - 9000) * 50);
+        EXPECT_TRUE(row->isVisibleTo(world.table));
+    }
+    int refusedShown = 0;
+    for (QWidget *row : world.table->content())
+        refusedShown += row->objectName().endsWith(u'9') ? 1 : 0;
+    EXPECT_EQ(made - beforeSearch, refusedShown);
+    for (const auto &[from, to] : std::as_const(reused))
+        EXPECT_EQ(world.table->made(from), nullptr);
+
+    // Without a way to reuse them, the rows set aside go: only the three shown are left.
+    world.table->setSlots(keys(0, 3), make, 50);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(std::count_if(rows.cbegin(), rows.cend(), [](const QPointer<QWidget> &row) { return !row.isNull(); }), 3);
 }

@@ -117,7 +117,7 @@ void MarketLibraryItems::drawTable(const QStringList &catalog, const QStringList
         m_table = new LibraryTable({}, {});
         m_items.addWidget(m_table);
     }
-    m_table->setSlots(places, make, LibraryRow::rowHeight);
+    m_table->setSlots(places, make, LibraryRow::rowHeight, m_props.reuse);
     if (!ownGroup) {
         // The table deleted the pieces it was not given.
         m_ownGroupHead = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/LibraryViews.h"
+#include "Shell/Library/LibraryTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,7 +18,6 @@ namespace quenby {
 class AddYourOwnRow;
 class LibraryGrid;
 class LibraryRow;
-class LibraryTable;
 
 // The items of a marketplace "My library" tab (connections, skills): the items taken from the
 // catalog, then the "Your own" group (its heading, the person's own items and the add-your-own
@@ -39,6 +39,8 @@ public:
         QString ownNote;
         // Makes the view of one item, a card or a table row (a LibraryRow).
         std::function<QWidget *(const QString &id, bool card)> make;
+        // Shows a table row made for item `from` as the row of item `to`; false when it cannot.
+        LibraryTable::RowReuse reuse;
         std::function<void(const LibraryViews::OwnWay &)> own;
     };
 

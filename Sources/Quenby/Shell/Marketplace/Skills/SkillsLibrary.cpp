@@ -447,6 +447,8 @@ void SkillsLibrary::drawList()
             .ownTitle = Words::ownTitle.toString(),
             .ownNote = Words::ownNote.toString(),
             .make = [this](const QString &id, bool card) { return makeView(id, card); },
+            .reuse = [this](QWidget *view, const QString &from,
+                         const QString &to) { return reuseRow(view, from, to); },
             .own =
                 [this](const LibraryViews::OwnWay &way) {
                     if (m_props.own)
@@ -509,9 +511,14 @@ void SkillsLibrary::drawItems(const Listing &listing)
     };
     take(listing.catalog, catalog);
     take(listing.mine, mine);
-    // The views of skills no longer shown, or whose words changed, are let go first.
+    // The views of skills no longer shown, or whose words changed, are let go first; a
+    // table's rows of skills no longer shown are set aside by the table instead, to show
+    // other skills.
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
-        if (!listed.contains(it.key()))
+        if (listed.contains(it.key()))
+            continue;
+        m_actions.remove(it.key());
+        if (everyLook)
             changed.insert(it.key());
     }
     m_looks = looks;
@@ -530,27 +537,32 @@ QWidget *SkillsLibrary::makeMeta(const Look &look)
         .truncation = Qt::ElideMiddle });
 }
 
+std::function<void()> SkillsLibrary::updateOf(const QString &id)
+{
+    const QPointer<SkillsLibrary> self(this);
+    return [self, id] {
+        if (!self || self->m_working)
+            return;
+        if (const PlatformSkill *skill = self->skill(id))
+            self->startUpdate(*skill);
+    };
+}
+
 QWidget *SkillsLibrary::makeAction(const QString &id, const Look &look)
 {
     if (!look.update)
         return nullptr;
-    const QPointer<SkillsLibrary> self(this);
     auto *button = new KitButton({ .title = look.updating ? Words::updating.toString() : Words::update.toString(),
         .style = KitButton::Style::ink,
         .size = KitButton::Size::sm,
-        .action = [self, id] {
-            if (!self || self->m_working)
-                return;
-            if (const PlatformSkill *skill = self->skill(id))
-                self->startUpdate(*skill);
-        } });
+        .action = updateOf(id) });
     button->setEnabled(!look.actionDisabled);
     KitIdentity::setIdentifier(*button, u"skill-update"_s);
     m_actions.insert(id, button);
     return button;
 }
 
-QWidget *SkillsLibrary::makeView(const QString &id, bool card)
+std::shared_ptr<SkillsLibrary::Look> SkillsLibrary::lookFor(const QString &id)
 {
     std::shared_ptr<Look> look = m_looks.value(id);
     if (!look) {
@@ -560,15 +572,19 @@ QWidget *SkillsLibrary::makeView(const QString &id, bool card)
         look = std::make_shared<Look>(lookOf(*shown));
         m_looks.insert(id, look);
     }
-    ++m_itemsMade;
+    return look;
+}
+
+LibraryItem SkillsLibrary::itemOf(const QString &id, const Look &look)
+{
     const QPointer<SkillsLibrary> self(this);
     LibraryItem item;
-    item.title = look->title;
+    item.title = look.title;
     item.mono = true;
-    item.titleTag = look->tag;
-    item.description = look->description;
-    item.chips = look->chips;
-    item.menu = look->menu;
+    item.titleTag = look.tag;
+    item.description = look.description;
+    item.chips = look.chips;
+    item.menu = look.menu;
     item.runMenu = [self, id](const RowAction &action) {
         if (!self)
             return;
@@ -579,6 +595,16 @@ QWidget *SkillsLibrary::makeView(const QString &id, bool card)
         if (self && self->m_props.open)
             self->m_props.open(id);
     };
+    return item;
+}
+
+QWidget *SkillsLibrary::makeView(const QString &id, bool card)
+{
+    const std::shared_ptr<Look> look = lookFor(id);
+    if (!look)
+        return nullptr;
+    ++m_itemsMade;
+    LibraryItem item = itemOf(id, *look);
     LibraryItemViews views;
     views.tile = new MarketTile(
         { .name = look->title, .key = look->key, .size = 32, .skill = true, .own = look->own, .icon = std::nullopt });
@@ -588,6 +614,44 @@ QWidget *SkillsLibrary::makeView(const QString &id, bool card)
     if (card)
         return new LibraryCard({ .item = std::move(item), .onOpen = nullptr }, views);
     return new LibraryRow(std::move(item), views);
+}
+
+bool SkillsLibrary::reuseRow(QWidget *view, const QString &from, const QString &to)
+{
+    auto *row = qobject_cast<LibraryRow *>(view);
+    const std::shared_ptr<Look> look = lookFor(to);
+    if (!row || !look)
+        return false;
+    // Only views of the kinds the other skill shows: the meta line of a catalog or an own
+    // skill, an Update button or none.
+    const LibraryItemViews &views = row->views();
+    auto *tile = qobject_cast<MarketTile *>(views.tile);
+    auto *state = qobject_cast<LibraryState *>(views.state);
+    auto *publisher = qobject_cast<PublisherLine *>(views.meta);
+    auto *ownLine = qobject_cast<LibraryLine *>(views.meta);
+    auto *button = qobject_cast<KitButton *>(views.action);
+    if (!tile || !state || (look->own ? !ownLine : !publisher) || look->update != (button != nullptr))
+        return false;
+    ++m_itemsReused;
+    tile->setProps(
+        { .name = look->title, .key = look->key, .size = 32, .skill = true, .own = look->own, .icon = std::nullopt });
+    if (publisher)
+        publisher->setProps({ .text = look->publisher, .verified = look->verified, .size = 10.5 });
+    else
+        ownLine->setText(look->ownLine);
+    state->setState(look->state, look->tone);
+    if (button) {
+        KitButton::Props props = button->props();
+        props.title = look->updating ? Words::updating.toString() : Words::update.toString();
+        props.action = updateOf(to);
+        button->setProps(std::move(props));
+        button->setEnabled(!look->actionDisabled);
+        if (m_actions.value(from).data() == button)
+            m_actions.remove(from);
+        m_actions.insert(to, button);
+    }
+    row->setItem(itemOf(to, *look));
+    return true;
 }
 
 LibraryTable *SkillsLibrary::table() const

@@ -31,6 +31,7 @@ class AddYourOwnRow;
 class KitBanner;
 class KitDeleteDialog;
 class LibraryGrid;
+struct LibraryItem;
 class LibraryPills;
 class LibraryRow;
 class LibraryTable;
@@ -133,6 +134,8 @@ public:
     // How many rows and cards were made since the view was; a redraw that changes nothing
     // makes none.
     [[nodiscard]] int itemsMade() const { return m_itemsMade; }
+    // How many rows were shown again for other skills.
+    [[nodiscard]] int itemsReused() const { return m_itemsReused; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -159,6 +162,12 @@ private:
     // changed.
     [[nodiscard]] const QHash<QString, QStringList> &usedBy() const;
     [[nodiscard]] QWidget *makeView(const QString &id, bool card);
+    // Shows the row made for `from` as the row of `to`, when its views are of the kinds `to`
+    // shows.
+    [[nodiscard]] bool reuseRow(QWidget *view, const QString &from, const QString &to);
+    [[nodiscard]] std::shared_ptr<Look> lookFor(const QString &id);
+    [[nodiscard]] LibraryItem itemOf(const QString &id, const Look &look);
+    [[nodiscard]] std::function<void()> updateOf(const QString &id);
     [[nodiscard]] QWidget *makeAction(const QString &id, const Look &look);
     [[nodiscard]] static QWidget *makeMeta(const Look &look);
     void startUpdate(const PlatformSkill &skill);
@@ -197,6 +206,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_actions;
     std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
     int m_itemsMade = 0;
+    int m_itemsReused = 0;
     bool m_drawing = false;
     bool m_redrawSoon = false;
 

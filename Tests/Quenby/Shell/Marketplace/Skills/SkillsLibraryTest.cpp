@@ -882,3 +882,65 @@ TEST(SkillsLibraryRenderTest, RendersCardsListEmptyUpdatingFailureAndRemovalInBo
         }
     }
 }
+
+// What a person sees and reaches of a row: its words, tile, meta line, state, button and menu.
+QStringList skRowFace(LibraryRow &row)
+{
+    const LibraryItem &item = row.item();
+    const LibraryItemViews &views = row.views();
+    QStringList face { item.title, item.titleTag.value_or(QString()), item.chips.shown.join(u','),
+        QString::number(item.chips.more), QString::number(item.menu.size()), row.accessibleName(),
+        row.titleView()->props().text, row.menuButton()->props().label,
+        qobject_cast<MarketTile *>(views.tile)->props().name,
+        qobject_cast<MarketTile *>(views.tile)->props().key.value_or(QString()),
+        qobject_cast<LibraryState *>(views.state)->text() };
+    if (auto *publisher = qobject_cast<PublisherLine *>(views.meta))
+        face << publisher->props().text << QString::number(publisher->props().verified);
+    if (auto *own = qobject_cast<LibraryLine *>(views.meta))
+        face << own->props().text;
+    if (auto *button = qobject_cast<KitButton *>(views.action))
+        face << button->props().title << QString::number(button->isEnabled());
+    return face;
+}
+
+TEST_F(SkillsLibrarySeededTest, RowsShownAgainForOtherSkillsShowAndDoAllOfThatSkill)
+{
+    SkillsLibrary &tab = make();
+    ASSERT_TRUE(spinFor([&] { return tab.updates().size() == 2; }));
+    // Each search lets rows go that the next shows again for other skills.
+    for (const QString &search : { u"pdf"_s, u"docx"_s, QString(), u"re"_s, u"o"_s, u"upload"_s, QString() }) {
+        SCOPED_TRACE(search.toStdString());
+        tab.setText(search);
+        QCoreApplication::processEvents();
+        SkillsLibrary fresh({ .platform = &model, .loader = catalog.loader(), .layout = LibraryViews::Layout::list });
+        fresh.resize(1100, 900);
+        fresh.show();
+        ASSERT_TRUE(spinFor([&] { return fresh.updates().size() == 2; }));
+        fresh.setText(search);
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (const PlatformSkill &each : model.skills()) {
+            LibraryRow *row = tab.row(each.id);
+            LibraryRow *made = fresh.row(each.id);
+            ASSERT_EQ(row != nullptr, made != nullptr) << each.id.toStdString();
+            if (!row)
+                continue;
+            ++shown;
+            EXPECT_EQ(skRowFace(*row), skRowFace(*made)) << each.id.toStdString();
+            EXPECT_EQ(tab.updateButton(each.id), row->views().action) << each.id.toStdString();
+        }
+        EXPECT_GT(shown, 0);
+    }
+    EXPECT_GT(tab.itemsReused(), 0);
+
+    // A reused row opens, and updates, its present skill.
+    tab.setText(u"docx"_s);
+    QCoreApplication::processEvents();
+    LibraryRow *docx = tab.row(u"docx"_s);
+    ASSERT_NE(docx, nullptr);
+    docx->item().open();
+    EXPECT_EQ(opened.last(), u"docx"_s);
+    qobject_cast<KitButton *>(docx->views().action)->click();
+    ASSERT_TRUE(spinFor([&] { return catalog.adds.size() == 1; }));
+    EXPECT_EQ(catalog.adds.first().first.name, u"docx"_s);
+}

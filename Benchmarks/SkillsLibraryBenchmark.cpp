@@ -96,10 +96,11 @@ bool skillsBenchApplication(benchmark::State &state)
     return false;
 }
 
-std::unique_ptr<SkillsLibrary> skillsBenchTab(PlatformModel &model, int count)
+std::unique_ptr<SkillsLibrary> skillsBenchTab(
+    PlatformModel &model, int count, LibraryViews::Layout layout = LibraryViews::Layout::list)
 {
-    auto tab = std::make_unique<SkillsLibrary>(SkillsLibrary::Props {
-        .platform = &model, .loader = skillsBenchLoader(count), .layout = LibraryViews::Layout::list });
+    auto tab = std::make_unique<SkillsLibrary>(
+        SkillsLibrary::Props { .platform = &model, .loader = skillsBenchLoader(count), .layout = layout });
     tab->setAttribute(Qt::WA_DontShowOnScreen);
     tab->resize(1320, 900);
     tab->show();
@@ -138,9 +139,10 @@ void BM_SkillsLibrarySearch(benchmark::State &state)
     PlatformModel model;
     const int count = int(state.range(0));
     const bool clearing = state.range(1) == 1;
-    state.SetLabel(clearing ? "clearing" : "typing");
+    const auto layout = state.range(2) == 1 ? LibraryViews::Layout::cards : LibraryViews::Layout::list;
+    state.SetLabel(std::string(clearing ? "clearing" : "typing") + (state.range(2) == 1 ? " cards" : " list"));
     skillsBenchSeed(model, count);
-    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count, layout);
     // Every name starts "skill-": the field holds all of them before the "1".
     const QString before = clearing ? u"skill-1"_s : u"skill-"_s;
     const QString after = clearing ? QString() : u"skill-1"_s;
@@ -195,14 +197,19 @@ void BM_SkillsLibraryOpen(benchmark::State &state)
     PlatformModel model;
     const int count = int(state.range(0));
     skillsBenchSeed(model, count);
+    const auto layout = state.range(1) == 1 ? LibraryViews::Layout::cards : LibraryViews::Layout::list;
+    state.SetLabel(state.range(1) == 1 ? "cards" : "list");
+    int made = 0;
     for (auto _ : state) {
-        std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+        std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count, layout);
+        made += tab->itemsMade();
         benchmark::DoNotOptimize(tab->updates().size());
         state.PauseTiming();
         tab.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["made"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -216,10 +223,11 @@ BENCHMARK(BM_SkillsLibraryListing)
     ->Args({ 10000, 2 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibrarySearch)
-    ->Args({ 1000, 0 })
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 0 })
-    ->Args({ 10000, 1 })
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({ { 1000, 10000 }, { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK(BM_SkillsLibraryProfilesChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkillsLibraryOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SkillsLibraryOpen)
+    ->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

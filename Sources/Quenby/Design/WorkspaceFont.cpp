@@ -45,6 +45,10 @@ struct FontRegistry
 {
     QMutex mutex;
     QHash<QString, QString> familyOfFile;
+    // The fonts made so far, by family, pixels, weight and hint: a list of thousands of cards
+    // asks for the same few again and again, and making one walks the faces and the font
+    // database. Forgotten whenever another face is registered.
+    QHash<quint64, QFont> made;
 };
 
 FontRegistry &fontRegistry()
@@ -77,7 +81,7 @@ int fontPixels(qreal size)
     return std::max(1, qRound(size));
 }
 
-QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
+QFont makeWorkspaceFontAfresh(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
 {
     const std::optional<Face> chosen = face(family, weight);
     QStringList families { chosen ? chosen->family : nominalFontFamily(family).toString() };
@@ -98,6 +102,23 @@ QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::
     result.setHintingPreference(QFont::PreferNoHinting);
     result.setPixelSize(fontPixels(size));
     result.setWeight(chosen ? chosen->weight : weight);
+    return result;
+}
+
+QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
+{
+    const quint64 key = (quint64(quint32(fontPixels(size))) << 32) | (quint64(quint16(weight)) << 16)
+        | (quint64(quint8(hint)) << 8) | quint64(quint8(family));
+    FontRegistry &shared = fontRegistry();
+    {
+        const QMutexLocker lock(&shared.mutex);
+        const auto found = shared.made.constFind(key);
+        if (found != shared.made.cend())
+            return *found;
+    }
+    const QFont result = makeWorkspaceFontAfresh(family, size, weight, hint);
+    const QMutexLocker lock(&shared.mutex);
+    shared.made.insert(key, result);
     return result;
 }
 
@@ -128,6 +149,7 @@ int registerFolder(const QString &folder, const Registrar &registrar)
         FontRegistry &shared = fontRegistry();
         const QMutexLocker lock(&shared.mutex);
         shared.familyOfFile.insert(entry, families.first());
+        shared.made.clear();
     }
     return registered;
 }

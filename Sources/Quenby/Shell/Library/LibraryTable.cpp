@@ -4,6 +4,7 @@
 
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitViewport.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryTableHead.h"
 #include "Design/WorkspaceTheme.h"
@@ -15,17 +16,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quenby {
 
 namespace {
 
-// Rows this far beyond the shown part are made ahead; twice as far they are let go.
-constexpr int tableAheadMinimum = 400;
-// Rows this close to the shown part are made with it.
-constexpr int tableNearMargin = 60;
-// How far down rows are made before the table knows what of it shows.
-constexpr int tableFirstScreen = 1200;
 // Rows kept aside for reuse at most: a few screens' worth.
 constexpr qsizetype tableSparesKept = 64;
 
@@ -55,10 +51,7 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
 
 LibraryTable::~LibraryTable()
 {
-    for (const QPointer<QWidget> &watched : std::as_const(m_watched)) {
-        if (watched)
-            watched->removeEventFilter(this);
-    }
+    KitViewport::unwatch(*this, m_watched);
 }
 
 void LibraryTable::setContent(const QList<QWidget *> &content)
@@ -261,16 +254,6 @@ void LibraryTable::fitCells()
     }
 }
 
-QRect LibraryTable::shownArea() const
-{
-    QRect area = rect();
-    for (const QWidget *child = this; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
-        const QWidget *parent = child->parentWidget();
-        area &= QRect(mapFrom(parent, QPoint(0, 0)), parent->size());
-    }
-    return area;
-}
-
 void LibraryTable::place()
 {
     // Making a row may lay its parent out again, which asks for a placing of its own.
@@ -284,34 +267,23 @@ void LibraryTable::place()
 
     if (m_make) {
         // The rows in view (and a view beyond it either way) are made; those far off let go.
-        const QRect shown = shownArea();
-        const int ahead = std::max(shown.height(), tableAheadMinimum);
-        // Now only what shows; the rows a view beyond it come a turn later, so a keystroke
-        // waits for the rows it shows alone. Not laid out yet (or wholly out of view): the
-        // first screen's worth, so the first showing has its rows at once.
-        const int reach = m_aheadNow ? ahead : tableNearMargin;
-        m_aheadNow = false;
-        const int makeFrom = shown.isEmpty() ? 0 : shown.top() - reach;
-        const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + reach;
-        const int aheadFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
-        const int aheadTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+        const KitViewport::Reach reach(KitViewport::shownArea(*this), std::exchange(m_aheadNow, false));
         bool aheadWanted = false;
         int unmade = estimate(w);
         bool madeAny = false;
         int y = top;
         for (Place &place : m_places) {
             const int h = placeHeight(place, w, unmade);
-            const bool near = y + h > makeFrom - ahead && y <= makeTo + ahead;
-            if (!place.piece && !place.row && y + h > makeFrom && y <= makeTo) {
+            if (!place.piece && !place.row && reach.makes(y, h)) {
                 if (QWidget *row = rowFor(place.key)) {
                     m_rows.insert(place.key, row);
                     place.row = row;
                     madeAny = true;
                     unmade = estimate(w);
                 }
-            } else if (!place.piece && !place.row && y + h > aheadFrom && y <= aheadTo) {
+            } else if (!place.piece && !place.row && reach.later(y, h)) {
                 aheadWanted = true;
-            } else if (place.row && !near) {
+            } else if (place.row && !reach.keeps(y, h)) {
                 m_rows.remove(place.key);
                 setAside(place.key, place.row);
                 place.row = nullptr;
@@ -353,22 +325,6 @@ void LibraryTable::place()
     m_placing = false;
 }
 
-void LibraryTable::watchAncestors()
-{
-    // A scroll moves a parent, not the table: each ancestor's move or resize may bring rows
-    // into view.
-    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
-        const bool known = std::any_of(m_watched.cbegin(), m_watched.cend(),
-            [parent](const QPointer<QWidget> &watched) { return watched == parent; });
-        if (!known) {
-            parent->installEventFilter(this);
-            m_watched.append(parent);
-        }
-        if (parent->isWindow())
-            break;
-    }
-}
-
 bool LibraryTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_make && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
@@ -402,7 +358,7 @@ void LibraryTable::resizeEvent(QResizeEvent *)
 void LibraryTable::showEvent(QShowEvent *)
 {
     if (m_make) {
-        watchAncestors();
+        KitViewport::watchAncestors(*this, m_watched);
         place();
     }
     followWidth();

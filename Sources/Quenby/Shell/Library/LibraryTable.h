@@ -97,9 +97,6 @@ private:
     // Gives every row and the head state and action cells that fit the rows' words.
     void fitCells();
     void place();
-    // The part of the table the scroll areas and the window around it show now.
-    [[nodiscard]] QRect shownArea() const;
-    void watchAncestors();
     void letGo(QWidget *row);
     // Keeps a row no longer shown for reuse from the next turn on, or lets it go.
     void setAside(const QString &key, QWidget *row);

@@ -561,12 +561,12 @@ LibraryTable *ConnectionsLibrary::table() const
     return m_list ? m_list->table() : nullptr;
 }
 
-LibraryGrid *ConnectionsLibrary::grid() const
+LibraryCardWindow *ConnectionsLibrary::grid() const
 {
     return m_list ? m_list->grid() : nullptr;
 }
 
-LibraryGrid *ConnectionsLibrary::ownGrid() const
+LibraryCardWindow *ConnectionsLibrary::ownGrid() const
 {
     return m_list ? m_list->ownGrid() : nullptr;
 }

@@ -30,7 +30,7 @@ class AddYourOwnRow;
 class KitBanner;
 class KitDeleteDialog;
 class KitDialog;
-class LibraryGrid;
+class LibraryCardWindow;
 class LibraryPills;
 class LibraryRow;
 class LibraryTable;
@@ -118,8 +118,8 @@ public:
     [[nodiscard]] LibraryTools *tools() const { return m_tools; }
     [[nodiscard]] LibraryPills *pills() const { return m_pills; }
     [[nodiscard]] LibraryTable *table() const;
-    [[nodiscard]] LibraryGrid *grid() const;
-    [[nodiscard]] LibraryGrid *ownGrid() const;
+    [[nodiscard]] LibraryCardWindow *grid() const;
+    [[nodiscard]] LibraryCardWindow *ownGrid() const;
     [[nodiscard]] AddYourOwnRow *ownRow() const;
     [[nodiscard]] KitBanner *banner() const { return m_banner; }
     [[nodiscard]] LibraryRow *row(const QString &id) const;

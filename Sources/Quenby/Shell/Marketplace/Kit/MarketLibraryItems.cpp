@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Kit/MarketLibraryItems.h"
 
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryCard.h"
+#include "Shell/Library/LibraryCardWindow.h"
 #include "Shell/Library/LibraryGroup.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryShelfTitle.h"
@@ -21,9 +22,9 @@ MarketLibraryItems::MarketLibraryItems(Props props, QVBoxLayout &items)
 
 QWidget *MarketLibraryItems::card(const QString &id) const
 {
-    for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
-        if (grid && grid->card(id))
-            return grid->card(id);
+    for (LibraryCardWindow *grid : { m_grid, m_ownGrid }) {
+        if (QWidget *card = grid ? grid->card(id) : nullptr)
+            return card;
     }
     return nullptr;
 }
@@ -41,19 +42,9 @@ void MarketLibraryItems::draw(
 {
     if (m_props.layout == LibraryViews::Layout::cards) {
         if (m_grid) {
-            for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
-                // A copy: taking a card out shortens the grid's own list.
-                const QStringList shown = grid->items();
-                for (const QString &id : shown) {
-                    if (!changed.contains(id))
-                        continue;
-                    // Let go later: the change may come from a click on this very card's
-                    // button, which is still running.
-                    if (QWidget *card = grid->take(id)) {
-                        card->hide();
-                        card->deleteLater();
-                    }
-                }
+            for (const QString &id : changed) {
+                m_grid->remake(id);
+                m_ownGrid->remake(id);
             }
         }
         drawCards(catalog, own, ownGroup);
@@ -73,9 +64,11 @@ void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList
 {
     if (!m_grid) {
         const auto make = [make = m_props.make](const QString &id) { return make(id, true); };
-        m_grid = new LibraryGrid(make);
+        // Cards are made only for the rows in view: a library of thousands builds a screen's
+        // worth, and a search moves the cards it keeps instead of building them again.
+        m_grid = new LibraryCardWindow(make, LibraryCard::describedHeight);
         m_ownShelf = new LibraryShelfTitle(m_props.ownTitle);
-        m_ownGrid = new LibraryGrid(make);
+        m_ownGrid = new LibraryCardWindow(make, LibraryCard::describedHeight);
         m_ownRow = makeOwnRow(true);
         m_items.addWidget(m_grid);
         m_items.addWidget(m_ownShelf);

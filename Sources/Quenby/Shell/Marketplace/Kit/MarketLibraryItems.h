@@ -16,14 +16,14 @@ class QWidget;
 namespace quenby {
 
 class AddYourOwnRow;
-class LibraryGrid;
+class LibraryCardWindow;
 class LibraryRow;
 
 // The items of a marketplace "My library" tab (connections, skills): the items taken from the
 // catalog, then the "Your own" group (its heading, the person's own items and the add-your-own
 // row), as cards in two grids or as rows of one table. Views are kept by item id: an item's
-// view is made only when it first shows (a table row only while in view) or when the page marks it changed, and a draw that
-// changes nothing touches nothing.
+// view is made only while it is in view (or near it), or again when the page marks it
+// changed, and a draw that changes nothing touches nothing.
 //
 // The pieces live in the page's items column and go with it; make a new one whenever the
 // page makes its column again.
@@ -53,8 +53,8 @@ public:
     void draw(const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed);
 
     [[nodiscard]] LibraryTable *table() const { return m_table; }
-    [[nodiscard]] LibraryGrid *grid() const { return m_grid; }
-    [[nodiscard]] LibraryGrid *ownGrid() const { return m_ownGrid; }
+    [[nodiscard]] LibraryCardWindow *grid() const { return m_grid; }
+    [[nodiscard]] LibraryCardWindow *ownGrid() const { return m_ownGrid; }
     [[nodiscard]] AddYourOwnRow *ownRow() const { return m_ownRow; }
     // The row of an item, while it is made (in view, or near it).
     [[nodiscard]] LibraryRow *row(const QString &id) const;
@@ -70,9 +70,9 @@ private:
     QVBoxLayout &m_items;
     LibraryTable *m_table = nullptr;
     QWidget *m_ownGroupHead = nullptr;
-    LibraryGrid *m_grid = nullptr;
+    LibraryCardWindow *m_grid = nullptr;
     QWidget *m_ownShelf = nullptr;
-    LibraryGrid *m_ownGrid = nullptr;
+    LibraryCardWindow *m_ownGrid = nullptr;
     AddYourOwnRow *m_ownRow = nullptr;
     QStringList m_tableOrder;
 };

@@ -486,18 +486,12 @@ void SkillsLibrary::drawItems(const Listing &listing)
     }
     drawBanner();
 
-    QHash<QString, std::shared_ptr<Look>> looks;
-    QSet<QString> changed;
     QSet<QString> listed;
     listed.reserve(listing.catalog.size() + listing.mine.size());
     QStringList catalog;
     catalog.reserve(listing.catalog.size());
     QStringList mine;
     mine.reserve(listing.mine.size());
-    // Cards are made for every skill; table rows only while in view, so only the looks of
-    // the rows made now are worked out to see whether their words changed. A row made later
-    // works its look out then.
-    const bool everyLook = m_props.layout == LibraryViews::Layout::cards;
     const auto take = [&](const QList<PlatformSkill> &skills, QStringList &ids) {
         for (const PlatformSkill &skill : skills) {
             // The platform keys skills by id; a repeated one shows once.
@@ -505,21 +499,23 @@ void SkillsLibrary::drawItems(const Listing &listing)
                 continue;
             listed.insert(skill.id);
             ids.append(skill.id);
-            if (everyLook || m_list->row(skill.id))
-                LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
         }
     };
     take(listing.catalog, catalog);
     take(listing.mine, mine);
-    // The views of skills no longer shown, or whose words changed, are let go first; a
-    // table's rows of skills no longer shown are set aside by the table instead, to show
-    // other skills.
+    // Cards and table rows are made only while in view, so only the looks of the views made
+    // now are worked out again to see whether their words changed; a view made later works
+    // its look out then. The views of skills no longer shown are let go (a table sets its
+    // rows aside to show other skills), and their looks with them.
+    QHash<QString, std::shared_ptr<Look>> looks;
+    QSet<QString> changed;
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
-        if (listed.contains(it.key()))
-            continue;
-        m_actions.remove(it.key());
-        if (everyLook)
-            changed.insert(it.key());
+        const QString &id = it.key();
+        const PlatformSkill *shown = listed.contains(id) ? skill(id) : nullptr;
+        if (shown && (m_list->row(id) || m_list->card(id)))
+            LibraryPageFrame::takeLook(looks, changed, m_looks, id, lookOf(*shown));
+        else
+            m_actions.remove(id);
     }
     m_looks = looks;
     for (const QString &id : std::as_const(changed))
@@ -659,12 +655,12 @@ LibraryTable *SkillsLibrary::table() const
     return m_list ? m_list->table() : nullptr;
 }
 
-LibraryGrid *SkillsLibrary::grid() const
+LibraryCardWindow *SkillsLibrary::grid() const
 {
     return m_list ? m_list->grid() : nullptr;
 }
 
-LibraryGrid *SkillsLibrary::ownGrid() const
+LibraryCardWindow *SkillsLibrary::ownGrid() const
 {
     return m_list ? m_list->ownGrid() : nullptr;
 }

@@ -30,7 +30,7 @@ namespace quenby {
 class AddYourOwnRow;
 class KitBanner;
 class KitDeleteDialog;
-class LibraryGrid;
+class LibraryCardWindow;
 struct LibraryItem;
 class LibraryPills;
 class LibraryRow;
@@ -122,8 +122,8 @@ public:
     [[nodiscard]] LibraryPills *pills() const { return m_pills; }
     [[nodiscard]] KitBanner *banner() const { return m_banner; }
     [[nodiscard]] LibraryTable *table() const;
-    [[nodiscard]] LibraryGrid *grid() const;
-    [[nodiscard]] LibraryGrid *ownGrid() const;
+    [[nodiscard]] LibraryCardWindow *grid() const;
+    [[nodiscard]] LibraryCardWindow *ownGrid() const;
     [[nodiscard]] AddYourOwnRow *ownRow() const;
     [[nodiscard]] LibraryRow *row(const QString &id) const;
     // The card of a skill in either grid; null when it has none.

@@ -9,7 +9,7 @@
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Library/LibraryCard.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryCardWindow.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryTable.h"

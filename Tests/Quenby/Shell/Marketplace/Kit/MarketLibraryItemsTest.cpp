@@ -1,6 +1,6 @@
 #include "Shell/Marketplace/Kit/MarketLibraryItems.h"
 
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryCardWindow.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Marketplace/Kit/AddYourOwnRow.h"

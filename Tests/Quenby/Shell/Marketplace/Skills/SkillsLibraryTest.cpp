@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Library/LibraryCard.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryCardWindow.h"
 #include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
@@ -484,8 +484,8 @@ TEST_F(SkillsLibrarySeededTest, CardsShowTheSkillsWordsAndOnlyChangedOnesAreMade
     }
     EXPECT_EQ(item(u"review"_s).chips.shown, (QStringList { u"A"_s, u"B"_s }));
     EXPECT_EQ(qobject_cast<KitButton *>(tab.updateButton(u"pdf"_s))->props().title, u"Update"_s);
-    EXPECT_EQ(tab.card(u"docx"_s)->parentWidget(), tab.grid());
-    EXPECT_EQ(tab.card(u"half"_s)->parentWidget(), tab.ownGrid());
+    EXPECT_TRUE(tab.grid()->isAncestorOf(tab.card(u"docx"_s)));
+    EXPECT_TRUE(tab.ownGrid()->isAncestorOf(tab.card(u"half"_s)));
 
     // Open and "Used by…" open the skill's page.
     tab.run(RowAction::open, skill(u"notes"_s));
@@ -944,3 +944,46 @@ TEST_F(SkillsLibrarySeededTest, RowsShownAgainForOtherSkillsShowAndDoAllOfThatSk
     ASSERT_TRUE(spinFor([&] { return catalog.adds.size() == 1; }));
     EXPECT_EQ(catalog.adds.first().first.name, u"docx"_s);
 }
+
+namespace {
+
+TEST_F(SkillsLibrarySeededTest, ALargeLibraryMakesCardsForTheRowsInViewAndASearchKeepsTheCardsItStillShows)
+{
+    QList<PlatformSkill> many;
+    for (int n = 0; n < 600; ++n) {
+        many.append(skSkill(u"{\"schema\":1,\"id\":\"s%1\",\"name\":\"skill-%1\",\"description\":\"Task %1.\","
+                            u"\"runsCode\":false,\"files\":[],\"source\":{\"kind\":\"github\",\"repo\":\"acme/tools\","
+                            u"\"path\":\"p%1\",\"commit\":\"c2\"}}"_s.arg(n)
+                                .toUtf8()
+                                .constData()));
+    }
+    PlatformModel::Context(model).setSkills(many);
+    SkillsLibrary &tab = make(LibraryViews::Layout::cards);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab.grid()->items().size(), 600);
+    // A screen and a view beyond of four columns: a few dozen cards, not six hundred.
+    EXPECT_LE(tab.itemsMade(), 64);
+    QWidget *first = tab.card(u"s1"_s);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tab.card(u"s599"_s), nullptr);
+    EXPECT_TRUE(tab.grid()->isAncestorOf(first));
+
+    // "skill-1" keeps s1 in the first row and brings s10... up: s1's card is the same one.
+    const int made = tab.itemsMade();
+    tab.setText(u"skill-1"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab.grid()->items().size(), 111);
+    EXPECT_EQ(tab.card(u"s1"_s), first);
+    EXPECT_EQ(tab.card(u"s2"_s), nullptr);
+    EXPECT_LE(tab.itemsMade() - made, 64);
+    // Cleared: every skill again, s1 still on its own card, and each card opens its skill.
+    tab.setText(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab.grid()->items().size(), 600);
+    EXPECT_EQ(tab.card(u"s1"_s), first);
+    ASSERT_NE(tab.card(u"s2"_s), nullptr);
+    static_cast<LibraryCard *>(tab.card(u"s2"_s))->props().item.open();
+    EXPECT_EQ(opened.last(), u"s2"_s);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Shell/Library/CardRow.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+namespace quenby {
+
+// The cards of a library page that can reach thousands, laid out as a library grid lays them
+// (four columns from 1040 points, three from 1000, two below; 16 points apart; each row as
+// tall as its tallest card), with cards made only for the rows in view of the scroll areas
+// and window around it and a view's height beyond (a turn later, so a keystroke waits for the
+// cards it shows alone). Rows far from it are let go; rows not made count the height of a row
+// made (or the page's guess until one is).
+//
+// Each row made is a card row of its own. A card whose item moves to another row made (a
+// search, a new sort) moves there with its widget, so only cards coming into view are built.
+// Tab and Shift+Tab walk the cards in reading order, whichever row was made first: the cards'
+// parts follow the widget before the window in the focus chain.
+class LibraryCardWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LibraryCardWindow(CardRow::Card card, int rowHeight, QWidget *parent = nullptr);
+    ~LibraryCardWindow() override;
+
+    // The items in order, by identity; a repeated one shows once.
+    void setItems(const QStringList &ids);
+    [[nodiscard]] const QStringList &items() const { return m_ids; }
+    // The card of an item while it is made (in view, or near it); null otherwise.
+    [[nodiscard]] QWidget *card(const QString &id) const;
+    // Lets the made card of `id` go (its words changed): it is built again, while in view, by
+    // the next `setItems`.
+    void remake(const QString &id);
+    // The columns shown at the present width.
+    [[nodiscard]] int columns() const { return m_columns; }
+    // The rows made now, top to bottom.
+    [[nodiscard]] QList<const CardRow *> rowsMade() const;
+    // Cards built since the window was made.
+    [[nodiscard]] int cardsBuilt() const { return m_cardsBuilt; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    [[nodiscard]] qsizetype rowCount() const;
+    [[nodiscard]] QStringList slice(qsizetype row) const;
+    // Gives the made rows their items at `columns`, moving cards between them.
+    void regroup(int columns);
+    [[nodiscard]] QWidget *build(const QString &id);
+    void makeRow(qsizetype row);
+    void letGoRow(qsizetype row);
+    void letGoLoose();
+    [[nodiscard]] int estimate(int width) const;
+    [[nodiscard]] int rowHeight(qsizetype row, int width, int estimate) const;
+    [[nodiscard]] int heightAt(int width) const;
+    void place();
+    // The focusable parts of the made cards, in reading order.
+    [[nodiscard]] QList<QWidget *> focusOrder() const;
+    // Puts the made cards' parts in reading order in the focus chain.
+    void orderFocus();
+
+    CardRow::Card m_build;
+    int m_rowHeight;
+    QStringList m_ids;
+    int m_columns;
+    // One entry a row, null while it is not made.
+    std::vector<CardRow *> m_rows;
+    // Cards taken out of their rows by a regroup, waiting for the row they move to.
+    QHash<QString, QWidget *> m_loose;
+    QList<QPointer<QWidget>> m_watched;
+    int m_cardsBuilt = 0;
+    bool m_dirty = false;
+    bool m_placing = false;
+    bool m_aheadQueued = false;
+    bool m_aheadNow = false;
+};
+
+} // namespace quenby

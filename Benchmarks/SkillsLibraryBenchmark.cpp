@@ -3,14 +3,18 @@
 // profiles using two skills each.
 //   Listing: what one draw works out afresh: the four pill counts, the filter and search and
 //   the order of both groups under each sort.
-//   Search: one keystroke in the search field, timed each way: typing the "1" of "skill-1"
-//   (from every skill to a tenth of them) and clearing the field (from a tenth back to all),
-//   the other half untimed in between. "made" counts the rows made per keystroke: only the
-//   ones that come into view; "frame_ms" is the part before the keystroke's frame (the rows
-//   a view beyond the shown ones are made after it, in the same turn).
+//   Search: one keystroke in the search field, timed each way and in both layouts (list,
+//   cards): typing the "1" of "skill-1" (from every skill to a tenth of them) and clearing the
+//   field (from a tenth back to all), the other half untimed in between, over several
+//   iterations. "made" counts the rows or cards made per keystroke, the view beyond the shown
+//   part included: in the list the rows let go are shown again for other skills, so nearly
+//   none is made; in cards every card coming into view is built (a card is not shown again
+//   for another skill), a few dozen. "frame_ms" is the part before the keystroke's frame (the
+//   rows a view beyond the shown ones are made after it, in the same turn).
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.
-//   Open: the tab made and drawn for the first time, the update check included.
+//   Open: the tab made and drawn for the first time in either layout, the update check
+//   included; "made" counts the rows or cards made, only those in view and a view beyond.
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Marketplace/Skills/SkillsLibrary.h"
 #include "Shell/Models/PlatformModel.h"

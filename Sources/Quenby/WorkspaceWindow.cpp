@@ -65,6 +65,7 @@ WorkspaceWindow::WorkspaceWindow(
     , m_perform(std::move(perform))
 {
     setObjectName(u"workspace-window"_s);
+    menuBar()->setObjectName(u"menu-bar"_s);
     setWindowTitle(u"Larkwell"_s);
     setMinimumSize(minimumSize);
     resize(initialSize);
@@ -98,6 +99,11 @@ WorkspaceWindow::~WorkspaceWindow() = default;
 
 void WorkspaceWindow::setMenus(const StatusMenuInput &input, bool sidebarCollapsed)
 {
+    setMenus(StatusMenu::applicationMenus(input, sidebarCollapsed));
+}
+
+void WorkspaceWindow::setMenus(const QList<StatusMenu::AppMenu> &menus)
+{
     QMenuBar *bar = menuBar();
     // The bar's clear() only takes the menus off it; the old menus and their rows would stay
     // alive under it, one more set with every refresh. A row may be what asked for the refresh,
@@ -107,7 +113,7 @@ void WorkspaceWindow::setMenus(const StatusMenuInput &input, bool sidebarCollaps
             old->deleteLater();
     }
     bar->clear();
-    for (const StatusMenu::AppMenu &menu : StatusMenu::applicationMenus(input, sidebarCollapsed)) {
+    for (const StatusMenu::AppMenu &menu : menus) {
         QMenu *submenu = bar->addMenu(menu.title);
         for (const MenuEntry &entry : menu.entries) {
             if (entry.separator) {

@@ -36,6 +36,8 @@ public:
 
     // Builds the menu bar again from `input` (titles, enabled rows, the update row).
     void setMenus(const StatusMenuInput &input, bool sidebarCollapsed);
+    // Builds the menu bar again from these menus, left to right.
+    void setMenus(const QList<StatusMenu::AppMenu> &menus);
 
     // The page the window shows; the window takes it over.
     void setContent(QWidget *content);

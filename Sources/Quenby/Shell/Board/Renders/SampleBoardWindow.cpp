@@ -12,15 +12,14 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/SampleShell.h"
+#include "WorkspaceWindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
 #include <QWidget>
 
@@ -193,20 +192,74 @@ SampleBoardWindow::SampleBoardWindow(Options options, Print print, const QDateTi
     };
     m_sample = std::make_unique<SampleShell>(std::move(inputs));
 
-    QWidget &window = m_sample->view();
-    window.setWindowTitle(u"Larkwell"_s);
-    window.setMinimumSize(minimumSize);
-    window.resize(wantedSize);
-    // The window has no menu bar here: the desktop's keys for closing a window or quitting
-    // close it, which ends the mode.
-    auto *close = new QAction(u"Close Window"_s, &window);
-    close->setShortcuts({ QKeySequence(QKeySequence::Close), QKeySequence(QKeySequence::Quit) });
-    close->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(close, &QAction::triggered, &window, &QWidget::close);
-    window.addAction(close);
+    // No defaults: the sample window remembers no frame of its own.
+    m_window = std::make_unique<WorkspaceWindow>(nullptr, [this](MenuAction action) { perform(action); });
+    m_window->setMinimumSize(minimumSize);
+    m_window->resize(wantedSize);
+    m_window->setContent(&m_sample->view());
+    AppShell &shell = m_sample->shell();
+    m_window->setMenus(menus(shell.sidebarCollapsed()));
+    WorkspaceWindow *window = m_window.get();
+    QObject::connect(&shell, &AppShell::sidebarCollapsedChanged, window,
+        [window](bool collapsed) { window->setMenus(menus(collapsed)); });
 }
 
-SampleBoardWindow::~SampleBoardWindow() = default;
+SampleBoardWindow::~SampleBoardWindow()
+{
+    // The sample owns its root view: the window must not delete it.
+    if (m_window)
+        (void)m_window->takeCentralWidget();
+    m_window.reset();
+}
+
+QList<StatusMenu::AppMenu> SampleBoardWindow::menus(bool sidebarCollapsed)
+{
+    // No account, no settings window, no updater and no tour here.
+    StatusMenuInput input;
+    input.loginItemAvailable = false;
+    QList<StatusMenu::AppMenu> offered = StatusMenu::applicationMenus(input, sidebarCollapsed);
+    for (StatusMenu::AppMenu &menu : offered) {
+        for (MenuEntry &entry : menu.entries) {
+            switch (entry.action) {
+            case MenuAction::about:
+            case MenuAction::checkForUpdates:
+            case MenuAction::feedback:
+            case MenuAction::settings:
+            case MenuAction::tour:
+                entry.enabled = false;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return offered;
+}
+
+void SampleBoardWindow::perform(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::quit:
+    case MenuAction::closeWindow:
+        m_window->close();
+        return;
+    case MenuAction::workspace:
+        // Not present(): that would place the window again, away from where the person put it.
+        if (m_window->isMinimized())
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->raise();
+        m_window->activateWindow();
+        return;
+    case MenuAction::search:
+        m_sample->shell().setSearching(true);
+        return;
+    case MenuAction::sidebar:
+        m_sample->shell().toggleSidebar();
+        return;
+    default:
+        return;
+    }
+}
 
 QRect SampleBoardWindow::frameIn(const QRect &available, QSize wanted, QSize minimum)
 {
@@ -255,7 +308,7 @@ void SampleBoardWindow::fitFrame(QPointer<QWidget> window, QRect available, int 
 
 QWidget &SampleBoardWindow::window() const
 {
-    return m_sample->view();
+    return *m_window;
 }
 
 AppShell &SampleBoardWindow::shell() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Menus/StatusMenu.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -18,6 +20,7 @@ class AppShell;
 class PlatformModel;
 class SampleShell;
 class ThisMacModel;
+class WorkspaceWindow;
 
 // The signed-in window on sample data only, to show and try the board by hand: the "Launch
 // week" board with its four sample agents and their conversations, the boards in the sidebar,
@@ -31,7 +34,10 @@ class ThisMacModel;
 // settled and the agent works on, a prompt shows as the person's. The samples' times are
 // moved to the moment the window is made, so they read as recent as they were written.
 //
-// Ctrl+W and Ctrl+Q close the window, as the desktop's close button does.
+// It is the workspace window with the application's menu bar: the rows this window can carry
+// out (closing, quitting, search, the sidebar, editing, full screen, minimising) work as they
+// do there, and those that need an account or the application's other windows are shown
+// disabled. Ctrl+W and Ctrl+Q close the window, as the desktop's close button does.
 //
 // Main thread only; a QApplication must exist. It holds its models (and the board models and
 // conversation stores it registers stay registered) for as long as it lives.
@@ -79,6 +85,10 @@ public:
     // once the window manager has framed it, places it again so the frame fits too.
     void show();
 
+    // The application's menus as this window offers them: the rows it cannot carry out
+    // disabled, the sidebar row named after `sidebarCollapsed`.
+    [[nodiscard]] static QList<StatusMenu::AppMenu> menus(bool sidebarCollapsed);
+
     [[nodiscard]] QWidget &window() const;
     [[nodiscard]] AppShell &shell() const;
     [[nodiscard]] PlatformModel &platform() const { return *m_platform; }
@@ -91,10 +101,13 @@ private:
     // Places `window` so that its frame fits inside `available`, once its frame margins are
     // known (asked again `tries` more times while they are not).
     static void fitFrame(QPointer<QWidget> window, QRect available, int tries);
+    void perform(MenuAction action);
 
     std::unique_ptr<PlatformModel> m_platform;
     std::unique_ptr<ThisMacModel> m_thisMac;
     std::unique_ptr<SampleShell> m_sample;
+    // Holds the sample's root view while it lives; gone before the sample, giving the view back.
+    std::unique_ptr<WorkspaceWindow> m_window;
 };
 
 } // namespace quenby

@@ -1,5 +1,6 @@
 #include "Shell/Board/Renders/SampleBoardWindow.h"
 
+#include "Shell/SidebarPeek.h"
 #include "Board/BoardCard.h"
 #include "Conversation/ConversationOutgoing.h"
 #include "Board/CanvasView.h"
@@ -16,6 +17,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
@@ -176,6 +180,72 @@ TEST_F(SampleBoardWindowTest, TheWindowOpensLaunchWeekWithItsFourCardsInEachLook
     ASSERT_TRUE(light && dark);
     EXPECT_GT(*light, 0.6);
     EXPECT_LT(*dark, 0.4);
+}
+
+TEST_F(SampleBoardWindowTest, TheWindowCarriesTheApplicationsMenuBarAndItsRowsWorkOrShowDisabled)
+{
+    const std::unique_ptr<SampleBoardWindow> sample = open({});
+    auto *main = qobject_cast<QMainWindow *>(&sample->window());
+    ASSERT_TRUE(main);
+    QMenuBar *bar = main->menuBar();
+    ASSERT_TRUE(bar->isVisibleTo(main));
+    EXPECT_GT(bar->height(), 0);
+    // The board's window sits under the bar, not over it.
+    ASSERT_TRUE(main->centralWidget());
+    EXPECT_EQ(main->centralWidget()->objectName(), u"shell-root"_s);
+    EXPECT_GE(main->centralWidget()->geometry().top(), bar->geometry().bottom());
+
+    const auto row = [bar](const QString &title) -> QAction * {
+        for (QAction *menu : bar->actions())
+            for (QAction *action : menu->menu()->actions())
+                if (action->text() == title)
+                    return action;
+        return nullptr;
+    };
+    QStringList titles;
+    for (QAction *menu : bar->actions())
+        titles.append(menu->text());
+    EXPECT_EQ(titles, (QStringList { u"Larkwell"_s, u"File"_s, u"Edit"_s, u"View"_s, u"Window"_s, u"Help"_s }));
+
+    struct Case
+    {
+        QString title;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { u"About Larkwell"_s, false },
+        { u"Send Feedback…"_s, false },
+        { u"Settings…"_s, false },
+        { u"Show the Larkwell Tour"_s, false },
+        { u"Quit Larkwell"_s, true },
+        { u"Close Window"_s, true },
+        { u"Search…"_s, true },
+        { StatusMenu::sidebarTitle(sample->shell().sidebarCollapsed()), true },
+        { u"Undo"_s, true },
+        { u"Minimize"_s, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QAction *action = row(c.title);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->isEnabled(), c.enabled);
+    }
+
+    AppShell &shell = sample->shell();
+    row(u"Search…"_s)->trigger();
+    EXPECT_TRUE(shell.searching());
+    shell.setSearching(false);
+    // The bar follows the sidebar it names, and its row shows a folded sidebar: docked where
+    // the window is wide enough, else as a pinned peek.
+    shell.setSidebar(true);
+    EXPECT_EQ(row(StatusMenu::sidebarTitle(false)), nullptr);
+    ASSERT_TRUE(row(StatusMenu::sidebarTitle(true)));
+    row(StatusMenu::sidebarTitle(true))->trigger();
+    EXPECT_TRUE(!shell.sidebarCollapsed() || shell.sidebarPeek().pinned);
+
+    row(u"Close Window"_s)->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(printed, QStringList {});
 }
 
 TEST_F(SampleBoardWindowTest, OnlyLaunchWeeksWritesPrintAndEachSaveNamesTheVersionItWasMadeAgainst)

@@ -79,12 +79,18 @@ TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtThe
     bool inside = false;
     for (const QJsonValue &window : windows.value(u"windows"_s).toArray()) {
         const QJsonObject frame = window.toObject();
-        if (frame.value(u"name"_s).toString() == u"shell-root"_s)
+        if (frame.value(u"name"_s).toString() == u"workspace-window"_s)
             inside = frame.value(u"x"_s).toInt() >= 0 && frame.value(u"y"_s).toInt() >= 0
                 && frame.value(u"x"_s).toInt() + frame.value(u"w"_s).toInt() <= 1440
                 && frame.value(u"y"_s).toInt() + frame.value(u"h"_s).toInt() <= 900;
     }
     EXPECT_TRUE(inside) << QJsonDocument(windows).toJson().toStdString();
+    // With the application's menu bar along its top, above the board.
+    const std::optional<QJsonObject> bar = m_probe->settled(find(u"menu-bar"_s));
+    const std::optional<QJsonObject> root = m_probe->settled(find(u"shell-root"_s));
+    ASSERT_TRUE(bar && root) << "the window shows no menu bar";
+    EXPECT_GT(bar->value(u"h"_s).toInt(), 10);
+    EXPECT_LE(bar->value(u"y"_s).toInt() + bar->value(u"h"_s).toInt(), root->value(u"y"_s).toInt());
 
     // At the opening zoom, "Allow once" goes as a board's answer does, printed, and the
     // question is settled: the agent works on.
@@ -107,7 +113,7 @@ TEST_F(SampleBoardWindowWholePathTest, DragsPrintTheirSavesAnEndPrintsItsAgentAn
     bool inside = false;
     for (const QJsonValue &window : windows.value(u"windows"_s).toArray()) {
         const QJsonObject frame = window.toObject();
-        if (frame.value(u"name"_s).toString() != u"shell-root"_s)
+        if (frame.value(u"name"_s).toString() != u"workspace-window"_s)
             continue;
         inside = frame.value(u"w"_s).toInt() >= 824 && frame.value(u"h"_s).toInt() >= 640
             && frame.value(u"x"_s).toInt() >= 0 && frame.value(u"y"_s).toInt() >= 0

@@ -2,7 +2,6 @@
 
 #include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitIcon.h"
-#include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitWrapText.h"
@@ -13,12 +12,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QPainter>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -170,9 +169,9 @@ KitToast::KitToast(Props props, QWidget *parent)
     m_shortcut->setContext(Qt::WindowShortcut);
     m_shortcut->setAutoRepeat(false);
     connect(m_shortcut, &QShortcut::activated, this, &KitToast::runUndo);
-    using namespace KitLayout;
-    m_row = Row({ Aligned { m_words, Qt::AlignVCenter, 1 }, Aligned { m_undo, Qt::AlignVCenter } }, toastSpacing)
-                .attachTo(this);
+    // Placed by hand, not by a layout: a layout's height for a width is asked at the width a
+    // parent column offers, not the narrower one the toast's maximum leaves, and would give a
+    // wrapped second line no room.
     setProps(std::move(props));
 }
 
@@ -207,16 +206,74 @@ void KitToast::setProps(Props props)
     m_undo->setVisible(undoable);
     m_shortcut->setEnabled(undoable);
     static_cast<ToastUndoButton *>(m_undo)->setLook(m_props.look, m_hovering);
-    const int band = KitOutsetItem::band(*this);
-    const int glyph = m_props.glyph ? int(toastGlyph) + toastSpacing : 0;
-    m_row->setContentsMargins(band + toastSides + glyph, band + toastEnds, band + toastSides, band + toastEnds);
     // A toast whose words change while it is on screen says the new words.
     if (isVisible() && announcement() != before && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
     updateGeometry();
+    place();
     update();
+}
+
+QMargins KitToast::inner() const
+{
+    const int band = KitOutsetItem::band(*this);
+    const int glyph = m_props.glyph ? int(toastGlyph) + toastSpacing : 0;
+    return { band + toastSides + glyph, band + toastEnds, band + toastSides, band + toastEnds };
+}
+
+int KitToast::wordsWidth(int width) const
+{
+    const QMargins margins = inner();
+    const int undo = m_props.undo ? m_undo->sizeHint().width() + toastSpacing : 0;
+    return std::max(0, width - margins.left() - margins.right() - undo);
+}
+
+int KitToast::heightForWidth(int width) const
+{
+    const int shown = std::min(width, maximumWidth());
+    const QMargins margins = inner();
+    const int undo = m_props.undo ? m_undo->sizeHint().height() : 0;
+    return margins.top() + margins.bottom() + std::max(m_words->heightForWidth(wordsWidth(shown)), undo);
+}
+
+QSize KitToast::sizeHint() const
+{
+    const QMargins margins = inner();
+    const int undo = m_props.undo ? m_undo->sizeHint().width() + toastSpacing : 0;
+    const int natural = margins.left() + m_words->sizeHint().width() + undo + margins.right();
+    const int width = std::clamp(natural, minimumWidth(), maximumWidth());
+    return { width, heightForWidth(width) };
+}
+
+QSize KitToast::minimumSizeHint() const
+{
+    // As narrow as the button and the margins, and as low as one line: the height a narrower
+    // width needs comes from heightForWidth, as a wrapping label's does.
+    const QMargins margins = inner();
+    const int undo = m_props.undo ? m_undo->sizeHint().width() + toastSpacing : 0;
+    const int line = std::max(m_words->minimumSizeHint().height(), m_props.undo ? m_undo->sizeHint().height() : 0);
+    return { margins.left() + undo + margins.right(), margins.top() + line + margins.bottom() };
+}
+
+void KitToast::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void KitToast::place()
+{
+    const QRect inside = rect().marginsRemoved(inner());
+    const int words = wordsWidth(width());
+    const int wordsHeight = m_words->heightForWidth(words);
+    m_words->setGeometry(inside.left(), inside.top() + (inside.height() - wordsHeight) / 2, words, wordsHeight);
+    if (m_props.undo) {
+        const QSize undo = m_undo->sizeHint();
+        m_undo->setGeometry(inside.right() + 1 - undo.width(), inside.top() + (inside.height() - undo.height()) / 2,
+            undo.width(), undo.height());
+    }
 }
 
 QAbstractButton *KitToast::undoButton() const

@@ -11,7 +11,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QBoxLayout;
 class QShortcut;
 
 namespace quenby {
@@ -27,6 +26,11 @@ class KitWrapText;
 //
 // The shadow is drawn in a band around the toast's frame (KitOutsetItem): layouts place the
 // frame, the widget is larger by the band on every side.
+//
+// Its words wrap, and its height is always the one its width needs, never wider than its
+// maximum width allows: its size hint is taken at the width it will really get (its words'
+// one-line width or its maximum, the smaller), so a parent that sizes it by its hint alone
+// still shows every line.
 class KitToast final : public QWidget
 {
     Q_OBJECT
@@ -63,16 +67,27 @@ public:
     // Whether the pointer is over the undo button (false when the toast is first made).
     [[nodiscard]] bool hovering() const { return m_hovering; }
 
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setHovering(bool hovering);
     void runUndo();
+    // Around the words and the button: the band, the sides and ends, and the glyph's room.
+    [[nodiscard]] QMargins inner() const;
+    // The room the words get beside the undo button in a toast `width` wide.
+    [[nodiscard]] int wordsWidth(int width) const;
+    // Puts the words and the button in place for the present size.
+    void place();
 
     Props m_props;
     bool m_hovering = false;
-    QBoxLayout *m_row = nullptr;
     KitWrapText *m_words = nullptr;
     QAbstractButton *m_undo = nullptr;
     QShortcut *m_shortcut = nullptr;

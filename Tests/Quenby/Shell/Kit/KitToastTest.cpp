@@ -3,6 +3,7 @@
 #include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitWrapText.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
@@ -216,6 +217,50 @@ TEST(KitToastTest, SitsOnTheOverlayInsideItsBandWithTheShadowBelow)
         const QColor above = image.pixelColor(frame.center().x(), frame.top() - 6);
         EXPECT_LT(below.lightness(), Theme::background().lightness());
         EXPECT_LT(below.lightness(), above.lightness());
+    }
+}
+
+TEST(KitToastTest, SizedByItsHintAsAPageSizesItEveryLineOfItsWordsShows)
+{
+    // The words are longer than one line of a toast held to its maximum width, as a board's
+    // is; each host sizes the toast only from its size hint, as floating pieces are placed.
+    const QString words = u"Frontend Developer is off this board. It’s still in Agents."_s;
+    const int widest = 420 + 2 * KitToast::shadowBand;
+    enum class Host { alone, columnAsWideAsItsHint, columnWiderThanTheToast };
+    for (const Host host : { Host::alone, Host::columnAsWideAsItsHint, Host::columnWiderThanTheToast }) {
+        SCOPED_TRACE(int(host));
+        QWidget page;
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        auto *toast = new KitToast({ .text = words, .glyph = KitGlyph::check, .undo = u"Undo"_s }, &page);
+        toast->setMaximumWidth(widest);
+        if (host == Host::alone) {
+            toast->resize(toast->sizeHint());
+        } else {
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(toast, 0, Qt::AlignHCenter);
+            if (host == Host::columnWiderThanTheToast) {
+                auto *wide = new QWidget(&page);
+                wide->setFixedSize(widest + 200, 20);
+                column->addWidget(wide, 0, Qt::AlignHCenter);
+            }
+        }
+        page.show();
+        if (host != Host::alone) {
+            page.layout()->activate();
+            page.resize(page.sizeHint());
+        }
+        QCoreApplication::processEvents();
+
+        auto *text = toast->findChild<KitWrapText *>(u"toast-text"_s);
+        ASSERT_TRUE(text);
+        EXPECT_LE(toast->width(), widest);
+        EXPECT_GE(text->lineCount(), 2) << "the words fit on one line: the case shows nothing";
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "a line of the words is cut";
+        const QRect body = KitOutsetItem::body(*toast);
+        EXPECT_TRUE(body.contains(text->geometry())) << "the words run out of the toast";
+        EXPECT_TRUE(body.contains(toast->undoButton()->geometry()));
+        EXPECT_TRUE(page.rect().contains(toast->geometry()));
     }
 }
 

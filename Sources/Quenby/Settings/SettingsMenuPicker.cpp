@@ -1,5 +1,6 @@
 #include "Settings/SettingsMenuPicker.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Design/WorkspaceTheme.h"
@@ -146,7 +147,7 @@ void SettingsMenuPicker::openMenu()
         }
         connect(action, &QAction::triggered, this, [this, index] { choose(index); });
     }
-    m_menu->popup(m_face->mapToGlobal(QPoint(0, m_face->height())));
+    KitMenus::popup(*m_menu, m_face->mapToGlobal(QPoint(0, m_face->height())));
 }
 
 void SettingsMenuPicker::choose(qsizetype index)

@@ -1,5 +1,6 @@
 #include "AgentPageMoreMenu.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/Kit/KitIconButton.h"
@@ -175,7 +176,7 @@ QMenu *AgentPageMoreMenu::open(bool show)
         m_menu->deleteLater();
     m_menu = menu(m_props.items, m_props.actions, this);
     if (show && !m_menu->isEmpty())
-        m_menu->popup(mapToGlobal(QPoint(0, height())));
+        KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, height())));
     return m_menu.data();
 }
 

@@ -1,5 +1,6 @@
 #include "Shell/AgentWeb/AgentWebBody.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Board/PlatformPort.h"
 #include "Presentation/AgentWebWords.h"
 #include "Presentation/EmptyWords.h"
@@ -179,7 +180,7 @@ QWidget *AgentWebBody::makeBar()
         .action = [this] {
             refresh();
             const QRect square = KitOutsetItem::body(*m_more);
-            m_menu->popup(m_more->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+            KitMenus::popup(*m_menu, m_more->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
         } });
     KitIdentity::setIdentifier(*m_more, u"agent-web-more"_s);
     m_menu = new QMenu(this);

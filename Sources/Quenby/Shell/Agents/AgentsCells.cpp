@@ -1,5 +1,6 @@
 #include "AgentsCells.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "AgentsDot.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentSettingsCopy.h"
@@ -404,7 +405,7 @@ QWidget *card(const AgentsTableRow &row, CardActions actions)
             QMenu *menu = AgentsRowMenu::menu(entries ? entries() : QList<AgentsRowMenu::Entry> {}, card);
             QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
             if (!menu->isEmpty())
-                menu->popup(card->mapToGlobal(at));
+                KitMenus::popup(*menu, card->mapToGlobal(at));
         });
     return card;
 }

@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitMenuLabel.h"
 
+#include "Shell/Kit/RowMenuStyle.h"
+
 #include <QAction>
 #include <QIcon>
 
@@ -7,7 +9,9 @@ namespace quenby {
 
 QAction *KitMenuLabel::make(const QString &title, KitGlyph glyph, QObject *parent)
 {
-    return new QAction(KitGlyphs::icon(glyph), title, parent);
+    auto *item = new QAction(KitGlyphs::icon(glyph), title, parent);
+    RowMenuStyle::setGlyph(*item, glyph);
+    return item;
 }
 
 } // namespace quenby

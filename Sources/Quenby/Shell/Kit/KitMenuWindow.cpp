@@ -5,6 +5,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuDivider.h"
+#include "Shell/Kit/MenuHeading.h"
 #include "Shell/Kit/MenuRow.h"
 
 #include <QEvent>
@@ -36,10 +37,13 @@ KitPopover *kitMenuCard(const QList<KitMenuWindow::Entry> &entries, KitMenuWindo
         const KitMenuWindow::Entry &entry = entries.at(i);
         if (entry.dividerBefore && i > 0)
             layout->addWidget(new MenuDivider);
+        if (entry.heading)
+            layout->addWidget(new MenuHeading(*entry.heading));
         auto *row = new MenuRow({ .title = entry.title,
             .glyph = entry.glyph,
             .shortcut = entry.shortcut,
             .selected = false,
+            .checked = entry.checked,
             .danger = entry.danger,
             .submenu = !entry.submenu.isEmpty(),
             .look = hovered == i ? std::optional(KitLook::hover) : std::nullopt,

@@ -40,8 +40,12 @@ public:
         std::optional<QString> shortcut;
         bool danger = false;
         bool enabled = true;
+        // The chosen one of a set of choices, marked with a check.
+        bool checked = false;
         // A divider is drawn above the entry (never above the first).
         bool dividerBefore = false;
+        // A small heading above the entry (after its divider), naming the group it starts.
+        std::optional<QString> heading;
         // Rows of a further menu, opened beside this row; such a row has no action.
         QList<Entry> submenu;
         std::function<void()> action;

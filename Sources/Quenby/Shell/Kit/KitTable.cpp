@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitTable.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitNarrowScroll.h"
@@ -797,7 +798,7 @@ void KitTable::showMenu(const QString &id, const QPoint &globalPosition)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openMenu = menu;
-    menu->popup(globalPosition);
+    KitMenus::popup(*menu, globalPosition);
 }
 
 } // namespace quenby

@@ -53,7 +53,7 @@ void MenuRow::setProps(Props props)
     m_props = std::move(props);
     setText(m_props.title);
     setAccessibleName(m_props.title);
-    setChecked(m_props.selected);
+    setChecked(m_props.selected || m_props.checked);
     updateGeometry();
     update();
 }
@@ -92,6 +92,10 @@ MenuRow::Geometry MenuRow::geometry() const
         x += glyphSize + spacing;
     }
     qreal end = width() - sidePadding;
+    if (m_props.checked) {
+        parts.check = QRectF(end - checkMarkSize, (h - checkMarkSize) / 2, checkMarkSize, checkMarkSize);
+        end -= checkMarkSize + minimumGap;
+    }
     if (m_props.shortcut) {
         const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
         parts.shortcut = QRectF(end - w, 0, w, h);
@@ -128,6 +132,8 @@ QSize MenuRow::sizeHint() const
         w += markSpacing + submenuMarkSize;
     if (m_props.shortcut)
         w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
+    if (m_props.checked)
+        w += minimumGap + checkMarkSize;
     return QSize(int(std::ceil(w)), rowHeight);
 }
 
@@ -184,6 +190,8 @@ void MenuRow::paintEvent(QPaintEvent *)
     painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     if (m_props.submenu)
         KitIcon::paint(painter, KitGlyph::chevronRight, parts.mark, submenuMarkSize, WorkspaceTheme::text3());
+    if (m_props.checked)
+        KitIcon::paint(painter, KitGlyph::check, parts.check, checkMarkSize, WorkspaceTheme::ink());
     if (m_props.shortcut) {
         painter.setFont(menuShortcutFont());
         painter.setPen(WorkspaceTheme::text3());

@@ -32,6 +32,8 @@ public:
         std::optional<KitGlyph> glyph;
         std::optional<QString> shortcut;
         bool selected = false;
+        // The chosen one of a set of choices: a check mark at the trailing edge.
+        bool checked = false;
         bool danger = false;
         bool submenu = false;
         // Only `hover` shows; the others look like no forced look.
@@ -44,6 +46,7 @@ public:
     static constexpr int spacing = 10;
     static constexpr int markSpacing = 5;
     static constexpr qreal submenuMarkSize = 10;
+    static constexpr qreal checkMarkSize = 13;
     static constexpr int minimumGap = 8;
     static constexpr qreal glyphSize = 15;
     static constexpr qreal radius = 10;
@@ -83,6 +86,7 @@ private:
         QRectF title;
         QRectF mark;
         QRectF shortcut;
+        QRectF check;
     };
     [[nodiscard]] Geometry geometry() const;
     void setHovering(bool hovering);

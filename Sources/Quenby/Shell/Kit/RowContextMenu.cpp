@@ -1,5 +1,6 @@
 #include "Shell/Kit/RowContextMenu.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Presentation/RowAction.h"
 
 #include <QMenu>
@@ -44,7 +45,7 @@ RowContextMenu *RowContextMenu::of(const QWidget &row)
 void RowContextMenu::open(const QPoint &at)
 {
     if (!m_actions.isEmpty() && !menu()->isEmpty())
-        menu()->popup(m_row.mapToGlobal(at));
+        KitMenus::popup(*menu(), m_row.mapToGlobal(at));
 }
 
 } // namespace quenby

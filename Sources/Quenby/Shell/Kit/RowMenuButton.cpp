@@ -1,5 +1,6 @@
 #include "Shell/Kit/RowMenuButton.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Kit/KitKebab.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -76,7 +77,7 @@ void RowMenuButton::open()
     face.on = true;
     m_kebab->setProps(std::move(face));
     const QRect square = KitOutsetItem::body(*m_kebab);
-    shown->popup(m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+    KitMenus::popup(*shown, m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
 }
 
 } // namespace quenby

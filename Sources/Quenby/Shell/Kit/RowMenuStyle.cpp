@@ -54,6 +54,14 @@ void RowMenuStyle::setGlyph(QAction &item, KitGlyph glyph)
     item.setProperty(glyphProperty, int(glyph));
 }
 
+std::optional<KitGlyph> RowMenuStyle::glyph(const QAction &item)
+{
+    const QVariant glyph = item.property(glyphProperty);
+    if (!glyph.isValid())
+        return std::nullopt;
+    return KitGlyph(glyph.toInt());
+}
+
 void RowMenuStyle::drawControl(
     ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {

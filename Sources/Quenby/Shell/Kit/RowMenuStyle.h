@@ -4,6 +4,8 @@
 
 #include <QProxyStyle>
 
+#include <optional>
+
 class QAction;
 class QMenu;
 
@@ -22,8 +24,9 @@ public:
 
     // Gives `menu` a style of its own, which the menu owns.
     static void apply(QMenu &menu);
-    // The glyph drawn for `item` when it is destructive.
+    // The glyph drawn for `item` when it is destructive, and as its mark in the kit's menus.
     static void setGlyph(QAction &item, KitGlyph glyph);
+    [[nodiscard]] static std::optional<KitGlyph> glyph(const QAction &item);
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget = nullptr) const override;

@@ -1,5 +1,6 @@
 #include "Shell/Library/LibraryMenu.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
@@ -106,7 +107,7 @@ QMenu *LibraryMenu::openMenu()
     delete m_menu;
     m_menu = optionsMenu(
         *this, m_props.options, m_props.selection, m_look == Look::storefront, [this] { refresh(); });
-    m_menu->popup(mapToGlobal(QPoint(0, faceHeight() + 4)));
+    KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, faceHeight() + 4)));
     return m_menu;
 }
 

@@ -13,6 +13,7 @@
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Kit/RowMenuDrawn.h"
+#include "Support/OpenMenus.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
@@ -176,8 +177,8 @@ TEST(RowMenuItemsTest, TheContextMenuOpensTheSameItemsAtThePointer)
     EXPECT_EQ(page.contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(menuEntries(*attached.menu()), groupedEntries(everyGroup()));
     Q_EMIT page.customContextMenuRequested(QPoint(20, 20));
-    EXPECT_TRUE(attached.menu()->isVisible());
-    attached.menu()->hide();
+    EXPECT_TRUE(test::menuShows(*attached.menu()));
+    test::closeMenu(*attached.menu());
     // Attaching again replaces the actions, on the same attachment.
     RowContextMenu &again = RowContextMenu::attach(page, { RowAction::open }, {});
     EXPECT_EQ(&again, &attached);
@@ -185,7 +186,7 @@ TEST(RowMenuItemsTest, TheContextMenuOpensTheSameItemsAtThePointer)
     // No actions: a secondary click opens nothing.
     RowContextMenu::attach(page, {}, {});
     Q_EMIT page.customContextMenuRequested(QPoint(20, 20));
-    EXPECT_FALSE(again.menu()->isVisible());
+    EXPECT_FALSE(test::menuShows(*again.menu()));
 }
 
 TEST(RowMenuItemsTest, TheMoreButtonOpensTheSameItemsAndStaysPressedWhileTheyShow)
@@ -200,9 +201,9 @@ TEST(RowMenuItemsTest, TheMoreButtonOpensTheSameItemsAndStaysPressedWhileTheySho
     EXPECT_EQ(menuEntries(*button->menu()), groupedEntries(everyGroup()));
 
     QTest::mouseClick(button->kebab(), Qt::LeftButton, {}, KitOutsetItem::body(*button->kebab()).center());
-    EXPECT_TRUE(button->menu()->isVisible());
+    EXPECT_TRUE(test::menuShows(*button->menu()));
     EXPECT_TRUE(button->kebab()->props().on);
-    button->menu()->hide();
+    test::closeMenu(*button->menu());
     EXPECT_FALSE(button->kebab()->props().on);
 }
 
@@ -221,15 +222,15 @@ TEST(RowMenuItemsTest, AnOpenMenuOutlivesTheRowBeingDrawnAgainWithTheSameItems)
     test::layOut(page, 120);
     QTest::mouseClick(button->kebab(), Qt::LeftButton, {}, KitOutsetItem::body(*button->kebab()).center());
     const QPointer<QMenu> open = button->menu();
-    ASSERT_TRUE(open && open->isVisible());
+    ASSERT_TRUE(open && test::menuShows(*open));
 
     button->setProps({ .actions = items, .label = u"More for Studio"_s, .run = runAs(u"second"_s) });
     ASSERT_TRUE(open);
-    EXPECT_TRUE(open->isVisible());
+    EXPECT_TRUE(test::menuShows(*open));
     EXPECT_EQ(button->menu(), open.data());
     open->actions().first()->trigger();
     EXPECT_EQ(ran, QStringList { u"second:Check again"_s });
-    open->hide();
+    test::closeMenu(*open);
 
     button->setProps({ .actions = { RowAction::customTitled(u"Check again"_s) }, .label = u"More"_s });
     EXPECT_TRUE(open.isNull());
@@ -249,7 +250,7 @@ TEST(RowMenuItemsTest, AnInvisibleMoreButtonKeepsItsPlaceAndTakesNoClick)
     EXPECT_FALSE(button->kebab()->isVisible());
     EXPECT_EQ(test::inkedBounds(test::picture(page)), QRect());
     QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(13, 13));
-    EXPECT_FALSE(button->menu()->isVisible());
+    EXPECT_FALSE(test::menuShows(*button->menu()));
 }
 
 TEST(RowMenuItemsTest, TheDrawnMenuShowsTheSameRowsAndDividersWithShortcuts)

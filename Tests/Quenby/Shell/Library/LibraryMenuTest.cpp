@@ -1,5 +1,6 @@
 #include "Shell/Library/LibraryMenu.h"
 
+#include "Support/OpenMenus.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ TEST(LibraryMenuTest, TheMenuListsTheOptionsInOrderWithoutACurrentMark)
 
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.rect().center());
     ASSERT_NE(menu.menu(), nullptr);
-    EXPECT_TRUE(menu.menu()->isVisible());
+    EXPECT_TRUE(test::menuShows(*menu.menu()));
     EXPECT_EQ(menuTitles(*menu.menu()), (QStringList { u"Recent"_s, u"Name"_s, u"Cost"_s }));
     for (const QAction *item : menu.menu()->actions()) {
         SCOPED_TRACE(item->text().toStdString());

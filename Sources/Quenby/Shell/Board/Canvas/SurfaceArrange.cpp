@@ -1,5 +1,6 @@
 #include "Shell/Board/Canvas/SurfaceArrange.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Board/CanvasKeyboard.h"
 #include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 #include "Shell/Kit/KitMenuLabel.h"
@@ -49,7 +50,7 @@ void SurfaceArrange::showMenu()
 {
     QMenu *shown = menu();
     shown->setAttribute(Qt::WA_DeleteOnClose);
-    shown->popup(mapToGlobal(QPoint(0, height())));
+    KitMenus::popup(*shown, mapToGlobal(QPoint(0, height())));
 }
 
 QString SurfaceArrange::header(int selected)
@@ -70,7 +71,8 @@ QString SurfaceArrange::itemTitle(CanvasArrangement arrangement)
     }
     for (const ArrangeEntry &entry : kArrangeEntries) {
         if (entry.arrangement == arrangement)
-            return QString::fromUtf16(entry.title) + u"    "_s + keys;
+            // After a tab, as menus take a row's keys: they stand at the row's trailing edge.
+            return QString::fromUtf16(entry.title) + u'\t' + keys;
     }
     return keys;
 }
@@ -89,7 +91,7 @@ QMenu *SurfaceArrange::menu()
         made->addAction(item);
     }
     made->addSeparator();
-    QAction *shortcuts = KitMenuLabel::make(u"Keyboard shortcuts    ?"_s, KitGlyph::info, made);
+    QAction *shortcuts = KitMenuLabel::make(u"Keyboard shortcuts\t?"_s, KitGlyph::info, made);
     connect(shortcuts, &QAction::triggered, this, [this] {
         if (m_help)
             m_help();

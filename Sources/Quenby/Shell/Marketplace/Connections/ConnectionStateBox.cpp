@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/Connections/ConnectionStateBox.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/McpSignIn.h"
@@ -452,7 +453,7 @@ QMenu *ConnectionStateBox::openSwitchMenu()
     });
     menu->addAction(reconnect);
     menu->addAction(leave);
-    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 4)));
+    KitMenus::popup(*menu, button->mapToGlobal(QPoint(0, button->height() + 4)));
     return menu;
 }
 

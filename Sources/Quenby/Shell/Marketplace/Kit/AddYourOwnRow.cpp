@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/Kit/AddYourOwnRow.h"
 
+#include "Shell/Kit/KitMenus.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -79,7 +80,7 @@ QMenu *AddYourOwnRow::openMenu()
     m_menu = makeMenu();
     // An empty menu would open as a sliver; it is made (and so can be asked about) but not shown.
     if (!m_menu->actions().isEmpty())
-        m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+        KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, height() + 4)));
     return m_menu;
 }
 

@@ -81,8 +81,8 @@ TEST(CanvasOverlaysTest, TheArrangeMenuNamesItsCardsAndItsShortcuts)
     EXPECT_EQ(SurfaceArrange::header(0), u"Every card"_s);
     EXPECT_EQ(SurfaceArrange::header(1), u"Every card"_s);
     EXPECT_EQ(SurfaceArrange::header(2), u"The 2 selected cards"_s);
-    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::tidy), u"Tidy up    T"_s);
-    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::bySession), u"By session    S"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::tidy), u"Tidy up\tT"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::bySession), u"By session\tS"_s);
 
     CanvasSurfaceFixture f(canvasOverlayCards());
     f.board->setSelection({ canvasCardId(1), canvasCardId(3) });
@@ -92,8 +92,8 @@ TEST(CanvasOverlaysTest, TheArrangeMenuNamesItsCardsAndItsShortcuts)
     for (QAction *item : menu->actions())
         titles.append(item->isSeparator() && item->text().isEmpty() ? u"-"_s : item->text());
     EXPECT_EQ(titles,
-        (QStringList { u"The 2 selected cards"_s, u"Tidy up    T"_s, u"Grid    G"_s, u"Row    R"_s, u"Column    C"_s,
-            u"By session    S"_s, u"-"_s, u"Keyboard shortcuts    ?"_s }));
+        (QStringList { u"The 2 selected cards"_s, u"Tidy up\tT"_s, u"Grid\tG"_s, u"Row\tR"_s, u"Column\tC"_s,
+            u"By session\tS"_s, u"-"_s, u"Keyboard shortcuts\t?"_s }));
     menu->actions().at(4)->trigger();
     // A column of the two selected cards: one above the other, the third card where it was.
     const CanvasRect first = f.board->card(canvasCardId(1))->frame;

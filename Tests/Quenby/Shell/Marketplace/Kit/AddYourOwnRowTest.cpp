@@ -2,6 +2,7 @@
 
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/OpenMenus.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ TEST(AddYourOwnRowTest, ASectionWithoutWaysGivesAnEmptyMenuAndNoLine)
         QMenu *menu = row.openMenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->actions().isEmpty());
-        EXPECT_FALSE(menu->isVisible());
+        EXPECT_FALSE(test::menuShows(*menu));
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Shell/Kit/KitMenuWindow.h"
+
+#include <QList>
+#include <QPoint>
+
+class QMenu;
+
+namespace quenby {
+
+// Every menu inside the window shows as the kit's pop-over (KitMenuWindow), whoever built its
+// rows as a QMenu: the menu is the list of rows (titles, glyphs, shortcuts, the chosen row's
+// check, dividers, group headings, submenus, disabled and destructive rows), and the pop-over
+// is what the person sees and chooses from. Choosing a row triggers its action, as the desktop
+// menu would have; the menu hears aboutToShow before its rows are read and aboutToHide once
+// the pop-over has closed, and one made to go when closed goes then. The menu bar and the tray
+// menu belong to the desktop and keep its own menus.
+namespace KitMenus {
+
+// The menu's visible rows as the kit's entries; choosing one triggers its action.
+[[nodiscard]] QList<KitMenuWindow::Entry> entries(const QMenu &menu);
+
+// Shows `menu`'s rows in the kit's pop-over with its top-left corner at `global`; a menu with
+// no visible row shows nothing. The pop-over goes with the menu.
+KitMenuWindow *popup(QMenu &menu, QPoint global);
+
+// The pop-over open for `menu`, if any.
+[[nodiscard]] KitMenuWindow *shown(const QMenu &menu);
+
+} // namespace KitMenus
+} // namespace quenby

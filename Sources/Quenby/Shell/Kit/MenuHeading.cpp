@@ -1,0 +1,22 @@
+#include "Shell/Kit/MenuHeading.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/MenuRow.h"
+
+namespace quenby {
+
+MenuHeading::MenuHeading(const QString &text, QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(WorkspaceFont::font(11.5, QFont::Medium));
+    KitText::setColor(this, &WorkspaceTheme::text3);
+    setContentsMargins(MenuRow::sidePadding, 4, MenuRow::sidePadding, 0);
+    setFixedHeight(height);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+} // namespace quenby

@@ -5,7 +5,10 @@
 // once), and the main thread's CPU for a second of 50 busy lines marching (30 frames, each
 // rendering the whole window as a repaint of the busy area would under the canvas's
 // whole-viewport updates), and a step of a line being drawn in connecting mode (the preview
-// and the card outlines, the window repainted over the area the step asked for). Reported:
+// and the card outlines, the window repainted over the area the step asked for), a Ctrl+wheel
+// notch and a step of one card's move at zoom 0.5 on boards of 50, 200 and 400 cards, each beside
+// the same board without lines.
+// Reported:
 // the median, the 95th percentile and the largest step in milliseconds; for evaluations also
 // the routings and strokings they caused (both stay 0).
 #include "Board/BoardLayout.h"
@@ -18,6 +21,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
+#include "Shell/Teams/Lines/LineRouter.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Shell/Teams/TeamRunLabels.h"
@@ -31,6 +35,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -50,10 +55,10 @@ QString linesBenchAgent(int n)
     return QStringLiteral("agt-%1").arg(n + 1, 12, 16, QLatin1Char('0'));
 }
 
-BoardLayout linesBenchCards()
+BoardLayout linesBenchCards(int count)
 {
     BoardLayout layout;
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < count; ++n) {
         layout.cards.append(BoardCard { .id = QUuid(uint(n + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4c),
             .kind = n % 10 == 9 ? u"terminal"_s : u"agent"_s,
             .agent = linesBenchAgent(n),
@@ -63,17 +68,18 @@ BoardLayout linesBenchCards()
     return layout;
 }
 
-// Neighbours in a row, then the card below: 400 lines between agent cards.
-QList<BoardEdge> linesBenchEdges()
+// Neighbours in a row, then the card below: as many lines between agent cards as there are
+// cards (400 on the board of 400).
+QList<BoardEdge> linesBenchEdges(int count = 400)
 {
     const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
     const auto agent = [](int n) { return n % 10 != 9; };
     QList<BoardEdge> edges;
-    for (int n = 0; n < 400 && edges.size() < 400; ++n) {
+    for (int n = 0; n + 1 < count && edges.size() < count; ++n) {
         if (agent(n) && n % 20 != 19 && agent(n + 1))
             edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 1), both, {} });
     }
-    for (int n = 0; n + 20 < 400 && edges.size() < 400; ++n) {
+    for (int n = 0; n + 20 < count && edges.size() < count; ++n) {
         if (agent(n))
             edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 20), both, {} });
     }
@@ -89,12 +95,13 @@ double linesThreadCPU()
 
 struct LinesBench
 {
-    explicit LinesBench(int busy, bool drawLines = true, int runs = 0)
+    explicit LinesBench(
+        int busy, bool drawLines = true, int runs = 0, CanvasView view = { { 20, 20 }, 0.25 }, int cards = 400)
     {
         board = std::make_unique<BoardModel>(u"brd-00000000be4c"_s, nullptr, BoardStorage(), BoardWrites::recorded(),
             BoardModel::Services { .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
                 .timers = [this] { return time.timer(); } });
-        board->received(PlatformBoard(board->id(), u"Lines"_s, 0, linesBenchCards(), 1), time.clock().now());
+        board->received(PlatformBoard(board->id(), u"Lines"_s, 0, linesBenchCards(cards), 1), time.clock().now());
         model = std::make_unique<BoardSurfaceModel>(*board);
         window.setAttribute(Qt::WA_DontShowOnScreen);
         auto *column = new QVBoxLayout(&window);
@@ -104,7 +111,7 @@ struct LinesBench
         lines = std::make_unique<BoardLinesModel>(board->id(), nullptr);
         PlatformBoard withLines(board->id(), u"Lines"_s);
         if (drawLines)
-            withLines.edges = linesBenchEdges();
+            withLines.edges = linesBenchEdges(cards);
         withLines.edgesVersion = 1;
         // Runs of four neighbouring agent cards each, spread over the board's rows.
         for (int run = 0; run < runs; ++run) {
@@ -135,10 +142,12 @@ struct LinesBench
         window.resize(1440, 900);
         window.show();
         QApplication::setActiveWindow(&window);
-        // Wide enough to show most of the board's lines at once.
-        board->setView({ { 20, 20 }, 0.25 });
+        // By default wide enough to show most of the board's lines at once.
+        board->setView(view);
         QApplication::processEvents();
+        LineRouter::settleAll();
         surface->sharpenAll();
+        layer->sharpenAll();
         image = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
         render();
     }
@@ -161,6 +170,13 @@ struct LinesBench
     {
         QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
             surface->viewport()->mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(surface->viewport(), &event);
+    }
+
+    void wheel(QPoint angle, Qt::KeyboardModifiers modifiers, QPointF at = { 720, 450 })
+    {
+        QWheelEvent event(at, surface->viewport()->mapToGlobal(at), {}, angle, Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(surface->viewport(), &event);
     }
 
@@ -191,7 +207,7 @@ void linesSpread(benchmark::State &state, std::vector<double> times)
 void LinesLayerQuietEvaluation(benchmark::State &state)
 {
     LinesBench bench(0);
-    const int routings = bench.layer->routeCache().routings();
+    const int routings = bench.layer->router().routings();
     const int strokings = bench.layer->strokings();
     std::vector<double> times;
     for (auto _ : state) {
@@ -203,7 +219,7 @@ void LinesLayerQuietEvaluation(benchmark::State &state)
     bench.render();
     linesSpread(state, std::move(times));
     state.counters["lines"] = double(bench.layer->drawn().size());
-    state.counters["routings"] = double(bench.layer->routeCache().routings() - routings);
+    state.counters["routings"] = double(bench.layer->router().routings() - routings);
     state.counters["strokings"] = double(bench.layer->strokings() - strokings);
 }
 BENCHMARK(LinesLayerQuietEvaluation)->Iterations(200)->Unit(benchmark::kMillisecond);
@@ -269,7 +285,7 @@ void LinesLayerDragStep(benchmark::State &state)
     bench.render();
     const int strokings = bench.layer->strokings();
     const int evaluations = bench.layer->evaluations();
-    const int routings = bench.layer->routeCache().routings();
+    const int routings = bench.layer->router().routings();
     const QString from = linesBenchAgent(0);
     const QRectF start = bench.layer->frames().value(from);
     std::vector<double> times;
@@ -296,7 +312,7 @@ void LinesLayerDragStep(benchmark::State &state)
     state.counters["area_share"] = area / double(state.iterations());
     state.counters["strokings"] = double(bench.layer->strokings() - strokings);
     state.counters["evaluations"] = double(bench.layer->evaluations() - evaluations);
-    state.counters["routings"] = double(bench.layer->routeCache().routings() - routings);
+    state.counters["routings"] = double(bench.layer->router().routings() - routings);
 }
 BENCHMARK(LinesLayerDragStep)->Iterations(240)->Unit(benchmark::kMillisecond);
 
@@ -337,5 +353,92 @@ void LinesLayerRunsPanFrame(benchmark::State &state)
     }
 }
 BENCHMARK(LinesLayerRunsPanFrame)->Arg(0)->Arg(20)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Each step timed with the pending work of the event loop and a render of the window, and the
+// main thread's CPU for it; reported with the line pictures stroked and drawn scaled per step.
+// With `routed`, each step is followed by the wait for its routes and the render that shows
+// them, timed apart (the lines route on a worker: the step itself never waits for them).
+void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<void(int)> &step, bool routed = false)
+{
+    std::vector<double> times;
+    std::vector<double> cpu;
+    std::vector<double> routes;
+    const int strokings = bench.layer->strokings();
+    const int scaled = bench.layer->sprites().scaledDraws();
+    const int routings = bench.layer->router().routings();
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const double started = linesThreadCPU();
+        step(index++);
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(linesThreadCPU() - started);
+        if (routed) {
+            timer.restart();
+            LineRouter::settleAll();
+            bench.render();
+            routes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    if (!routes.empty()) {
+        std::sort(routes.begin(), routes.end());
+        state.counters["routed_after_median_ms"] = routes[routes.size() / 2];
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    linesSpread(state, std::move(times));
+    const double steps = double(std::max<qint64>(state.iterations(), 1));
+    state.counters["cards"] = double(bench.board->surfaceCards().size());
+    state.counters["lines"] = double(bench.layer->drawn().size());
+    state.counters["strokings_per_step"] = double(bench.layer->strokings() - strokings) / steps;
+    state.counters["scaled_per_step"] = double(bench.layer->sprites().scaledDraws() - scaled) / steps;
+    state.counters["routings_per_step"] = double(bench.layer->router().routings() - routings) / steps;
+}
+
+// Ctrl+wheel notches at zoom 0.5, six in then six out, on boards of 50, 200 and 400 cards
+// joined by as many lines (second argument 1) and the same boards without lines (0, the
+// anchor), all in one run: each notch zooms the committed view at the pointer.
+void LinesLayerCtrlWheel(benchmark::State &state)
+{
+    LinesBench bench(0, state.range(1) != 0, 0, { { -480, -167 }, 0.5 }, int(state.range(0)));
+    linesSteps(state, bench, [&](int index) {
+        bench.wheel({ 0, (index / 6) % 2 == 0 ? 120 : -120 }, Qt::ControlModifier, { 600, 400 });
+    });
+}
+BENCHMARK(LinesLayerCtrlWheel)
+    ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond);
+
+// One card in the middle of the view moved a step at a time, back and forth, at zoom 0.5, on
+// the same boards with lines (1) and without (0, the anchor).
+void LinesLayerCardMove(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    LinesBench bench(0, state.range(1) != 0, 0, { { -480, -167 }, 0.5 }, count);
+    const QList<BoardCard> &cards = bench.board->surfaceCards();
+    // Column 5 of row 5 (row 1 on the board of 50): an agent card with lines on four sides.
+    const QUuid moved = cards.at(std::min(5, count / 20 / 2) * 20 + 5).id;
+    bench.board->setSelection({ moved });
+    const QHash<QUuid, CanvasRect> starts = bench.board->dragStarts(moved);
+    linesSteps(
+        state, bench,
+        [&](int index) {
+            const double phase = (index % 60) < 30 ? index % 30 : 30 - index % 30;
+            bench.board->move(starts, 4 * phase, 2 * phase);
+        },
+        true);
+}
+BENCHMARK(LinesLayerCardMove)
+    ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,6 @@
 #ifdef LARKWELL_TEST_WIDGETS
+#include "Shell/Teams/Lines/LineRouter.h"
+
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -16,6 +18,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Board lines are routed before the change that asks returns, so a test reads routes
+    // straight away; the routing threads are tried by tests that ask for them.
+    quenby::LineRouter::setRoutesInPlace(true);
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -9,6 +9,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Teams/Lines/LineRouter.h"
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/Renders/SampleShell.h"
 #include "Shell/ShellGround.h"
@@ -50,6 +51,8 @@ QSize launchRenderPoints(QSizeF size)
 // deletion) is done before the picture, so nothing half-replaced is drawn.
 void launchRenderFlushPosted()
 {
+    // Board lines route on threads of their own; a picture shows them routed.
+    LineRouter::settleAll();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "Board/LinePair.h"
 #include "Cloud/CloudWords.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/Lines/LinesGeometry.h"
 
 #include <QCoreApplication>
 
@@ -336,6 +337,30 @@ void BoardLinesModel::ended(const Pending &pending)
 {
     if (m_saving && m_saving->serial == pending.serial)
         m_saving.reset();
+}
+
+const QList<BoardLines::Piece> &BoardLinesModel::hitSegments() const
+{
+    if (!m_hitMapped) {
+        m_hitSegments = LinesGeometry::shown(m_boardHitSegments, *m_hitView);
+        m_hitMapped = true;
+    }
+    return m_hitSegments;
+}
+
+void BoardLinesModel::setHitSegments(QList<BoardLines::Piece> segments)
+{
+    m_hitSegments = std::move(segments);
+    m_boardHitSegments.clear();
+    m_hitView.reset();
+    m_hitMapped = true;
+}
+
+void BoardLinesModel::setHitSegments(QList<BoardLines::Piece> board, CanvasView view)
+{
+    m_boardHitSegments = std::move(board);
+    m_hitView = view;
+    m_hitMapped = false;
 }
 
 } // namespace quenby

@@ -2,6 +2,7 @@
 
 #include "Board/BoardEdge.h"
 #include "Board/BoardLines.h"
+#include "Board/CanvasView.h"
 #include "Board/LineKey.h"
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
@@ -121,8 +122,11 @@ public:
     [[nodiscard]] qint64 version() const { return m_version; }
     // Straight pieces of the drawn lines in the layer's points, written by the lines layer on
     // every drawing and read for hovers and clicks; writing it redraws nothing.
-    [[nodiscard]] const QList<BoardLines::Piece> &hitSegments() const { return m_hitSegments; }
-    void setHitSegments(QList<BoardLines::Piece> segments) { m_hitSegments = std::move(segments); }
+    [[nodiscard]] const QList<BoardLines::Piece> &hitSegments() const;
+    void setHitSegments(QList<BoardLines::Piece> segments);
+    // The same pieces in board units and the view that shows them: a zoom or pan step only
+    // keeps the new view, and the pieces are mapped when a hover or click first asks.
+    void setHitSegments(QList<BoardLines::Piece> board, CanvasView view);
     // Whether the save of the latest commit has not answered yet.
     [[nodiscard]] bool saving() const { return m_saving.has_value(); }
 
@@ -192,7 +196,10 @@ private:
     qint64 m_version = 0;
     std::optional<LineKey> m_selected;
     std::optional<LineKey> m_hovering;
-    QList<BoardLines::Piece> m_hitSegments;
+    mutable QList<BoardLines::Piece> m_hitSegments;
+    QList<BoardLines::Piece> m_boardHitSegments;
+    std::optional<CanvasView> m_hitView;
+    mutable bool m_hitMapped = true;
     bool m_reversed = false;
     bool m_connecting = false;
     std::optional<Drag> m_drag;

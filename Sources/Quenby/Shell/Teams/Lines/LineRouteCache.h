@@ -4,6 +4,7 @@
 #include "Board/LineKey.h"
 #include "Board/LinePair.h"
 #include "Board/LineRoute.h"
+#include "Shell/Teams/Lines/LineRouteAsk.h"
 
 #include <QHash>
 #include <QList>
@@ -22,7 +23,7 @@ class LineRoutingMemo;
 // very same doubles, so a move by a fraction of a unit routes again. A change of permissions
 // alone, a hover or a selection costs one comparison of the inputs with the last ones; when
 // something did change, the router's memo lets it keep the work that still stands. One per
-// view, never shared; main thread only.
+// view, never shared; used by one thread at a time (the board's lines route on a worker).
 class LineRouteCache
 {
 public:
@@ -43,13 +44,8 @@ public:
     [[nodiscard]] static QString keyText(const LineKey &key);
 
 private:
-    [[nodiscard]] bool sameInputs(const QList<LinePair> &pairs, const QHash<QString, CanvasRect> &frames,
-        const QList<CanvasRect> &obstacles) const;
-
-    // The inputs of the last routing: each pair's ends in order, the frames, the obstacles.
-    QList<std::pair<QString, QString>> m_lines;
-    QHash<QString, CanvasRect> m_frames;
-    QList<CanvasRect> m_obstacles;
+    // The inputs of the last routing.
+    LineRouteAsk m_last;
     QHash<LineKey, LineRoute> m_routes;
     std::unique_ptr<LineRoutingMemo> m_memo;
     int m_routings = 0;

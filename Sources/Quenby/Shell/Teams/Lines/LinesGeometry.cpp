@@ -38,18 +38,31 @@ QList<CanvasRect> obstacles(const QList<BoardCard> &cards)
     return found;
 }
 
-QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes, const CanvasView &view)
+QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes)
 {
     QList<BoardLines::Piece> pieces;
     for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
         const QList<CanvasPoint> samples = it.value().samples(sampleStep);
-        for (qsizetype i = 1; i < samples.size(); ++i) {
-            const QPointF start = map(view, samples[i - 1]);
-            const QPointF end = map(view, samples[i]);
-            pieces.append({ it.key(), { start.x(), start.y() }, { end.x(), end.y() } });
-        }
+        for (qsizetype i = 1; i < samples.size(); ++i)
+            pieces.append({ it.key(), samples[i - 1], samples[i] });
     }
     return pieces;
+}
+
+QList<BoardLines::Piece> shown(QList<BoardLines::Piece> pieces, const CanvasView &view)
+{
+    for (BoardLines::Piece &piece : pieces) {
+        const QPointF start = map(view, piece.start);
+        const QPointF end = map(view, piece.end);
+        piece.start = { start.x(), start.y() };
+        piece.end = { end.x(), end.y() };
+    }
+    return pieces;
+}
+
+QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes, const CanvasView &view)
+{
+    return shown(segments(routes), view);
 }
 
 } // namespace quenby::LinesGeometry

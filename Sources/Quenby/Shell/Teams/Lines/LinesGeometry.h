@@ -34,6 +34,9 @@ inline constexpr double sampleStep = 6;
 // Every card of every kind, in layout order: lines go round all of them.
 [[nodiscard]] QList<CanvasRect> obstacles(const QList<BoardCard> &cards);
 // The straight pieces of every route in the layer's points: n samples give n − 1 pieces.
+// Sampled once in board units, they are only mapped again when the view alone changes.
+[[nodiscard]] QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes);
+[[nodiscard]] QList<BoardLines::Piece> shown(QList<BoardLines::Piece> pieces, const CanvasView &view);
 [[nodiscard]] QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes, const CanvasView &view);
 
 } // namespace LinesGeometry

@@ -2,6 +2,7 @@
 
 #include "Board/BoardCanvasWords.h"
 #include "Board/BoardZoom.h"
+#include "Board/LineRouting.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Board/Canvas/PanProbe.h"
@@ -24,6 +25,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,7 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     , m_lines(&lines)
     , m_platform(platform)
     , m_services(std::move(services))
+    , m_router(std::make_unique<LineRouter>(m_services.route))
 {
     if (!m_services.clock)
         m_services.clock = m_platform && m_platform->services().clock ? m_platform->services().clock : Clock::system();
@@ -90,13 +93,14 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
         evaluate();
     });
     connect(&lines, &BoardLinesModel::dragChanged, this, &LinesLayer::dragMoved);
+    connect(m_router.get(), &LineRouter::routed, this, again);
     CanvasSurfaceModel &model = surface.model();
     connect(&model, &CanvasSurfaceModel::layoutChanged, this, [this] {
         followZ();
         evaluate();
     });
-    connect(&model, &CanvasSurfaceModel::viewChanged, this, again);
-    connect(&model, &CanvasSurfaceModel::sizeChanged, this, again);
+    connect(&model, &CanvasSurfaceModel::viewChanged, this, &LinesLayer::viewMoved);
+    connect(&model, &CanvasSurfaceModel::sizeChanged, this, &LinesLayer::viewMoved);
     // A pan or pinch step moves the pictures drawn; it routes and strokes nothing.
     // A live step moves the lines with the view's mapping: they are painted again, never
     // worked out again.
@@ -156,21 +160,44 @@ void LinesLayer::evaluate()
     if (!m_surface || !m_model || !m_lines)
         return;
     PanProbe::count(PanProbe::linesBuilt);
-    const QList<BoardCard> &cards = m_model->surfaceCards();
-    const CanvasView view = committed();
-    m_frames = LinesGeometry::frames(cards, view);
-    const QList<LinePair> pairs = BoardLines::pairs(m_lines->edges());
-    m_routes = m_routeCache.routes(pairs, LinesGeometry::routingFrames(cards), LinesGeometry::obstacles(cards));
-    QSet<QString> ids;
-    ids.reserve(m_frames.size());
-    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
-        ids.insert(it.key());
-    const QList<BoardTasks::Open> open = openTasks(ids);
-    m_lines->setHitSegments(LinesGeometry::segments(m_routes, view));
+    evaluateLines();
+    evaluateView();
+    updateTimer();
+    Q_EMIT evaluated();
+}
 
-    Look look;
-    look.view = view;
-    look.routings = m_routeCache.routings();
+void LinesLayer::viewMoved()
+{
+    ++m_evaluations;
+    if (!m_surface || !m_model || !m_lines)
+        return;
+    // The routes, pictures and hit pieces are in board units: a new view only maps them.
+    evaluateView();
+    Q_EMIT evaluated();
+}
+
+void LinesLayer::evaluateLines()
+{
+    const QList<BoardCard> &cards = m_model->surfaceCards();
+    const QList<LinePair> pairs = BoardLines::pairs(m_lines->edges());
+    QHash<QString, CanvasRect> frames = LinesGeometry::routingFrames(cards);
+    m_router->ask({ 0, pairs, frames, LinesGeometry::obstacles(cards) });
+    QHash<LineKey, LineRoute> routes = shownRoutes(pairs, frames);
+    if (routes != m_routes) {
+        m_routes = std::move(routes);
+        m_boardPieces = LinesGeometry::segments(m_routes);
+        m_piecesView.reset();
+    }
+    QSet<QString> ids;
+    ids.reserve(cards.size());
+    for (const BoardCard &card : cards) {
+        if (card.kind == BoardCard::agentKind)
+            ids.insert(card.agent);
+    }
+    const QList<BoardTasks::Open> open = openTasks(ids);
+
+    LinesLook look;
+    look.routings = m_router->routings();
     look.selected = m_lines->selected();
     look.hovering = m_lines->hovering();
     look.stroke = CurvedLines::stroke().rgba();
@@ -180,6 +207,7 @@ void LinesLayer::evaluate()
     QList<Drawn> drawn;
     drawn.reserve(pairs.size());
     QSet<LineKey> keys;
+    keys.reserve(pairs.size());
     for (const LinePair &pair : pairs) {
         const auto route = m_routes.constFind(pair.id());
         if (route == m_routes.cend())
@@ -192,29 +220,81 @@ void LinesLayer::evaluate()
             if (ended(agent))
                 look.ended.insert(agent);
         }
-        keys.insert(pair.id());
+        keys.insert(route.key());
         drawn.append(std::move(line));
     }
     look.pairs = pairs;
     m_drawn = std::move(drawn);
     dropAccessible(keys);
-    if (!(look == m_look)) {
-        m_look = std::move(look);
-        m_view = view;
-        m_dirty = true;
-        m_busyPaths.clear();
-        m_busyArea = {};
-        const CurvedLines::Map map = [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); };
-        for (const Drawn &line : std::as_const(m_drawn)) {
-            if (line.tasks.isEmpty())
-                continue;
-            m_busyPaths.append(CurvedLines::path(line.route, map));
-            m_busyArea |= m_busyPaths.last().boundingRect().adjusted(-2, -2, 2, 2);
-        }
-        update();
+    QList<LineSprites::Line> ordinary;
+    ordinary.reserve(m_drawn.size());
+    const QRgb halo = LineStrokes::halo().color().rgba();
+    for (const Drawn &line : std::as_const(m_drawn)) {
+        if (!line.tasks.isEmpty())
+            continue;
+        const LineKey key = line.pair.id();
+        ordinary.append({ key, line.route,
+            LineStrokes::look(line.pair, look.selected == key, look.hovering == key), line.pair.back.has_value(),
+            look.ended.contains(line.pair.from) || look.ended.contains(line.pair.to), halo });
     }
-    updateTimer();
-    Q_EMIT evaluated();
+    m_sprites.setLines(ordinary);
+    m_frames = LinesGeometry::frames(cards, m_view);
+    if (!(look == m_linesLook)) {
+        m_linesLook = std::move(look);
+        m_linesChanged = true;
+    }
+}
+
+QHash<LineKey, LineRoute> LinesLayer::shownRoutes(
+    const QList<LinePair> &pairs, const QHash<QString, CanvasRect> &frames) const
+{
+    const QHash<LineKey, LineRoute> &routed = m_router->routes();
+    const QHash<QString, CanvasRect> &routedFrames = m_router->routedFrames();
+    const auto still = [&](const QString &agent, const CanvasRect &frame) {
+        const auto was = routedFrames.constFind(agent);
+        return was != routedFrames.cend() && *was == frame;
+    };
+    QHash<LineKey, LineRoute> shown;
+    shown.reserve(pairs.size());
+    for (const LinePair &pair : pairs) {
+        const auto from = frames.constFind(pair.from);
+        const auto to = frames.constFind(pair.to);
+        if (from == frames.cend() || to == frames.cend())
+            continue;
+        const LineKey key = pair.id();
+        const auto route = routed.constFind(key);
+        if (route != routed.cend() && still(pair.from, *from) && still(pair.to, *to))
+            shown.insert(key, *route);
+        else
+            shown.insert(key, LineRouting::route(*from, *to, {}));
+    }
+    return shown;
+}
+
+void LinesLayer::evaluateView()
+{
+    const CanvasView view = committed();
+    if (m_piecesView != view) {
+        m_lines->setHitSegments(m_boardPieces, view);
+        m_piecesView = view;
+    }
+    if (m_view == view && !m_linesChanged)
+        return;
+    if (m_view != view)
+        m_frames = LinesGeometry::frames(m_model->surfaceCards(), view);
+    m_view = view;
+    m_linesChanged = false;
+    m_dirty = true;
+    m_busyPaths.clear();
+    m_busyArea = {};
+    const CurvedLines::Map map = [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); };
+    for (const Drawn &line : std::as_const(m_drawn)) {
+        if (line.tasks.isEmpty())
+            continue;
+        m_busyPaths.append(CurvedLines::path(line.route, map));
+        m_busyArea |= m_busyPaths.last().boundingRect().adjusted(-2, -2, 2, 2);
+    }
+    update();
 }
 
 void LinesLayer::setShown(bool shown)
@@ -297,55 +377,6 @@ QTransform LinesLayer::toLive() const
         live.offset.y - m_view.offset.y * scale);
 }
 
-void LinesLayer::paintOrdinary(QPainter &painter, const Drawn &line) const
-{
-    const CanvasView view = m_view;
-    const CurvedLines::Map map = [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); };
-    const LineKey key = line.pair.id();
-    const LineStrokes::Look look = LineStrokes::look(line.pair, m_lines && m_lines->selected() == key,
-        m_lines && m_lines->hovering() == key);
-    const QPainterPath path = CurvedLines::path(line.route, map);
-    const auto draw = [&](QPainter &on) {
-        on.setRenderHint(QPainter::Antialiasing);
-        on.setBrush(Qt::NoBrush);
-        if (look.halo) {
-            on.setPen(LineStrokes::halo());
-            on.drawPath(path);
-        }
-        on.setPen(LineStrokes::ordinary(look));
-        on.drawPath(path);
-        on.setPen(Qt::NoPen);
-        on.setBrush(look.colour);
-        on.drawPath(LineArrow { map(line.route.end()), map(line.route.beforeEnd()), LineStrokes::arrowLength }.path());
-        if (line.pair.back) {
-            on.drawPath(
-                LineArrow { map(line.route.start), map(line.route.afterStart()), LineStrokes::arrowLength }.path());
-        } else {
-            const double r = LineStrokes::dotSize / 2;
-            on.drawEllipse(map(line.route.start), r, r);
-        }
-    };
-    if (!m_look.ended.contains(line.pair.from) && !m_look.ended.contains(line.pair.to)) {
-        draw(painter);
-        return;
-    }
-    // The faded line is one group: its halo, stroke and ends overlap without darkening.
-    const QRect area = path.boundingRect().adjusted(-8, -8, 8, 8).toAlignedRect();
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    QPixmap group(area.size() * ratio);
-    group.setDevicePixelRatio(ratio);
-    group.fill(Qt::transparent);
-    {
-        QPainter on(&group);
-        on.translate(-area.topLeft());
-        draw(on);
-    }
-    painter.save();
-    painter.setOpacity(LineStrokes::endedOpacity);
-    painter.drawPixmap(area.topLeft(), group);
-    painter.restore();
-}
-
 void LinesLayer::paintBusyMarks(QPainter &painter, const Drawn &line) const
 {
     const CanvasView view = m_view;
@@ -378,51 +409,34 @@ void LinesLayer::paintBusyMarks(QPainter &painter, const Drawn &line) const
 
 void LinesLayer::stroke(QSize size, qreal ratio)
 {
-    ++m_strokings;
     m_dirty = false;
     m_picturedSize = size;
     m_picturedRatio = ratio;
     const QRectF shown(QPointF(0, 0), QSizeF(size));
     const CanvasView view = m_view;
     const CurvedLines::Map map = [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); };
-    QRectF under;
     QRectF over;
     for (const Drawn &line : std::as_const(m_drawn)) {
-        // Halo, arrowheads and dots stay within 8 points of the path.
-        const QRectF reach = CurvedLines::path(line.route, map).boundingRect().adjusted(-8, -8, 8, 8);
-        if (line.tasks.isEmpty()) {
-            under |= reach;
+        if (line.tasks.isEmpty())
             continue;
-        }
+        // Arrowheads stay within 8 points of the path.
+        const QRectF reach = CurvedLines::path(line.route, map).boundingRect().adjusted(-8, -8, 8, 8);
         over |= reach | linesChip(line.chip, map(line.route.middle())).box.adjusted(-1, -1, 1, 1);
     }
-    const auto picture = [ratio](const QRectF &area, QPointF &at) {
-        const QRect whole = area.toAlignedRect();
-        at = whole.topLeft();
-        if (whole.isEmpty())
-            return QPixmap();
-        QPixmap drawn(whole.size() * ratio);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        return drawn;
-    };
-    m_under = picture(under & shown, m_underAt);
-    if (!m_under.isNull()) {
-        QPainter painter(&m_under);
-        painter.translate(-m_underAt);
-        for (const Drawn &line : std::as_const(m_drawn)) {
-            if (line.tasks.isEmpty())
-                paintOrdinary(painter, line);
-        }
-    }
-    m_over = picture(over & shown, m_overAt);
-    if (!m_over.isNull()) {
-        QPainter painter(&m_over);
-        painter.translate(-m_overAt);
-        for (const Drawn &line : std::as_const(m_drawn)) {
-            if (!line.tasks.isEmpty())
-                paintBusyMarks(painter, line);
-        }
+    const QRect whole = (over & shown).toAlignedRect();
+    m_overAt = whole.topLeft();
+    m_over = QPixmap();
+    if (whole.isEmpty())
+        return;
+    ++m_strokings;
+    m_over = QPixmap(whole.size() * ratio);
+    m_over.setDevicePixelRatio(ratio);
+    m_over.fill(Qt::transparent);
+    QPainter painter(&m_over);
+    painter.translate(-m_overAt);
+    for (const Drawn &line : std::as_const(m_drawn)) {
+        if (!line.tasks.isEmpty())
+            paintBusyMarks(painter, line);
     }
 }
 
@@ -443,8 +457,11 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_lines && m_lines->connecting())
         paintOutlines(*painter);
-    if (!m_under.isNull())
-        painter->drawPixmap(m_underAt, m_under);
+    painter->resetTransform();
+    CanvasView shown = m_surface->live();
+    shown.zoom = BoardZoom::clamp(shown.zoom);
+    m_sprites.paint(*painter, shown, m_view.zoom, QRectF(QPointF(0, 0), QSizeF(size)), ratio);
+    painter->setTransform(live);
     if (!m_busyPaths.isEmpty()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
@@ -456,6 +473,35 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     }
     painter->restore();
     paintPreview(*painter);
+    queueSharpen();
+}
+
+void LinesLayer::queueSharpen()
+{
+    if (m_sharpenQueued || m_sprites.waiting() == 0)
+        return;
+    m_sharpenQueued = true;
+    QTimer::singleShot(0, this, &LinesLayer::sharpenSome);
+}
+
+void LinesLayer::sharpenSome()
+{
+    m_sharpenQueued = false;
+    // Lines sharpened during a pinch would be stroked again at every step; the pinch's end
+    // paints them at the zoom it reached, and that paint asks again.
+    if (!m_surface || m_surface->pinching())
+        return;
+    const QRectF done = m_sprites.sharpen(sharpenPerTurn);
+    if (!done.isEmpty())
+        update(m_surface->mapToScene(done.toAlignedRect()).boundingRect());
+    queueSharpen();
+}
+
+void LinesLayer::sharpenAll()
+{
+    while (m_sprites.waiting() > 0)
+        (void)m_sprites.sharpen(m_sprites.waiting());
+    update();
 }
 
 // ---- Connecting --------------------------------------------------------------------------------

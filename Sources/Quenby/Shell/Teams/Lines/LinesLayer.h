@@ -8,7 +8,8 @@
 #include "Board/LineRoute.h"
 #include "Board/TeamRun.h"
 #include "Conversation/BoardTasks.h"
-#include "Shell/Teams/Lines/LineRouteCache.h"
+#include "Shell/Teams/Lines/LineRouter.h"
+#include "Shell/Teams/Lines/LineSprites.h"
 #include "Shell/Teams/Lines/LineStrokes.h"
 
 #include <QGraphicsObject>
@@ -43,11 +44,15 @@ class PlatformModel;
 // paints every line, busy line, arrowhead and start dot in the canvas's viewport points.
 //
 // An evaluation (after any change of the lines, cards, committed view, agents or open tasks)
-// works out the card rectangles, the routes (through one route cache, so unchanged inputs
-// never route again) and the hit pieces the page's clicks and hovers use, and repaints only
-// when what is drawn changed. Ordinary lines and the busy lines' arrowheads and chips are kept
-// as two pictures of the committed view; a live pan or pinch draws them moved and scaled and
-// routes nothing, and the commit draws them afresh. Only the busy lines' marching strokes are
+// works out the card rectangles, the routes and the hit pieces the page's clicks and hovers
+// use, and repaints only when what is drawn changed. Routing runs on another thread (through
+// one route cache there, so unchanged inputs never route again): until the newest routes
+// arrive, a line keeps its last route while both its cards stay where they were, and shows
+// a direct curve between them otherwise. Each ordinary line is kept as its own picture in board units
+// (LineSprites): a pan, live or committed, draws them elsewhere; a card that moves strokes only
+// its own lines again; a zoom shows them scaled and strokes them sharp a few per turn after.
+// The busy lines' arrowheads and chips are one picture of the committed view, moved and scaled
+// by a live pan or pinch and drawn afresh at the commit. Only the busy lines' marching strokes are
 // drawn at each paint: one 33 ms timer runs while a busy line shows and motion is allowed, and
 // each tick repaints the busy lines' area alone.
 //
@@ -58,6 +63,8 @@ class LinesLayer final : public QGraphicsObject
 
 public:
     static constexpr std::chrono::milliseconds busyFrame { 33 };
+    // Line pictures stroked sharp again per turn of the event loop after a zoom.
+    static constexpr int sharpenPerTurn = 48;
 
     struct Services
     {
@@ -70,6 +77,8 @@ public:
         // The open tasks among the agents with a card; empty reads the board's listing and,
         // where the platform has none, the agents' conversations.
         std::function<QList<BoardTasks::Open>(const QSet<QString> &agents)> openTasks;
+        // Routes the lines away from the main thread; empty takes the shared routing threads.
+        LineRouter::Route route;
     };
 
     // One line as drawn.
@@ -149,12 +158,15 @@ public:
 
     [[nodiscard]] bool animating() const;
     [[nodiscard]] int evaluations() const { return m_evaluations; }
-    // Times the pictures of the committed view were stroked.
-    [[nodiscard]] int strokings() const { return m_strokings; }
+    // Pictures stroked: one for each line's own, one for the busy marks' of the committed view.
+    [[nodiscard]] int strokings() const { return m_strokings + m_sprites.strokes(); }
+    [[nodiscard]] const LineSprites &sprites() const { return m_sprites; }
+    // Strokes every line picture still shown scaled (renders and tests).
+    void sharpenAll();
     [[nodiscard]] int ticks() const { return m_ticks; }
     // The busy lines' area in viewport points of the committed view.
     [[nodiscard]] const QRectF &busyArea() const { return m_busyArea; }
-    [[nodiscard]] const LineRouteCache &routeCache() const { return m_routeCache; }
+    [[nodiscard]] const LineRouter &router() const { return *m_router; }
     // What the last change of the line being drawn asked to repaint, in viewport points: the
     // preview and outlines it left and the ones it drew.
     [[nodiscard]] const QRectF &dragRepaint() const { return m_dragRepaint; }
@@ -167,10 +179,9 @@ Q_SIGNALS:
     void evaluated();
 
 private:
-    // What the pictures show: equal looks draw the same pixels.
-    struct Look
+    // What the lines show in board units: equal looks draw the same pixels at one view.
+    struct LinesLook
     {
-        CanvasView view;
         int routings = -1;
         QList<LinePair> pairs;
         std::optional<LineKey> selected;
@@ -181,15 +192,24 @@ private:
         QRgb coral = 0;
         QRgb surface = 0;
 
-        friend bool operator==(const Look &, const Look &) = default;
+        friend bool operator==(const LinesLook &, const LinesLook &) = default;
     };
 
     [[nodiscard]] QList<BoardTasks::Open> openTasks(const QSet<QString> &ids);
     [[nodiscard]] CanvasView committed() const;
     // From the committed view's points to the live view's.
     [[nodiscard]] QTransform toLive() const;
+    // The lines in board units: routes, what each shows, their pictures and hit pieces.
+    void evaluateLines();
+    // What depends on the committed view: card frames, hit pieces and busy marks in its points.
+    void evaluateView();
+    void viewMoved();
+    // Each pair's route as it can show now: the last routed one, or a direct curve.
+    [[nodiscard]] QHash<LineKey, LineRoute> shownRoutes(
+        const QList<LinePair> &pairs, const QHash<QString, CanvasRect> &frames) const;
     void stroke(QSize size, qreal ratio);
-    void paintOrdinary(QPainter &painter, const Drawn &line) const;
+    void queueSharpen();
+    void sharpenSome();
     void paintBusyMarks(QPainter &painter, const Drawn &line) const;
     void updateTimer();
     void tick();
@@ -214,20 +234,25 @@ private:
     std::unique_ptr<BoardOpenTasks> m_openTasks;
     BoardTaskListing *m_listing = nullptr;
 
-    LineRouteCache m_routeCache;
+    std::unique_ptr<LineRouter> m_router;
     QHash<QString, QRectF> m_frames;
     QHash<LineKey, LineRoute> m_routes;
     // Agent id to its first record in the platform model's list.
     QHash<QString, qsizetype> m_agentIndex;
     QList<Drawn> m_drawn;
+    // Every route's hit pieces in board units, and the view they were last shown at.
+    QList<BoardLines::Piece> m_boardPieces;
+    std::optional<CanvasView> m_piecesView;
     CanvasView m_view;
-    Look m_look;
+    LinesLook m_linesLook;
+    // The lines' look changed since the view's part was last worked out.
+    bool m_linesChanged = true;
     bool m_dirty = true;
     bool m_shown = true;
 
-    // Each picture covers only the part of the viewport its lines reach.
-    QPixmap m_under;
-    QPointF m_underAt;
+    LineSprites m_sprites;
+    bool m_sharpenQueued = false;
+    // Covers only the part of the viewport the busy lines reach.
     QPixmap m_over;
     QPointF m_overAt;
     QSize m_picturedSize;

@@ -1,6 +1,7 @@
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include "Board/BoardLines.h"
+#include "Board/LineRouting.h"
 #include "Design/Appearance.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
@@ -11,6 +12,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/LineSprites.h"
 #include "Shell/Teams/Lines/LineStrokes.h"
 #include "Shell/Teams/Lines/LinesGeometry.h"
 
@@ -23,12 +25,15 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -72,7 +77,8 @@ QList<BoardCard> layerCards()
 class LayerWorld
 {
 public:
-    explicit LayerWorld(QList<BoardCard> cards = layerCards(), QSize size = { 1300, 640 })
+    explicit LayerWorld(
+        QList<BoardCard> cards = layerCards(), QSize size = { 1300, 640 }, LineRouter::Route route = {})
         : f(std::move(cards), size)
         , lines(CanvasSurfaceFixture::boardId, &f.platform)
     {
@@ -91,7 +97,8 @@ public:
                             kept.append(task);
                     }
                     return kept;
-                } });
+                },
+                .route = std::move(route) });
         CanvasSurface::Props props = f.surface->props();
         const QPointer<LinesLayer> guarded(layer);
         props.escape = [guarded] { return guarded && guarded->escape(); };
@@ -311,13 +318,14 @@ TEST(LinesLayerTest, ALinePairWithoutBothCardsGivesNothingAndRoutesAreNotRedoneF
         keys.insert(piece.key);
     EXPECT_EQ(keys, (QSet<LineKey> { LineKey(layerAgent(1), layerAgent(2)), LineKey(layerAgent(2), layerAgent(3)) }));
 
-    const int routings = w.layer->routeCache().routings();
+    const int routings = w.layer->router().routings();
     const int strokings = w.layer->strokings();
     w.layer->evaluate();
     w.layer->evaluate();
     (void)w.render();
-    EXPECT_EQ(w.layer->routeCache().routings(), routings);
-    EXPECT_LE(w.layer->strokings(), strokings + 1) << "an evaluation that changes nothing strokes nothing";
+    EXPECT_EQ(w.layer->router().routings(), routings);
+    EXPECT_LE(w.layer->strokings(), strokings + w.layer->drawn().size())
+        << "an evaluation that changes nothing strokes nothing; the first paint strokes each line once";
     const int afterPaint = w.layer->strokings();
     w.layer->evaluate();
     (void)w.render();
@@ -326,7 +334,7 @@ TEST(LinesLayerTest, ALinePairWithoutBothCardsGivesNothingAndRoutesAreNotRedoneF
     // A hover changes the look, not the routes.
     w.lines.setHovering(LineKey(layerAgent(2), layerAgent(3)));
     (void)w.render();
-    EXPECT_EQ(w.layer->routeCache().routings(), routings);
+    EXPECT_EQ(w.layer->router().routings(), routings);
     EXPECT_EQ(w.layer->strokings(), afterPaint + 1);
 }
 
@@ -524,7 +532,7 @@ TEST(LinesLayerTest, BusyDashesMarchFromTheStartAndStandStillWithoutMotion)
 
 // ---- Pan and pinch -------------------------------------------------------------------------------
 
-TEST(LinesLayerTest, ALivePanMovesTheLastPictureAndTheCommitDrawsItAfresh)
+TEST(LinesLayerTest, ALivePanMovesTheLastPictureAndTheCommitKeepsIt)
 {
     const ScopedAppearance pinned(Appearance::light);
     const KitMotion::Pin still(false);
@@ -534,26 +542,300 @@ TEST(LinesLayerTest, ALivePanMovesTheLastPictureAndTheCommitDrawsItAfresh)
     const QPointF on = w.along(LineKey(layerAgent(1), layerAgent(2)), 0.5);
     QImage image = w.render();
     EXPECT_TRUE(sameColor(image.pixelColor(on.toPoint()), WorkspaceTheme::coral(), 40));
-    const int routings = w.layer->routeCache().routings();
+    const int routings = w.layer->router().routings();
     const int strokings = w.layer->strokings();
     const int evaluations = w.layer->evaluations();
 
     w.f.surface->pan({ { 37, 19 }, 1 });
     image = w.render();
     EXPECT_TRUE(sameColor(image.pixelColor((on + QPointF(37, 19)).toPoint()), WorkspaceTheme::coral(), 40));
-    EXPECT_EQ(w.layer->routeCache().routings(), routings);
+    EXPECT_EQ(w.layer->router().routings(), routings);
     EXPECT_EQ(w.layer->strokings(), strokings) << "a pan step strokes nothing";
     EXPECT_EQ(w.layer->evaluations(), evaluations);
     // A click during the pan, before it commits, still finds the line where it shows.
     w.lines.setSelected(std::nullopt);
     EXPECT_TRUE(w.layer->tap({ on.x() + 37, on.y() + 19 }));
+    image = w.render();
+    const int selected = w.layer->strokings();
 
     w.f.surface->commitPan();
     image = w.render();
-    EXPECT_EQ(w.layer->strokings(), strokings + 1);
-    EXPECT_EQ(w.layer->routeCache().routings(), routings) << "the routes are in board units";
+    EXPECT_EQ(w.layer->strokings(), selected) << "the lines' pictures are in board units";
+    EXPECT_EQ(w.layer->router().routings(), routings) << "the routes are in board units";
     EXPECT_TRUE(sameColor(image.pixelColor(w.along(LineKey(layerAgent(1), layerAgent(2)), 0.5).toPoint()),
         WorkspaceTheme::coral(), 40));
+}
+
+// ---- The lines' pictures ------------------------------------------------------------------------
+
+namespace {
+
+const QList<LineKey> kPictureLines { LineKey(layerAgent(1), layerAgent(2)), LineKey(layerAgent(2), layerAgent(3)),
+    LineKey(layerAgent(4), layerAgent(5)), LineKey(layerAgent(5), layerAgent(6)),
+    LineKey(layerAgent(1), layerAgent(4)) };
+
+void setPictureLines(LayerWorld &w)
+{
+    w.setEdges({ layerEdge(1, 2), layerEdge(2, 3), layerEdge(4, 5), layerEdge(5, 6), layerEdge(1, 4) });
+}
+
+// How many times each of the lines' pictures was stroked, in kPictureLines' order.
+QList<int> pictureStrokes(const LayerWorld &w)
+{
+    QList<int> strokes;
+    for (const LineKey &key : kPictureLines)
+        strokes.append(w.layer->sprites().strokesOf(key));
+    return strokes;
+}
+
+} // namespace
+
+TEST(LinesLayerTest, AMovedCardStrokesItsOwnLinesAgainAndNoOther)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    setPictureLines(w);
+    (void)w.render();
+    ASSERT_EQ(pictureStrokes(w), QList<int>(5, 1)) << "each line is stroked once when it first shows";
+
+    // Builder's card a little lower: Planner → Builder and Builder → Tester follow it.
+    const BoardCard builder = layerCards().at(1);
+    CanvasRect frame = builder.frame;
+    frame.y += 30;
+    w.f.board->move(builder.id, frame);
+    QApplication::processEvents();
+    (void)w.render();
+    EXPECT_EQ(pictureStrokes(w), (QList<int> { 2, 2, 1, 1, 1 }));
+
+    // Back where it was, and a render that changes nothing.
+    w.f.board->move(builder.id, builder.frame);
+    QApplication::processEvents();
+    (void)w.render();
+    (void)w.render();
+    EXPECT_EQ(pictureStrokes(w), (QList<int> { 3, 3, 1, 1, 1 }));
+    EXPECT_EQ(w.layer->sprites().scaledDraws(), 0);
+}
+
+TEST(LinesLayerTest, AZoomShowsThePicturesScaledAndStrokesThemAfreshOnlyWhenItsBucketChanges)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    setPictureLines(w);
+    (void)w.render();
+    ASSERT_EQ(pictureStrokes(w), QList<int>(5, 1));
+    const int routings = w.layer->router().routings();
+
+    // A zoom too small to tell keeps the bucket: nothing is stroked or scaled.
+    w.f.setView({ { 0, 0 }, 1.0 + 1e-5 });
+    (void)w.render();
+    QApplication::processEvents();
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1));
+    EXPECT_EQ(w.layer->sprites().scaledDraws(), 0);
+
+    // A zoom step: the frame that shows it draws the pictures it has, scaled.
+    w.f.setView({ { 40, 30 }, 0.8 });
+    const QImage scaled = w.render();
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1));
+    const int scaledDraws = w.layer->sprites().scaledDraws();
+    EXPECT_GE(scaledDraws, 5) << "every line shows, scaled";
+    EXPECT_EQ(w.layer->sprites().waiting(), 5);
+    const QPointF on = w.along(kPictureLines.front(), 0.5);
+    EXPECT_FALSE(sameColor(scaled.pixelColor(on.toPoint()), WorkspaceTheme::board(), 8)) << "scaled, where it belongs";
+
+    // A turn later they are stroked sharp at the zoom reached.
+    QApplication::processEvents();
+    EXPECT_EQ(w.layer->sprites().waiting(), 0);
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 2));
+    for (const LineKey &key : kPictureLines)
+        EXPECT_EQ(w.layer->sprites().bucketOf(key), LineSprites::bucket(0.8));
+    (void)w.render();
+    EXPECT_EQ(w.layer->sprites().scaledDraws(), scaledDraws) << "sharp pictures are copied, not scaled";
+    EXPECT_EQ(w.layer->router().routings(), routings) << "a zoom routes nothing";
+
+    // A pan afterwards strokes nothing.
+    w.f.setView({ { 90, 10 }, 0.8 });
+    (void)w.render();
+    QApplication::processEvents();
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 2));
+}
+
+TEST(LinesLayerTest, ALineEditedSelectedOrAddedStrokesThatLineAlone)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    setPictureLines(w);
+    (void)w.render();
+    ASSERT_EQ(pictureStrokes(w), QList<int>(5, 1));
+
+    // Builder → Tester may only send messages now: dashed.
+    w.setEdges({ layerEdge(1, 2), layerEdge(2, 3, kLayerMessages), layerEdge(4, 5), layerEdge(5, 6), layerEdge(1, 4) });
+    (void)w.render();
+    EXPECT_EQ(pictureStrokes(w), (QList<int> { 1, 2, 1, 1, 1 }));
+
+    w.lines.setSelected(kPictureLines.at(3));
+    (void)w.render();
+    EXPECT_EQ(pictureStrokes(w), (QList<int> { 1, 2, 1, 2, 1 }));
+
+    // A new line from Writer to Tester; Planner → Builder removed. The new line takes room on
+    // its cards' sides, so a line beside it may be routed anew: only those are stroked again.
+    const QHash<LineKey, LineRoute> before = w.layer->routes();
+    const QList<int> strokes = pictureStrokes(w);
+    w.setEdges({ layerEdge(2, 3, kLayerMessages), layerEdge(4, 5), layerEdge(5, 6), layerEdge(1, 4), layerEdge(5, 3) });
+    (void)w.render();
+    EXPECT_EQ(w.layer->sprites().size(), 5);
+    EXPECT_FALSE(w.layer->sprites().pictured(kPictureLines.at(0))) << "a line gone is forgotten";
+    EXPECT_EQ(w.layer->sprites().strokesOf(LineKey(layerAgent(5), layerAgent(3))), 1);
+    QList<int> expected { 0 };
+    for (qsizetype n = 1; n < kPictureLines.size(); ++n) {
+        const LineKey &key = kPictureLines.at(n);
+        expected.append(strokes.at(n) + (w.layer->routes().value(key) == before.value(key) ? 0 : 1));
+    }
+    EXPECT_EQ(pictureStrokes(w), expected);
+    EXPECT_EQ(expected.at(2) + expected.at(4), 2) << "lines far from the new one keep their pictures";
+}
+
+// ---- Routing away from the main thread ------------------------------------------------------------
+
+namespace {
+
+// A routing seam that holds every answer until the test gives it.
+struct HeldRouting
+{
+    QList<LineRouteAsk> asks;
+    std::vector<std::shared_ptr<QPromise<LineRouter::Answer>>> promises;
+
+    LineRouter::Route route()
+    {
+        return [this](LineRouteAsk ask) {
+            asks.append(std::move(ask));
+            auto promise = std::make_shared<QPromise<LineRouter::Answer>>();
+            promise->start();
+            promises.push_back(promise);
+            return promise->future();
+        };
+    }
+
+    void answer(qsizetype n, QHash<LineKey, LineRoute> routes)
+    {
+        promises.at(size_t(n))->addResult(LineRouter::Answer { asks.at(n).generation, std::move(routes), int(n) + 1 });
+        promises.at(size_t(n))->finish();
+        QApplication::processEvents();
+    }
+};
+
+// A route no router would find: a straight run along y = `y`, told apart at a glance.
+LineRoute heldRoute(double y)
+{
+    LineRoute route;
+    route.start = { 10, y };
+    route.pieces = { LineRoute::Piece::line({ 900, y }) };
+    return route;
+}
+
+LineRoute directRoute(const LayerWorld &w, uint from, uint to)
+{
+    const QList<BoardCard> &cards = w.f.board->surfaceCards();
+    const auto frame = [&](uint n) {
+        for (const BoardCard &card : cards) {
+            if (card.agent == layerAgent(n))
+                return card.frame;
+        }
+        return CanvasRect {};
+    };
+    return LineRouting::route(frame(from), frame(to), {});
+}
+
+} // namespace
+
+TEST(LinesLayerTest, WhileRoutingIsPendingTheBoardAnswersAndLinesShowDirectUntilTheirRoutesArrive)
+{
+    const KitMotion::Pin still(false);
+    HeldRouting held;
+    LayerWorld w(layerCards(), { 1300, 640 }, held.route());
+    const LineKey planned(layerAgent(1), layerAgent(2));
+    const LineKey tested(layerAgent(2), layerAgent(3));
+    const LineKey written(layerAgent(4), layerAgent(5));
+    w.setEdges({ layerEdge(1, 2), layerEdge(2, 3), layerEdge(4, 5) });
+    ASSERT_EQ(held.asks.size(), 1) << "the empty board is being routed; the three lines wait for it";
+    EXPECT_TRUE(w.layer->router().pending());
+    ASSERT_EQ(w.layer->drawn().size(), 3) << "the lines show before they are routed";
+    EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2));
+    EXPECT_FALSE(w.lines.hitSegments().isEmpty()) << "and can be clicked";
+
+    // The first ask's answer is for an older generation than the lines': it is dropped.
+    held.answer(0, {});
+    EXPECT_EQ(w.layer->router().dropped(), 1);
+    EXPECT_EQ(w.layer->drawn().size(), 3);
+    ASSERT_EQ(held.asks.size(), 2);
+    EXPECT_EQ(held.asks.last().pairs.size(), 3);
+    held.answer(1, { { planned, heldRoute(300) }, { tested, heldRoute(310) }, { written, heldRoute(320) } });
+    EXPECT_FALSE(w.layer->router().pending());
+    EXPECT_EQ(w.layer->routes().value(planned), heldRoute(300)) << "the routes arrived and show";
+    EXPECT_EQ(w.layer->routes().value(written), heldRoute(320));
+    EXPECT_EQ(w.layer->router().routings(), 2);
+
+    // A move of Builder while its routing is held: the move is applied at once, Builder's
+    // lines follow it as direct curves, and the line between the other cards keeps its route.
+    const BoardCard builder = layerCards().at(1);
+    CanvasRect moved = builder.frame;
+    moved.y += 40;
+    w.f.board->move(builder.id, moved);
+    QApplication::processEvents();
+    ASSERT_EQ(held.asks.size(), 3);
+    EXPECT_TRUE(w.layer->router().pending());
+    EXPECT_EQ(w.layer->frames().value(layerAgent(2)).top(), LinesGeometry::map(w.layer->pictured(), { 0, moved.y }).y());
+    EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2));
+    EXPECT_EQ(w.layer->routes().value(tested), directRoute(w, 2, 3));
+    EXPECT_EQ(w.layer->routes().value(written), heldRoute(320));
+
+    // Two more steps of the move before the first answers: only the newest waits, and the late
+    // answer for the first step is ignored.
+    moved.y += 20;
+    w.f.board->move(builder.id, moved);
+    moved.y += 20;
+    w.f.board->move(builder.id, moved);
+    QApplication::processEvents();
+    EXPECT_EQ(held.asks.size(), 3) << "one routing at a time";
+    held.answer(2, { { planned, heldRoute(400) }, { tested, heldRoute(410) }, { written, heldRoute(420) } });
+    EXPECT_EQ(w.layer->router().dropped(), 2);
+    EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2)) << "a stale answer never shows";
+    ASSERT_EQ(held.asks.size(), 4) << "the newest step is routed next";
+    EXPECT_EQ(held.asks.last().frames.value(layerAgent(2)), moved);
+    held.answer(3, { { planned, heldRoute(500) }, { tested, heldRoute(510) }, { written, heldRoute(520) } });
+    EXPECT_EQ(w.layer->routes().value(planned), heldRoute(500));
+    EXPECT_EQ(w.layer->routes().value(written), heldRoute(520));
+    EXPECT_FALSE(w.layer->router().pending());
+
+    // A change that routes nothing new asks nothing.
+    w.lines.setSelected(planned);
+    EXPECT_EQ(held.asks.size(), 4);
+}
+
+TEST(LinesLayerTest, TheRoutingThreadsAnswerWhatRoutingInPlaceDoes)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld threaded(layerCards(), { 1300, 640 }, LineRouter::pooled());
+    LayerWorld inPlace(layerCards(), { 1300, 640 }, LineRouter::inPlace());
+    const QList<BoardEdge> edges { layerEdge(1, 2), layerEdge(2, 3), layerEdge(4, 5), layerEdge(5, 6), layerEdge(1, 5),
+        layerEdge(6, 1) };
+    threaded.setEdges(edges);
+    inPlace.setEdges(edges);
+    ASSERT_EQ(inPlace.layer->routes().size(), 6);
+    LineRouter::settleAll();
+    EXPECT_FALSE(threaded.layer->router().pending());
+    EXPECT_EQ(threaded.layer->routes(), inPlace.layer->routes());
+
+    // A card moved on both: the same again once the threads answered.
+    for (LayerWorld *w : { &threaded, &inPlace }) {
+        const BoardCard writer = layerCards().at(4);
+        CanvasRect frame = writer.frame;
+        frame.x += 60;
+        w->f.board->move(writer.id, frame);
+    }
+    QApplication::processEvents();
+    LineRouter::settleAll();
+    EXPECT_EQ(threaded.layer->routes(), inPlace.layer->routes());
+    EXPECT_EQ(threaded.layer->router().routings(), inPlace.layer->router().routings());
 }
 
 // ---- Renders -------------------------------------------------------------------------------------

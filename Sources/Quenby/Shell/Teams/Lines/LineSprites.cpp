@@ -1,0 +1,251 @@
+#include "Shell/Teams/Lines/LineSprites.h"
+
+#include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/LineArrow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace quenby {
+
+namespace {
+
+// Halo, arrowheads and dots stay within this many points of the path.
+constexpr double spriteEndsReach = 8;
+
+} // namespace
+
+int LineSprites::bucket(double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return INT_MIN;
+    return int(std::lround(std::log2(zoom) * bucketsPerOctave));
+}
+
+void LineSprites::strokeLine(
+    QPainter &painter, const Line &line, const QPainterPath &path, const std::function<QPointF(const CanvasPoint &)> &map)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (line.look.halo) {
+        QPen halo = LineStrokes::halo();
+        halo.setColor(QColor::fromRgba(line.halo));
+        painter.setPen(halo);
+        painter.drawPath(path);
+    }
+    painter.setPen(LineStrokes::ordinary(line.look));
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(line.look.colour);
+    painter.drawPath(LineArrow { map(line.route.end()), map(line.route.beforeEnd()), LineStrokes::arrowLength }.path());
+    if (line.twoWay) {
+        painter.drawPath(
+            LineArrow { map(line.route.start), map(line.route.afterStart()), LineStrokes::arrowLength }.path());
+    } else {
+        const double r = LineStrokes::dotSize / 2;
+        painter.drawEllipse(map(line.route.start), r, r);
+    }
+}
+
+void LineSprites::setLines(const QList<Line> &lines)
+{
+    QList<LineKey> waited;
+    waited.reserve(m_waiting.size());
+    for (const qsizetype n : std::as_const(m_waiting))
+        waited.append(m_kept.at(n).line.key);
+    QList<Kept> kept;
+    kept.reserve(lines.size());
+    QHash<LineKey, qsizetype> index;
+    index.reserve(lines.size());
+    for (const Line &line : lines) {
+        const auto found = m_index.constFind(line.key);
+        Kept *before = found != m_index.cend() ? &m_kept[*found] : nullptr;
+        if (index.contains(line.key))
+            continue;
+        index.insert(line.key, kept.size());
+        if (before && before->line == line) {
+            kept.append(std::move(*before));
+            continue;
+        }
+        Kept fresh;
+        fresh.line = line;
+        fresh.bounds
+            = CurvedLines::path(line.route, [](const CanvasPoint &p) { return QPointF(p.x, p.y); }).boundingRect();
+        // Counted across pictures of the same line, so a test can tell which were stroked.
+        if (before)
+            fresh.strokes = before->strokes;
+        kept.append(std::move(fresh));
+    }
+    QList<qsizetype> waiting;
+    waiting.reserve(m_waiting.size());
+    for (const LineKey &key : std::as_const(waited)) {
+        const auto now = index.constFind(key);
+        if (now != index.cend() && !kept.at(*now).picture.isNull())
+            waiting.append(*now);
+    }
+    m_kept = std::move(kept);
+    m_index = std::move(index);
+    m_waiting = std::move(waiting);
+}
+
+void LineSprites::clear()
+{
+    for (Kept &kept : m_kept) {
+        kept.picture = QPixmap();
+        kept.direct = false;
+        kept.ratio = 0;
+    }
+    m_waiting.clear();
+}
+
+QRectF LineSprites::reach(const Kept &kept, const CanvasView &view)
+{
+    const QRectF &b = kept.bounds;
+    return QRectF(view.offset.x + b.x() * view.zoom, view.offset.y + b.y() * view.zoom, b.width() * view.zoom,
+        b.height() * view.zoom)
+        .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+}
+
+void LineSprites::stroke(Kept &kept, double zoom, qreal ratio)
+{
+    ++m_strokes;
+    ++kept.strokes;
+    kept.zoom = zoom;
+    kept.bucket = bucket(zoom);
+    kept.ratio = ratio;
+    const auto map = [zoom](const CanvasPoint &p) { return QPointF(p.x * zoom, p.y * zoom); };
+    const QPainterPath path = CurvedLines::path(kept.line.route, map);
+    const QRectF area = path.boundingRect().adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    // Whole device pixels, so a picture shown at its own zoom is copied pixel for pixel.
+    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
+    kept.direct = double(device.width()) * double(device.height()) > largestPicture;
+    if (kept.direct) {
+        kept.picture = QPixmap();
+        return;
+    }
+    kept.at = QPointF(device.topLeft()) / ratio;
+    QPixmap picture(device.size());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter on(&picture);
+        on.translate(-kept.at);
+        strokeLine(on, kept.line, path, map);
+    }
+    kept.picture = std::move(picture);
+}
+
+void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+{
+    m_paintedView = live;
+    m_paintedSharp = sharp;
+    m_paintedRatio = ratio;
+    m_waiting.clear();
+    // With how far each waiting picture is from the middle of the view.
+    QList<std::pair<double, qsizetype>> waiting;
+    const QPointF centre = area.center();
+    const int sharpBucket = bucket(sharp);
+    const int liveBucket = bucket(live.zoom);
+    const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
+    painter.save();
+    // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
+    // sharp again a few turns later.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (qsizetype n = 0; n < m_kept.size(); ++n) {
+        Kept &kept = m_kept[n];
+        const QRectF reached = reach(kept, live);
+        if (!reached.intersects(area))
+            continue;
+        const bool stale = kept.bucket != sharpBucket;
+        if ((kept.picture.isNull() && !kept.direct) || kept.ratio != ratio || (kept.direct && stale))
+            stroke(kept, sharp, ratio);
+        else if (stale) {
+            const QPointF d = reached.center() - centre;
+            waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
+        }
+        painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
+        if (kept.direct) {
+            // Stroked where it shows; a faded one as one group, so its parts overlap without
+            // darkening.
+            painter.setTransform(QTransform());
+            const auto map = [&live](const CanvasPoint &p) {
+                return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
+            };
+            const QPainterPath path = CurvedLines::path(kept.line.route, map);
+            if (!kept.line.faded) {
+                strokeLine(painter, kept.line, path, map);
+                continue;
+            }
+            const QRect shown = (reached & area).toAlignedRect();
+            if (shown.isEmpty())
+                continue;
+            QPixmap group(shown.size() * ratio);
+            group.setDevicePixelRatio(ratio);
+            group.fill(Qt::transparent);
+            {
+                QPainter on(&group);
+                on.translate(-shown.topLeft());
+                strokeLine(on, kept.line, path, map);
+            }
+            painter.drawPixmap(shown.topLeft(), group);
+            continue;
+        }
+        if (kept.bucket == liveBucket) {
+            painter.setTransform(shifted);
+        } else {
+            const double scale = live.zoom / kept.zoom;
+            painter.setTransform(QTransform(scale, 0, 0, scale, live.offset.x, live.offset.y));
+            ++m_scaledDraws;
+        }
+        painter.drawPixmap(kept.at, kept.picture);
+    }
+    painter.restore();
+    // The middle of the view first: that is where the person looks.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_waiting.reserve(waiting.size());
+    for (const auto &[distance, n] : std::as_const(waiting))
+        m_waiting.append(n);
+}
+
+QRectF LineSprites::sharpen(int count)
+{
+    QRectF done;
+    const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
+    for (qsizetype n = 0; n < taken; ++n) {
+        Kept &kept = m_kept[m_waiting.at(n)];
+        stroke(kept, m_paintedSharp, m_paintedRatio);
+        done |= reach(kept, m_paintedView);
+    }
+    m_waiting.remove(0, taken);
+    return done;
+}
+
+const LineSprites::Kept *LineSprites::find(const LineKey &key) const
+{
+    const auto found = m_index.constFind(key);
+    return found != m_index.cend() ? &m_kept.at(*found) : nullptr;
+}
+
+bool LineSprites::pictured(const LineKey &key) const
+{
+    const Kept *kept = find(key);
+    return kept && (!kept->picture.isNull() || kept->direct);
+}
+
+int LineSprites::bucketOf(const LineKey &key) const
+{
+    const Kept *kept = find(key);
+    return kept && pictured(key) ? kept->bucket : INT_MIN;
+}
+
+int LineSprites::strokesOf(const LineKey &key) const
+{
+    const Kept *kept = find(key);
+    return kept ? kept->strokes : 0;
+}
+
+} // namespace quenby

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Board/CanvasView.h"
+#include "Board/LineKey.h"
+#include "Board/LineRoute.h"
+#include "Shell/Teams/Lines/LineStrokes.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+
+#include <functional>
+
+class QPainter;
+class QPainterPath;
+
+namespace quenby {
+
+// The ordinary lines of a board as one small picture each, kept in board units: a pan only
+// draws the pictures elsewhere, a card that moves strokes its own lines again and no other,
+// and a zoom draws the pictures it has scaled until they are stroked afresh at the zoom
+// reached, a few at a time (as the cards' pictures are). A picture is stroked for the zoom
+// bucket it is drawn in and the pixel ratio it shows at; it is made only when its line first
+// shows, so lines never seen cost nothing. A line too long to keep as a picture at the zoom
+// is stroked at each paint instead.
+//
+// Main thread only.
+class LineSprites
+{
+public:
+    // What a line's picture shows: two lines with equal values draw the same pixels.
+    struct Line
+    {
+        LineKey key { QString(), QString() };
+        // In board units.
+        LineRoute route;
+        LineStrokes::Look look;
+        // An arrowhead at the start too; otherwise a dot.
+        bool twoWay = false;
+        // One of its agents ended: the line shows at LineStrokes::endedOpacity.
+        bool faded = false;
+        // The halo's colour, for a look with a halo.
+        QRgb halo = 0;
+
+        friend bool operator==(const Line &, const Line &) = default;
+    };
+
+    // Zooms closer than this share one bucket: a picture drawn at one of them shows at the
+    // other less than a tenth of a pixel off at its far end.
+    static constexpr int bucketsPerOctave = 1024;
+    // Pictures larger than this many device pixels are not kept.
+    static constexpr double largestPicture = 2048.0 * 2048.0;
+
+    [[nodiscard]] static int bucket(double zoom);
+
+    // The lines to draw, in drawing order. A line whose route or look changed loses its
+    // picture; a line gone is forgotten; the others keep theirs.
+    void setLines(const QList<Line> &lines);
+    [[nodiscard]] qsizetype size() const { return m_kept.size(); }
+
+    // Paints the lines that reach `area` (viewport points) as `live` shows them. `sharp` is the
+    // zoom pictures are stroked at: a line without a picture, or with one of another pixel
+    // ratio, is stroked now; one stroked in another zoom bucket shows scaled and waits for
+    // sharpen().
+    void paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
+
+    // Strokes afresh, at the zoom of the last paint, up to `count` of the pictures that
+    // showed scaled at it; answers the viewport area they cover at that paint.
+    QRectF sharpen(int count);
+    // Pictures that showed scaled at the last paint and wait to be stroked afresh.
+    [[nodiscard]] int waiting() const { return int(m_waiting.size()); }
+    // Forgets every picture (a change of appearance).
+    void clear();
+
+    // ---- For tests and figures ------------------------------------------------------------------
+
+    // Whether the line has a picture, and of which zoom bucket.
+    [[nodiscard]] bool pictured(const LineKey &key) const;
+    [[nodiscard]] int bucketOf(const LineKey &key) const;
+    // Pictures stroked since this was made, and per line.
+    [[nodiscard]] int strokes() const { return m_strokes; }
+    [[nodiscard]] int strokesOf(const LineKey &key) const;
+    // Pictures drawn scaled (another bucket's) since this was made.
+    [[nodiscard]] int scaledDraws() const { return m_scaledDraws; }
+
+    // Strokes one line along `path` (in the painter's points), its ends mapped by `map`.
+    static void strokeLine(QPainter &painter, const Line &line, const QPainterPath &path,
+        const std::function<QPointF(const CanvasPoint &)> &map);
+
+private:
+    struct Kept
+    {
+        Line line;
+        // The route's bounds in board units, its ends' reach left out.
+        QRectF bounds;
+        QPixmap picture;
+        // The picture's top-left corner in points of its zoom, board origin at 0.
+        QPointF at;
+        double zoom = 0;
+        int bucket = 0;
+        qreal ratio = 0;
+        // Too large to keep at its zoom: stroked at each paint.
+        bool direct = false;
+        int strokes = 0;
+    };
+
+    void stroke(Kept &kept, double zoom, qreal ratio);
+    [[nodiscard]] const Kept *find(const LineKey &key) const;
+    [[nodiscard]] static QRectF reach(const Kept &kept, const CanvasView &view);
+
+    // In drawing order.
+    QList<Kept> m_kept;
+    QHash<LineKey, qsizetype> m_index;
+    // Indexes into m_kept, nearest the middle of the view first.
+    QList<qsizetype> m_waiting;
+    CanvasView m_paintedView;
+    double m_paintedSharp = 0;
+    qreal m_paintedRatio = 0;
+    int m_strokes = 0;
+    int m_scaledDraws = 0;
+};
+
+} // namespace quenby

@@ -53,6 +53,18 @@ void LineSprites::strokeLine(
 
 void LineSprites::setLines(const QList<Line> &lines)
 {
+    if (sameKeys(lines)) {
+        // The same lines in the same order (a card moved, a line selected): only the lines
+        // that changed lose their pictures.
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            Kept &kept = m_kept[n];
+            if (kept.line == lines.at(n))
+                continue;
+            kept = fresh(lines.at(n), kept.strokes);
+            m_waiting.removeAll(n);
+        }
+        return;
+    }
     QList<LineKey> waited;
     waited.reserve(m_waiting.size());
     for (const qsizetype n : std::as_const(m_waiting))
@@ -71,14 +83,7 @@ void LineSprites::setLines(const QList<Line> &lines)
             kept.append(std::move(*before));
             continue;
         }
-        Kept fresh;
-        fresh.line = line;
-        fresh.bounds
-            = CurvedLines::path(line.route, [](const CanvasPoint &p) { return QPointF(p.x, p.y); }).boundingRect();
-        // Counted across pictures of the same line, so a test can tell which were stroked.
-        if (before)
-            fresh.strokes = before->strokes;
-        kept.append(std::move(fresh));
+        kept.append(fresh(line, before ? before->strokes : 0));
     }
     QList<qsizetype> waiting;
     waiting.reserve(m_waiting.size());
@@ -90,6 +95,27 @@ void LineSprites::setLines(const QList<Line> &lines)
     m_kept = std::move(kept);
     m_index = std::move(index);
     m_waiting = std::move(waiting);
+}
+
+bool LineSprites::sameKeys(const QList<Line> &lines) const
+{
+    if (lines.size() != m_kept.size())
+        return false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (!(lines.at(n).key == m_kept.at(n).line.key))
+            return false;
+    }
+    return true;
+}
+
+LineSprites::Kept LineSprites::fresh(const Line &line, int strokes)
+{
+    Kept made;
+    made.line = line;
+    made.bounds = CurvedLines::path(line.route, [](const CanvasPoint &p) { return QPointF(p.x, p.y); }).boundingRect();
+    // Counted across pictures of the same line, so a test can tell which were stroked.
+    made.strokes = strokes;
+    return made;
 }
 
 void LineSprites::clear()

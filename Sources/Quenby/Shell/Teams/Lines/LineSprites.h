@@ -109,6 +109,8 @@ private:
 
     void stroke(Kept &kept, double zoom, qreal ratio);
     [[nodiscard]] const Kept *find(const LineKey &key) const;
+    [[nodiscard]] bool sameKeys(const QList<Line> &lines) const;
+    [[nodiscard]] static Kept fresh(const Line &line, int strokes);
     [[nodiscard]] static QRectF reach(const Kept &kept, const CanvasView &view);
 
     // In drawing order.

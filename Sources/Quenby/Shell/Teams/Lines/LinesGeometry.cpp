@@ -1,5 +1,7 @@
 #include "Shell/Teams/Lines/LinesGeometry.h"
 
+#include <algorithm>
+
 namespace quenby::LinesGeometry {
 
 QPointF map(const CanvasView &view, const CanvasPoint &point)
@@ -38,14 +40,21 @@ QList<CanvasRect> obstacles(const QList<BoardCard> &cards)
     return found;
 }
 
+QList<BoardLines::Piece> segments(const LineKey &key, const LineRoute &route)
+{
+    const QList<CanvasPoint> samples = route.samples(sampleStep);
+    QList<BoardLines::Piece> pieces;
+    pieces.reserve(std::max<qsizetype>(samples.size() - 1, 0));
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        pieces.append({ key, samples[i - 1], samples[i] });
+    return pieces;
+}
+
 QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes)
 {
     QList<BoardLines::Piece> pieces;
-    for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
-        const QList<CanvasPoint> samples = it.value().samples(sampleStep);
-        for (qsizetype i = 1; i < samples.size(); ++i)
-            pieces.append({ it.key(), samples[i - 1], samples[i] });
-    }
+    for (auto it = routes.cbegin(); it != routes.cend(); ++it)
+        pieces.append(segments(it.key(), it.value()));
     return pieces;
 }
 

@@ -36,6 +36,7 @@ inline constexpr double sampleStep = 6;
 // The straight pieces of every route in the layer's points: n samples give n − 1 pieces.
 // Sampled once in board units, they are only mapped again when the view alone changes.
 [[nodiscard]] QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes);
+[[nodiscard]] QList<BoardLines::Piece> segments(const LineKey &key, const LineRoute &route);
 [[nodiscard]] QList<BoardLines::Piece> shown(QList<BoardLines::Piece> pieces, const CanvasView &view);
 [[nodiscard]] QList<BoardLines::Piece> segments(const QHash<LineKey, LineRoute> &routes, const CanvasView &view);
 

@@ -84,7 +84,10 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     surface.scene()->addItem(this);
 
     const auto again = [this] { evaluate(); };
-    connect(&lines, &BoardLinesModel::edgesChanged, this, again);
+    connect(&lines, &BoardLinesModel::edgesChanged, this, [this] {
+        m_pairs.reset();
+        evaluate();
+    });
     connect(&lines, &BoardLinesModel::selectedChanged, this, again);
     connect(&lines, &BoardLinesModel::hoveringChanged, this, again);
     connect(&lines, &BoardLinesModel::connectingChanged, this, [this] {
@@ -179,13 +182,31 @@ void LinesLayer::viewMoved()
 void LinesLayer::evaluateLines()
 {
     const QList<BoardCard> &cards = m_model->surfaceCards();
-    const QList<LinePair> pairs = BoardLines::pairs(m_lines->edges());
+    if (!m_pairs)
+        m_pairs = BoardLines::pairs(m_lines->edges());
+    const QList<LinePair> &pairs = *m_pairs;
     QHash<QString, CanvasRect> frames = LinesGeometry::routingFrames(cards);
     m_router->ask({ 0, pairs, frames, LinesGeometry::obstacles(cards) });
     QHash<LineKey, LineRoute> routes = shownRoutes(pairs, frames);
     if (routes != m_routes) {
+        // Only the lines whose route changed are sampled again.
+        QHash<LineKey, QList<BoardLines::Piece>> pieces;
+        pieces.reserve(routes.size());
+        qsizetype count = 0;
+        for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
+            const auto was = m_routes.constFind(it.key());
+            const auto kept = m_linePieces.constFind(it.key());
+            const QList<BoardLines::Piece> &line = was != m_routes.cend() && kept != m_linePieces.cend() && *was == *it
+                ? *pieces.insert(it.key(), *kept)
+                : *pieces.insert(it.key(), LinesGeometry::segments(it.key(), *it));
+            count += line.size();
+        }
+        m_boardPieces.clear();
+        m_boardPieces.reserve(count);
+        for (auto it = routes.cbegin(); it != routes.cend(); ++it)
+            m_boardPieces.append(pieces.value(it.key()));
+        m_linePieces = std::move(pieces);
         m_routes = std::move(routes);
-        m_boardPieces = LinesGeometry::segments(m_routes);
         m_piecesView.reset();
     }
     QSet<QString> ids;
@@ -206,8 +227,9 @@ void LinesLayer::evaluateLines()
     const QDateTime now = m_services.clock->now();
     QList<Drawn> drawn;
     drawn.reserve(pairs.size());
+    // Only elements handed out can be left over.
+    const bool accessible = !m_accessible.isEmpty();
     QSet<LineKey> keys;
-    keys.reserve(pairs.size());
     for (const LinePair &pair : pairs) {
         const auto route = m_routes.constFind(pair.id());
         if (route == m_routes.cend())
@@ -220,12 +242,14 @@ void LinesLayer::evaluateLines()
             if (ended(agent))
                 look.ended.insert(agent);
         }
-        keys.insert(route.key());
+        if (accessible)
+            keys.insert(route.key());
         drawn.append(std::move(line));
     }
     look.pairs = pairs;
     m_drawn = std::move(drawn);
-    dropAccessible(keys);
+    if (accessible)
+        dropAccessible(keys);
     QList<LineSprites::Line> ordinary;
     ordinary.reserve(m_drawn.size());
     const QRgb halo = LineStrokes::halo().color().rgba();
@@ -250,6 +274,41 @@ QHash<LineKey, LineRoute> LinesLayer::shownRoutes(
 {
     const QHash<LineKey, LineRoute> &routed = m_router->routes();
     const QHash<QString, CanvasRect> &routedFrames = m_router->routedFrames();
+    const auto direct = [&frames](const LinePair &pair) -> std::optional<LineRoute> {
+        const auto from = frames.constFind(pair.from);
+        const auto to = frames.constFind(pair.to);
+        if (from == frames.cend() || to == frames.cend())
+            return std::nullopt;
+        return LineRouting::route(*from, *to, {});
+    };
+    // The cards that moved since the newest routes were worked out (a drag: one or a few).
+    QSet<QString> moved;
+    bool sameCards = frames.size() == routedFrames.size();
+    for (auto it = frames.cbegin(); sameCards && it != frames.cend(); ++it) {
+        const auto was = routedFrames.constFind(it.key());
+        if (was == routedFrames.cend())
+            sameCards = false;
+        else if (!(*was == *it))
+            moved.insert(it.key());
+    }
+    if (sameCards && routed.size() == pairs.size()) {
+        // The routed lines are these lines: only the moved cards' lines show direct curves.
+        QHash<LineKey, LineRoute> shown = routed;
+        bool every = true;
+        for (const LinePair &pair : pairs) {
+            const LineKey key = pair.id();
+            if (!routed.contains(key)) {
+                every = false;
+                break;
+            }
+            if (moved.contains(pair.from) || moved.contains(pair.to)) {
+                if (const std::optional<LineRoute> curve = direct(pair))
+                    shown.insert(key, *curve);
+            }
+        }
+        if (every)
+            return shown;
+    }
     const auto still = [&](const QString &agent, const CanvasRect &frame) {
         const auto was = routedFrames.constFind(agent);
         return was != routedFrames.cend() && *was == frame;

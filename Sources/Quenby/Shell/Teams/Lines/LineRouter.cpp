@@ -116,6 +116,13 @@ bool LineRouter::ask(LineRouteAsk ask)
     ask.generation = ++m_generation;
     m_asked = ask;
     m_askedAny = true;
+    if (ask.pairs.isEmpty()) {
+        // Nothing to route: answered here, and whatever is being routed is older now.
+        m_next.reset();
+        m_routes.clear();
+        m_routedFrames = std::move(ask.frames);
+        return true;
+    }
     // Only the newest waits: an older waiting ask would be routed only to be dropped.
     m_next = std::move(ask);
     // Asked while working out what shows: an answer there at once is read on return.

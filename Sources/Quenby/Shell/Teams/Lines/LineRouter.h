@@ -61,7 +61,10 @@ public:
     [[nodiscard]] const QHash<LineKey, LineRoute> &routes() const { return m_routes; }
     [[nodiscard]] const QHash<QString, CanvasRect> &routedFrames() const { return m_routedFrames; }
     // An ask is being routed or waits: the routes shown are not the newest inputs'.
-    [[nodiscard]] bool pending() const { return m_flying.has_value() || m_next.has_value(); }
+    [[nodiscard]] bool pending() const
+    {
+        return m_next.has_value() || (m_flying.has_value() && m_flying->generation == m_generation);
+    }
     [[nodiscard]] quint64 generation() const { return m_generation; }
     [[nodiscard]] int routings() const { return m_routings; }
     // Answers dropped because a newer ask came before them.

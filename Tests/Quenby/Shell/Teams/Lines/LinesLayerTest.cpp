@@ -756,23 +756,19 @@ TEST(LinesLayerTest, WhileRoutingIsPendingTheBoardAnswersAndLinesShowDirectUntil
     const LineKey tested(layerAgent(2), layerAgent(3));
     const LineKey written(layerAgent(4), layerAgent(5));
     w.setEdges({ layerEdge(1, 2), layerEdge(2, 3), layerEdge(4, 5) });
-    ASSERT_EQ(held.asks.size(), 1) << "the empty board is being routed; the three lines wait for it";
+    ASSERT_EQ(held.asks.size(), 1) << "a board without lines asks for no routing";
+    EXPECT_EQ(held.asks.last().pairs.size(), 3);
     EXPECT_TRUE(w.layer->router().pending());
     ASSERT_EQ(w.layer->drawn().size(), 3) << "the lines show before they are routed";
     EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2));
     EXPECT_FALSE(w.lines.hitSegments().isEmpty()) << "and can be clicked";
 
-    // The first ask's answer is for an older generation than the lines': it is dropped.
-    held.answer(0, {});
-    EXPECT_EQ(w.layer->router().dropped(), 1);
-    EXPECT_EQ(w.layer->drawn().size(), 3);
-    ASSERT_EQ(held.asks.size(), 2);
-    EXPECT_EQ(held.asks.last().pairs.size(), 3);
-    held.answer(1, { { planned, heldRoute(300) }, { tested, heldRoute(310) }, { written, heldRoute(320) } });
+    held.answer(0, { { planned, heldRoute(300) }, { tested, heldRoute(310) }, { written, heldRoute(320) } });
     EXPECT_FALSE(w.layer->router().pending());
     EXPECT_EQ(w.layer->routes().value(planned), heldRoute(300)) << "the routes arrived and show";
     EXPECT_EQ(w.layer->routes().value(written), heldRoute(320));
-    EXPECT_EQ(w.layer->router().routings(), 2);
+    EXPECT_EQ(w.layer->router().routings(), 1);
+    EXPECT_EQ(w.layer->router().dropped(), 0);
 
     // A move of Builder while its routing is held: the move is applied at once, Builder's
     // lines follow it as direct curves, and the line between the other cards keeps its route.
@@ -781,7 +777,7 @@ TEST(LinesLayerTest, WhileRoutingIsPendingTheBoardAnswersAndLinesShowDirectUntil
     moved.y += 40;
     w.f.board->move(builder.id, moved);
     QApplication::processEvents();
-    ASSERT_EQ(held.asks.size(), 3);
+    ASSERT_EQ(held.asks.size(), 2);
     EXPECT_TRUE(w.layer->router().pending());
     EXPECT_EQ(w.layer->frames().value(layerAgent(2)).top(), LinesGeometry::map(w.layer->pictured(), { 0, moved.y }).y());
     EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2));
@@ -795,20 +791,34 @@ TEST(LinesLayerTest, WhileRoutingIsPendingTheBoardAnswersAndLinesShowDirectUntil
     moved.y += 20;
     w.f.board->move(builder.id, moved);
     QApplication::processEvents();
-    EXPECT_EQ(held.asks.size(), 3) << "one routing at a time";
-    held.answer(2, { { planned, heldRoute(400) }, { tested, heldRoute(410) }, { written, heldRoute(420) } });
-    EXPECT_EQ(w.layer->router().dropped(), 2);
+    EXPECT_EQ(held.asks.size(), 2) << "one routing at a time";
+    held.answer(1, { { planned, heldRoute(400) }, { tested, heldRoute(410) }, { written, heldRoute(420) } });
+    EXPECT_EQ(w.layer->router().dropped(), 1);
     EXPECT_EQ(w.layer->routes().value(planned), directRoute(w, 1, 2)) << "a stale answer never shows";
-    ASSERT_EQ(held.asks.size(), 4) << "the newest step is routed next";
+    EXPECT_EQ(w.layer->routes().value(written), heldRoute(320));
+    ASSERT_EQ(held.asks.size(), 3) << "the newest step is routed next";
     EXPECT_EQ(held.asks.last().frames.value(layerAgent(2)), moved);
-    held.answer(3, { { planned, heldRoute(500) }, { tested, heldRoute(510) }, { written, heldRoute(520) } });
+    held.answer(2, { { planned, heldRoute(500) }, { tested, heldRoute(510) }, { written, heldRoute(520) } });
     EXPECT_EQ(w.layer->routes().value(planned), heldRoute(500));
     EXPECT_EQ(w.layer->routes().value(written), heldRoute(520));
     EXPECT_FALSE(w.layer->router().pending());
 
     // A change that routes nothing new asks nothing.
     w.lines.setSelected(planned);
-    EXPECT_EQ(held.asks.size(), 4);
+    EXPECT_EQ(held.asks.size(), 3);
+
+    // Every line removed while a move is being routed: the late answer brings none back.
+    moved.y += 20;
+    w.f.board->move(builder.id, moved);
+    QApplication::processEvents();
+    ASSERT_EQ(held.asks.size(), 4);
+    w.setEdges({});
+    EXPECT_TRUE(w.layer->drawn().isEmpty());
+    EXPECT_FALSE(w.layer->router().pending()) << "no lines: nothing waits";
+    held.answer(3, { { planned, heldRoute(600) }, { tested, heldRoute(610) }, { written, heldRoute(620) } });
+    EXPECT_EQ(w.layer->router().dropped(), 2);
+    EXPECT_TRUE(w.layer->drawn().isEmpty());
+    EXPECT_TRUE(w.lines.hitSegments().isEmpty());
 }
 
 TEST(LinesLayerTest, TheRoutingThreadsAnswerWhatRoutingInPlaceDoes)

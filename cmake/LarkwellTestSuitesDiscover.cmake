@@ -23,9 +23,11 @@ foreach(line IN LISTS lines)
         set(suite "${CMAKE_MATCH_1}")
         add_test("${suite}" "${LARKWELL_SUITES_PROGRAM}" "--gtest_filter=${suite}.*")
         # A suite whose every case skipped itself (a development build's case in another
-        # build, a desktop this machine lacks) shows as skipped, not as passed.
+        # build, a desktop this machine lacks) shows as skipped, not as passed. The test
+        # program says so in a line of its own: gtest's "[  PASSED  ] 0 tests" reads the same
+        # when every case failed, and a failure must never show as a skip.
         set_tests_properties("${suite}" PROPERTIES
             ENVIRONMENT "${LARKWELL_SUITES_ENVIRONMENT}"
-            SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+            SKIP_REGULAR_EXPRESSION "larkwell-tests: every case skipped")
     endif()
 endforeach()

@@ -19,6 +19,8 @@
 #include "Agentd/DeviceEndpoints.h"
 #include "Agentd/ThisMacStatus.h"
 #include "Design/WorkspaceFont.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/ThisMac/DialogFolderPicker.h"
@@ -34,13 +36,11 @@
 #include "Support/FixedHostFacts.h"
 #include "Support/JsonText.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 
 #include <memory>
@@ -179,17 +179,20 @@ int main(int argc, char **argv)
             }
         }
 
-        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget()); popup && !menuSaid) {
-            for (QAction *action : popup->actions()) {
-                if (action->text() != u"Disconnect…"_s)
+        // In-window menus show as the kit's pop-over: its rows stand for the menu's entries, in order.
+        if (auto *popup = qobject_cast<KitMenuWindow *>(QApplication::activePopupWidget()); popup && !menuSaid) {
+            const QList<KitMenuWindow::Entry> &entries = popup->entries();
+            const QList<MenuRow *> &rows = popup->rows();
+            for (qsizetype index = 0; index < entries.size() && index < rows.size(); ++index) {
+                if (entries[index].title != u"Disconnect…"_s)
                     continue;
-                const QRect item = popup->actionGeometry(action);
-                if (item.isEmpty())
+                const MenuRow *row = rows[index];
+                if (!row->isVisible() || row->rect().isEmpty())
                     break;
                 menuSaid = true;
-                const QPoint origin = popup->mapToGlobal(item.topLeft());
+                const QPoint origin = row->mapToGlobal(QPoint(0, 0));
                 sayLine({ { u"event"_s, u"menu"_s },
-                    { u"rect"_s, QJsonArray { origin.x(), origin.y(), item.width(), item.height() } } });
+                    { u"rect"_s, QJsonArray { origin.x(), origin.y(), row->width(), row->height() } } });
             }
         }
 

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 // Every test program runs under one application object so tests can use the event loop.
 // The application's tests build widgets and need a QApplication; they draw offscreen, also
 // when ctest's environment (which listing the tests does not get) is missing.
@@ -33,5 +35,11 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The one line by which ctest tells a suite whose every case skipped itself from a suite
+    // that passed; gtest's own summary reads the same when every case failed.
+    const testing::UnitTest &run = *testing::UnitTest::GetInstance();
+    if (result == 0 && run.failed_test_count() == 0 && run.successful_test_count() == 0
+        && run.skipped_test_count() > 0)
+        std::printf("%s\n", "larkwell-tests: every case skipped");
     return result;
 }

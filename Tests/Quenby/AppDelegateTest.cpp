@@ -45,6 +45,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -59,6 +60,7 @@
 #include <gtest/gtest.h>
 
 using namespace quenby;
+using namespace quenby::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

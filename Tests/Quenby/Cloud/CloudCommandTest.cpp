@@ -21,6 +21,8 @@
 using namespace Qt::Literals::StringLiterals;
 using quenby::test::CommandLineRun;
 using quenby::test::CommandLineWorld;
+using quenby::test::developmentBuild;
+using quenby::test::developmentBuildOnly;
 using quenby::test::FakeAgentsArea;
 using quenby::test::FakeAuthArea;
 using quenby::test::FakeDevicesArea;

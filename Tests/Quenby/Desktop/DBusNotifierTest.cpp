@@ -27,6 +27,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
+using namespace quenby::test;
 
 namespace quenby {
 namespace {

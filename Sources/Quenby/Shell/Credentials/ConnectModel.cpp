@@ -628,4 +628,14 @@ void ConnectModel::cancel()
         stopWork();
 }
 
+PlatformModel &ConnectModel::platform() const
+{
+    return *m_platform;
+}
+
+ThisMacModel &ConnectModel::thisMac() const
+{
+    return *m_thisMac;
+}
+
 } // namespace quenby

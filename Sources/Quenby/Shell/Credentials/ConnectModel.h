@@ -90,8 +90,8 @@ public:
     // ---- Plain state ----------------------------------------------------------------------
 
     [[nodiscard]] ConnectRuntime runtime() const { return m_flow.runtime(); }
-    [[nodiscard]] PlatformModel &platform() const { return *m_platform; }
-    [[nodiscard]] ThisMacModel &thisMac() const { return *m_thisMac; }
+    [[nodiscard]] PlatformModel &platform() const;
+    [[nodiscard]] ThisMacModel &thisMac() const;
     [[nodiscard]] bool seeded() const { return m_seeded; }
     [[nodiscard]] const std::optional<ConnectCLI::Found> &cli() const { return m_cli; }
     [[nodiscard]] bool macRunning() const { return m_mac != nullptr; }

@@ -5,6 +5,7 @@
 #include "Support/VirtualMotion.h"
 #include "Support/VirtualTime.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -7,6 +7,7 @@
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryCardWindow.h"
 #include "Shell/Library/LibraryLine.h"

@@ -5,6 +5,8 @@
 
 #include "Support/LaneRenderRuns.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

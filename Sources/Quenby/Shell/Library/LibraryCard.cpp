@@ -57,15 +57,13 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(LibraryItemParts::tileFrame(m_views.tile), 0, Qt::AlignVCenter);
-    auto *titleBlock = new QVBoxLayout;
-    titleBlock->setSpacing(2);
-    QWidget *titleLine = LibraryItemParts::titleLine(item, m_title);
-    if (!item.menu.isEmpty())
-        titleLine->layout()->setContentsMargins(0, 0, cardMenuRoom, 0);
-    titleBlock->addWidget(titleLine);
+    m_titleBlock = new QVBoxLayout;
+    m_titleBlock->setSpacing(2);
+    m_titleLine = makeTitleLine();
+    m_titleBlock->addWidget(m_titleLine);
     if (m_views.meta)
-        titleBlock->addWidget(m_views.meta);
-    head->addLayout(titleBlock, 1);
+        m_titleBlock->addWidget(m_views.meta);
+    head->addLayout(m_titleBlock, 1);
     stack->addLayout(head);
 
     if (!item.description.isEmpty()) {
@@ -99,6 +97,54 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
 }
 
 LibraryCard::~LibraryCard() = default;
+
+QWidget *LibraryCard::makeTitleLine()
+{
+    QWidget *line = LibraryItemParts::titleLine(m_props.item, m_title);
+    if (!m_props.item.menu.isEmpty())
+        line->layout()->setContentsMargins(0, 0, cardMenuRoom, 0);
+    return line;
+}
+
+bool LibraryCard::takes(const LibraryItem &item) const
+{
+    return item.description.isEmpty() == (m_description == nullptr) && item.chips.shown.isEmpty() == (m_chips == nullptr)
+        && item.menu.isEmpty() == (m_menu == nullptr);
+}
+
+void LibraryCard::setItem(LibraryItem item)
+{
+    Q_ASSERT(takes(item));
+    // The title line is rebuilt only when its tag or font changes; new words alone go to the
+    // title in place.
+    const bool sameLine = item.mono == m_props.item.mono && item.titleTag == m_props.item.titleTag;
+    const bool sameTitle = sameLine && item.title == m_props.item.title;
+    m_props.item = std::move(item);
+    const LibraryItem &shown = m_props.item;
+    if (!sameLine) {
+        QWidget *fresh = makeTitleLine();
+        delete m_titleBlock->replaceWidget(m_titleLine, fresh);
+        delete m_titleLine;
+        m_titleLine = fresh;
+        // Shown now, not at the next turn as a layout shows what it takes: a hidden line would
+        // count no height in the card's until then.
+        fresh->show();
+    } else if (!sameTitle) {
+        m_title->setText(shown.title);
+    }
+    KitIdentity::setLabel(*this, shown.title);
+    if (auto *description = static_cast<LibraryDescription *>(m_description))
+        description->setText(shown.description);
+    if (m_chips)
+        m_chips->setProps({ shown.chips });
+    if (m_menu)
+        m_menu->setProps({ shown.menu, true, LibraryItemParts::menuLabel(shown.title), shown.runMenu });
+    RowContextMenu::attach(*this, shown.menu, shown.runMenu);
+    m_hovering = false;
+    m_pressed = false;
+    updateGeometry();
+    update();
+}
 
 void LibraryCard::setProps(Props props)
 {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
+
 namespace quenby {
 
 class BlurredShadow;
@@ -44,6 +46,13 @@ public:
     // Takes the item's new selection, attention, title, menu and actions; the shape of the
     // card (its description, chips and tag lines) stays as it was built.
     void setProps(Props props);
+    // Whether the card can show `item` in place of its own: a card of the same shape (a
+    // description, chips and a ••• button, or none of each).
+    [[nodiscard]] bool takes(const LibraryItem &item) const;
+    // Shows another item's words in the card's own shape (see `takes`), so a card let go by a
+    // search or a scroll is shown again for an item coming into view instead of a new one.
+    void setItem(LibraryItem item);
+    [[nodiscard]] const LibraryItemViews &views() const { return m_views; }
 
     [[nodiscard]] bool hovering() const { return m_hovering; }
     void setHovering(bool hovering);
@@ -70,10 +79,13 @@ protected:
 private:
     [[nodiscard]] bool onBody(const QPoint &position) const;
     void placeMenu();
+    [[nodiscard]] QWidget *makeTitleLine();
 
     Props m_props;
     LibraryItemViews m_views;
     LibraryLine *m_title = nullptr;
+    QWidget *m_titleLine = nullptr;
+    QVBoxLayout *m_titleBlock = nullptr;
     QWidget *m_description = nullptr;
     LibraryChips *m_chips = nullptr;
     RowMenuButton *m_menu = nullptr;

@@ -14,6 +14,9 @@ namespace quenby {
 
 namespace {
 
+// Cards kept aside for reuse at most: a few screens' worth.
+constexpr qsizetype cardWindowSparesKept = 64;
+
 bool cardWindowTakesTab(const QWidget &widget)
 {
     return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.isEnabled() && !widget.isHidden();
@@ -21,9 +24,10 @@ bool cardWindowTakesTab(const QWidget &widget)
 
 } // namespace
 
-LibraryCardWindow::LibraryCardWindow(CardRow::Card card, int rowHeight, QWidget *parent)
+LibraryCardWindow::LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse, QWidget *parent)
     : QWidget(parent)
     , m_build(std::move(card))
+    , m_reuse(std::move(reuse))
     , m_rowHeight(rowHeight)
     , m_columns(LibraryGrid::columnsFor(0))
 {
@@ -147,6 +151,14 @@ QWidget *LibraryCardWindow::build(const QString &id)
 {
     if (QWidget *moved = m_loose.take(id))
         return moved;
+    m_orderWanted = true;
+    // A card the page cannot show as this item's (one of another shape) waits for another.
+    for (qsizetype i = m_spare.size() - 1; m_reuse && i >= 0; --i) {
+        if (m_reuse(m_spare.at(i).card, m_spare.at(i).id, id)) {
+            ++m_cardsReused;
+            return m_spare.takeAt(i).card;
+        }
+    }
     QWidget *card = m_build ? m_build(id) : nullptr;
     if (card)
         ++m_cardsBuilt;
@@ -164,6 +176,10 @@ void LibraryCardWindow::makeRow(qsizetype row)
 void LibraryCardWindow::letGoRow(qsizetype row)
 {
     CardRow *made = std::exchange(m_rows[size_t(row)], nullptr);
+    for (const QString &id : QStringList(made->items())) {
+        if (QWidget *card = made->take(id))
+            setAside(id, card);
+    }
     // Later: a click on one of its cards may still be running.
     made->hide();
     made->deleteLater();
@@ -171,11 +187,29 @@ void LibraryCardWindow::letGoRow(qsizetype row)
 
 void LibraryCardWindow::letGoLoose()
 {
-    for (QWidget *card : std::as_const(m_loose)) {
-        card->hide();
-        card->deleteLater();
-    }
+    for (auto it = m_loose.cbegin(); it != m_loose.cend(); ++it)
+        setAside(it.key(), it.value());
     m_loose.clear();
+}
+
+void LibraryCardWindow::setAside(const QString &id, QWidget *card)
+{
+    card->hide();
+    if (!m_reuse || m_spare.size() + m_cooling.size() >= cardWindowSparesKept) {
+        // Later: a click on this very card may still be running.
+        card->deleteLater();
+        return;
+    }
+    card->setParent(this);
+    m_cooling.append({ id, card });
+    if (m_coolingQueued)
+        return;
+    m_coolingQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_coolingQueued = false;
+        m_spare.append(m_cooling);
+        m_cooling.clear();
+    });
 }
 
 int LibraryCardWindow::estimate(int width) const
@@ -265,7 +299,7 @@ void LibraryCardWindow::place()
         y += h + CardRow::spacing;
     }
     letGoLoose();
-    if (madeAny)
+    if (std::exchange(m_orderWanted, false) || madeAny)
         orderFocus();
     if (aheadWanted && !m_aheadQueued) {
         m_aheadQueued = true;

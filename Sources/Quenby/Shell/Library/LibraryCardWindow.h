@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace quenby {
@@ -21,6 +22,8 @@ namespace quenby {
 //
 // Each row made is a card row of its own. A card whose item moves to another row made (a
 // search, a new sort) moves there with its widget, so only cards coming into view are built.
+// With a `reuse`, cards let go a turn ago (their row scrolled away, or their item no longer
+// given) are shown again as the cards of items coming into view before any is built.
 // Tab and Shift+Tab walk the cards in reading order, whichever row was made first: the cards'
 // parts follow the widget before the window in the focus chain.
 class LibraryCardWindow final : public QWidget
@@ -28,7 +31,11 @@ class LibraryCardWindow final : public QWidget
     Q_OBJECT
 
 public:
-    explicit LibraryCardWindow(CardRow::Card card, int rowHeight, QWidget *parent = nullptr);
+    // Shows the card made for item `from` as the card of item `to` instead; false when it
+    // cannot, and the card waits for another item.
+    using CardReuse = std::function<bool(QWidget *card, const QString &from, const QString &to)>;
+
+    LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse = {}, QWidget *parent = nullptr);
     ~LibraryCardWindow() override;
 
     // The items in order, by identity; a repeated one shows once.
@@ -45,6 +52,8 @@ public:
     [[nodiscard]] QList<const CardRow *> rowsMade() const;
     // Cards built since the window was made.
     [[nodiscard]] int cardsBuilt() const { return m_cardsBuilt; }
+    // Cards shown again for other items since the window was made.
+    [[nodiscard]] int cardsReused() const { return m_cardsReused; }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -66,6 +75,8 @@ private:
     void makeRow(qsizetype row);
     void letGoRow(qsizetype row);
     void letGoLoose();
+    // Keeps a card no longer shown for reuse from the next turn on, or lets it go.
+    void setAside(const QString &id, QWidget *card);
     [[nodiscard]] int estimate(int width) const;
     [[nodiscard]] int rowHeight(qsizetype row, int width, int estimate) const;
     [[nodiscard]] int heightAt(int width) const;
@@ -76,6 +87,19 @@ private:
     void orderFocus();
 
     CardRow::Card m_build;
+    CardReuse m_reuse;
+    // Cards set aside: those ready for reuse, and those set aside this turn (a click on one
+    // may still be running).
+    struct Spare
+    {
+        QString id;
+        QWidget *card = nullptr;
+    };
+    QList<Spare> m_spare;
+    QList<Spare> m_cooling;
+    bool m_coolingQueued = false;
+    bool m_orderWanted = false;
+    int m_cardsReused = 0;
     int m_rowHeight;
     QStringList m_ids;
     int m_columns;

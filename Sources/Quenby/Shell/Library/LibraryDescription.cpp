@@ -33,7 +33,27 @@ LibraryDescription::LibraryDescription(const QString &text, QWidget *parent)
     KitAccessibility::text(*this);
 }
 
+void LibraryDescription::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_linesWidth = -1;
+    KitIdentity::setLabel(*this, m_text);
+    updateGeometry();
+    update();
+}
+
 QStringList LibraryDescription::linesAt(int width) const
+{
+    if (width == m_linesWidth)
+        return m_lines;
+    m_linesWidth = width;
+    m_lines = laidOut(width);
+    return m_lines;
+}
+
+QStringList LibraryDescription::laidOut(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)

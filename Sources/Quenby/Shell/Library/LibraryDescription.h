@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 namespace quenby {
@@ -17,6 +18,7 @@ public:
     explicit LibraryDescription(const QString &text, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
     // The lines drawn at `width`.
     [[nodiscard]] QStringList linesAt(int width) const;
 
@@ -29,7 +31,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QStringList laidOut(int width) const;
+
     QString m_text;
+    // The lines at the last width asked: layouts ask for the height many times a turn, and a
+    // card coming into view would lay its words out for each.
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 } // namespace quenby

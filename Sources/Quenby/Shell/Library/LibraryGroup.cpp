@@ -45,11 +45,14 @@ QString LibraryGroup::shownTitle() const
 
 QSize LibraryGroup::sizeHint() const
 {
+    if (m_hint.isValid())
+        return m_hint;
     const QFontMetricsF title(groupTitleFont());
     qreal width = 2 * groupSide + title.horizontalAdvance(shownTitle());
     if (m_note)
         width += 6 + QFontMetricsF(groupNoteFont()).horizontalAdvance(*m_note);
-    return QSize(int(std::ceil(width)), int(std::ceil(title.height() + 2 * groupAbove)) + 1);
+    m_hint = QSize(int(std::ceil(width)), int(std::ceil(title.height() + 2 * groupAbove)) + 1);
+    return m_hint;
 }
 
 QSize LibraryGroup::minimumSizeHint() const

@@ -27,6 +27,8 @@ protected:
 private:
     QString m_title;
     std::optional<QString> m_note;
+    // Measured once: the words never change, and a table of thousands asks on every placing.
+    mutable QSize m_hint;
 };
 
 } // namespace quenby

@@ -60,6 +60,7 @@ void LibraryState::setState(const QString &text, Tone tone)
         return;
     m_text = text;
     m_tone = tone;
+    m_natural = -1;
     KitIdentity::setLabel(*this, shownText());
     updateGeometry();
     update();
@@ -99,8 +100,11 @@ QFont LibraryState::textFont() const
 
 qreal LibraryState::naturalWidth() const
 {
+    if (m_natural >= 0)
+        return m_natural;
     const qreal words = QFontMetricsF(textFont()).horizontalAdvance(shownText());
-    return isPill(m_tone) ? words + 2 * pillPadding : dotSize + dotGap + words;
+    m_natural = isPill(m_tone) ? words + 2 * pillPadding : dotSize + dotGap + words;
+    return m_natural;
 }
 
 QSize LibraryState::sizeHint() const

@@ -44,6 +44,9 @@ private:
 
     QString m_text;
     Tone m_tone;
+    // The words' width, measured once per text and tone: a table asks every row's state for
+    // it on each placing.
+    mutable qreal m_natural = -1;
 };
 
 } // namespace quenby

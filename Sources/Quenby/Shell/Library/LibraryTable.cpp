@@ -104,6 +104,7 @@ void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHei
         it = m_rows.erase(it);
     }
     m_places = std::move(next);
+    m_heightWidth = -1;
     m_make = std::move(make);
     m_rowHeight = rowHeight;
     m_wantState = 0;
@@ -128,6 +129,7 @@ void LibraryTable::remake(const QString &key)
         if (place.row == row)
             place.row = nullptr;
     }
+    m_heightWidth = -1;
     letGo(row);
 }
 
@@ -211,12 +213,16 @@ bool LibraryTable::hasHeightForWidth() const
 
 int LibraryTable::heightForWidth(int width) const
 {
+    if (width == m_heightWidth)
+        return m_height;
     int height = m_head ? LibraryTableHead::headHeight : 0;
     const int unmade = estimate(width);
     for (const Place &place : m_places)
         height += placeHeight(place, width, unmade);
     // The last row's rule lies one point below the box and is cut away with it.
-    return m_places.isEmpty() ? height : height - 1;
+    m_heightWidth = width;
+    m_height = m_places.isEmpty() ? height : height - 1;
+    return m_height;
 }
 
 QSize LibraryTable::sizeHint() const
@@ -322,6 +328,9 @@ void LibraryTable::place()
         }
         y += h;
     }
+    // What the walk just summed is the height at this width.
+    m_heightWidth = w;
+    m_height = m_places.isEmpty() ? y : y - 1;
     m_placing = false;
 }
 

@@ -124,6 +124,10 @@ private:
     QList<QPointer<QWidget>> m_watched;
     QWidget *m_border = nullptr;
     mutable int m_hintWidth = -1;
+    // The height at one width, as the last placing summed it: layouts ask for it many times
+    // a turn, and a walk of thousands of places each time is what a keystroke would feel.
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
     int m_rowsMade = 0;
     bool m_placing = false;
     // The rows a view beyond the shown part wait for the next turn.

@@ -272,3 +272,75 @@ TEST(LibraryCardTest, NewPropsLightTheCardAndReachItsMenu)
     card.menuButton()->props().run(RowAction::rename);
     EXPECT_EQ(ran, QList<RowAction>({ RowAction::rename }));
 }
+
+TEST(LibraryCardTest, ACardShownForAnotherItemDrawsAsOneBuiltForIt)
+{
+    const LightCards light;
+    LibraryItem first = cardItem();
+    first.description = u"Reads pull requests and leaves notes on them."_s;
+    LibraryItem tagged = cardItem();
+    tagged.title = u"Writer"_s;
+    tagged.titleTag = u"UPDATE"_s;
+    tagged.description = u"Writes release notes from a long list of merged changes, two lines of them at most."_s;
+    tagged.chips = LibraryViews::chips({ u"notion"_s }, 2);
+    LibraryItem plain = cardItem();
+    plain.title = u"Tester"_s;
+    plain.mono = true;
+    plain.description = u"Runs the tests."_s;
+    // Each step changes other parts: the tag and its line, then the font and words alone.
+    LibraryCard reused({ first, {} }, cardViews());
+    layOut(reused, 320);
+    for (const LibraryItem &next : { tagged, plain, first }) {
+        SCOPED_TRACE(next.title.toStdString());
+        ASSERT_TRUE(reused.takes(next));
+        QList<RowAction> ran;
+        LibraryItem shown = next;
+        shown.runMenu = [&ran](const RowAction &action) { ran.append(action); };
+        reused.setItem(shown);
+        LibraryCard built({ next, {} }, cardViews());
+        layOut(reused, 320);
+        layOut(built, 320);
+        EXPECT_EQ(reused.size(), built.size());
+        EXPECT_EQ(picture(reused, WorkspaceTheme::surface()), picture(built, WorkspaceTheme::surface()));
+        EXPECT_EQ(reused.titleView()->props().text, next.title);
+        EXPECT_EQ(reused.menuButton()->props().label, u"Actions for "_s + next.title);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&reused);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(QAccessible::Name), next.title);
+        reused.menuButton()->props().run(RowAction::remove);
+        EXPECT_EQ(ran, QList<RowAction>({ RowAction::remove }));
+    }
+}
+
+TEST(LibraryCardTest, TakesOnlyItemsOfItsOwnShape)
+{
+    LibraryItem described = cardItem();
+    described.description = u"Some words."_s;
+    const LibraryCard card({ described, {} }, cardViews());
+    LibraryItem noDescription = described;
+    noDescription.description.clear();
+    LibraryItem noChips = described;
+    noChips.chips = {};
+    LibraryItem noMenu = described;
+    noMenu.menu.clear();
+    LibraryItem otherWords = described;
+    otherWords.title = u"Other"_s;
+    otherWords.titleTag = u"NEW"_s;
+    otherWords.description = u"Other words."_s;
+    otherWords.chips = LibraryViews::chips({ u"x"_s }, 2);
+    const struct
+    {
+        const char *name;
+        LibraryItem item;
+        bool takes;
+    } rows[] = {
+        { "other words, tag and chips", otherWords, true },
+        { "no description", noDescription, false },
+        { "no chips", noChips, false },
+        { "no menu", noMenu, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(card.takes(row.item), row.takes);
+    }
+}

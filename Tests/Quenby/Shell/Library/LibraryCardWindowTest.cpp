@@ -48,17 +48,34 @@ QStringList windowIds(int count)
 // A field above a scroll area 600 points high holding the window, 1100 wide: four columns.
 struct WindowPage
 {
-    WindowPage()
+    // With `reusing`, a card let go is shown again for another item by taking its name, except
+    // for items whose name starts "x" (cards of another shape).
+    explicit WindowPage(bool reusing = false)
     {
         auto *column = new QVBoxLayout(&root);
         column->addWidget(field);
         auto *content = new QWidget;
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
-        window = new LibraryCardWindow([this](const QString &id) {
-            built.append(id);
-            return windowCard(id);
-        }, 200);
+        LibraryCardWindow::CardReuse reuse;
+        if (reusing) {
+            reuse = [this](QWidget *card, const QString &from, const QString &to) {
+                if (to.startsWith(u'x') || card->objectName() != from)
+                    return false;
+                card->setObjectName(to);
+                auto *button = card->findChild<QPushButton *>();
+                button->setObjectName(to);
+                button->setText(to);
+                reused.append(to);
+                return true;
+            };
+        }
+        window = new LibraryCardWindow(
+            [this](const QString &id) {
+                built.append(id);
+                return windowCard(id);
+            },
+            200, reuse);
         inner->addWidget(window);
         inner->addStretch(1);
         area->setWidgetResizable(true);
@@ -91,7 +108,24 @@ struct WindowPage
     QScrollArea *area = new QScrollArea;
     LibraryCardWindow *window = nullptr;
     QStringList built;
+    QStringList reused;
 };
+
+// Every card made shows the item it stands for: its name is the item's.
+void expectCardsNamedForTheirItems(const LibraryCardWindow &window)
+{
+    int shown = 0;
+    for (const CardRow *row : window.rowsMade()) {
+        for (const QString &id : row->items()) {
+            const QWidget *card = row->card(id);
+            ASSERT_NE(card, nullptr) << id.toStdString();
+            EXPECT_EQ(card->objectName(), id);
+            EXPECT_EQ(card->findChild<QPushButton *>()->text(), id);
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 0);
+}
 
 TEST(LibraryCardWindowTest, OnlyTheRowsInViewAndAViewBeyondAreMadeAndTheRestCountTheirHeight)
 {
@@ -115,6 +149,64 @@ TEST(LibraryCardWindowTest, OnlyTheRowsInViewAndAViewBeyondAreMadeAndTheRestCoun
     EXPECT_EQ(last->mapTo(page.window, QPoint()).y(), 249 * (windowCardHeight + 16));
     EXPECT_EQ(page.window->card(u"c0"_s), nullptr);
     EXPECT_LE(page.window->rowsMade().size(), 16);
+}
+
+TEST(LibraryCardWindowTest, CardsLetGoAreShownAgainForItemsComingIntoViewFromTheNextTurn)
+{
+    WindowPage page(true);
+    page.window->setItems(windowIds(1000));
+    page.settle();
+    ASSERT_FALSE(page.built.isEmpty());
+    EXPECT_TRUE(page.reused.isEmpty());
+
+    // Scrolled to the middle, then to the end: the rows at the end mostly show the cards the
+    // rows before let go (a few screens' worth are kept), and build only the rest.
+    page.scrollTo(page.area->verticalScrollBar()->maximum() / 2);
+    const qsizetype before = page.built.size();
+    page.scrollTo(page.area->verticalScrollBar()->maximum());
+    EXPECT_GT(page.reused.size(), page.built.size() - before);
+    ASSERT_NE(page.window->card(u"c999"_s), nullptr);
+    EXPECT_FALSE(page.reused.isEmpty());
+    EXPECT_EQ(page.window->cardsReused(), page.reused.size());
+    EXPECT_EQ(page.window->card(u"c0"_s), nullptr);
+    expectCardsNamedForTheirItems(*page.window);
+
+    // Items the page cannot show in those cards are built.
+    QStringList other;
+    for (int n = 0; n < 40; ++n)
+        other.append(u"x%1"_s.arg(n));
+    page.scrollTo(0);
+    const qsizetype reusedBefore = page.reused.size();
+    page.window->setItems(other);
+    page.settle();
+    EXPECT_EQ(page.reused.size(), reusedBefore);
+    EXPECT_TRUE(page.built.contains(u"x0"_s));
+    expectCardsNamedForTheirItems(*page.window);
+}
+
+TEST(LibraryCardWindowTest, ACardLetGoIsNotShownForAnotherItemInTheSameTurn)
+{
+    WindowPage page(true);
+    page.window->setItems(windowIds(40));
+    page.settle();
+    const QPointer<QWidget> c0 = page.window->card(u"c0"_s);
+    ASSERT_FALSE(c0.isNull());
+    // A click on c0 may be what changed the items: c0 keeps its item until the turn ends.
+    QStringList others;
+    for (int n = 100; n < 140; ++n)
+        others.append(u"c%1"_s.arg(n));
+    page.window->setItems(others);
+    EXPECT_TRUE(page.reused.isEmpty());
+    ASSERT_FALSE(c0.isNull());
+    EXPECT_EQ(c0->objectName(), u"c0"_s);
+    EXPECT_TRUE(c0->isHidden());
+    expectCardsNamedForTheirItems(*page.window);
+    // The next change, a turn later, shows the cards set aside again.
+    page.settle();
+    page.window->setItems(windowIds(40));
+    page.settle();
+    EXPECT_FALSE(page.reused.isEmpty());
+    expectCardsNamedForTheirItems(*page.window);
 }
 
 TEST(LibraryCardWindowTest, ASearchMovesTheCardsItKeepsAndBuildsOnlyThoseComingIntoView)

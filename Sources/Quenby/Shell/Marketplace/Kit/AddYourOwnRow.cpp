@@ -117,9 +117,13 @@ bool AddYourOwnRow::hasHeightForWidth() const
 
 int AddYourOwnRow::heightForWidth(int width) const
 {
+    const QString shown = words();
+    if (m_measured.width == width && m_measured.words == shown && m_measured.font == font())
+        return m_measured.height;
     QTextLayout layout;
     const qreal text = layOut(layout, width - textX() - insetX);
-    return int(std::ceil(std::max(text, qreal(iconFrame)))) + 2 * insetY;
+    m_measured = { width, shown, font(), int(std::ceil(std::max(text, qreal(iconFrame)))) + 2 * insetY };
+    return m_measured.height;
 }
 
 QSize AddYourOwnRow::sizeHint() const

@@ -3,6 +3,7 @@
 #include "Library/LibraryViews.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QPointer>
 
 #include <functional>
@@ -66,6 +67,17 @@ private:
 
     Props m_props;
     QPointer<QMenu> m_menu;
+    // The last height worked out, with what it was worked out from: a list of thousands asks
+    // for it on every placing, and laying the words out again each time is what a keystroke
+    // would feel.
+    struct Measured
+    {
+        int width = -1;
+        QString words;
+        QFont font;
+        int height = 0;
+    };
+    mutable Measured m_measured;
 };
 
 } // namespace quenby

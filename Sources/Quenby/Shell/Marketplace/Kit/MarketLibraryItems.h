@@ -39,7 +39,8 @@ public:
         QString ownNote;
         // Makes the view of one item, a card or a table row (a LibraryRow).
         std::function<QWidget *(const QString &id, bool card)> make;
-        // Shows a table row made for item `from` as the row of item `to`; false when it cannot.
+        // Shows a table row or card made for item `from` as the view of item `to`; false when
+        // it cannot.
         LibraryTable::RowReuse reuse;
         std::function<void(const LibraryViews::OwnWay &)> own;
     };

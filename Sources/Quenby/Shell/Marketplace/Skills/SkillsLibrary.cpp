@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +107,8 @@ struct SkillsLibrary::Sorted
     QList<qsizetype> catalog;
     QList<qsizetype> mine;
     std::array<int, 4> counts {};
+    // Whether an id stands more than once in the model's list; a draw then shows it once.
+    bool repeats = false;
 };
 
 // Everything a row or card shows of one skill; a view is made again only when this changes.
@@ -216,7 +219,7 @@ bool SkillsLibrary::matches(const PlatformSkill &skill) const
 
 int SkillsLibrary::count(Marketplace::SkillFilter filter) const
 {
-    return listing().counts[size_t(filter)];
+    return sorted().counts[size_t(filter)];
 }
 
 QList<PlatformSkill> SkillsLibrary::ordered(const QList<PlatformSkill> &skills) const
@@ -251,6 +254,8 @@ const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
     made->descriptions.reserve(skills.size());
     QList<qsizetype> catalog;
     QList<qsizetype> mine;
+    QSet<QString> ids;
+    ids.reserve(skills.size());
     for (qsizetype n = 0; n < skills.size(); ++n) {
         const PlatformSkill &skill = skills[n];
         const SkillsFacts fact { .update = m_updates.contains(skill.id),
@@ -262,6 +267,11 @@ const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
         made->names.append(skill.name.toLower());
         made->descriptions.append(skill.description.toLower());
         (fact.own ? mine : catalog).append(n);
+        if (!made->repeats) {
+            const qsizetype before = ids.size();
+            ids.insert(skill.id);
+            made->repeats = ids.size() == before;
+        }
     }
     const QList<SkillsFacts> &each = made->each;
     const LibraryViews::OrderReaders<qsizetype> readers {
@@ -277,34 +287,36 @@ const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
     return *m_sorted;
 }
 
+bool SkillsLibrary::passes(const Sorted &sorted, qsizetype n, const QString &query) const
+{
+    if (!query.isEmpty() && !sorted.names[n].contains(query) && !sorted.descriptions[n].contains(query))
+        return false;
+    switch (m_filter) {
+    case SkillsFilter::all:
+        return true;
+    case SkillsFilter::updates:
+        return sorted.each[n].update;
+    case SkillsFilter::yours:
+        return sorted.each[n].own;
+    case SkillsFilter::notUsed:
+        return sorted.each[n].unused;
+    }
+    return false;
+}
+
 SkillsLibrary::Listing SkillsLibrary::listing() const
 {
     const QList<PlatformSkill> &skills = m_props.platform->skills();
     const Sorted &sorted = this->sorted();
     const QString query = skillsQuery(m_text);
-    const auto passes = [&](qsizetype n) {
-        if (!query.isEmpty() && !sorted.names[n].contains(query) && !sorted.descriptions[n].contains(query))
-            return false;
-        switch (m_filter) {
-        case SkillsFilter::all:
-            return true;
-        case SkillsFilter::updates:
-            return sorted.each[n].update;
-        case SkillsFilter::yours:
-            return sorted.each[n].own;
-        case SkillsFilter::notUsed:
-            return sorted.each[n].unused;
-        }
-        return false;
-    };
     Listing listing;
     listing.counts = sorted.counts;
     for (const qsizetype n : sorted.catalog) {
-        if (passes(n))
+        if (passes(sorted, n, query))
             listing.catalog.append(skills[n]);
     }
     for (const qsizetype n : sorted.mine) {
-        if (passes(n))
+        if (passes(sorted, n, query))
             listing.mine.append(skills[n]);
     }
     listing.ownGroup = !listing.mine.isEmpty() || m_filter == SkillsFilter::all || m_filter == SkillsFilter::yours;
@@ -410,7 +422,7 @@ void SkillsLibrary::redraw()
     } else {
         if (m_kind != Kind::list)
             drawList();
-        drawItems(listing());
+        drawItems();
     }
     drawOverlays();
     m_drawing = false;
@@ -473,36 +485,52 @@ void SkillsLibrary::drawBanner()
     m_banner->show();
 }
 
-void SkillsLibrary::drawItems(const Listing &listing)
+void SkillsLibrary::drawItems()
 {
-    if (listing.counts != m_countsShown) {
-        m_countsShown = listing.counts;
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    const Sorted &sorted = this->sorted();
+    if (sorted.counts != m_countsShown) {
+        m_countsShown = sorted.counts;
         QList<LibraryPills::Item> pills;
         for (const SkillsFilter filter : Marketplace::allSkillFilters)
-            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), listing.counts[size_t(filter)] });
+            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), sorted.counts[size_t(filter)] });
         LibraryPills::Props props = m_pills->props();
         props.pills = std::move(pills);
         m_pills->setProps(std::move(props));
     }
     drawBanner();
 
-    QSet<QString> listed;
-    listed.reserve(listing.catalog.size() + listing.mine.size());
+    // A keystroke walks the sorted order once, into the ids shown, and marks them by their
+    // place in the model's list: nothing is copied or hashed per skill.
+    const QString query = skillsQuery(m_text);
+    std::vector<bool> listed(size_t(skills.size()), false);
+    QSet<QString> seen;
     QStringList catalog;
-    catalog.reserve(listing.catalog.size());
     QStringList mine;
-    mine.reserve(listing.mine.size());
-    const auto take = [&](const QList<PlatformSkill> &skills, QStringList &ids) {
-        for (const PlatformSkill &skill : skills) {
-            // The platform keys skills by id; a repeated one shows once.
-            if (listed.contains(skill.id))
+    const auto take = [&](const QList<qsizetype> &order, QStringList &ids) {
+        for (const qsizetype n : order) {
+            if (!passes(sorted, n, query))
                 continue;
-            listed.insert(skill.id);
-            ids.append(skill.id);
+            const QString &id = skills[n].id;
+            // The platform keys skills by id; a repeated one shows once.
+            if (sorted.repeats) {
+                if (seen.contains(id))
+                    continue;
+                seen.insert(id);
+            }
+            listed[size_t(n)] = true;
+            ids.append(id);
         }
     };
-    take(listing.catalog, catalog);
-    take(listing.mine, mine);
+    take(sorted.catalog, catalog);
+    take(sorted.mine, mine);
+    const bool ownGroup = !mine.isEmpty() || m_filter == SkillsFilter::all || m_filter == SkillsFilter::yours;
+    const auto isListed = [&](const QString &id) {
+        if (sorted.repeats)
+            return seen.contains(id);
+        const PlatformSkill *found = skill(id);
+        return found && listed[size_t(found - skills.constData())];
+    };
     // Cards and table rows are made only while in view, so only the looks of the views made
     // now are worked out again to see whether their words changed; a view made later works
     // its look out then. The views of skills no longer shown are let go (a table sets its
@@ -511,7 +539,7 @@ void SkillsLibrary::drawItems(const Listing &listing)
     QSet<QString> changed;
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
         const QString &id = it.key();
-        const PlatformSkill *shown = listed.contains(id) ? skill(id) : nullptr;
+        const PlatformSkill *shown = isListed(id) ? skill(id) : nullptr;
         if (shown && (m_list->row(id) || m_list->card(id)))
             LibraryPageFrame::takeLook(looks, changed, m_looks, id, lookOf(*shown));
         else
@@ -520,7 +548,7 @@ void SkillsLibrary::drawItems(const Listing &listing)
     m_looks = looks;
     for (const QString &id : std::as_const(changed))
         m_actions.remove(id);
-    m_list->draw(catalog, mine, listing.ownGroup, changed);
+    m_list->draw(catalog, mine, ownGroup, changed);
 }
 
 QWidget *SkillsLibrary::makeMeta(const Look &look)
@@ -615,12 +643,16 @@ QWidget *SkillsLibrary::makeView(const QString &id, bool card)
 bool SkillsLibrary::reuseRow(QWidget *view, const QString &from, const QString &to)
 {
     auto *row = qobject_cast<LibraryRow *>(view);
+    auto *card = row ? nullptr : qobject_cast<LibraryCard *>(view);
     const std::shared_ptr<Look> look = lookFor(to);
-    if (!row || !look)
+    if ((!row && !card) || !look)
+        return false;
+    LibraryItem item = itemOf(to, *look);
+    if (card && !card->takes(item))
         return false;
     // Only views of the kinds the other skill shows: the meta line of a catalog or an own
     // skill, an Update button or none.
-    const LibraryItemViews &views = row->views();
+    const LibraryItemViews &views = row ? row->views() : card->views();
     auto *tile = qobject_cast<MarketTile *>(views.tile);
     auto *state = qobject_cast<LibraryState *>(views.state);
     auto *publisher = qobject_cast<PublisherLine *>(views.meta);
@@ -646,7 +678,10 @@ bool SkillsLibrary::reuseRow(QWidget *view, const QString &from, const QString &
             m_actions.remove(from);
         m_actions.insert(to, button);
     }
-    row->setItem(itemOf(to, *look));
+    if (row)
+        row->setItem(std::move(item));
+    else
+        card->setItem(std::move(item));
     return true;
 }
 

@@ -151,7 +151,9 @@ private:
     // One redraw at the next turn of the event loop, however often asked before it.
     void redrawSoon();
     void drawList();
-    void drawItems(const Listing &listing);
+    void drawItems();
+    // Whether the skill at `n` of the model's list passes the search and the chosen pill.
+    [[nodiscard]] bool passes(const Sorted &sorted, qsizetype n, const QString &query) const;
     void drawBanner();
     void drawOverlays();
     void setContent(QWidget *content, Kind kind);

@@ -9,7 +9,9 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryCard.h"
+#include "Shell/Library/LibraryDescription.h"
 #include "Shell/Library/LibraryCardWindow.h"
+#include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
@@ -884,14 +886,18 @@ TEST(SkillsLibraryRenderTest, RendersCardsListEmptyUpdatingFailureAndRemovalInBo
     }
 }
 
-// What a person sees and reaches of a row: its words, tile, meta line, state, button and menu.
-QStringList skRowFace(LibraryRow &row)
+// What a person sees and reaches of a row or card: its words, tile, meta line, state, button
+// and menu.
+QStringList skFace(QWidget &view)
 {
-    const LibraryItem &item = row.item();
-    const LibraryItemViews &views = row.views();
-    QStringList face { item.title, item.titleTag.value_or(QString()), item.chips.shown.join(u','),
-        QString::number(item.chips.more), QString::number(item.menu.size()), row.accessibleName(),
-        row.titleView()->props().text, row.menuButton()->props().label,
+    auto *row = qobject_cast<LibraryRow *>(&view);
+    auto *card = qobject_cast<LibraryCard *>(&view);
+    const LibraryItem &item = row ? row->item() : card->props().item;
+    const LibraryItemViews &views = row ? row->views() : card->views();
+    QStringList face { item.title, item.titleTag.value_or(QString()), item.description, item.chips.shown.join(u','),
+        QString::number(item.chips.more), QString::number(item.menu.size()), view.accessibleName(),
+        (row ? row->titleView() : card->titleView())->props().text,
+        (row ? row->menuButton() : card->menuButton())->props().label,
         qobject_cast<MarketTile *>(views.tile)->props().name,
         qobject_cast<MarketTile *>(views.tile)->props().key.value_or(QString()),
         qobject_cast<LibraryState *>(views.state)->text() };
@@ -901,49 +907,68 @@ QStringList skRowFace(LibraryRow &row)
         face << own->props().text;
     if (auto *button = qobject_cast<KitButton *>(views.action))
         face << button->props().title << QString::number(button->isEnabled());
+    if (card) {
+        auto *description = qobject_cast<LibraryDescription *>(card->descriptionView());
+        face << (description ? description->text() : QString())
+             << (card->chipsView() ? card->chipsView()->props().chips.shown.join(u',') : QString());
+    }
     return face;
 }
 
-TEST_F(SkillsLibrarySeededTest, RowsShownAgainForOtherSkillsShowAndDoAllOfThatSkill)
+TEST_F(SkillsLibrarySeededTest, RowsAndCardsShownAgainForOtherSkillsShowAndDoAllOfThatSkill)
 {
-    SkillsLibrary &tab = make();
-    ASSERT_TRUE(spinFor([&] { return tab.updates().size() == 2; }));
-    // Each search lets rows go that the next shows again for other skills.
-    for (const QString &search : { u"pdf"_s, u"docx"_s, QString(), u"re"_s, u"o"_s, u"upload"_s, QString() }) {
-        SCOPED_TRACE(search.toStdString());
-        tab.setText(search);
-        QCoreApplication::processEvents();
-        SkillsLibrary fresh({ .platform = &model, .loader = catalog.loader(), .layout = LibraryViews::Layout::list });
-        fresh.resize(1100, 900);
-        fresh.show();
-        ASSERT_TRUE(spinFor([&] { return fresh.updates().size() == 2; }));
-        fresh.setText(search);
-        QCoreApplication::processEvents();
-        int shown = 0;
-        for (const PlatformSkill &each : model.skills()) {
-            LibraryRow *row = tab.row(each.id);
-            LibraryRow *made = fresh.row(each.id);
-            ASSERT_EQ(row != nullptr, made != nullptr) << each.id.toStdString();
-            if (!row)
-                continue;
-            ++shown;
-            EXPECT_EQ(skRowFace(*row), skRowFace(*made)) << each.id.toStdString();
-            EXPECT_EQ(tab.updateButton(each.id), row->views().action) << each.id.toStdString();
+    for (const LibraryViews::Layout layout : { LibraryViews::Layout::list, LibraryViews::Layout::cards }) {
+        SCOPED_TRACE(LibraryViews::raw(layout).toStdString());
+        const bool cards = layout == LibraryViews::Layout::cards;
+        SkillsLibrary &tab = make(layout);
+        ASSERT_TRUE(spinFor([&] { return tab.updates().size() == 2; }));
+        const auto viewOf = [cards](SkillsLibrary &library, const QString &id) -> QWidget * {
+            return cards ? library.card(id) : library.row(id);
+        };
+        const int reusedBefore = tab.itemsReused();
+        // Each search lets views go that the next shows again for other skills.
+        for (const QString &search : { u"pdf"_s, u"docx"_s, QString(), u"re"_s, u"o"_s, u"upload"_s, QString() }) {
+            SCOPED_TRACE(search.toStdString());
+            tab.setText(search);
+            QCoreApplication::processEvents();
+            SkillsLibrary fresh({ .platform = &model, .loader = catalog.loader(), .layout = layout });
+            fresh.resize(1100, 900);
+            fresh.show();
+            ASSERT_TRUE(spinFor([&] { return fresh.updates().size() == 2; }));
+            fresh.setText(search);
+            QCoreApplication::processEvents();
+            int shown = 0;
+            for (const PlatformSkill &each : model.skills()) {
+                QWidget *view = viewOf(tab, each.id);
+                QWidget *made = viewOf(fresh, each.id);
+                ASSERT_EQ(view != nullptr, made != nullptr) << each.id.toStdString();
+                if (!view)
+                    continue;
+                ++shown;
+                EXPECT_EQ(skFace(*view), skFace(*made)) << each.id.toStdString();
+                const LibraryItemViews &views
+                    = cards ? static_cast<LibraryCard *>(view)->views() : static_cast<LibraryRow *>(view)->views();
+                EXPECT_EQ(tab.updateButton(each.id), views.action) << each.id.toStdString();
+            }
+            EXPECT_GT(shown, 0);
         }
-        EXPECT_GT(shown, 0);
-    }
-    EXPECT_GT(tab.itemsReused(), 0);
+        EXPECT_GT(tab.itemsReused(), reusedBefore);
 
-    // A reused row opens, and updates, its present skill.
-    tab.setText(u"docx"_s);
-    QCoreApplication::processEvents();
-    LibraryRow *docx = tab.row(u"docx"_s);
-    ASSERT_NE(docx, nullptr);
-    docx->item().open();
-    EXPECT_EQ(opened.last(), u"docx"_s);
-    qobject_cast<KitButton *>(docx->views().action)->click();
-    ASSERT_TRUE(spinFor([&] { return catalog.adds.size() == 1; }));
-    EXPECT_EQ(catalog.adds.first().first.name, u"docx"_s);
+        // A reused view opens, and updates, its present skill.
+        tab.setText(u"docx"_s);
+        QCoreApplication::processEvents();
+        QWidget *docx = viewOf(tab, u"docx"_s);
+        ASSERT_NE(docx, nullptr);
+        const LibraryItem &item
+            = cards ? static_cast<LibraryCard *>(docx)->props().item : static_cast<LibraryRow *>(docx)->item();
+        item.open();
+        EXPECT_EQ(opened.last(), u"docx"_s);
+        const qsizetype adds = catalog.adds.size();
+        qobject_cast<KitButton *>(tab.updateButton(u"docx"_s))->click();
+        ASSERT_TRUE(spinFor([&] { return catalog.adds.size() == adds + 1; }));
+        EXPECT_EQ(catalog.adds.last().first.name, u"docx"_s);
+        ASSERT_TRUE(spinFor([&] { return !tab.busy(); }));
+    }
 }
 
 namespace {

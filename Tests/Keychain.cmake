@@ -22,6 +22,12 @@ function(larkwell_keyring_test name filter)
         # over the failure above.
         SKIP_REGULAR_EXPRESSION "needs a development build: "
         TIMEOUT 300)
+    if(name MATCHES "WholePath$")
+        # The real executable on a virtual X server, signed in through the stand-in platform:
+        # tens of seconds each, so they start before the short entries (COST orders a tree
+        # that has no timings of its own yet) instead of ending the run one by one.
+        set_tests_properties(${name} PROPERTIES COST 30)
+    endif()
     if(NOT KEYRING_WITHOUT_SERVICE)
         # The wrapper answers 77 when dbus or gnome-keyring is not installed.
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)

@@ -40,7 +40,7 @@ using namespace quenby;
 
 namespace {
 
-using Event = ConnectMacSession::Event;
+using SessionEvent = ConnectMacSession::Event;
 using Outcome = ConnectMacSession::Outcome;
 
 // Short pauses, so each sign-in here ends well within a second.
@@ -101,14 +101,14 @@ private:
 // Everything a session reported, checked to arrive on the main thread.
 struct SessionRecord
 {
-    std::vector<Event> events;
+    std::vector<SessionEvent> events;
     std::optional<ConnectMacSession::Ending> ending;
     int endings = 0;
     bool offMainThread = false;
 
     void attach(ConnectMacSession &session)
     {
-        QObject::connect(&session, &ConnectMacSession::reported, &session, [this](const Event &event) {
+        QObject::connect(&session, &ConnectMacSession::reported, &session, [this](const SessionEvent &event) {
             offMainThread = offMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
             events.push_back(event);
         });
@@ -214,8 +214,8 @@ exec sleep 30
     ASSERT_TRUE(record.outcome().has_value());
     EXPECT_EQ(record.outcome()->kind, Outcome::claudeToken);
     EXPECT_EQ(record.outcome()->value, QByteArray(sessionTokenHead + sessionTokenTail));
-    const std::vector<Event> expected {
-        { Event::url, QUrl(u"https://claude.ai/oauth/authorize?code=true&state=abc"_s) }, { Event::asksForCode, {} }
+    const std::vector<SessionEvent> expected {
+        { SessionEvent::url, QUrl(u"https://claude.ai/oauth/authorize?code=true&state=abc"_s) }, { SessionEvent::asksForCode, {} }
     };
     EXPECT_EQ(record.events, expected);
     EXPECT_FALSE(record.offMainThread);
@@ -251,8 +251,8 @@ exit 0
     SessionRecord record;
     record.attach(*signIn);
     // Pasted once the tool asks, from the handler on the main thread.
-    QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &event) {
-        if (event.kind == Event::asksForCode)
+    QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const SessionEvent &event) {
+        if (event.kind == SessionEvent::asksForCode)
             signIn->submit(u"rt-PLANTED-refresh"_s);
     });
     signIn->start();
@@ -261,9 +261,9 @@ exit 0
     ASSERT_TRUE(record.outcome().has_value());
     EXPECT_EQ(record.outcome()->kind, Outcome::codexAuth);
     EXPECT_EQ(record.outcome()->value, R"({"tokens":{"refresh_token":"rt-PLANTED-refresh"}})");
-    const std::vector<Event> expected {
-        { Event::url, QUrl(u"https://auth.openai.com/oauth/authorize?response_type=code&client_id=app"_s) },
-        { Event::asksForCode, {} }
+    const std::vector<SessionEvent> expected {
+        { SessionEvent::url, QUrl(u"https://auth.openai.com/oauth/authorize?response_type=code&client_id=app"_s) },
+        { SessionEvent::asksForCode, {} }
     };
     EXPECT_EQ(record.events, expected);
     EXPECT_EQ(bench.mark(u"code"_s), "rt-PLANTED-refresh|");
@@ -416,7 +416,7 @@ while :; do sleep 1; done
         auto signIn = session(ConnectRuntime::claude, tool, 5s);
         SessionRecord record;
         record.attach(*signIn);
-        QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) {
+        QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const SessionEvent &) {
             signIn->cancel();
             signIn->cancel();
         });
@@ -443,7 +443,7 @@ while :; do sleep 5 & wait; done
     SessionRecord record;
     record.attach(*signIn);
     QObject::connect(
-        signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) { signIn->cancel(); });
+        signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const SessionEvent &) { signIn->cancel(); });
     signIn->start();
     ASSERT_TRUE(record.await());
     EXPECT_EQ(record.failure(), ConnectFailure::cancelled);
@@ -544,15 +544,15 @@ exec sleep 30
 )SH"_ba.replace("TOKEN", QByteArray(sessionTokenHead + sessionTokenTail)));
     {
         auto signIn = session(ConnectRuntime::claude, tool);
-        std::vector<Event> events;
-        const Outcome outcome = quenby::test::runTask(signIn->run([&](const Event &event) {
+        std::vector<SessionEvent> events;
+        const Outcome outcome = quenby::test::runTask(signIn->run([&](const SessionEvent &event) {
             events.push_back(event);
-            if (event.kind == Event::asksForCode)
+            if (event.kind == SessionEvent::asksForCode)
                 signIn->submit(u"x"_s);
         }),
             5s);
         EXPECT_EQ(outcome.value, QByteArray(sessionTokenHead + sessionTokenTail));
-        EXPECT_EQ(events, (std::vector<Event> { { Event::asksForCode, {} } }));
+        EXPECT_EQ(events, (std::vector<SessionEvent> { { SessionEvent::asksForCode, {} } }));
         EXPECT_TRUE(groupGone(bench.pid()));
     }
     {
@@ -560,7 +560,7 @@ exec sleep 30
         auto signIn = session(ConnectRuntime::claude, tool);
         std::stop_source stop;
         try {
-            (void)quenby::test::runTask(signIn->run([&](const Event &) { stop.request_stop(); }, stop.get_token()), 5s);
+            (void)quenby::test::runTask(signIn->run([&](const SessionEvent &) { stop.request_stop(); }, stop.get_token()), 5s);
             ADD_FAILURE() << "the sign-in should have been cancelled";
         } catch (const ConnectFailure &failure) {
             EXPECT_EQ(failure.value(), ConnectFailure::cancelled);

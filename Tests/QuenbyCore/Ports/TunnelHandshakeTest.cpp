@@ -17,7 +17,7 @@ QByteArray namedRequest(const QByteArray &name, quint16 port)
     return QByteArray("\x05\x01\x00\x03", 4) + char(name.size()) + name + char(port >> 8) + char(port & 0xFF);
 }
 
-struct Read
+struct HandshakeRead
 {
     Outcome outcome = Outcome::more;
     QByteArray answer;
@@ -27,10 +27,10 @@ struct Read
 
 // Feeds `bytes` in pieces of `piece` bytes and gathers what the reader answered on the way;
 // the outcome is the first that is not `more`.
-Read readInPieces(const QByteArray &bytes, qsizetype piece)
+HandshakeRead readInPieces(const QByteArray &bytes, qsizetype piece)
 {
     TunnelHandshake handshake;
-    Read read;
+    HandshakeRead read;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         const TunnelHandshake::Step step = handshake.read(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
         read.answer += step.answer;
@@ -92,7 +92,7 @@ TEST(TunnelHandshakeTest, ReadsTheSameWhateverPiecesTheBytesComeIn)
     for (const auto &c : cases) {
         for (const qsizetype piece : { c.sent.size(), qsizetype(1), qsizetype(3) }) {
             SCOPED_TRACE(std::string(c.name) + ", in pieces of " + std::to_string(piece));
-            const Read read = readInPieces(c.sent, piece);
+            const HandshakeRead read = readInPieces(c.sent, piece);
             EXPECT_EQ(read.outcome, c.outcome);
             EXPECT_EQ(read.answer, c.answer);
             EXPECT_EQ(read.rest, c.rest);

@@ -20,7 +20,7 @@ using namespace quenby::test;
 
 namespace {
 
-struct TeamsScene
+struct TeamsPageScene
 {
     QString name;
     bool teams = true;
@@ -33,7 +33,7 @@ struct TeamsScene
     std::optional<Marketplace::Tab> tab;
 };
 
-QImage renderTeamsScene(const TeamsScene &scene, const QSize &size, Appearance appearance)
+QImage renderTeamsScene(const TeamsPageScene &scene, const QSize &size, Appearance appearance)
 {
     const ScopedAppearance pinned(appearance);
     const KitMotion::Pin still(false);
@@ -73,7 +73,7 @@ QImage renderTeamsScene(const TeamsScene &scene, const QSize &size, Appearance a
 
 TEST(TeamsPageRenderTest, RendersTheListTheEmptyPageAndTheDetailInBothAppearances)
 {
-    const TeamsScene scenes[] = {
+    const TeamsPageScene scenes[] = {
         { .name = u"cards"_s },
         { .name = u"cards-menu"_s, .rowMenu = u"research"_s },
         { .name = u"table"_s, .layout = LibraryViews::Layout::list },
@@ -82,7 +82,7 @@ TEST(TeamsPageRenderTest, RendersTheListTheEmptyPageAndTheDetailInBothAppearance
         { .name = u"creating"_s, .teams = false, .creating = true },
         { .name = u"explore"_s, .tab = Marketplace::Tab::explore },
     };
-    for (const TeamsScene &scene : scenes) {
+    for (const TeamsPageScene &scene : scenes) {
         for (const QSize size : { QSize(1280, 860), QSize(760, 860) }) {
             for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
                 SCOPED_TRACE(scene.name.toStdString());

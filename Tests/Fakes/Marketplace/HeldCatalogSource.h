@@ -35,30 +35,35 @@ public:
         const std::shared_ptr<State> state = m_state;
         const HeldCalls log = *this;
         return CatalogSource(
-            [state, log](QString search, std::optional<QString> cursor) -> QCoro::Task<CatalogSource::Slice> {
-                const QStringList arguments { search, cursor.value_or(QString()) };
-                co_await log.enter(QString::fromLatin1("page"), arguments);
-                co_return state->page(search, cursor);
+            [state, log](QString search, std::optional<QString> cursor) {
+                return answered(log, QString::fromLatin1("page"), { search, cursor.value_or(QString()) },
+                    [state, search, cursor] { return state->page(search, cursor); });
             },
-            [state, log]() -> QCoro::Task<QList<McpCatalogEntry>> {
-                co_await log.enter(QString::fromLatin1("shelf"), QStringList());
-                co_return state->shelf();
+            [state, log] {
+                return answered(log, QString::fromLatin1("shelf"), {}, [state] { return state->shelf(); });
             },
-            [state, log](McpCatalogEntry entry) -> QCoro::Task<McpCatalogServer> {
-                const QStringList arguments { entry.name };
-                co_await log.enter(QString::fromLatin1("server"), arguments);
-                co_return state->server(entry);
+            [state, log](McpCatalogEntry entry) {
+                return answered(
+                    log, QString::fromLatin1("server"), { entry.name }, [state, entry] { return state->server(entry); });
             },
-            [state, log](QString package, QString version) -> QCoro::Task<QStringList> {
-                const QStringList arguments { package, version };
-                co_await log.enter(QString::fromLatin1("bins"), arguments);
-                if (!state->bins)
-                    co_return QStringList();
-                co_return state->bins(package, version);
+            [state, log](QString package, QString version) {
+                return answered(log, QString::fromLatin1("bins"), { package, version }, [state, package, version] {
+                    return state->bins ? state->bins(package, version) : QStringList();
+                });
             });
     }
 
 private:
+    // Everything by value: a call held past the source that made it (the sheet owns the
+    // source and may go first) reads nothing of a lambda that is gone.
+    template<typename Answer>
+    static auto answered(HeldCalls log, QString kind, QStringList arguments, Answer answer)
+        -> QCoro::Task<decltype(answer())>
+    {
+        co_await log.enter(std::move(kind), std::move(arguments));
+        co_return answer();
+    }
+
     struct State
     {
         std::function<CatalogSource::Slice(QString, std::optional<QString>)> page

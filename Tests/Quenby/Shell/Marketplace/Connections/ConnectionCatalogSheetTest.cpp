@@ -125,6 +125,15 @@ public:
         };
     }
 
+    // A read a case left held would wait for ever, its frames kept by the hold: every one
+    // goes on and ends while the sheet is still here.
+    ~ConnectionCatalogSheetTest() override
+    {
+        held.setHold(false);
+        held.releaseAll();
+        settle();
+    }
+
     ConnectionCatalogSheet &open(Tab tab = Tab::recommended, const QString &search = {},
         std::optional<McpCatalogPick> pick = std::nullopt, QMap<QString, QString> seeds = {})
     {

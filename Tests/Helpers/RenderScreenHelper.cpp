@@ -1,5 +1,6 @@
 // The screen a render's application gets, for the render screen's test: it makes the render
-// screen and a GUI application as the window's module does for every render, then writes one
+// screen and a GUI application as the window's module does for every render (with "--own", as
+// a self-check that takes its own screen does), then writes one
 // JSON line: the platform, its screens (size in points and pixel ratio), the platform variable
 // while the application was made and after, and whether the screen's file is still there.
 #include "HelperOutput.h"
@@ -16,7 +17,8 @@ using namespace quenby::test;
 
 int main(int argc, char **argv)
 {
-    RenderScreen screen;
+    const bool own = argc > 1 && qstrcmp(argv[1], "--own") == 0;
+    RenderScreen screen(own ? RenderScreen::Platform::own : RenderScreen::Platform::callers);
     const QString during = qEnvironmentVariable("QT_QPA_PLATFORM");
     QGuiApplication app(argc, argv);
     screen.applicationMade();

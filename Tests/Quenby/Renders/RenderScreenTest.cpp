@@ -14,7 +14,7 @@ using namespace quenby;
 
 namespace {
 
-QJsonObject renderScreenRun(const std::optional<QString> &platform)
+QJsonObject renderScreenRun(const std::optional<QString> &platform, const QStringList &arguments = {})
 {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,7 +25,7 @@ QJsonObject renderScreenRun(const std::optional<QString> &platform)
     helper.setProcessEnvironment(environment);
     helper.setStandardInputFile(QProcess::nullDevice());
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(test::helperProgram(u"render_screen_helper"_s), {});
+    helper.start(test::helperProgram(u"render_screen_helper"_s), arguments);
     if (!helper.waitForFinished(60'000) || helper.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(helper.readAllStandardOutput()).object();
@@ -62,4 +62,24 @@ TEST(RenderScreenTest, APlatformTheEnvironmentNamesIsKeptAsItIs)
     ASSERT_FALSE(screens.isEmpty());
     EXPECT_NE(screens.at(0).toObject().value(u"width"_s).toInt(), 1920);
     EXPECT_EQ(screens.at(0).toObject().value(u"ratio"_s).toDouble(), 1.0);
+}
+
+// A self-check that clicks at fixed places lays its window out on the render screen whether the
+// caller names no platform or the bare off-screen one (whose small default screen would lay it
+// out narrower); the caller's choice is put back for what the check starts.
+TEST(RenderScreenTest, ACheckTakesItsOwnScreenWhetherNoPlatformOrTheBareOffScreenOneIsNamed)
+{
+    for (const std::optional<QString> &platform : { std::optional<QString>(), std::optional(u"offscreen"_s) }) {
+        SCOPED_TRACE(platform.value_or(u"unset"_s).toStdString());
+        const QJsonObject run = renderScreenRun(platform, { u"--own"_s });
+        ASSERT_FALSE(run.isEmpty());
+        EXPECT_EQ(run.value(u"platform"_s).toString(), u"offscreen"_s);
+        EXPECT_FALSE(run.value(u"configfile"_s).toString().isEmpty()) << run.value(u"during"_s).toString().toStdString();
+        const QJsonArray screens = run.value(u"screens"_s).toArray();
+        ASSERT_EQ(screens.size(), 1);
+        EXPECT_EQ(screens.at(0).toObject().value(u"width"_s).toInt(), 1920);
+        EXPECT_EQ(screens.at(0).toObject().value(u"height"_s).toInt(), 1200);
+        EXPECT_FALSE(run.value(u"fileLeft"_s).toBool());
+        EXPECT_EQ(run.value(u"after"_s).toString(), platform.value_or(QString()));
+    }
 }

@@ -32,21 +32,6 @@ QStringList boardBackNames()
     return names;
 }
 
-TEST_F(BoardBackCheckTest, EveryTabLeadsBackToTheBoardAsItWasLeft)
-{
-    ASSERT_TRUE(BoardBackCheck::run(reportPath()));
-    const JSONValue::Object written = report();
-    EXPECT_EQ(written.value(u"passed"_s).boolean(), std::optional<bool>(true));
-    const JSONValue::Object named = checks();
-    EXPECT_EQ(QStringList(named.keys()), boardBackNames());
-    for (auto it = named.cbegin(); it != named.cend(); ++it) {
-        SCOPED_TRACE(it.key().toStdString());
-        EXPECT_EQ(it.value().boolean(), std::optional<bool>(true));
-    }
-    // A viewport that moved on the way back would have left a note.
-    EXPECT_EQ(written.value(u"notes"_s).object(), std::optional<JSONValue::Object>(JSONValue::Object {}));
-}
-
 TEST_F(BoardBackCheckTest, ABoardWithoutAnAgentCardFailsOnThatAlone)
 {
     const BoardBackCheck::Inputs inputs { .arrange = [](BoardCheckScene &scene) {
@@ -69,9 +54,10 @@ TEST_F(BoardBackCheckTest, AReportInAMissingFolderLeavesNoFileWhileTheAnswerFoll
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));
 }
 
-// The start hands exactly the flag and its report to the check, prints its summary and exits
-// with its verdict.
-TEST_F(BoardBackCheckTest, TheExecutableRunsTheCheckAndExitsWithItsVerdict)
+// The real executable, as a script runs it: the start hands exactly the flag and its report to
+// the check, every tab leads back to the board as it was left, and the summary and the exit
+// follow the verdict. One whole run serves both: the check is the slowest thing the suite does.
+TEST_F(BoardBackCheckTest, TheExecutableFindsEveryTabLeadsBackToTheBoardAsItWasLeft)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -79,7 +65,7 @@ TEST_F(BoardBackCheckTest, TheExecutableRunsTheCheckAndExitsWithItsVerdict)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(toolBinary(), { u"--check-board-back"_s, reportPath() });
-    ASSERT_TRUE(process.waitForFinished(120'000));
+    ASSERT_TRUE(process.waitForFinished(-1));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -87,7 +73,16 @@ TEST_F(BoardBackCheckTest, TheExecutableRunsTheCheckAndExitsWithItsVerdict)
     for (const QString &name : boardBackNames())
         expected.append(u"PASS "_s + name);
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(report().value(u"passed"_s).boolean(), std::optional<bool>(true));
+    const JSONValue::Object written = report();
+    EXPECT_EQ(written.value(u"passed"_s).boolean(), std::optional<bool>(true));
+    const JSONValue::Object named = checks();
+    EXPECT_EQ(QStringList(named.keys()), boardBackNames());
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(it.value().boolean(), std::optional<bool>(true));
+    }
+    // A viewport that moved on the way back would have left a note.
+    EXPECT_EQ(written.value(u"notes"_s).object(), std::optional<JSONValue::Object>(JSONValue::Object {}));
 }
 
 TEST(BoardBackCheckSummaryTest, ListsChecksThenNotesInNameOrderNotInTheOrderTheyRan)

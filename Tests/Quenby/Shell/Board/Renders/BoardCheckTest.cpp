@@ -145,53 +145,48 @@ TEST(BoardCheckTest, ABoardWithoutAgentCardsFailsWithTheOneFixtureCheck)
 
 // The real executable, as a script runs it: every case runs in the off-screen window, every
 // named check is reported, and all but the frame-time figure pass; the status is the report's.
-// It draws on its own render screen, the size a desktop has, whether the caller's environment
-// names no platform or the bare off-screen one (whose small default screen would lay the
-// window out narrower).
-TEST(BoardCheckTest, TheExecutableRunsEveryCaseAndReportsThemPassingWhateverPlatformTheCallerNames)
+// The caller names the bare off-screen platform, whose small default screen would lay the window
+// out narrower than the cases click: the check takes its own render screen instead (that the
+// same screen is taken when no platform is named is RenderScreenTest's). The child runs as long
+// as it needs: only the suite's own time limit stands against a hang.
+TEST(BoardCheckTest, TheExecutableRunsEveryCaseAndReportsThemPassingOnItsOwnScreen)
 {
-    for (const std::optional<QString> &platform : { std::optional<QString>(), std::optional(u"offscreen"_s) }) {
-        SCOPED_TRACE(platform.value_or(u"unset"_s).toStdString());
-        const test::TempDir dir;
-        const QString output = dir.filePath(u"board.json"_s);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (platform)
-            environment.insert(u"QT_QPA_PLATFORM"_s, *platform);
-        else
-            environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(test::toolBinary(), { u"--check-board"_s, output });
-        ASSERT_TRUE(process.waitForFinished(120'000));
-        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const test::TempDir dir;
+    const QString output = dir.filePath(u"board.json"_s);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(test::toolBinary(), { u"--check-board"_s, output });
+    ASSERT_TRUE(process.waitForFinished(-1));
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
 
-        QFile file(output);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
-        const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonObject checks = report.value(u"checks"_s).toObject();
-        EXPECT_EQ(checks.size(), boardCheckNames().size());
-        bool all = true;
-        for (const QString &name : boardCheckNames()) {
-            SCOPED_TRACE(name.toStdString());
-            ASSERT_TRUE(checks.contains(name));
-            ASSERT_TRUE(checks.value(name).isBool());
-            all = all && checks.value(name).toBool();
-            if (name != boardCheckTimed) {
-                EXPECT_TRUE(checks.value(name).toBool());
-            }
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject checks = report.value(u"checks"_s).toObject();
+    EXPECT_EQ(checks.size(), boardCheckNames().size());
+    bool all = true;
+    for (const QString &name : boardCheckNames()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(checks.contains(name));
+        ASSERT_TRUE(checks.value(name).isBool());
+        all = all && checks.value(name).toBool();
+        if (name != boardCheckTimed) {
+            EXPECT_TRUE(checks.value(name).toBool());
         }
-        EXPECT_EQ(report.value(u"passed"_s).toBool(!all), all);
-        EXPECT_EQ(process.exitCode(), all ? 0 : 1);
-
-        const QJsonObject notes = report.value(u"notes"_s).toObject();
-        EXPECT_EQ(notes.value(u"drawn"_s).toString(), u"4 of 4"_s);
-        EXPECT_EQ(notes.value(u"landed"_s).toString(), u"none, brd-0000000000c2"_s);
-        // One decimal place, as the figure is read.
-        EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d$"_s)
-                        .match(notes.value(u"twenty_cards_ms_per_frame"_s).toString())
-                        .hasMatch());
     }
+    EXPECT_EQ(report.value(u"passed"_s).toBool(!all), all);
+    EXPECT_EQ(process.exitCode(), all ? 0 : 1);
+
+    const QJsonObject notes = report.value(u"notes"_s).toObject();
+    EXPECT_EQ(notes.value(u"drawn"_s).toString(), u"4 of 4"_s);
+    EXPECT_EQ(notes.value(u"landed"_s).toString(), u"none, brd-0000000000c2"_s);
+    // One decimal place, as the figure is read.
+    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d$"_s)
+                    .match(notes.value(u"twenty_cards_ms_per_frame"_s).toString())
+                    .hasMatch());
 }
 
 TEST(BoardCheckTest, UnderAnotherPlatformTheExecutableSaysWhyItCannotRun)
@@ -204,7 +199,7 @@ TEST(BoardCheckTest, UnderAnotherPlatformTheExecutableSaysWhyItCannotRun)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(test::toolBinary(), { u"--check-board"_s, output });
-    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_TRUE(process.waitForFinished(-1));
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()).trimmed(),

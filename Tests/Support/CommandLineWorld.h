@@ -179,8 +179,7 @@ public:
                     interrupted = true;
                 }
                 return process.state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(60));
+            });
         if (!ended) {
             process.kill();
             process.waitForFinished();

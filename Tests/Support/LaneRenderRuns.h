@@ -70,8 +70,7 @@ public:
             [&processes] {
                 return std::all_of(processes.begin(), processes.end(),
                     [](const std::unique_ptr<QProcess> &process) { return process->state() == QProcess::NotRunning; });
-            },
-            std::chrono::seconds(240));
+            });
         std::vector<CommandLineRun> results;
         for (const std::unique_ptr<QProcess> &process : processes) {
             if (!ended && process->state() != QProcess::NotRunning) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/UntilDone.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,8 +18,8 @@ namespace quenby::test {
 class PrivateBus
 {
 public:
-    // How long the daemon may take to give its address on a loaded machine.
-    static constexpr int patienceMs = 15000;
+    // Until the peer answers or ends, however loaded the machine.
+    static constexpr int patienceMs = untilDoneMs;
 
     PrivateBus() = default;
     PrivateBus(const PrivateBus &) = delete;

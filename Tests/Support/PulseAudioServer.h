@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/UntilDone.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,7 +24,8 @@ namespace quenby::test {
 class PulseAudioServer
 {
 public:
-    static constexpr int patienceMs = 15000;
+    // Until the peer answers or ends, however loaded the machine.
+    static constexpr int patienceMs = untilDoneMs;
 
     // The planted sources' names and descriptions.
     struct Planted

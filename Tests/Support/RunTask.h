@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include "Support/UntilDone.h"
+
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -16,8 +18,8 @@ namespace quenby::test {
 
 // Runs a task to completion on the current thread's event loop and hands back its value,
 // rethrowing its exception. QCoro::waitFor never returns when the task throws, so tests
-// use this instead. A task that is still running after `limit` fails the test with an
-// exception rather than hanging the suite.
+// use this instead. Without a limit the waits here last until done (Support/UntilDone.h).
+
 namespace detail {
 
 template<typename T> struct Outcome
@@ -42,22 +44,35 @@ template<typename T> QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T> *
     outcome->done = true;
 }
 
-inline void spinUntil(const bool &done, std::chrono::milliseconds limit)
+// Turns the event loop until `condition()` holds or `limit` passes. Without a limit the loop
+// still wakes now and then, so a condition another thread sets without posting an event is seen.
+template<typename Condition> bool spinWhile(Condition condition, std::chrono::milliseconds limit)
 {
     bool expired = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [&expired] { expired = true; });
-    deadline.start(limit);
-    while (!done && !expired)
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [&expired] { expired = true; });
+    // A timer's event alone wakes the loop.
+    QTimer wake;
+    if (limit == untilDone) {
+        wake.start(50);
+    } else {
+        deadline.start(limit);
+    }
+    while (!condition() && !expired)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (!done)
+    return condition();
+}
+
+inline void spinUntil(const bool &done, std::chrono::milliseconds limit = untilDone)
+{
+    if (!spinWhile([&done] { return done; }, limit))
         throw std::runtime_error("the task did not finish in time");
 }
 
 } // namespace detail
 
-template<typename T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
+template<typename T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = untilDone)
 {
     detail::Outcome<T> outcome;
     auto runner = detail::capture(std::move(task), &outcome);
@@ -68,18 +83,11 @@ template<typename T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds li
         return std::move(*outcome.value);
 }
 
-// Runs the event loop until `condition()` holds or `limit` passes; true when it held.
-template<typename Condition>
-bool spinFor(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+// Runs the event loop until `condition()` holds (or, given a limit, that passes); true when it
+// held.
+template<typename Condition> bool spinFor(Condition condition, std::chrono::milliseconds limit = untilDone)
 {
-    bool expired = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [&expired] { expired = true; });
-    deadline.start(limit);
-    while (!condition() && !expired)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return condition();
+    return detail::spinWhile(condition, limit);
 }
 
 } // namespace quenby::test

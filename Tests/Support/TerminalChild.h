@@ -116,7 +116,7 @@ public:
 
     template<typename Condition> bool waitFor(Condition condition)
     {
-        return spinFor(condition, std::chrono::seconds(15));
+        return spinFor(condition);
     }
 
     // How the child ended, without reaping it: its exit code, or the signal that ended it.

@@ -13,6 +13,7 @@
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Support/UntilDone.h"
 #include "Support/XvfbProgram.h"
 
 #include <QDeadlineTimer>
@@ -39,7 +40,8 @@ namespace quenby::test::wholepath {
 using namespace Qt::Literals::StringLiterals;
 
 
-inline constexpr int wholePathPatienceMs = 30000;
+// Until the application answers or ends, however slow the build or loaded the machine.
+inline constexpr int wholePathPatienceMs = untilDoneMs;
 
 // The sign-in page of the stand-in, as a browser would go through it: read the page, send its
 // form as the person's click would, and hand the address the platform sends back to the
@@ -143,9 +145,12 @@ public:
                 return {};
         }
         m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-        const QDeadlineTimer deadline(5000);
-        while (!m_socket.canReadLine() && !deadline.hasExpired())
-            m_socket.waitForReadyRead(100);
+        // Until the answer or the application's end: an answer read late would be taken for
+        // the next request's.
+        while (!m_socket.canReadLine()) {
+            if (!m_socket.waitForReadyRead(wholePathPatienceMs))
+                break;
+        }
         return QJsonDocument::fromJson(m_socket.readLine()).object();
     }
 

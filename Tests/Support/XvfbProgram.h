@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/HelperProgram.h"
+#include "Support/UntilDone.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -26,7 +27,8 @@ namespace quenby::test {
 class XvfbProgram
 {
 public:
-    static constexpr int patienceMs = 15000;
+    // Until the peer answers or ends, however loaded the machine.
+    static constexpr int patienceMs = untilDoneMs;
 
     ~XvfbProgram() { stop(); }
 

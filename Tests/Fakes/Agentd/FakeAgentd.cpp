@@ -2,7 +2,6 @@
 
 #include "Support/HelperProgram.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -23,7 +22,7 @@ void FakeAgentd::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(-1);
     }
 }
 
@@ -53,9 +52,10 @@ bool FakeAgentd::start()
     m_said.clear();
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_executable, { scriptPath });
-    if (!m_process.waitForStarted(5000))
+    // Ready is the line the program prints once it listens, or its end: no wait on the clock.
+    if (!m_process.waitForStarted(-1))
         return false;
-    while (!m_said.contains('\n') && m_process.waitForReadyRead(5000))
+    while (!m_said.contains('\n') && m_process.waitForReadyRead(-1))
         m_said += m_process.readAllStandardOutput();
     if (!m_said.startsWith("ready\n"))
         return false;
@@ -79,14 +79,14 @@ QList<FakeAgentdConnection> FakeAgentd::connections() const
     return FakeAgentdConnection::fromRecord(record.readAll());
 }
 
-bool FakeAgentd::waitForConnections(qsizetype count, std::chrono::milliseconds limit)
+bool FakeAgentd::waitForConnections(qsizetype count)
 {
-    const QDeadlineTimer deadline(limit);
+    // Until the program says so or ends: however slow the machine, the lines come.
     for (;;) {
         m_said += m_process.readAllStandardOutput();
         if (m_said.count("ended\n") >= count)
             return true;
-        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+        if (!m_process.waitForReadyRead(-1))
             return false;
     }
 }

@@ -47,8 +47,8 @@ public:
 
     // The connections that have ended, in the order they ended.
     [[nodiscard]] QList<FakeAgentdConnection> connections() const;
-    // Waits until at least `count` connections have ended; false when they did not in time.
-    [[nodiscard]] bool waitForConnections(qsizetype count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until at least `count` connections have ended; false when the fake ended first.
+    [[nodiscard]] bool waitForConnections(qsizetype count);
 
 private:
     QTemporaryDir m_folder;

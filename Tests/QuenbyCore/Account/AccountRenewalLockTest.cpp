@@ -304,7 +304,7 @@ TEST_F(AccountRenewalLockTest, HolderKilledWhileRenewingReleasesTheLock)
     helper.start(helperProgram(u"account_renewal_helper"_s), { store, path, fake.origin().toString() + u"/renew"_s });
     ASSERT_TRUE(helper.waitForStarted());
     // The renewal is under way, so the helper holds the lock.
-    ASSERT_TRUE(spinFor([&] { return fake.requestCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(spinFor([&] { return fake.requestCount() == 1; }));
     EXPECT_THROW(runTask(onlyIfFree(path).acquire()), AccountRenewalFailure);
 
     helper.kill();

@@ -728,8 +728,7 @@ TEST_F(AccountRenewalTest, TwoProcessesRenewingAtOnceSpendTheRefreshTokenOnce)
     QProcess two;
     one.start(helperProgram(u"account_renewal_helper"_s), arguments);
     two.start(helperProgram(u"account_renewal_helper"_s), arguments);
-    ASSERT_TRUE(spinFor([&] { return one.state() == QProcess::NotRunning && two.state() == QProcess::NotRunning; },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(spinFor([&] { return one.state() == QProcess::NotRunning && two.state() == QProcess::NotRunning; }));
 
     EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
     EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();

@@ -319,8 +319,8 @@ TEST_F(BoardEndpointsTest, ListWithoutABoardsServiceIsNothingAndOtherFailuresRai
 TEST_F(BoardEndpointsTest, ATimedOutListIsAnErrorAndAnUnknownProbe)
 {
     answer("GET", kListPath, FakeResponse::stall());
-    EXPECT_THROW(runTask(BoardEndpoints::platformBoards(impatientClient()), std::chrono::seconds(10)), TransportError);
-    EXPECT_EQ(runTask(BoardEndpoints::probe(impatientClient()), std::chrono::seconds(10)), BoardsSupport::unknown());
+    EXPECT_THROW(runTask(BoardEndpoints::platformBoards(impatientClient())), TransportError);
+    EXPECT_EQ(runTask(BoardEndpoints::probe(impatientClient())), BoardsSupport::unknown());
 }
 
 TEST_F(BoardEndpointsTest, OrderAnswersTheBoardsOrEmpty)

@@ -231,7 +231,7 @@ TEST_F(CloudHTTPClientTest, DeclaredLengthOverCapStopsBeforeTheBodyArrives)
         fake.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; },
         { std::chrono::seconds(20), std::chrono::seconds(20) }, CloudHTTPClient::slowTimeouts);
     try {
-        runTask(quick.send(u"/huge"_s, "GET"), std::chrono::seconds(5));
+        runTask(quick.send(u"/huge"_s, "GET"));
         ADD_FAILURE() << "expected unavailable";
     } catch (const CloudFailure &failure) {
         EXPECT_EQ(failure.code(), u"unavailable"_s);
@@ -292,7 +292,7 @@ TEST_F(CloudHTTPClientTest, StalledReplyTimesOut)
         { std::chrono::milliseconds(200), std::chrono::milliseconds(400) },
         { std::chrono::milliseconds(200), std::chrono::milliseconds(400) });
     try {
-        runTask(quick.send(u"/v1/pods"_s, "GET"), std::chrono::seconds(10));
+        runTask(quick.send(u"/v1/pods"_s, "GET"));
         ADD_FAILURE() << "expected a time-out";
     } catch (const TransportError &error) {
         EXPECT_TRUE(error.isTimeout());
@@ -306,7 +306,7 @@ TEST_F(CloudHTTPClientTest, WholeExchangeLimitHoldsWhileDataKeepsTrickling)
         fake.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; },
         { std::chrono::seconds(20), std::chrono::milliseconds(300) }, CloudHTTPClient::slowTimeouts);
     try {
-        runTask(quick.send(u"/v1/pods"_s, "GET"), std::chrono::seconds(10));
+        runTask(quick.send(u"/v1/pods"_s, "GET"));
         ADD_FAILURE() << "expected a time-out";
     } catch (const TransportError &error) {
         EXPECT_TRUE(error.isTimeout());
@@ -326,7 +326,7 @@ TEST_F(CloudHTTPClientTest, StopTokenCancelsBeforeSendingAndWhileWaiting)
     auto task = client().send(u"/v1/pods"_s, "GET", std::nullopt, std::nullopt, {}, false, late.get_token());
     ASSERT_TRUE(spinFor([this] { return fake.requestCount() == 1; }));
     late.request_stop();
-    EXPECT_THROW(runTask(std::move(task), std::chrono::seconds(5)), CancelledError);
+    EXPECT_THROW(runTask(std::move(task)), CancelledError);
 }
 
 TEST_F(CloudHTTPClientTest, NonHttpReplyIsUnavailable)

@@ -42,8 +42,7 @@ CloudNetwork::Exchange exchangeWith(const test::RawHttpPeer &peer, std::chrono::
     CloudNetwork::manager().clearConnectionCache();
     QNetworkRequest request(peer.url(u"/v1/pods"_s));
     CloudNetwork::prepare(request, dataWait);
-    return runTask(CloudNetwork::exchange(request, "GET", std::nullopt, std::chrono::seconds(20), exchangeCap, {}),
-        std::chrono::seconds(20));
+    return runTask(CloudNetwork::exchange(request, "GET", std::nullopt, std::chrono::seconds(20), exchangeCap, {}));
 }
 
 TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
@@ -199,7 +198,7 @@ TEST(CloudNetworkTest, ReleasingTheMainManagerEndsTheExchangesStillRunning)
 
     CloudNetwork::releaseMainManager();
 
-    ASSERT_TRUE(spinFor([&] { return outcome.done; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spinFor([&] { return outcome.done; }));
     ASSERT_FALSE(outcome.error);
     ASSERT_TRUE(outcome.value);
     EXPECT_EQ(outcome.value->outcome, CloudNetwork::Outcome::TransportFailed);

@@ -355,7 +355,7 @@ TEST(AttachStreamSoakTest, EveryByteReachesTheScreenOnceAndInOrderOrTheTabSaysIt
         io.error = screen.writer();
         AttachRequest request;
         request.agent = u"Scout"_s;
-        const int code = runTask(PlatformTerminalCommand::run(client, request, io, {}, services), 60s);
+        const int code = runTask(PlatformTerminalCommand::run(client, request, io, {}, services));
         const QList<Connection> connections = service.played().mid(first);
         const QByteArray shown = screen.take();
         shownBytes += shown.size();

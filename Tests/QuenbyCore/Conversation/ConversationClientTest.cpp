@@ -439,9 +439,9 @@ TEST(ConversationClientTest, DefaultPauseEndsEarlyWhenStopped)
     std::stop_source source;
     QTimer::singleShot(0, [&source] { source.request_stop(); });
     // The thirty second wait is cut short; a wait that ran out would fail the test's limit.
-    runTask(ConversationClient::sleeping()(40, source.get_token()), std::chrono::seconds(10));
+    runTask(ConversationClient::sleeping()(40, source.get_token()));
     EXPECT_TRUE(source.stop_requested());
-    runTask(ConversationClient::sleep(std::chrono::hours(1), source.get_token()), std::chrono::seconds(10));
+    runTask(ConversationClient::sleep(std::chrono::hours(1), source.get_token()));
 }
 
 } // namespace

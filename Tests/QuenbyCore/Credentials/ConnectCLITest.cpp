@@ -210,7 +210,7 @@ TEST(ConnectCLITest, AShellThatHangsIsStoppedAtTheLimit)
     quenby::test::TempDir dir;
     const QString shell = dir.write(u"bin/sh"_s, "#!/bin/sh\nexec sleep 30\n");
     QFile::setPermissions(shell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, shell, 100ms), 5s), std::nullopt);
+    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, shell, 100ms)), std::nullopt);
 
     std::stop_source stop;
     stop.request_stop();

@@ -122,7 +122,7 @@ struct SessionRecord
 
     bool await()
     {
-        return quenby::test::spinFor([this] { return ending.has_value(); }, 5s);
+        return quenby::test::spinFor([this] { return ending.has_value(); });
     }
 
     [[nodiscard]] std::optional<ConnectFailure::Case> failure() const
@@ -549,8 +549,7 @@ exec sleep 30
             events.push_back(event);
             if (event.kind == SessionEvent::asksForCode)
                 signIn->submit(u"x"_s);
-        }),
-            5s);
+        }));
         EXPECT_EQ(outcome.value, QByteArray(sessionTokenHead + sessionTokenTail));
         EXPECT_EQ(events, (std::vector<SessionEvent> { { SessionEvent::asksForCode, {} } }));
         EXPECT_TRUE(groupGone(bench.pid()));
@@ -560,7 +559,7 @@ exec sleep 30
         auto signIn = session(ConnectRuntime::claude, tool);
         std::stop_source stop;
         try {
-            (void)quenby::test::runTask(signIn->run([&](const SessionEvent &) { stop.request_stop(); }, stop.get_token()), 5s);
+            (void)quenby::test::runTask(signIn->run([&](const SessionEvent &) { stop.request_stop(); }, stop.get_token()));
             ADD_FAILURE() << "the sign-in should have been cancelled";
         } catch (const ConnectFailure &failure) {
             EXPECT_EQ(failure.value(), ConnectFailure::cancelled);
@@ -581,7 +580,7 @@ exec sleep 30
     SessionRecord record;
     record.attach(*signIn);
     signIn->start();
-    ASSERT_TRUE(quenby::test::spinFor([&] { return !record.events.empty(); }, 5s));
+    ASSERT_TRUE(quenby::test::spinFor([&] { return !record.events.empty(); }));
     signIn.reset();
     EXPECT_TRUE(groupGone(bench.pid()));
     EXPECT_TRUE(settles([&] { return bench.homes().isEmpty(); }, 3s));

@@ -338,14 +338,14 @@ TEST_F(FilesClientTest, StoppingEndsReadsBeforeAndWhileTheyRun)
     QCoro::Task<FilesVersionList> running = stopped->versions();
     ASSERT_TRUE(spinFor([this] { return fake.requestCount() == 1; }));
     second.request_stop();
-    EXPECT_THROW(runTask(std::move(running), std::chrono::seconds(10)), CancelledError);
+    EXPECT_THROW(runTask(std::move(running)), CancelledError);
 
     // Letting the client go ends what it still has in flight.
     auto released = client();
     QCoro::Task<FilesListing> orphan = released->browse(QString(), std::nullopt, 500);
     ASSERT_TRUE(spinFor([this] { return fake.requestCount() == 2; }));
     released.reset();
-    EXPECT_THROW(runTask(std::move(orphan), std::chrono::seconds(10)), CancelledError);
+    EXPECT_THROW(runTask(std::move(orphan)), CancelledError);
 }
 
 TEST_F(FilesClientTest, DownloadsAskForTheFileOrTheZipOnTheClientsTerms)

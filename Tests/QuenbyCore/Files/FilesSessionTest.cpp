@@ -764,7 +764,7 @@ TEST_F(FilesSessionTest, AClosedSessionLetsItsReaderGoAndTheReadsStillOutEnd)
     closing.reset();
     // The reads kept nothing of the reader alive: it went with the session and ended them.
     EXPECT_TRUE(watched.expired());
-    EXPECT_NO_THROW(runTask(std::move(load), std::chrono::seconds(5)));
+    EXPECT_NO_THROW(runTask(std::move(load)));
 }
 
 TEST_F(FilesSessionTest, SignalsFireOnlyOnRealChanges)

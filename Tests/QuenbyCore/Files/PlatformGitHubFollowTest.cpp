@@ -111,7 +111,7 @@ TEST_F(PlatformGitHubFollowTest, AnOperationStillRunningAfterTheLastReadFails)
     // Ends on the very last read allowed: still done.
     github.setRunningReads(PlatformGitHubFollow::operationReads - 1);
     const QString last = startImport();
-    EXPECT_EQ(runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, last, recordingSleep()), 120s),
+    EXPECT_EQ(runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, last, recordingSleep())),
         PlatformGitHubOperation::done(JSONValue(u"updated"_s)));
     EXPECT_EQ(operationReads(last), 1800);
 
@@ -119,7 +119,7 @@ TEST_F(PlatformGitHubFollowTest, AnOperationStillRunningAfterTheLastReadFails)
     pauses->clear();
     github.setRunningReads(PlatformGitHubFollow::operationReads);
     const QString never = startImport();
-    EXPECT_EQ(runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, never, recordingSleep()), 120s),
+    EXPECT_EQ(runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, never, recordingSleep())),
         PlatformGitHubOperation::failed(u"github_transfer_failed"_s));
     EXPECT_EQ(operationReads(never), 1800);
     EXPECT_EQ(pauses->size(), 1800);

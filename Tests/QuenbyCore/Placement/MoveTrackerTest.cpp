@@ -272,8 +272,7 @@ TEST_F(MoveTrackerTest, AStopDuringAPauseEndsFollowingWithoutAnotherRead)
 
     EXPECT_THROW(runTask(MoveTracker::follow(api, kTrackedAgent, kTrackedMove, 1h, inAWhile(),
                              [this] { return clock.now(); }, pauseFor,
-                             [this](const PlatformMove &move) { reported.append(move); }, source.get_token()),
-                     5s),
+                             [this](const PlatformMove &move) { reported.append(move); }, source.get_token())),
         CancelledError);
 
     EXPECT_EQ(api->reads, 1);
@@ -347,8 +346,7 @@ TEST_F(MoveTrackerTest, TheWallClockFormTestsTheDeadlineAgainstTheSystemTime)
     const auto running = std::make_shared<ScriptedMoveAPI>(QList { answering(scriptedMove(4)) });
     try {
         runTask(MoveTracker::follow(running, kTrackedAgent, kTrackedMove, 1h,
-                    QDateTime::currentDateTimeUtc().addSecs(-1), [](const PlatformMove &) { }),
-            5s);
+                    QDateTime::currentDateTimeUtc().addSecs(-1), [](const PlatformMove &) { }));
         ADD_FAILURE() << "expected the move to be still running";
     } catch (const CloudFailure &failure) {
         EXPECT_EQ(failure.code(), u"move_still_running"_s);
@@ -357,8 +355,7 @@ TEST_F(MoveTrackerTest, TheWallClockFormTestsTheDeadlineAgainstTheSystemTime)
 
     const auto ended = std::make_shared<ScriptedMoveAPI>(QList { answering(scriptedMove(11)) });
     EXPECT_EQ(runTask(MoveTracker::follow(ended, kTrackedAgent, kTrackedMove, 1h,
-                          QDateTime::currentDateTimeUtc().addSecs(2700), {}),
-                  5s),
+                          QDateTime::currentDateTimeUtc().addSecs(2700), {})),
         scriptedMove(11));
 }
 
@@ -437,7 +434,7 @@ TEST_F(MoveTrackerOverLoopbackTest, AStopCutsAReadThatHangs)
     std::stop_source source;
     QTimer::singleShot(50ms, [&source] { source.request_stop(); });
 
-    EXPECT_THROW(runTask(follow(started.id, source.get_token()), 10s), CancelledError);
+    EXPECT_THROW(runTask(follow(started.id, source.get_token())), CancelledError);
     EXPECT_TRUE(reported.isEmpty());
 }
 

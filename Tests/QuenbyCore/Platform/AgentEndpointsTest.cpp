@@ -533,7 +533,7 @@ TEST_F(AgentEndpointsTest, EndShellEndsAnExtraShellOverTheTerminalStream)
     agents().addShell(kID, u"shell-2"_s);
     agents().addShell(kID, u"shell-3"_s);
 
-    runTask(AgentEndpoints::endShell(client(), kID, u"shell-2"_s), std::chrono::seconds(10));
+    runTask(AgentEndpoints::endShell(client(), kID, u"shell-2"_s));
 
     EXPECT_EQ(agents().shells(kID), QStringList { u"shell-3"_s });
     ASSERT_EQ(fake.requestCount(), 1);
@@ -551,11 +551,11 @@ TEST_F(AgentEndpointsTest, EndShellLeavesFirstShellsAndBadNamesAlone)
         u"shell-2\n"_s, QString() };
     for (const QString &session : sessions) {
         SCOPED_TRACE(session.toStdString());
-        runTask(AgentEndpoints::endShell(client(), kID, session), std::chrono::seconds(5));
+        runTask(AgentEndpoints::endShell(client(), kID, session));
     }
     for (const QString &id : badAgentIDs()) {
         SCOPED_TRACE(id.toStdString());
-        runTask(AgentEndpoints::endShell(client(), id, u"shell-2"_s), std::chrono::seconds(5));
+        runTask(AgentEndpoints::endShell(client(), id, u"shell-2"_s));
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
@@ -569,8 +569,7 @@ TEST_F(AgentEndpointsTest, EndShellGivesUpAtItsLimitAndClosesNormally)
 
     // The fake never closes the stream; the call must still come back, well before the
     // runner's own limit.
-    runTask(AgentEndpoints::endShell(client(), kID, u"shell-2"_s, std::chrono::milliseconds(200)),
-        std::chrono::seconds(10));
+    runTask(AgentEndpoints::endShell(client(), kID, u"shell-2"_s, std::chrono::milliseconds(200)));
 
     EXPECT_EQ(fake.requestCount(), 1);
     EXPECT_TRUE(spinFor([this] { return !agents().clientCloseCodes().isEmpty(); }));
@@ -580,7 +579,7 @@ TEST_F(AgentEndpointsTest, EndShellGivesUpAtItsLimitAndClosesNormally)
 TEST_F(AgentEndpointsTest, EndShellEndsQuietlyOnEveryFailure)
 {
     // No terminal stream for this agent: the upgrade is refused.
-    runTask(AgentEndpoints::endShell(client(), kOther, u"shell-2"_s), std::chrono::seconds(10));
+    runTask(AgentEndpoints::endShell(client(), kOther, u"shell-2"_s));
     EXPECT_EQ(fake.requestCount(), 1);
 
     // The token source fails: nothing is opened.
@@ -589,11 +588,11 @@ TEST_F(AgentEndpointsTest, EndShellEndsQuietlyOnEveryFailure)
         throw CloudFailure(u"sign_in_required"_s, std::nullopt);
         co_return QString();
     });
-    runTask(AgentEndpoints::endShell(signedOut, kID, u"shell-2"_s), std::chrono::seconds(10));
+    runTask(AgentEndpoints::endShell(signedOut, kID, u"shell-2"_s));
     EXPECT_EQ(fake.requestCount(), 0);
 
     // Nobody listens at all.
-    runTask(AgentEndpoints::endShell(clientAt(u"http://127.0.0.1:1"_s), kID, u"shell-2"_s), std::chrono::seconds(10));
+    runTask(AgentEndpoints::endShell(clientAt(u"http://127.0.0.1:1"_s), kID, u"shell-2"_s));
 }
 
 TEST_F(AgentEndpointsTest, EndSavingSendsADeleteAndReadsWhatBecameOfTheLastChanges)
@@ -678,7 +677,7 @@ TEST_F(AgentEndpointsTest, EndSavingWaitsWithTheLongWaitSettings)
     EXPECT_FALSE(spinFor([&outcome] { return outcome.done; }, std::chrono::seconds(1)));
 
     // The same client's ordinary call does give up.
-    EXPECT_THROW(runTask(impatient.send(u"/v1/platform/agents"_s, "GET"), std::chrono::seconds(10)), TransportError);
+    EXPECT_THROW(runTask(impatient.send(u"/v1/platform/agents"_s, "GET")), TransportError);
 
     stalling.reset();
     ASSERT_TRUE(spinFor([&outcome] { return outcome.done; }));

@@ -106,7 +106,7 @@ struct LocalClient
 
     [[nodiscard]] bool waitClosed()
     {
-        return spinFor([this] { return closed; }, std::chrono::seconds(20));
+        return spinFor([this] { return closed; });
     }
 
     QTcpSocket socket;
@@ -162,7 +162,7 @@ protected:
         return made;
     }
 
-    quint16 started(AgentPortForwarder &forwarder) { return runTask(forwarder.start(), std::chrono::seconds(10)); }
+    quint16 started(AgentPortForwarder &forwarder) { return runTask(forwarder.start()); }
 
     [[nodiscard]] QList<RecordedRequest> upgrades() const
     {
@@ -227,7 +227,7 @@ TEST_F(AgentPortForwarderTest, LargeTransfersArriveWholeAndInOrderBothWays)
     const QByteArray sent = ownHead(port) + seededBytes(8 * 1024 * 1024, 42);
     LocalClient client(port);
     client.socket.write(sent);
-    ASSERT_TRUE(spinFor([&] { return client.received.size() >= sent.size(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(spinFor([&] { return client.received.size() >= sent.size(); }));
     EXPECT_TRUE(client.received == sent) << "the echo differs from what was sent";
 
     const QList<FakePortStreamArea::Connection> seen = streams.connections();
@@ -433,8 +433,7 @@ TEST_F(AgentPortForwarderTest, ASlowReaderPastTheLimitClosesItsLinkAndTheRestGoe
     // Qt reads no more than this for the client, so the rest waits on the forwarder's side.
     slow.socket.setReadBufferSize(1);
     slow.socket.write(ownHead(port));
-    ASSERT_TRUE(spinFor([&] { return streams.connections().size() == 1 && streams.connections()[0].disconnected; },
-        std::chrono::seconds(60)));
+    ASSERT_TRUE(spinFor([&] { return streams.connections().size() == 1 && streams.connections()[0].disconnected; }));
     const FakePortStreamArea::Connection flooded = streams.connections()[0];
     EXPECT_EQ(flooded.clientCloseCode, std::optional<int>(1000));
     // The stream was taken up to the limit, and not on and on: what the kernel's buffers and

@@ -42,22 +42,22 @@ QCoro::Task<void> watchThenDrop(QCoro::Task<void> pause, Watch *watch, std::opti
 
 TEST(PauseTest, EndsAfterItsTimeAndNothingForNoTime)
 {
-    EXPECT_NO_THROW(runTask(pauseFor(1ms, std::stop_token()), 5s));
-    EXPECT_NO_THROW(runTask(pauseFor(0ms, std::stop_token()), 5s));
-    EXPECT_NO_THROW(runTask(pauseFor(-5s, std::stop_token()), 5s));
+    EXPECT_NO_THROW(runTask(pauseFor(1ms, std::stop_token())));
+    EXPECT_NO_THROW(runTask(pauseFor(0ms, std::stop_token())));
+    EXPECT_NO_THROW(runTask(pauseFor(-5s, std::stop_token())));
 }
 
 TEST(PauseTest, AStopBeforeOrDuringTheWaitEndsItWithCancelled)
 {
     std::stop_source stopped;
     stopped.request_stop();
-    EXPECT_THROW(runTask(pauseFor(1h, stopped.get_token()), 5s), CancelledError);
-    EXPECT_THROW(runTask(pauseFor(0ms, stopped.get_token()), 5s), CancelledError);
+    EXPECT_THROW(runTask(pauseFor(1h, stopped.get_token())), CancelledError);
+    EXPECT_THROW(runTask(pauseFor(0ms, stopped.get_token())), CancelledError);
 
     std::stop_source later;
     QCoro::Task<void> waiting = pauseFor(1h, later.get_token());
     later.request_stop();
-    EXPECT_THROW(runTask(std::move(waiting), 5s), CancelledError);
+    EXPECT_THROW(runTask(std::move(waiting)), CancelledError);
 }
 
 TEST(PauseTest, AStopFromAnotherThreadEndsTheWait)
@@ -66,7 +66,7 @@ TEST(PauseTest, AStopFromAnotherThreadEndsTheWait)
     QCoro::Task<void> pause = pauseFor(1h, source.get_token());
     std::thread stopper([&source] { source.request_stop(); });
     stopper.join();
-    EXPECT_THROW(runTask(std::move(pause), 5s), CancelledError);
+    EXPECT_THROW(runTask(std::move(pause)), CancelledError);
 }
 
 TEST(PauseTest, AStopOnTheTimersOwnThreadEndsTheWaitWithinTheStop)
@@ -112,7 +112,7 @@ TEST(PauseTest, TheTimerEndsTheWaitOnceEvenWhenAStopFollows)
     std::stop_source source;
     Watch watch;
     QCoro::Task<void> watching = watchPause(pauseFor(0ms, source.get_token()), &watch);
-    ASSERT_TRUE(quenby::test::spinFor([&watch] { return watch.ended; }, 5s));
+    ASSERT_TRUE(quenby::test::spinFor([&watch] { return watch.ended; }));
     EXPECT_FALSE(watch.cancelled);
     source.request_stop();
     EXPECT_FALSE(watch.cancelled);

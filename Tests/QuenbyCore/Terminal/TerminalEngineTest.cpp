@@ -37,7 +37,7 @@ public:
     // Waits until the screen shows `text`.
     bool shows(const QString &text)
     {
-        const bool found = test::spinFor([&] { return allText().contains(text); }, std::chrono::seconds(15));
+        const bool found = test::spinFor([&] { return allText().contains(text); });
         if (!found)
             ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n" << allText().toStdString();
         return found;
@@ -45,7 +45,7 @@ public:
 
     std::optional<int> exitCode()
     {
-        test::spinFor([&] { return engine.exitCode().has_value(); }, std::chrono::seconds(15));
+        test::spinFor([&] { return engine.exitCode().has_value(); });
         return engine.exitCode();
     }
 
@@ -191,7 +191,7 @@ TEST(TerminalEngineTest, BracketedPasteFollowsTheProgramsMode)
     ASSERT_TRUE(terminal.shows(u"ready"_s));
     EXPECT_FALSE(terminal.engine.bracketedPaste());
     terminal.engine.paste(u"one\n"_s);
-    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }));
     // An escape inside the pasted text cannot close the bracket early.
     terminal.engine.paste(u"two\u001b[201~three\n"_s);
     ASSERT_TRUE(terminal.shows(u"^[[200~two[201~three"_s));
@@ -241,7 +241,7 @@ TEST(TerminalEngineTest, BracketsAreTrustedOnlyForTheGroupThatAskedWhileItReadsK
     ASSERT_TRUE(terminal.start(u"set -m; (stty -icanon; printf '\\033[?2004hfront\\n'; read x); printf 'back\\n'; "
                                "read y; printf '\\033[?2004hagain\\n'; exec cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"front"_s));
-    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }));
     terminal.engine.sendText(u"\r"_s);
     ASSERT_TRUE(terminal.shows(u"back"_s));
     EXPECT_FALSE(terminal.engine.bracketedPaste());
@@ -258,7 +258,7 @@ TEST(TerminalEngineTest, TypedArithmeticInAShell)
     terminal.engine.sendText(u"echo $((6*7))"_s);
     terminal.engine.key(TerminalKey::enter, {});
     ASSERT_TRUE(
-        test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }, std::chrono::seconds(10)))
+        test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }))
         << terminal.allText().toStdString();
     terminal.engine.sendText(u"exit 5\r"_s);
     EXPECT_EQ(terminal.exitCode(), 5);
@@ -434,8 +434,7 @@ TEST(TerminalEngineTest, AFloodWaitsWhileAnotherTerminalIsTypedIntoAndIsNeverLos
             // A key a turn: the flood only ever reads while typing goes on.
             typed.engine.sendText(u"k"_s);
             return flooding.exitCode().has_value();
-        },
-        std::chrono::seconds(60));
+        });
     ASSERT_TRUE(ended);
     const QString text = flooding.text({ flooding.firstLine(), 0 }, { flooding.screenTop() + 23, 79 });
     const QStringList lines = text.split(u'\n');

@@ -667,7 +667,7 @@ TEST_F(AudioCapturePulseTest, CapturesTheSineAsSixteenKilohertzSamplesForTheTime
     QElapsedTimer span;
     span.start();
     auto recording = record(u""_s);
-    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 0; }, 4s));
+    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 0; }));
     const qint64 atLeastMs = span.elapsed();
     const CaptureStatistics statistics = test::runTask(capture->stop());
     const qint64 atMostMs = span.elapsed();
@@ -695,7 +695,7 @@ TEST_F(AudioCapturePulseTest, ReadyComesOnceForEachStart)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         auto recording = record(u""_s);
-        ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 3200; }, 3s));
+        ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 3200; }));
         test::runTask(capture->stop());
         std::lock_guard guard(recording->lock);
         ASSERT_EQ(recording->ready.size(), 1);
@@ -708,9 +708,9 @@ TEST_F(AudioCapturePulseTest, ReadyComesOnceForEachStart)
 TEST_F(AudioCapturePulseTest, ASuspendedSourceEndsTheRecordingWithTheSilenceSentence)
 {
     auto recording = record(u""_s);
-    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }, 3s));
+    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }));
     ASSERT_TRUE(server.suspendSource(test::PulseAudioServer::sine().name));
-    ASSERT_TRUE(test::spinFor([&] { return !recording->errorList().isEmpty(); }, 6s));
+    ASSERT_TRUE(test::spinFor([&] { return !recording->errorList().isEmpty(); }));
     EXPECT_EQ(recording->errorList(), QStringList { CaptureError::silenceSentence() });
     EXPECT_TRUE(untilRecorded([](const QStringList &sources) { return sources.isEmpty(); }));
 }
@@ -719,11 +719,11 @@ TEST_F(AudioCapturePulseTest, UnpluggingTheChosenInputEndsTheRecordingWithTheCha
 {
     const QString chosen = test::PulseAudioServer::soundCard().name;
     auto recording = record(chosen);
-    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }, 3s));
+    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }));
     const std::optional<quint32> module = server.moduleOf(chosen);
     ASSERT_TRUE(module);
     ASSERT_TRUE(server.unloadModule(*module));
-    ASSERT_TRUE(test::spinFor([&] { return !recording->errorList().isEmpty(); }, 3s));
+    ASSERT_TRUE(test::spinFor([&] { return !recording->errorList().isEmpty(); }));
     captureWaitFor(200ms);
     EXPECT_EQ(recording->errorList(), QStringList { CaptureError::changedSentence() });
 }
@@ -756,7 +756,7 @@ TEST_F(AudioCapturePulseTest, ABluetoothInputIsOpenedOnlyWhileRecording)
 
     auto recording = record(headset);
     EXPECT_EQ(recordedSources(), QStringList { headset });
-    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }, 3s));
+    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }));
     test::runTask(capture->stop());
     EXPECT_TRUE(recordedSources().isEmpty());
     // Past the half second after the stop, when another input would be prepared again.
@@ -767,7 +767,7 @@ TEST_F(AudioCapturePulseTest, ABluetoothInputIsOpenedOnlyWhileRecording)
 TEST_F(AudioCapturePulseTest, ShutdownWhileRecordingStopsTheCallbacksAndReleasesTheInput)
 {
     auto recording = record(u""_s);
-    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }, 3s));
+    ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 1600; }));
     capture->shutdown();
     const size_t heard = recording->sampleCount();
     EXPECT_TRUE(untilRecorded([](const QStringList &sources) { return sources.isEmpty(); }));

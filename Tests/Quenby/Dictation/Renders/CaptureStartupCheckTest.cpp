@@ -64,7 +64,7 @@ protected:
 
 TEST_F(CaptureStartupCheckTest, ThePlainWayMeasuresThreeFreshStartsAndThreeResumes)
 {
-    ASSERT_EQ(test::runTask(CaptureStartupCheck::run(report, options()), std::chrono::seconds(60)), 0);
+    ASSERT_EQ(test::runTask(CaptureStartupCheck::run(report, options())), 0);
     const QJsonObject written = readStartupReport(report);
     EXPECT_EQ(written.keys(), (QStringList { u"input_device"_s, u"measurements"_s }));
     EXPECT_EQ(written.value(u"input_device"_s).toString(), test::PulseAudioServer::sine().description);
@@ -123,7 +123,7 @@ TEST_F(CaptureStartupCheckTest, TheProductionWayMeasuresThreeCaptures)
                 server.unloadModule(*module);
         });
         const int status
-            = test::runTask(CaptureStartupCheck::runProduction(report, options(pause)), std::chrono::seconds(60));
+            = test::runTask(CaptureStartupCheck::runProduction(report, options(pause)));
         const QJsonObject written = readStartupReport(report);
         ASSERT_EQ(status, 0) << QJsonDocument(written).toJson().toStdString();
         EXPECT_EQ(written.keys(), (QStringList { u"input_device"_s, u"measurements"_s }));
@@ -167,8 +167,7 @@ TEST_F(CaptureStartupCheckTest, ASilentSourceFailsAfterFiveSecondsKeepingEarlier
                 server.suspendSource(sine);
         });
         const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(report, options(pause))
-                                                      : CaptureStartupCheck::run(report, options(pause)),
-            std::chrono::seconds(60));
+                                                      : CaptureStartupCheck::run(report, options(pause)));
         EXPECT_EQ(status, 1);
         const QJsonObject written = readStartupReport(report);
         EXPECT_EQ(written.keys(), c.keys);
@@ -199,8 +198,7 @@ TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReport)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(report, options)
-                                                      : CaptureStartupCheck::run(report, options),
-            std::chrono::seconds(60));
+                                                      : CaptureStartupCheck::run(report, options));
         EXPECT_EQ(status, 1);
         const QJsonObject written = readStartupReport(report);
         EXPECT_EQ(written.keys(), c.keys);

@@ -190,7 +190,7 @@ TEST_F(AgentChatBannersTest, AConfirmationWaitsBeyondTheOrdinaryTimeLimit)
     EXPECT_TRUE(shownIn(*view, banners->askingText()));
     EXPECT_EQ(banners->askingText()->text(), FolderGrantFlow::askingWords.toString());
 
-    EXPECT_TRUE(spinFor([&] { return view->banners() == nullptr; }, 15s));
+    EXPECT_TRUE(spinFor([&] { return view->banners() == nullptr; }));
     EXPECT_GE(waited.elapsed(), 1000);
     EXPECT_TRUE(model->dismissals().dismissed(kChatBannersAgent).size() == 1);
 }

@@ -293,7 +293,7 @@ TEST(PlatformAgentPageTest, ThePanelSlidesWithMotionAndJumpsWithoutIt)
         page->choose(AgentPageTab::web);
         // The frame starts from nothing and grows towards 560.
         EXPECT_LT(page->panelFrameWidth(), 560);
-        ASSERT_TRUE(spinFor([&] { return page->panelFrameWidth() == 560; }, 3s));
+        ASSERT_TRUE(spinFor([&] { return page->panelFrameWidth() == 560; }));
     }
     page->choose(AgentPageTab::chat);
     EXPECT_EQ(page->panelFrameWidth(), 0);

@@ -742,7 +742,7 @@ TEST_F(AgentWebTest, TheAgentsBytesArriveThroughTheForwarderAndARedirectFollowsI
     AgentWeb &web = preview();
     runTask(web.start());
     ASSERT_NE(page, nullptr);
-    const bool arrived = spinFor([&] { return page->body == "the agent's sign-in page"; }, std::chrono::seconds(20));
+    const bool arrived = spinFor([&] { return page->body == "the agent's sign-in page"; });
     ASSERT_TRUE(arrived);
 
     const CloudForwardedPort forward = *forwardOf(web, port);

@@ -179,7 +179,7 @@ TEST_F(AddCredentialSheetTest, OnlyThisComputerKeepsTheValueInTheKeyringAndNeeds
     sheet.setName(u"Local work"_s);
     type(sheet, u"kept-here"_s);
     sheet.save();
-    ASSERT_TRUE(spinFor([&] { return !dones.isEmpty(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(spinFor([&] { return !dones.isEmpty(); }));
     ASSERT_EQ(dones.size(), 1);
     ASSERT_TRUE(dones.first());
     const auto stored = library.credential(*dones.first());

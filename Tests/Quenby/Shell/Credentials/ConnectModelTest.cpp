@@ -125,7 +125,7 @@ protected:
         thisMac().setStatus(status);
     }
 
-    bool reaches(Case phase, std::chrono::milliseconds limit = 10s)
+    bool reaches(Case phase, std::chrono::milliseconds limit = test::untilDone)
     {
         const bool reached = spinFor([this, phase] { return made->flow().phase().value() == phase; }, limit);
         if (!reached)

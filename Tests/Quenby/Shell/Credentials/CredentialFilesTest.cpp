@@ -32,7 +32,7 @@ protected:
     {
         auto picker = std::make_shared<test::ScriptedFilePicker>();
         picker->answers.append(std::move(answer));
-        std::optional<QByteArray> read = test::runTask(CredentialFiles::choose(picker), std::chrono::seconds(10));
+        std::optional<QByteArray> read = test::runTask(CredentialFiles::choose(picker));
         EXPECT_EQ(picker->asked, QStringList { u"Choose the sign-in file"_s });
         return read;
     }

@@ -223,7 +223,7 @@ TEST_F(CredentialValueSheetTest, SavingAgainWritesTheKeyringAndAsksASignInWithou
     type(sheet, u"fresh"_s);
     fake.clearRequests();
     sheet.save();
-    ASSERT_TRUE(spinFor([&] { return dones == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(spinFor([&] { return dones == 1; }));
     QByteArray kept;
     for (const QJsonValue &entry : daemon.state().value(u"credentials"_s).toArray())
         if (entry.toObject().value(u"item"_s).toString() == kSheetItem)

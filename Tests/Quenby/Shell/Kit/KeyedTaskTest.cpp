@@ -136,7 +136,7 @@ TEST(KeyedTaskTest, AStopEndsAPauseAtOnce)
         ended = true;
     });
     task.stop();
-    ASSERT_TRUE(spinFor([&] { return ended; }, 5s));
+    ASSERT_TRUE(spinFor([&] { return ended; }));
     EXPECT_TRUE(cancelled);
 
     // A body that lets the pause's CancelledError out ends quietly too, and its function
@@ -151,7 +151,7 @@ TEST(KeyedTaskTest, AStopEndsAPauseAtOnce)
     ASSERT_TRUE(spinFor([] { return true; }));
     EXPECT_FALSE(watching.expired()) << "held while the body waits";
     task.stop();
-    EXPECT_TRUE(spinFor([&] { return watching.expired(); }, 5s)) << "the body ended and let its captures go";
+    EXPECT_TRUE(spinFor([&] { return watching.expired(); })) << "the body ended and let its captures go";
 }
 
 // A view-like owner whose body reaches back into it.
@@ -218,7 +218,7 @@ TEST(KeyedTaskTest, AnOwnerDestroyedDuringAPauseIsNotTouched)
             ended = true;
         });
     }
-    ASSERT_TRUE(spinFor([&] { return ended; }, 5s));
+    ASSERT_TRUE(spinFor([&] { return ended; }));
     EXPECT_FALSE(reached);
 }
 

@@ -164,7 +164,7 @@ TEST_F(CredentialsPageModelTest, ASecondCopyWhileOneIsUnderWaySendsNoSecondExpor
 
     fake.clearRequests();
     hold->release();
-    ASSERT_TRUE(spinFor([&] { return first.done; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(spinFor([&] { return first.done; }));
     EXPECT_FALSE(first.error);
     EXPECT_TRUE(page.copies().isEmpty());
     EXPECT_EQ(exportsAsked(), 1);

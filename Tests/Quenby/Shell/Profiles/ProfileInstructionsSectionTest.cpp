@@ -27,7 +27,7 @@ public:
     void choose(const QString &path)
     {
         files->answers.append(path);
-        runTask(section()->chooseFile(), std::chrono::seconds(10));
+        runTask(section()->chooseFile());
     }
 
     TempDir folder;

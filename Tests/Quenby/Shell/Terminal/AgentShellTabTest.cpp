@@ -270,7 +270,7 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
     window.show();
     const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
     ASSERT_TRUE(session);
-    ASSERT_TRUE(spinFor([&] { return !world.agents.terminalConnections().isEmpty(); }, std::chrono::seconds(15)))
+    ASSERT_TRUE(spinFor([&] { return !world.agents.terminalConnections().isEmpty(); }))
         << session->terminal()->engine().screenText().toStdString();
     const FakeAgentsArea::TerminalConnection opened = world.agents.terminalConnections().at(0);
     EXPECT_EQ(opened.query.queryItemValue(u"mode"_s), u"shell"_s);
@@ -287,7 +287,7 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
 
     // The stream ends: the tab offers to attach again, and the shell is not ended remotely.
     world.agents.endTerminal(FakeAgentsArea::TerminalPlan::exit(0));
-    ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }));
     ASSERT_NE(surface(), nullptr);
     EXPECT_TRUE(surface()->lost());
     EXPECT_TRUE(surface()->openAgain()->isVisible());
@@ -327,7 +327,7 @@ TEST_F(AgentShellTabTest, AnEndedShellSaysHowItsStreamEndedBesideOpenItAgain)
         tab->show();
         const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
         ASSERT_TRUE(session);
-        ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }, std::chrono::seconds(15)))
+        ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }))
             << session->terminal()->engine().screenText().toStdString();
         ASSERT_NE(surface(), nullptr);
         EXPECT_TRUE(surface()->openAgain()->isVisible());

@@ -87,7 +87,7 @@ TEST(TerminalSessionTest, AnEndedChildLeavesItsExitCodeAndIsNotRestarted)
     PlacedSession placed(world, u"exit 3"_s);
     QSignalSpy exitCode(placed.session.get(), &TerminalSession::exitCodeChanged);
     placed.session->start();
-    ASSERT_TRUE(test::spinFor([&] { return placed.session->exitCode().has_value(); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(test::spinFor([&] { return placed.session->exitCode().has_value(); }));
     EXPECT_EQ(placed.session->exitCode(), 3);
     EXPECT_FALSE(placed.session->isRunning());
     EXPECT_EQ(exitCode.count(), 1);

@@ -84,7 +84,7 @@ public:
     bool asksWith(const QString &text)
     {
         const bool found = test::spinFor(
-            [&] { return dialog() && dialog()->props().message.contains(text); }, std::chrono::seconds(5));
+            [&] { return dialog() && dialog()->props().message.contains(text); });
         if (!found)
             ADD_FAILURE() << "not asked: " << text.toStdString() << "\nmessage:\n"
                           << (dialog() ? dialog()->props().message.toStdString() : std::string("(no question)"));
@@ -93,12 +93,12 @@ public:
 
     bool asked()
     {
-        return test::spinFor([&] { return view.question().has_value(); }, std::chrono::seconds(5));
+        return test::spinFor([&] { return view.question().has_value(); });
     }
 
     bool shows(const QString &text)
     {
-        const bool found = test::spinFor([&] { return screen().contains(text); }, std::chrono::seconds(15));
+        const bool found = test::spinFor([&] { return screen().contains(text); });
         if (!found)
             ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n" << screen().toStdString();
         return found;
@@ -231,8 +231,7 @@ TEST(TerminalViewTest, MouseGoesToAProgramThatAsksForIt)
     ShownTerminal terminal;
     ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?1000hready\\n'; cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
-    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; },
-        std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; }));
     // Row 3, column 5 (from 0): reported from 1, offset by 32.
     QTest::mouseClick(&terminal.view, Qt::RightButton, {}, terminal.view.cellRect(3, 5).center());
     ASSERT_TRUE(terminal.shows(u"^[[M\"&$^[[M#&$"_s));
@@ -301,7 +300,7 @@ TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
         terminal.start(u"stty raw -echo; printf '\\033]52;c;%s\\007ready\\n' \"$(printf 'from program' | base64)\"; "
                        u"cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
-    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }));
     EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardWrite);
     EXPECT_EQ(terminal.dialog()->props().title, u"Allow the terminal to change your clipboard?"_s);
     terminal.view.answer(false);
@@ -309,12 +308,12 @@ TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
 
     const QByteArray second = QByteArray("\x1b]52;c;") + QByteArray("second").toBase64() + QByteArray("\x07");
     terminal.view.engine().feed(second);
-    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }));
     terminal.view.answer(true);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"second"_s);
 
     terminal.view.engine().feed("\x1b]52;c;?\x07");
-    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }));
     EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardRead);
     EXPECT_EQ(terminal.dialog()->props().message, u"The program in this tab requested your clipboard."_s);
     terminal.view.answer(true);
@@ -465,7 +464,7 @@ TEST(TerminalViewTest, PastingControlCharactersWithBracketsGoesStraightIn)
     ShownTerminal terminal;
     ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?2004hready\\n'; cat -vt"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
-    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().bracketedPaste(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().bracketedPaste(); }));
     QGuiApplication::clipboard()->setText(u"echo hi\u000f\nagain"_s);
     terminal.view.paste();
     EXPECT_FALSE(terminal.view.question());

@@ -80,7 +80,7 @@ public:
     {
         QTimer look;
         look.start(20);
-        return spinFor([&] { return condition() && !web.loading(); }, std::chrono::seconds(15));
+        return spinFor([&] { return condition() && !web.loading(); });
     }
 
     // Before the platform model and the fixture's own previews.

@@ -94,7 +94,7 @@ TEST(WebEnginePreviewPageTest, AFramedPageLoadsThroughThePolicyWithTheApplicatio
     host.show();
     page->setZoom(1.25);
     page->load(site.url(u"/"_s), PreviewPage::loadTimeout);
-    if (!spinFor([&] { return committed || failure.has_value(); }, std::chrono::seconds(15)))
+    if (!spinFor([&] { return committed || failure.has_value(); }))
         GTEST_SKIP() << "The web engine did not start on this machine";
     ASSERT_FALSE(failure) << failure->text.toStdString();
 
@@ -102,7 +102,7 @@ TEST(WebEnginePreviewPageTest, AFramedPageLoadsThroughThePolicyWithTheApplicatio
     EXPECT_EQ(asked.first().url, site.url(u"/"_s));
     EXPECT_TRUE(asked.first().mainFrame);
     // The frame was asked about as a frame, and never fetched.
-    spinFor([&] { return asked.size() >= 2; }, std::chrono::seconds(5));
+    spinFor([&] { return asked.size() >= 2; });
     ASSERT_GE(asked.size(), 2);
     EXPECT_EQ(asked.at(1).url, site.url(u"/frame"_s));
     EXPECT_FALSE(asked.at(1).mainFrame);

@@ -399,8 +399,7 @@ public:
                 while (next < flags.size() && next - ended < together)
                     startNext();
                 return ended == flags.size();
-            },
-            std::chrono::seconds(300));
+            });
         if (!done) {
             for (const std::unique_ptr<QProcess> &process : running) {
                 if (process) {
@@ -555,7 +554,7 @@ TEST(BoardRendersTest, AFileThatCannotBeWrittenEndsTheRenderWithOneLine)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(runs.world.folder(u"work"_s));
     process.start();
-    ASSERT_TRUE(spinFor([&process] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(spinFor([&process] { return process.state() == QProcess::NotRunning; }));
     EXPECT_EQ(process.exitCode(), 1);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.contains(u"Launch render board-card-working failed: "_s)) << err.toStdString();

@@ -53,7 +53,7 @@ struct KitRenderWorld
         if (!process.waitForStarted())
             return { {}, u"the render did not start"_s, -1 };
         // The fakes answer from this thread while the render runs.
-        if (!spinFor([&process] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(120))) {
+        if (!spinFor([&process] { return process.state() == QProcess::NotRunning; })) {
             process.kill();
             process.waitForFinished();
             return { {}, u"the render did not end"_s, -1 };

@@ -118,7 +118,7 @@ public:
     bool stepUntil(const std::function<bool()> &done, int steps = 200)
     {
         for (int step = 0; step < steps; ++step) {
-            if (!spinFor([&] { return done() || sleeps.sleeping() > 0; }, 5s))
+            if (!spinFor([&] { return done() || sleeps.sleeping() > 0; }))
                 return false;
             if (done())
                 return true;

@@ -594,7 +594,7 @@ TEST_F(SkillsExploreTest, AStoppedAboutReadEndsAtOnceAndAsksNothingMore)
         *platform, skills, [&](const QList<DirectorySkill> &) { handed = true; }, stopping.get_token());
     ASSERT_EQ(asked.size(), 1);
     stopping.request_stop();
-    EXPECT_NO_THROW(runTask(std::move(reading), std::chrono::seconds(5)));
+    EXPECT_NO_THROW(runTask(std::move(reading)));
     EXPECT_FALSE(handed);
     EXPECT_EQ(asked.size(), 1) << "no batch is asked for after the stop";
     MarketplaceSources::reset();

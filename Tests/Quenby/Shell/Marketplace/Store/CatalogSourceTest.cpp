@@ -276,7 +276,7 @@ TEST_F(CatalogSourceBinsTest, ARegistrySilentPastTheLimitGivesTheEmptyList)
     ASSERT_TRUE(npm.isReady()) << npm.setupError().toStdString();
     npm.setStalled(true);
     const std::chrono::milliseconds tiny(200);
-    EXPECT_EQ(runTask(bins({ tiny, tiny })(u"@scope/name"_s, u"1.2.3"_s), std::chrono::seconds(5)), QStringList());
+    EXPECT_EQ(runTask(bins({ tiny, tiny })(u"@scope/name"_s, u"1.2.3"_s)), QStringList());
     EXPECT_EQ(npm.targets().size(), 1);
 }
 

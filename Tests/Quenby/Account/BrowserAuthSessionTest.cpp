@@ -5,6 +5,7 @@
 
 #include "Support/RecordingUrlOpener.h"
 #include "Support/TempDir.h"
+#include "Support/RunTask.h"
 
 #include <QTest>
 
@@ -37,7 +38,7 @@ struct Results
 
     bool waitForOne()
     {
-        return QTest::qWaitFor([this] { return !seen.isEmpty(); }, 10000);
+        return quenby::test::spinFor([this] { return !seen.isEmpty(); });
     }
 };
 
@@ -211,7 +212,7 @@ TEST_F(BrowserAuthSessionTest, ASessionDroppedWhileRunningStillReportsOnce)
     auto dropped = make();
     ASSERT_TRUE(dropped->start(authorize, scheme, results.completion()));
     dropped.reset();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return results.seen.size() == 2; }, 10000));
+    ASSERT_TRUE(quenby::test::spinFor([this] { return results.seen.size() == 2; }));
     EXPECT_TRUE(results.seen.at(1).cancelled);
 }
 
@@ -236,7 +237,7 @@ protected:
             delivery = CallbackRelay::send(text, relay.name());
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+        EXPECT_TRUE(quenby::test::spinFor([&] { return done.load(); }));
         secondCopy.join();
         return delivery;
     }
@@ -256,7 +257,7 @@ TEST_F(BrowserSignInTest, TheCallbackFromTheSecondCopySignsIn)
     keepSecret(callbackCode(returned));
     EXPECT_EQ(handOver(returned), CallbackRelay::Delivery::delivered);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return account.user().has_value() && !account.busy(); }, 20000));
+    ASSERT_TRUE(quenby::test::spinFor([&] { return account.user().has_value() && !account.busy(); }));
     EXPECT_EQ(account.user()->sub, u"user-1"_s);
     EXPECT_FALSE(account.signingIn());
     EXPECT_EQ(account.message(), std::nullopt);
@@ -277,7 +278,7 @@ TEST_F(BrowserSignInTest, AStrayCallbackIsNotTakenAndTheGenuineOneStillSignsIn)
     const QString returned = visit(opener->opened().at(0));
     keepSecret(callbackCode(returned));
     EXPECT_EQ(handOver(returned), CallbackRelay::Delivery::delivered);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return account.user().has_value() && !account.busy(); }, 20000));
+    ASSERT_TRUE(quenby::test::spinFor([&] { return account.user().has_value() && !account.busy(); }));
     EXPECT_EQ(account.user()->sub, u"user-1"_s);
     EXPECT_EQ(auth.exchangeCount(), 1);
 }
@@ -289,7 +290,7 @@ TEST_F(BrowserSignInTest, CancellingTheBrowserSignInFreesTheAccount)
     ASSERT_TRUE(account.busy());
 
     account.cancelSignIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !account.busy(); }, 20000));
+    ASSERT_TRUE(quenby::test::spinFor([&] { return !account.busy(); }));
     EXPECT_FALSE(account.signingIn());
     EXPECT_FALSE(account.user());
     EXPECT_EQ(account.message(), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
+#include "Support/RunTask.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -42,7 +43,7 @@ CallbackRelay::Delivery deliver(const QString &text, const QString &name)
         delivery = CallbackRelay::send(text, name);
         done = true;
     });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    const bool finished = quenby::test::spinFor([&] { return done.load(); });
     sender.join();
     EXPECT_TRUE(finished);
     return delivery;
@@ -61,7 +62,7 @@ QByteArray exchangeRaw(const QString &name, const QByteArray &bytes)
         if (socket.bytesAvailable() > 0)
             answer += socket.readAll();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 20000));
+    EXPECT_TRUE(quenby::test::spinFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
     if (socket.bytesAvailable() > 0)
         answer += socket.readAll();
     return answer;
@@ -355,7 +356,7 @@ TEST(CallbackRelayTest, ASecondLaunchAsksTheRunningCopyToComeForward)
         delivery = CallbackRelay::askToShow(relay.name());
         done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+    EXPECT_TRUE(quenby::test::spinFor([&] { return done.load(); }));
     secondLaunch.join();
     EXPECT_EQ(delivery, CallbackRelay::Delivery::delivered);
     EXPECT_EQ(shown, 1);

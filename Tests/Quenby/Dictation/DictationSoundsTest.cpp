@@ -1,6 +1,7 @@
 #include "Dictation/DictationSounds.h"
 
 #include "Support/TempDir.h"
+#include "Support/RunTask.h"
 
 #include <QFile>
 #include <QTest>
@@ -65,7 +66,7 @@ TEST(DictationSoundsTest, TheChimeLoadsAtItsVolume)
     EXPECT_FLOAT_EQ(sounds.volume(), 0.7f);
     // The player decodes on a thread of its own; without an audio backend it may never finish.
     const bool settled
-        = QTest::qWaitFor([&] { return sounds.startStatus() != DictationSounds::Status::loading; }, 5000);
+        = quenby::test::spinFor([&] { return sounds.startStatus() != DictationSounds::Status::loading; });
     if (!settled)
         GTEST_SKIP() << "the multimedia backend did not finish loading any sound here";
     const DictationSounds::Status status = sounds.startStatus();

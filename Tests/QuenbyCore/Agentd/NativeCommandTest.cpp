@@ -10,7 +10,6 @@
 #include "Support/TestClock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -359,14 +358,12 @@ TEST_F(NativeCommandTest, OutputUpToTheLimitIsKeptOneByteMoreFails)
 
 TEST_F(NativeCommandTest, AChildPastItsTimeLimitIsKilledAtTheDeadline)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(cloudFailureCode([] { (void)runShell(u"sleep 30"_s, {}, false, 0.1); }), u"command_timeout"_s);
-    // It ended at the deadline, not when the child would have.
-    EXPECT_LT(elapsed.elapsed(), 10'000);
+    // The child would never end by itself: that the run ends at all shows it was killed at the
+    // deadline, on a machine of any speed.
+    EXPECT_EQ(cloudFailureCode([] { (void)runShell(u"exec sleep infinity"_s, {}, false, 0.1); }), u"command_timeout"_s);
 
     // A limit of 0 counts as one millisecond.
-    EXPECT_EQ(cloudFailureCode([] { (void)runShell(u"sleep 30"_s, {}, false, 0); }), u"command_timeout"_s);
+    EXPECT_EQ(cloudFailureCode([] { (void)runShell(u"exec sleep infinity"_s, {}, false, 0); }), u"command_timeout"_s);
 }
 
 // A child that closed its output but runs on is watched until it ends.

@@ -14,6 +14,7 @@
 
 #include "AgentPageHeaderFixture.h"
 #include "Support/WidgetProbe.h"
+#include "Support/RunTask.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -346,7 +347,7 @@ TEST(AgentHeaderIconButtonTest, TheFullSizeButtonFadesInEachTimeItComesIntoView)
     holder.show();
     EXPECT_LT(full->appear(), 1.0);
     EXPECT_EQ(back->appear(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return full->appear() == 1.0; }, 2000));
+    EXPECT_TRUE(quenby::test::spinFor([&] { return full->appear() == 1.0; }));
 
     full->hide();
     full->show();

@@ -20,6 +20,7 @@
 #include "Testing/CanvasProbe.h"
 
 #include "AgentCardFixture.h"
+#include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
 #include <QGraphicsProxyWidget>
@@ -376,9 +377,8 @@ TEST(AgentCardTest, TheRingAndTheSelectionFollowTheStateAndEaseWhenMotionIsOn)
     props.selected = false;
     card->setProps(props);
     EXPECT_EQ(card->ringedShare(), 1) << "eases out from where it stood";
-    QTest::qWait(AgentCard::ringedMs + 120);
-    EXPECT_EQ(card->ringedShare(), 0);
-    EXPECT_EQ(card->selectedShare(), 0);
+    // The ease ends on the animation's own clock: waited for, not timed.
+    ASSERT_TRUE(spinFor([&] { return card->ringedShare() == 0 && card->selectedShare() == 0; }));
 }
 
 TEST(AgentCardTest, TheMenuButtonLooksOpenWhenTheRenderAsksAndItsMenuIsTheContextMenu)

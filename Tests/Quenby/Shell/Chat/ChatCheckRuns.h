@@ -3,6 +3,7 @@
 #include "Support/CommandLineWorld.h"
 #include "Support/JsonText.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,7 +37,7 @@ struct ChatCheckRun
     [[nodiscard]] QString note(const QString &name) const { return notes().value(name).string().value_or(QString()); }
 };
 
-[[nodiscard]] inline std::optional<int> runLarkwell(const QStringList &arguments, int timeoutMs = 240'000)
+[[nodiscard]] inline std::optional<int> runLarkwell(const QStringList &arguments, int timeoutMs = untilDoneMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

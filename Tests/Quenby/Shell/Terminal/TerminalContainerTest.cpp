@@ -70,8 +70,7 @@ TEST(TerminalContainerTest, TheChildSurvivesItsViewChangingContainers)
     auto *next = new TerminalContainer(session, &second.window);
     next->setGeometry(0, 0, 400, 200);
     second.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(next->holdsTerminal());
+    ASSERT_TRUE(test::spinFor([&] { return next->holdsTerminal(); }));
     EXPECT_EQ(session->terminal(), view.data());
     EXPECT_EQ(session->terminal()->engine().processId(), child);
     EXPECT_TRUE(session->isRunning());
@@ -92,8 +91,7 @@ TEST(TerminalContainerTest, TheViewBelongsToTheHostShownLast)
     ASSERT_TRUE(test::spinFor([&] { return session->isRunning(); }));
     const qint64 child = session->terminal()->engine().processId();
     second.show();
-    QTest::qWait(20);
-    EXPECT_TRUE(b->holdsTerminal());
+    ASSERT_TRUE(test::spinFor([&] { return b->holdsTerminal(); }));
     EXPECT_FALSE(a->holdsTerminal());
     a->resize(620, 310);
     EXPECT_EQ(session->terminal()->size(), QSize(300, 150));

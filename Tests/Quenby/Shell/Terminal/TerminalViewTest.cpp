@@ -681,6 +681,8 @@ TEST(TerminalViewTest, ABurstOfOutputPaintsOnceAFrame)
     const int before = terminal.view.paintCount();
     for (int i = 0; i < 500; ++i)
         terminal.view.engine().feed("line\r\n");
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.paintCount() > before; }));
+    // Whatever else was still due lands too.
     QTest::qWait(50);
     const int painted = terminal.view.paintCount() - before;
     EXPECT_GE(painted, 1);

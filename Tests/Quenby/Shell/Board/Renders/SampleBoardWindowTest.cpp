@@ -261,9 +261,9 @@ TEST_F(SampleBoardWindowTest, OnlyLaunchWeeksWritesPrintAndEachSaveNamesTheVersi
         return next;
     };
     launch->edit(moved(*launch, 40));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return printed.size() >= 1; }, 5000));
+    ASSERT_TRUE(quenby::test::spinFor([this] { return printed.size() >= 1; }));
     launch->edit(moved(*launch, 40));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return printed.size() >= 2; }, 5000));
+    ASSERT_TRUE(quenby::test::spinFor([this] { return printed.size() >= 2; }));
     runTask(launch->end(BoardSamples::frontend()));
 
     // The other board's writes are answered as well, and print nothing.

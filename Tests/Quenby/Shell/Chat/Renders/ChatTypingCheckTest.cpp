@@ -5,7 +5,7 @@
 
 #include "Quenby/Shell/Chat/ChatCheckRuns.h"
 
-#include <QElapsedTimer>
+#include <QMetaObject>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,9 +41,11 @@ TEST(ChatTypingCheckTest, ABurstPostedBeforeAnyKeyIsHandledLandsWholeInTheBoxAnd
         scene.focusText();
         ChatTypingCheck::postBurst(*text, ChatTypingCheck::sentence);
         EXPECT_TRUE(scene.text().isEmpty()) << "nothing is handled before the pump";
-        QElapsedTimer waited;
-        waited.start();
-        while (scene.text().size() < ChatTypingCheck::sentence.size() && waited.elapsed() < 10'000)
+        // Posted events are handled in the order they were posted: once a mark posted after the
+        // burst has been handled, so has every key, however slow the machine.
+        bool handled = false;
+        QMetaObject::invokeMethod(text, [&handled] { handled = true; }, Qt::QueuedConnection);
+        while (!handled)
             ChatTypingCheck::pump(0.01);
         ChatTypingCheck::pump(0.6);
         EXPECT_EQ(scene.text(), ChatTypingCheck::sentence);

@@ -10,6 +10,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Support/RenderSheet.h"
 #include "Support/VirtualSleep.h"
+#include "Support/RunTask.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -260,12 +261,12 @@ TEST_F(SkillsExploreRenderTest, Repository)
         [](SkillsExplore &view) { EXPECT_EQ(view.content(), SkillsExplore::Content::repository); });
     renderState(u"repository"_s, [this](SkillsExplore &view) {
         time.advance(300ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.lookup().has_value(); }));
+        ASSERT_TRUE(quenby::test::spinFor([&] { return view.lookup().has_value(); }));
         EXPECT_EQ(view.lookup()->skills.size(), 5);
     });
     renderState(u"repository-reading-again"_s, [this](SkillsExplore &view) {
         time.advance(300ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.lookup().has_value(); }));
+        ASSERT_TRUE(quenby::test::spinFor([&] { return view.lookup().has_value(); }));
         view.setSearch(u"acme/slow"_s);
         time.advance(300ms);
         for (int i = 0; i < 5; ++i)

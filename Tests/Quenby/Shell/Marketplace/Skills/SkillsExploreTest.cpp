@@ -192,7 +192,7 @@ public:
         return asked;
     }
 
-    static bool until(const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); }
+    static bool until(const std::function<bool()> &done) { return quenby::test::spinFor(done); }
     // Lets queued work and answers already on their way land.
     static void settle()
     {

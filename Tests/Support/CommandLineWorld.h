@@ -171,15 +171,14 @@ public:
         if (!process.waitForStarted())
             return { {}, QStringLiteral("the tool did not start"), -1 };
         bool interrupted = false;
-        const bool ended = spinFor(
-            [&] {
-                if (!interrupted && interruptWhen && interruptWhen()) {
-                    // As the terminal does for Ctrl+C.
-                    ::kill(pid_t(process.processId()), SIGINT);
-                    interrupted = true;
-                }
-                return process.state() == QProcess::NotRunning;
-            });
+        const bool ended = spinFor([&] {
+            if (!interrupted && interruptWhen && interruptWhen()) {
+                // As the terminal does for Ctrl+C.
+                ::kill(pid_t(process.processId()), SIGINT);
+                interrupted = true;
+            }
+            return process.state() == QProcess::NotRunning;
+        });
         if (!ended) {
             process.kill();
             process.waitForFinished();

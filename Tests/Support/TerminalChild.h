@@ -114,10 +114,7 @@ public:
         ::close(nothing);
     }
 
-    template<typename Condition> bool waitFor(Condition condition)
-    {
-        return spinFor(condition);
-    }
+    template<typename Condition> bool waitFor(Condition condition) { return spinFor(condition); }
 
     // How the child ended, without reaping it: its exit code, or the signal that ended it.
     struct Ending

@@ -39,7 +39,6 @@ namespace quenby::test::wholepath {
 
 using namespace Qt::Literals::StringLiterals;
 
-
 // Until the application answers or ends, however slow the build or loaded the machine.
 inline constexpr int wholePathPatienceMs = untilDoneMs;
 

@@ -24,8 +24,7 @@ class PauseWait
 public:
     explicit PauseWait(QTimer *timer)
         : m_timer(timer)
-    {
-    }
+    { }
     PauseWait(const PauseWait &) = delete;
     PauseWait &operator=(const PauseWait &) = delete;
 
@@ -38,7 +37,7 @@ public:
         void await_suspend(std::coroutine_handle<> waiting) const { wait->suspend(waiting); }
         void await_resume() const noexcept { }
     };
-    [[nodiscard]] Awaiter ended() { return Awaiter {this}; }
+    [[nodiscard]] Awaiter ended() { return Awaiter { this }; }
 
     // Called by the stop, on whichever thread requested it.
     void cut()
@@ -46,7 +45,8 @@ public:
         if (QThread::currentThread() != m_timer->thread()) {
             // The timer's thread resumes the pause on its next turn; Qt drops the call when the
             // timer (and so this wait) is already gone.
-            QMetaObject::invokeMethod(m_timer, [this] { resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_timer, [this] { resume(); }, Qt::QueuedConnection);
             return;
         }
         // The stop came before the suspension (while the stop's callback was being set up):

@@ -4,8 +4,8 @@
 #include "LarkwellAccountFixture.h"
 
 #include "Support/RecordingUrlOpener.h"
-#include "Support/TempDir.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 
 #include <QTest>
 

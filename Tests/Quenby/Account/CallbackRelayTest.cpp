@@ -1,8 +1,8 @@
 #include "Account/CallbackRelay.h"
 
+#include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
-#include "Support/RunTask.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,7 +1,7 @@
 #include "Dictation/DictationSounds.h"
 
-#include "Support/TempDir.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 
 #include <QFile>
 #include <QTest>

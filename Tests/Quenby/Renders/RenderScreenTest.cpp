@@ -74,7 +74,8 @@ TEST(RenderScreenTest, ACheckTakesItsOwnScreenWhetherNoPlatformOrTheBareOffScree
         const QJsonObject run = renderScreenRun(platform, { u"--own"_s });
         ASSERT_FALSE(run.isEmpty());
         EXPECT_EQ(run.value(u"platform"_s).toString(), u"offscreen"_s);
-        EXPECT_FALSE(run.value(u"configfile"_s).toString().isEmpty()) << run.value(u"during"_s).toString().toStdString();
+        EXPECT_FALSE(run.value(u"configfile"_s).toString().isEmpty())
+            << run.value(u"during"_s).toString().toStdString();
         const QJsonArray screens = run.value(u"screens"_s).toArray();
         ASSERT_EQ(screens.size(), 1);
         EXPECT_EQ(screens.at(0).toObject().value(u"width"_s).toInt(), 1920);

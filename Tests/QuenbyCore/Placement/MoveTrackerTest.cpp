@@ -270,9 +270,9 @@ TEST_F(MoveTrackerTest, AStopDuringAPauseEndsFollowingWithoutAnotherRead)
     // A pause of an hour on the real timer, cut short by the stop.
     QTimer::singleShot(0, [&source] { source.request_stop(); });
 
-    EXPECT_THROW(runTask(MoveTracker::follow(api, kTrackedAgent, kTrackedMove, 1h, inAWhile(),
-                             [this] { return clock.now(); }, pauseFor,
-                             [this](const PlatformMove &move) { reported.append(move); }, source.get_token())),
+    EXPECT_THROW(runTask(MoveTracker::follow(
+                     api, kTrackedAgent, kTrackedMove, 1h, inAWhile(), [this] { return clock.now(); }, pauseFor,
+                     [this](const PlatformMove &move) { reported.append(move); }, source.get_token())),
         CancelledError);
 
     EXPECT_EQ(api->reads, 1);
@@ -346,7 +346,7 @@ TEST_F(MoveTrackerTest, TheWallClockFormTestsTheDeadlineAgainstTheSystemTime)
     const auto running = std::make_shared<ScriptedMoveAPI>(QList { answering(scriptedMove(4)) });
     try {
         runTask(MoveTracker::follow(running, kTrackedAgent, kTrackedMove, 1h,
-                    QDateTime::currentDateTimeUtc().addSecs(-1), [](const PlatformMove &) { }));
+            QDateTime::currentDateTimeUtc().addSecs(-1), [](const PlatformMove &) {}));
         ADD_FAILURE() << "expected the move to be still running";
     } catch (const CloudFailure &failure) {
         EXPECT_EQ(failure.code(), u"move_still_running"_s);
@@ -354,8 +354,8 @@ TEST_F(MoveTrackerTest, TheWallClockFormTestsTheDeadlineAgainstTheSystemTime)
     EXPECT_EQ(running->reads, 1);
 
     const auto ended = std::make_shared<ScriptedMoveAPI>(QList { answering(scriptedMove(11)) });
-    EXPECT_EQ(runTask(MoveTracker::follow(ended, kTrackedAgent, kTrackedMove, 1h,
-                          QDateTime::currentDateTimeUtc().addSecs(2700), {})),
+    EXPECT_EQ(runTask(MoveTracker::follow(
+                  ended, kTrackedAgent, kTrackedMove, 1h, QDateTime::currentDateTimeUtc().addSecs(2700), {})),
         scriptedMove(11));
 }
 

@@ -121,8 +121,7 @@ TEST(FakeNpmRegistryTest, AStalledRegistryRunsAFetchIntoItsLimit)
     fake.setStalled(true);
     const std::chrono::milliseconds tiny(150);
     const QUrl document(fake.registry().toString() + u"fixture-tool"_s);
-    EXPECT_THROW(
-        runTask(quenby::Toolchain::networkFetch(document, { tiny, tiny })), std::exception);
+    EXPECT_THROW(runTask(quenby::Toolchain::networkFetch(document, { tiny, tiny })), std::exception);
     EXPECT_EQ(fake.targets(), QStringList { u"/fixture-tool"_s });
 }
 

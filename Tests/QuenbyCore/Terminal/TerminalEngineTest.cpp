@@ -257,8 +257,7 @@ TEST(TerminalEngineTest, TypedArithmeticInAShell)
     ASSERT_TRUE(terminal.shows(u"$"_s));
     terminal.engine.sendText(u"echo $((6*7))"_s);
     terminal.engine.key(TerminalKey::enter, {});
-    ASSERT_TRUE(
-        test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }))
+    ASSERT_TRUE(test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }))
         << terminal.allText().toStdString();
     terminal.engine.sendText(u"exit 5\r"_s);
     EXPECT_EQ(terminal.exitCode(), 5);
@@ -429,12 +428,11 @@ TEST(TerminalEngineTest, AFloodWaitsWhileAnotherTerminalIsTypedIntoAndIsNeverLos
     LiveTerminal typed;
     ASSERT_TRUE(typed.start(u"stty raw -echo; printf 'ready\\n'; cat"_s));
     ASSERT_TRUE(typed.shows(u"ready"_s));
-    const bool ended = test::spinFor(
-        [&] {
-            // A key a turn: the flood only ever reads while typing goes on.
-            typed.engine.sendText(u"k"_s);
-            return flooding.exitCode().has_value();
-        });
+    const bool ended = test::spinFor([&] {
+        // A key a turn: the flood only ever reads while typing goes on.
+        typed.engine.sendText(u"k"_s);
+        return flooding.exitCode().has_value();
+    });
     ASSERT_TRUE(ended);
     const QString text = flooding.text({ flooding.firstLine(), 0 }, { flooding.screenTop() + 23, 79 });
     const QStringList lines = text.split(u'\n');

@@ -122,8 +122,7 @@ TEST_F(CaptureStartupCheckTest, TheProductionWayMeasuresThreeCaptures)
             if (c.unplugLast && number == 6)
                 server.unloadModule(*module);
         });
-        const int status
-            = test::runTask(CaptureStartupCheck::runProduction(report, options(pause)));
+        const int status = test::runTask(CaptureStartupCheck::runProduction(report, options(pause)));
         const QJsonObject written = readStartupReport(report);
         ASSERT_EQ(status, 0) << QJsonDocument(written).toJson().toStdString();
         EXPECT_EQ(written.keys(), (QStringList { u"input_device"_s, u"measurements"_s }));

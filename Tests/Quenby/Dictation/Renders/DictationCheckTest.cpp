@@ -86,8 +86,8 @@ class DictationCheckTest : public ::testing::Test
 protected:
     int check(const QString &audio, std::optional<QString> token = kCheckToken)
     {
-        return test::runTask(DictationCheck::runToReport(audio, fake.origin().toString(), report,
-                                 { .token = std::move(token), .pause = tenthSleep() }, err.file()));
+        return test::runTask(DictationCheck::runToReport(
+            audio, fake.origin().toString(), report, { .token = std::move(token), .pause = tenthSleep() }, err.file()));
     }
 
     // A final while audio still streams, and the end after the finish.
@@ -217,8 +217,8 @@ TEST_F(DictationCheckTest, AFailedRunPrintsItsReasonAndLeavesTheEarlierReport)
         const qsizetype requestsBefore = fake.requests().size();
         if (c.script)
             area.plan({ *c.script });
-        const int status = test::runTask(DictationCheck::runToReport(c.audio, fake.origin().toString(), report,
-                                             { .token = c.token, .pause = tenthSleep() }, caseErr.file()));
+        const int status = test::runTask(DictationCheck::runToReport(
+            c.audio, fake.origin().toString(), report, { .token = c.token, .pause = tenthSleep() }, caseErr.file()));
         EXPECT_EQ(status, 1);
         if (c.line.isEmpty()) {
             EXPECT_TRUE(caseErr.words().startsWith(u"Dictation check failed: "_s + c.audio))

@@ -13,8 +13,8 @@
 #include "Shell/Library/LibraryLine.h"
 
 #include "AgentPageHeaderFixture.h"
-#include "Support/WidgetProbe.h"
 #include "Support/RunTask.h"
+#include "Support/WidgetProbe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -229,9 +229,8 @@ TEST(TerminalSessionTest, EachSettingChangeReloadsEveryLiveTerminalOnce)
     const int secondBefore = second.session->reloads();
 
     world.preferences.setFontSize(20);
-    ASSERT_TRUE(test::spinFor([&] {
-        return first.session->reloads() >= firstBefore + 1 && second.session->reloads() >= secondBefore + 1;
-    }));
+    ASSERT_TRUE(test::spinFor(
+        [&] { return first.session->reloads() >= firstBefore + 1 && second.session->reloads() >= secondBefore + 1; }));
     EXPECT_EQ(first.session->reloads(), firstBefore + 1);
     EXPECT_EQ(second.session->reloads(), secondBefore + 1);
     EXPECT_EQ(first.session->terminal()->props().config.fontSize, 20);
@@ -239,9 +238,8 @@ TEST(TerminalSessionTest, EachSettingChangeReloadsEveryLiveTerminalOnce)
 
     world.preferences.setScrollbackMB(50);
     world.preferences.setCursorBlink(false);
-    ASSERT_TRUE(test::spinFor([&] {
-        return first.session->reloads() >= firstBefore + 3 && second.session->reloads() >= secondBefore + 3;
-    }));
+    ASSERT_TRUE(test::spinFor(
+        [&] { return first.session->reloads() >= firstBefore + 3 && second.session->reloads() >= secondBefore + 3; }));
     EXPECT_EQ(first.session->reloads(), firstBefore + 3);
     EXPECT_EQ(second.session->reloads(), secondBefore + 3);
     EXPECT_EQ(first.session->terminal()->engine().config().scrollbackBytes, 50'000'000);

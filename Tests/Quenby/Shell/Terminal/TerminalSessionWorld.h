@@ -73,8 +73,7 @@ struct ShownWindow
 
 inline bool screenShows(TerminalSession &session, const QString &text)
 {
-    const bool found
-        = spinFor([&] { return session.terminal()->engine().screenText().contains(text); });
+    const bool found = spinFor([&] { return session.terminal()->engine().screenText().contains(text); });
     if (!found)
         ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n"
                       << session.terminal()->engine().screenText().toStdString();

@@ -83,8 +83,7 @@ public:
     // The open question's message once `text` is in it.
     bool asksWith(const QString &text)
     {
-        const bool found = test::spinFor(
-            [&] { return dialog() && dialog()->props().message.contains(text); });
+        const bool found = test::spinFor([&] { return dialog() && dialog()->props().message.contains(text); });
         if (!found)
             ADD_FAILURE() << "not asked: " << text.toStdString() << "\nmessage:\n"
                           << (dialog() ? dialog()->props().message.toStdString() : std::string("(no question)"));

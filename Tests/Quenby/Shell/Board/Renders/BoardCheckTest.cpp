@@ -184,9 +184,8 @@ TEST(BoardCheckTest, TheExecutableRunsEveryCaseAndReportsThemPassingOnItsOwnScre
     EXPECT_EQ(notes.value(u"drawn"_s).toString(), u"4 of 4"_s);
     EXPECT_EQ(notes.value(u"landed"_s).toString(), u"none, brd-0000000000c2"_s);
     // One decimal place, as the figure is read.
-    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d$"_s)
-                    .match(notes.value(u"twenty_cards_ms_per_frame"_s).toString())
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(u"^\\d+\\.\\d$"_s).match(notes.value(u"twenty_cards_ms_per_frame"_s).toString()).hasMatch());
 }
 
 TEST(BoardCheckTest, UnderAnotherPlatformTheExecutableSaysWhyItCannotRun)

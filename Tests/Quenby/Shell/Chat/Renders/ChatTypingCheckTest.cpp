@@ -44,7 +44,8 @@ TEST(ChatTypingCheckTest, ABurstPostedBeforeAnyKeyIsHandledLandsWholeInTheBoxAnd
         // Posted events are handled in the order they were posted: once a mark posted after the
         // burst has been handled, so has every key, however slow the machine.
         bool handled = false;
-        QMetaObject::invokeMethod(text, [&handled] { handled = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            text, [&handled] { handled = true; }, Qt::QueuedConnection);
         while (!handled)
             ChatTypingCheck::pump(0.01);
         ChatTypingCheck::pump(0.6);

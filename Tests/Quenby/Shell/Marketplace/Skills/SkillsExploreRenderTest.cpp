@@ -9,8 +9,8 @@
 #include "Shell/Marketplace/Store/MarketStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/RenderSheet.h"
-#include "Support/VirtualSleep.h"
 #include "Support/RunTask.h"
+#include "Support/VirtualSleep.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -21,7 +21,7 @@ function(larkwell_keyring_test name filter)
         # skipped, with that sentence, rather than passed or failed. A skip matched here wins
         # over the failure above.
         SKIP_REGULAR_EXPRESSION "needs a development build: "
-        TIMEOUT 300)
+        TIMEOUT ${LARKWELL_TEST_HANG_LIMIT})
     if(name MATCHES "WholePath$")
         # The real executable on a virtual X server, signed in through the stand-in platform:
         # tens of seconds each, so they start before the short entries (COST orders a tree

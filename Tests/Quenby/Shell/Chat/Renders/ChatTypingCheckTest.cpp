@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 

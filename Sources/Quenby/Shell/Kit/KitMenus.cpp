@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quenby {
 namespace {
@@ -107,12 +108,18 @@ KitMenuWindow *KitMenus::popup(QMenu &menu, QPoint global)
         owner = nullptr;
     auto *window = new KitMenuWindow(std::move(rows), { .width = width, .padding = props.padding }, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(&menu, &QObject::destroyed, window, [window] { window->close(); });
+    // A widget says it is destroyed while its own destructor runs, before guarded pointers to it
+    // read null: the close that follows must not touch the menu going.
+    const auto menuGone = std::make_shared<bool>(false);
+    QObject::connect(&menu, &QObject::destroyed, window, [window, menuGone] {
+        *menuGone = true;
+        window->close();
+    });
     window->setObjectName(menu.objectName());
     menu.setProperty(kitMenusShownProperty, QVariant::fromValue(static_cast<QObject *>(window)));
     const QPointer<QMenu> held(&menu);
-    QObject::connect(window, &KitMenuWindow::closed, &menu, [held] {
-        if (!held)
+    QObject::connect(window, &KitMenuWindow::closed, &menu, [held, menuGone] {
+        if (*menuGone || held.isNull())
             return;
         held->setProperty(kitMenusShownProperty, QVariant());
         Q_EMIT held->aboutToHide();

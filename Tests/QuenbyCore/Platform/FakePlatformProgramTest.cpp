@@ -78,10 +78,14 @@ protected:
         program.setArguments(arguments);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start();
-        ASSERT_TRUE(program.waitForStarted(5000));
+        // However slow the machine: the program's first line, or its end, is what is waited
+        // for; ctest's limit stands against a hang.
+        ASSERT_TRUE(program.waitForStarted(-1));
         QByteArray said;
-        while (!said.contains('\n') && program.waitForReadyRead(5000))
+        while (!said.contains('\n') && program.state() == QProcess::Running) {
+            program.waitForReadyRead(1000);
             said += program.readAllStandardOutput();
+        }
         origin = QUrl(QString::fromUtf8(said.trimmed()));
         ASSERT_TRUE(origin.isValid()) << said.toStdString();
         ASSERT_EQ(origin.host(), u"127.0.0.1"_s);

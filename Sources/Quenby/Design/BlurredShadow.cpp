@@ -30,22 +30,38 @@ std::array<int, 3> boxRadiiForGauss(qreal sigma)
 }
 
 // One box blur of radius `radius` along a line of `count` values `stride` apart; values
-// beyond the ends count as zero.
+// beyond the ends count as zero. Plain pointers and no branch per value: a window-sized
+// shadow is millions of values, and the test build runs this unoptimised.
 void boxBlurLine(uchar *line, int count, int stride, int radius, std::vector<int> &scratch)
 {
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i)
-        scratch[i] = line[i * stride];
+    scratch.resize(size_t(count));
+    int *values = scratch.data();
+    const uchar *in = line;
+    for (int i = 0; i < count; ++i, in += stride)
+        values[i] = *in;
     const int window = 2 * radius + 1;
+    const int rounding = window / 2;
     int sum = 0;
     for (int i = 0; i < std::min(radius, count); ++i)
-        sum += scratch[i];
-    for (int i = 0; i < count; ++i) {
+        sum += values[i];
+    // The window enters the line, slides along it, then leaves it; where the line is shorter
+    // than the window, the middle run is empty and the first ends where the line does.
+    const int entered = std::min(count, radius + 1);
+    const int leaving = std::max(entered, count - radius);
+    uchar *out = line;
+    int i = 0;
+    for (; i < entered; ++i, out += stride) {
         if (i + radius < count)
-            sum += scratch[i + radius];
-        if (i - radius - 1 >= 0)
-            sum -= scratch[i - radius - 1];
-        line[i * stride] = static_cast<uchar>((sum + window / 2) / window);
+            sum += values[i + radius];
+        *out = static_cast<uchar>((sum + rounding) / window);
+    }
+    for (; i < leaving; ++i, out += stride) {
+        sum += values[i + radius] - values[i - radius - 1];
+        *out = static_cast<uchar>((sum + rounding) / window);
+    }
+    for (; i < count; ++i, out += stride) {
+        sum -= values[i - radius - 1];
+        *out = static_cast<uchar>((sum + rounding) / window);
     }
 }
 

@@ -39,6 +39,42 @@ TEST(BlurredShadowTest, TheBlurSpreadsTheShapeLikeAGaussian)
     EXPECT_NEAR(alphaAt(image, 16, 26), alphaAt(image, 26, 16), 2);
 }
 
+// The box passes slide a window into each line, along it and out again: a value lost or
+// counted twice where one stage hands over to the next shows as a side that differs from its
+// mirror.
+TEST(BlurredShadowTest, EveryShapeSpreadsExactlyAlikeToOppositeSides)
+{
+    const struct
+    {
+        QRectF shape;
+        qreal blurRadius;
+        qreal ratio;
+    } cases[] = {
+        { QRectF(0, 0, 1, 40), 10, 1 },
+        { QRectF(0, 0, 60, 20), 10, 1 },
+        { QRectF(0, 0, 3, 3), 30, 2 },
+        { QRectF(0, 0, 300, 7), 3, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.blurRadius);
+        QPainterPath path;
+        path.addRect(c.shape);
+        const QImage image = BlurredShadow::render(path, Qt::black, c.blurRadius, c.ratio).image;
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image, image.mirrored(true, false));
+        EXPECT_EQ(image, image.mirrored(false, true));
+        // The shape's middle stays the most covered.
+        EXPECT_EQ(alphaAt(image, image.width() / 2, image.height() / 2), [&] {
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, alphaAt(image, x, y));
+            }
+            return most;
+        }());
+    }
+}
+
 TEST(BlurredShadowTest, TheColoursOpacityScalesTheShadow)
 {
     QColor faint(Qt::black);

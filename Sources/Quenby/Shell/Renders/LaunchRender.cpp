@@ -1,6 +1,7 @@
 #include "Shell/Renders/LaunchRender.h"
 
 #include "Renders/EventPump.h"
+#include "Renders/RenderPng.h"
 
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
@@ -16,7 +17,6 @@
 #include "Support/AtomicFile.h"
 #include "Support/PosixError.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -143,13 +143,7 @@ QImage image(QWidget &root, std::optional<QSizeF> size, std::chrono::millisecond
 
 std::optional<QByteArray> encode(const QImage &picture)
 {
-    if (picture.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
+    return RenderPng::encode(picture);
 }
 
 std::optional<QString> save(const QByteArray &png, const QString &path)

@@ -1,12 +1,12 @@
 #include "Support/CommandLineWorld.h"
+#include "Support/RunTask.h"
+#include "Support/UntilDone.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ ProgramRun runProgram(const QStringList &arguments)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(toolBinary(), arguments);
-    if (!process.waitForFinished(60'000))
+    if (!process.waitForFinished(untilDoneMs))
         return {};
     ProgramRun run { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {} };
     static const QRegularExpression opened(u"file=(\\S+)"_s);
@@ -120,13 +120,12 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
 
         // Up once it takes sign-in callbacks.
         const QString socket = folders.filePath(u"runtime/larkwell-signin"_s);
-        const QDeadlineTimer deadline(60'000);
-        while (!QFileInfo(socket).exists() && !deadline.hasExpired() && application.state() == QProcess::Running)
-            QThread::msleep(20);
+        // However long the start takes; an application that ends first ends the wait too.
+        spinFor([&] { return QFileInfo(socket).exists() || application.state() != QProcess::Running; });
         ASSERT_TRUE(QFileInfo(socket).exists()) << "the application never took sign-in callbacks";
 
         ASSERT_EQ(::kill(pid_t(application.processId()), number), 0);
-        ASSERT_TRUE(application.waitForFinished(60'000));
+        ASSERT_TRUE(application.waitForFinished(untilDoneMs));
         EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(application.exitCode(), 0);
         EXPECT_FALSE(QFileInfo(socket).exists());

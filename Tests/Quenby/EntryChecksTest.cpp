@@ -11,6 +11,7 @@
 
 #include "Support/CapturedStream.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/UntilDone.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
@@ -156,7 +157,7 @@ TEST(EntryChecksTest, TheExecutablesPermissionCheckNamesTheServersDefaultSource)
     QProcess larkwell;
     larkwell.setProcessEnvironment(environment);
     larkwell.start(toolBinary(), { u"--check-permissions"_s, path });
-    ASSERT_TRUE(larkwell.waitForFinished(30000));
+    ASSERT_TRUE(larkwell.waitForFinished(untilDoneMs));
     EXPECT_EQ(larkwell.exitCode(), 0) << larkwell.readAllStandardError().toStdString();
 
     const JSONValue::Object report = test::jsonFileObject(path);
@@ -376,7 +377,7 @@ CaptureStartRun runCaptureStartCheck(bool inProcess, const QString &server, cons
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(toolBinary(), { u"--check-capture-start"_s, reportPath });
-    if (!process.waitForFinished(60'000))
+    if (!process.waitForFinished(untilDoneMs))
         return {};
     return { process.exitCode(), test::jsonFileObject(reportPath) };
 }

@@ -5,6 +5,7 @@
 #include "Dictation/Capture/PulseTap.h"
 #include "Dictation/Renders/SelfCheckFailure.h"
 #include "EntryChecks.h"
+#include "Support/Clock.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
 #include "Support/JsonFileDefaultsStore.h"
@@ -87,17 +88,18 @@ private:
 
 // Returns what the probe saw once its first audio came; the probe is read before the limit,
 // so audio that came just before it still counts.
-QCoro::Task<StartupProbe::Seen> startupWaitForBuffer(
-    std::shared_ptr<StartupProbe> probe, std::chrono::milliseconds limit)
+QCoro::Task<StartupProbe::Seen> startupWaitForBuffer(std::shared_ptr<StartupProbe> probe, Options options)
 {
-    const double deadline = startupUptime() + std::chrono::duration<double>(limit).count();
+    const std::shared_ptr<Clock> clock = options.limitClock ? options.limitClock : Clock::system();
+    const Sleep poll = options.poll ? options.poll : Sleep(pauseFor);
+    const std::chrono::nanoseconds deadline = clock->monotonic() + options.bufferLimit;
     while (true) {
         const StartupProbe::Seen seen = probe->seen();
         if (seen.first)
             co_return StartupProbe::Seen(seen);
-        if (startupUptime() >= deadline)
+        if (clock->monotonic() >= deadline)
             throw SelfCheckFailure(u"no_microphone_buffer"_s, noBufferSentence());
-        co_await pauseFor(std::chrono::milliseconds(10), {});
+        co_await poll(std::chrono::milliseconds(10), {});
     }
 }
 
@@ -140,7 +142,7 @@ QCoro::Task<int> run(QString reportPath, Options options)
             const double t2 = startupUptime();
             tap->start();
             const double t3 = startupUptime();
-            StartupProbe::Seen seen = co_await startupWaitForBuffer(probe, options.bufferLimit);
+            StartupProbe::Seen seen = co_await startupWaitForBuffer(probe, options);
             tap->pause();
             measurements.append(JSONValue(JSONValue::Object {
                 { u"mode"_s, JSONValue(u"fresh"_s) },
@@ -160,7 +162,7 @@ QCoro::Task<int> run(QString reportPath, Options options)
             const double t4 = startupUptime();
             tap->start();
             const double t5 = startupUptime();
-            seen = co_await startupWaitForBuffer(probe, options.bufferLimit);
+            seen = co_await startupWaitForBuffer(probe, options);
             tap->remove();
             tap.reset();
             measurements.append(JSONValue(JSONValue::Object {
@@ -205,7 +207,7 @@ QCoro::Task<int> runProduction(QString reportPath, Options options)
             callbacks.ready = [probe](double) { probe->ready(); };
             co_await capture.start(uid, std::move(callbacks));
             const double t1 = startupUptime();
-            const StartupProbe::Seen seen = co_await startupWaitForBuffer(probe, options.bufferLimit);
+            const StartupProbe::Seen seen = co_await startupWaitForBuffer(probe, options);
             co_await options.pause(std::chrono::milliseconds(150), {});
             const CaptureStatistics statistics = co_await capture.stop();
             measurements.append(JSONValue(JSONValue::Object {

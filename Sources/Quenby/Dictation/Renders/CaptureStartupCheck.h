@@ -11,6 +11,7 @@
 
 namespace quenby {
 
+class Clock;
 class DefaultsStore;
 
 // "--check-capture-latency" and "--check-input-startup": how long the microphone takes to
@@ -27,11 +28,15 @@ struct Options
     MicrophoneStatus::Source sound;
     // The standard store, for the chosen "microphoneUID"; null: the person's own.
     std::shared_ptr<DefaultsStore> defaults;
-    // The pauses between the steps (2 s, 1 s, 0.15 s); null: pauseFor. The 10 ms polls of
-    // the wait for the first audio always use pauseFor.
+    // The pauses between the steps (2 s, 1 s, 0.15 s); null: pauseFor.
     Sleep pause;
     // How long a start may take to deliver its first audio.
     std::chrono::milliseconds bufferLimit { 5000 };
+    // The wait for the first audio: its 10 ms polls (null: pauseFor) and the clock its limit
+    // is counted on (null: the system's monotonic one). The measurements always read the
+    // steady clock.
+    Sleep poll;
+    std::shared_ptr<Clock> limitClock;
 };
 
 // The sentence of a start whose first audio did not come in time.

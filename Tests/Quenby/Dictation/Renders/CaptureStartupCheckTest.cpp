@@ -1,6 +1,7 @@
 #include "Dictation/Renders/CaptureStartupCheck.h"
 
 #include "Dictation/Capture/MicrophoneStatus.h"
+#include "Support/Clock.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -40,6 +43,35 @@ Sleep countedTenthPause(std::function<void(int)> onPause = {})
         return pauseFor(duration / 10, std::move(stop));
     };
 }
+
+// The real monotonic clock, moved on by hand as well: once a source falls silent, the check's
+// wait for audio that will never come runs on this clock alone, without the five real seconds.
+class SilenceClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    std::chrono::nanoseconds monotonic() const override
+    {
+        return std::chrono::steady_clock::now().time_since_epoch() + m_skipped;
+    }
+
+    // While `silent`, each poll moves this clock on by its length and only yields; before, it
+    // waits for real, so the trials before the silence measure real audio.
+    Sleep poll()
+    {
+        return [this](std::chrono::milliseconds duration, std::stop_token stop) {
+            if (!silent)
+                return pauseFor(duration, std::move(stop));
+            m_skipped += duration;
+            return pauseFor(std::chrono::milliseconds(0), std::move(stop));
+        };
+    }
+
+    bool silent = false;
+
+private:
+    std::chrono::nanoseconds m_skipped { 0 };
+};
 
 class CaptureStartupCheckTest : public ::testing::Test
 {
@@ -161,13 +193,24 @@ TEST_F(CaptureStartupCheckTest, ASilentSourceFailsAfterFiveSecondsKeepingEarlier
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.suspendSource(sine, false));
+        auto clock = std::make_shared<SilenceClock>();
+        std::optional<std::chrono::nanoseconds> silenced;
         const Sleep pause = countedTenthPause([&](int number) {
-            if (number == c.silentAfter)
+            if (number == c.silentAfter) {
                 server.suspendSource(sine);
+                clock->silent = true;
+                silenced = clock->monotonic();
+            }
         });
-        const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(report, options(pause))
-                                                      : CaptureStartupCheck::run(report, options(pause)));
+        CaptureStartupCheck::Options silencing = options(pause);
+        silencing.poll = clock->poll();
+        silencing.limitClock = clock;
+        const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(report, silencing)
+                                                      : CaptureStartupCheck::run(report, silencing));
         EXPECT_EQ(status, 1);
+        // It gave up only once five seconds had passed on its clock since the source fell silent.
+        ASSERT_TRUE(silenced.has_value());
+        EXPECT_GE(clock->monotonic() - *silenced, std::chrono::seconds(5));
         const QJsonObject written = readStartupReport(report);
         EXPECT_EQ(written.keys(), c.keys);
         EXPECT_EQ(written.value(u"error"_s).toString(), CaptureStartupCheck::noBufferSentence());

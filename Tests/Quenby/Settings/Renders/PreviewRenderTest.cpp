@@ -9,6 +9,7 @@
 #include "Settings/SettingsView.h"
 #include "Support/CapturedStream.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/UntilDone.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
@@ -161,7 +162,7 @@ TEST(PreviewRenderTest, TheExecutableWritesEveryPreviewInItsSizeAndAppearance)
         const PreviewCase &c = previewCases().at(i);
         SCOPED_TRACE(c.flag.toStdString());
         QProcess *process = running.at(i);
-        ASSERT_TRUE(process->waitForFinished(60'000));
+        ASSERT_TRUE(process->waitForFinished(test::untilDoneMs));
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
         const QImage image(outputs.at(i));
@@ -219,7 +220,7 @@ TEST(PreviewRenderTest, AnOutputThatCannotBeWrittenExitsOneAndSaysWhy)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(test::toolBinary(), { u"--render-lid-warning"_s, output });
-    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_TRUE(process.waitForFinished(test::untilDoneMs));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_FALSE(QFile::exists(output));
 }

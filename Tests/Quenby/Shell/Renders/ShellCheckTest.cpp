@@ -2,6 +2,7 @@
 
 #include "Quenby/Shell/Board/BoardChecksFixture.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/UntilDone.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,7 +151,7 @@ TEST_F(ShellCheckTest, TheExecutableTypesIntoAWindowAsTallAsTheScreenAllows)
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(toolBinary(), { u"--check-shell"_s, reportPath() });
-        ASSERT_TRUE(process.waitForFinished(120'000));
+        ASSERT_TRUE(process.waitForFinished(untilDoneMs));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QString out = QString::fromUtf8(process.readAllStandardOutput());

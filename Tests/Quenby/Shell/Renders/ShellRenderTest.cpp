@@ -6,6 +6,7 @@
 #include "Shell/Renders/PlatformSamples.h"
 #include "Support/CapturedStream.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/UntilDone.h"
 #include "Support/TempDir.h"
 
 #include <QColor>
@@ -147,7 +148,7 @@ TEST(ShellRenderTest, TheExecutableWritesTheWindow)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(test::toolBinary(), { u"--render-shell-platform-needs-dark"_s, output });
-    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_TRUE(process.waitForFinished(test::untilDoneMs));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QImage image(output);
     EXPECT_EQ(image.size(), QSize(2880, 1800));

@@ -5,6 +5,7 @@
 
 #include "Quenby/Shell/Board/BoardChecksFixture.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/UntilDone.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -107,7 +108,7 @@ TEST_F(ProfileTypingCheckTest, TheExecutableExitsWithTheVerdictEvenWhenTheReport
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(toolBinary(), { u"--check-profile-typing"_s, path });
-    ASSERT_TRUE(process.waitForFinished(120'000));
+    ASSERT_TRUE(process.waitForFinished(untilDoneMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));

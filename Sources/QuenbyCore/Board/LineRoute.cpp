@@ -21,26 +21,46 @@ CanvasPoint LineRoute::end() const
 
 QList<CanvasPoint> LineRoute::samples(double step) const
 {
-    QList<CanvasPoint> out{start};
+    // How many points each piece gives, counted first: the routing asks for the samples of
+    // every candidate route, and growing the list a point at a time was most of its cost.
+    QList<int> counts;
+    counts.reserve(pieces.size());
+    qsizetype total = 1;
     CanvasPoint q = start;
     for (const Piece &piece : pieces) {
         const CanvasPoint e = piece.to;
+        int n = 0;
         if (piece.kind == Piece::Kind::line) {
-            const int n = std::max(1, int(std::ceil(routePointDistance(q, e) / step)));
-            for (int j = 1; j <= n; ++j) {
-                const double f = double(j) / n;
-                out.append({q.x + (e.x - q.x) * f, q.y + (e.y - q.y) * f});
-            }
+            n = std::max(1, int(std::ceil(routePointDistance(q, e) / step)));
         } else {
             const double hull = routePointDistance(q, piece.c1) + routePointDistance(piece.c1, piece.c2)
                 + routePointDistance(piece.c2, e);
-            const int n = std::max(2, int(std::ceil(hull / step)));
+            n = std::max(2, int(std::ceil(hull / step)));
+        }
+        counts.append(n);
+        total += n;
+        q = e;
+    }
+    QList<CanvasPoint> out(total);
+    CanvasPoint *point = out.data();
+    *point++ = start;
+    q = start;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece &piece = pieces[i];
+        const CanvasPoint e = piece.to;
+        const int n = counts[i];
+        if (piece.kind == Piece::Kind::line) {
+            for (int j = 1; j <= n; ++j) {
+                const double f = double(j) / n;
+                *point++ = { q.x + (e.x - q.x) * f, q.y + (e.y - q.y) * f };
+            }
+        } else {
             for (int j = 1; j <= n; ++j) {
                 const double t = double(j) / n;
                 const double u = 1 - t;
                 const double k0 = u * u * u, k1 = 3 * t * u * u, k2 = 3 * t * t * u, k3 = t * t * t;
-                out.append({k0 * q.x + k1 * piece.c1.x + k2 * piece.c2.x + k3 * e.x,
-                    k0 * q.y + k1 * piece.c1.y + k2 * piece.c2.y + k3 * e.y});
+                *point++ = { k0 * q.x + k1 * piece.c1.x + k2 * piece.c2.x + k3 * e.x,
+                    k0 * q.y + k1 * piece.c1.y + k2 * piece.c2.y + k3 * e.y };
             }
         }
         q = e;

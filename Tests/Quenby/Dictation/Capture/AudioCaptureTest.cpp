@@ -3,10 +3,12 @@
 #include "Dictation/Capture/CaptureError.h"
 #include "Dictation/LidState.h"
 #include "Fakes/Dictation/FakeCaptureBackend.h"
+#include "Support/ActionTimer.h"
 #include "Support/Failure.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
 #include "Support/ToneProbe.h"
+#include "Support/UntilDone.h"
 #include "Support/VirtualTime.h"
 
 #include <QElapsedTimer>
@@ -599,6 +601,50 @@ void captureWaitFor(std::chrono::milliseconds span)
     test::spinFor([&] { return clock.elapsed() >= span.count(); }, span + 1s);
 }
 
+// The capture's own timers, each a real one on the capture thread, with every wait asked of
+// them noted: what the capture waits for is read from what it asked, not from the clock.
+class CaptureNotedWaits
+{
+public:
+    std::function<std::unique_ptr<ActionTimer>()> timers()
+    {
+        return [this] { return std::make_unique<Timer>(*this, ActionTimer::eventLoop()); };
+    }
+
+    [[nodiscard]] QList<std::chrono::milliseconds> asked() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_asked;
+    }
+
+private:
+    class Timer final : public ActionTimer
+    {
+    public:
+        Timer(CaptureNotedWaits &noted, std::unique_ptr<ActionTimer> real)
+            : m_noted(noted)
+            , m_real(std::move(real))
+        { }
+        void start(std::chrono::milliseconds wait, std::function<void()> action) override
+        {
+            {
+                std::lock_guard guard(m_noted.m_lock);
+                m_noted.m_asked.append(wait);
+            }
+            m_real->start(wait, std::move(action));
+        }
+        void stop() override { m_real->stop(); }
+        [[nodiscard]] bool isActive() const override { return m_real->isActive(); }
+
+    private:
+        CaptureNotedWaits &m_noted;
+        std::unique_ptr<ActionTimer> m_real;
+    };
+
+    mutable std::mutex m_lock;
+    QList<std::chrono::milliseconds> m_asked;
+};
+
 class AudioCapturePulseTest : public ::testing::Test
 {
 protected:
@@ -609,6 +655,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(server.start());
         AudioCapture::Dependencies dependencies;
         dependencies.source = { server.address(), &lid };
+        dependencies.timers = waits.timers();
         capture = std::make_unique<AudioCapture>(std::move(dependencies));
     }
 
@@ -635,7 +682,7 @@ protected:
 
     // Polls the server until `wanted` holds of the recorded sources; the milliseconds it took.
     std::optional<qint64> untilRecorded(const std::function<bool(const QStringList &)> &wanted,
-                                        std::chrono::milliseconds limit = 3s) const
+                                        std::chrono::milliseconds limit = test::untilDone) const
     {
         QElapsedTimer clock;
         clock.start();
@@ -656,6 +703,8 @@ protected:
 
     CaptureOpenLid lid;
     test::PulseAudioServer server;
+    // Outlives the capture, whose timers note into it.
+    CaptureNotedWaits waits;
     std::unique_ptr<AudioCapture> capture;
 };
 
@@ -735,6 +784,7 @@ TEST_F(AudioCapturePulseTest, ANewDefaultInputIsPreparedHalfASecondAfterTheChang
     test::runTask(capture->prepare(u""_s));
     EXPECT_EQ(recordedSources(), QStringList { sine });
 
+    const qsizetype waitsBefore = waits.asked().size();
     ASSERT_TRUE(server.setDefaultSource(next));
     QElapsedTimer sinceChange;
     sinceChange.start();
@@ -743,8 +793,10 @@ TEST_F(AudioCapturePulseTest, ANewDefaultInputIsPreparedHalfASecondAfterTheChang
     const auto prepared
         = untilRecorded([&next](const QStringList &sources) { return sources == QStringList { next }; });
     ASSERT_TRUE(prepared);
+    // Not before its half second, which is the one wait the change started; however late a
+    // busy machine runs it after that.
     EXPECT_GE(sinceChange.elapsed(), 450);
-    EXPECT_LT(sinceChange.elapsed(), 2500);
+    EXPECT_EQ(waits.asked().mid(waitsBefore), QList<std::chrono::milliseconds> { 500ms });
 }
 
 TEST_F(AudioCapturePulseTest, ABluetoothInputIsOpenedOnlyWhileRecording)

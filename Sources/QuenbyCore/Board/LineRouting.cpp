@@ -83,18 +83,29 @@ CanvasRect LineRouting::inflate(const CanvasRect &r, double d)
     return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
 }
 
-CanvasRect LineRouting::bounds(const QList<CanvasPoint> &points)
+namespace {
+
+// The box around the points from `begin` to before `end`; every candidate route asks for the
+// boxes of its runs of points, so no copy of a run is made.
+CanvasRect routingBoundsOf(const CanvasPoint *begin, const CanvasPoint *end)
 {
-    if (points.isEmpty())
+    if (begin == end)
         return {};
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const CanvasPoint &p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    double minX = begin->x, maxX = minX, minY = begin->y, maxY = minY;
+    for (const CanvasPoint *p = begin; p != end; ++p) {
+        minX = p->x < minX ? p->x : minX;
+        maxX = maxX < p->x ? p->x : maxX;
+        minY = p->y < minY ? p->y : minY;
+        maxY = maxY < p->y ? p->y : maxY;
     }
     return {minX, minY, maxX - minX, maxY - minY};
+}
+
+} // namespace
+
+CanvasRect LineRouting::bounds(const QList<CanvasPoint> &points)
+{
+    return routingBoundsOf(points.constData(), points.constData() + points.size());
 }
 
 bool LineRouting::crosses(const QList<CanvasPoint> &points, const CanvasRect &rect)
@@ -119,7 +130,7 @@ bool LineRouting::crossesAny(const QList<CanvasPoint> &points, const QList<Canva
     std::vector<Run> runs;
     for (qsizetype first = 0; first < points.size() - 1; first += 16) {
         const qsizetype last = std::min(first + 16, points.size() - 1);
-        runs.push_back({first, last, bounds(points.mid(first, last - first + 1))});
+        runs.push_back({first, last, routingBoundsOf(points.constData() + first, points.constData() + last + 1)});
     }
     for (const CanvasRect &rect : rects) {
         const RoutingBox box = routingBoxOf(rect);

@@ -17,6 +17,7 @@
 #include "Shell/Renders/SampleShell.h"
 #include "Shell/Teams/Renders/TeamsRenders.h"
 #include "Shell/Teams/TeamsModel.h"
+#include "Support/Clock.h"
 #include "Testing/Views.h"
 
 #include <QApplication>
@@ -48,6 +49,14 @@ constexpr int typingHeight = 900;
 void typingPump(std::chrono::nanoseconds span)
 {
     EventPump::pumpFor(span, 1ms, 500us);
+}
+
+// Pumps until `holds` or `limit` has passed, whichever comes first: where the limit is the
+// verdict ("within this long"), a check need not sit out the rest once the answer is in.
+bool typingPumpUntil(const std::function<bool()> &holds, std::chrono::nanoseconds limit)
+{
+    static const std::shared_ptr<Clock> real = Clock::system();
+    return EventPump::pumpUntil(holds, limit, 10ms, 1ms, 500us, *real);
 }
 
 QString typingMs(double ms)
@@ -214,9 +223,9 @@ bool run(const QString &report, const Inputs &inputs)
             u"every key typed into the instructions lands"_s, typingLength(*instructions) == before + typed.size());
         checks.check(u"the first key marks the profile changed at once"_s,
             profiles.draft().has_value() && profiles.draft()->changed());
-        typingPump(600ms);
-        checks.check(u"after a pause, the profile has every key typed"_s,
-            profiles.draft().has_value() && profiles.draft()->document.instructions().endsWith(typed));
+        checks.check(u"after a pause, the profile has every key typed"_s, typingPumpUntil([&] {
+            return profiles.draft().has_value() && profiles.draft()->document.instructions().endsWith(typed);
+        }, 600ms));
     } else {
         checks.check(u"the instructions field is found"_s, false);
     }
@@ -279,10 +288,11 @@ bool run(const QString &report, const Inputs &inputs)
             if (variant.close)
                 model.close();
         }
-        typingPump(1200ms);
-        const QList<PlatformTeam> &saved = teams.platform->teams();
-        const bool kept = std::any_of(saved.cbegin(), saved.cend(),
-            [&](const PlatformTeam &team) { return team.id == releaseID && team.name == renamed; });
+        const bool kept = typingPumpUntil([&] {
+            const QList<PlatformTeam> &saved = teams.platform->teams();
+            return std::any_of(saved.cbegin(), saved.cend(),
+                [&](const PlatformTeam &team) { return team.id == releaseID && team.name == renamed; });
+        }, 1200ms);
         checks.check(u"a team's name saves after "_s + variant.label + u" straight after typing"_s, kept);
     }
 

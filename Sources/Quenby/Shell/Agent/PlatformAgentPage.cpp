@@ -963,9 +963,14 @@ void PlatformAgentPage::placePanel()
 void PlatformAgentPage::keepSheetOnTop()
 {
     // The header and the panel are raised over the column whenever they are placed; the
-    // own-settings sheet dims all of the page, so it stays above them.
+    // own-settings sheet and the more menu's dialogs dim all of the page, so they stay above
+    // them (a terminal sliding in under the move sheet would otherwise cover half of it).
     if (m_settingsSheet)
         m_settingsSheet->raise();
+    for (AgentsSheetHost *host : { m_moveHost, m_endHost, m_forkHost }) {
+        if (host && !host->isHidden())
+            host->raise();
+    }
 }
 
 void PlatformAgentPage::resizeEvent(QResizeEvent *event)

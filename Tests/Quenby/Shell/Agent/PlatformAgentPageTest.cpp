@@ -657,6 +657,51 @@ TEST(PlatformAgentPageTest, TheMoreMenusSheetsShowOverThePageAndCloseThroughThei
     EXPECT_EQ(page.forkHost()->sheet(), nullptr);
 }
 
+TEST(PlatformAgentPageTest, ASheetStaysOverTheTerminalPanelWhenThePanelIsPlacedAgain)
+{
+    // The panel is raised over the column each time it is placed (as it slides in, as the
+    // window is resized): a sheet opened from the more menu must stay above it all the same.
+    AgentPageWorld world;
+    PlatformAgentPage::Deps deps = world.deps();
+    deps.moveSheet = [](PlatformAgentPage::MoveInputs) -> QWidget * { return new QWidget; };
+    PlatformAgentPage page({ .id = kPageAgent, .model = &world.fixture.platform, .shell = world.fixture.shell.get(),
+        .files = false, .deps = deps });
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(1000, 700);
+    page.show();
+    page.choose(AgentPageTab::shell);
+    settlePage();
+    ASSERT_TRUE(page.panel()->isVisible());
+
+    struct Case
+    {
+        const char *sheet;
+        std::function<void()> open;
+        AgentsSheetHost *host;
+    };
+    const Case cases[] = {
+        { "move", [&] { page.openMove(PlatformPlacement::cloud()); }, page.moveHost() },
+        { "end", [&] { page.openEnd(); }, page.endHost() },
+        { "fork", [&] { page.openFork(); }, page.forkHost() },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.sheet);
+        each.open();
+        settlePage();
+        ASSERT_NE(each.host->sheet(), nullptr);
+        page.resize(1010, 700);
+        settlePage();
+        // Inside the panel's frame, the point belongs to the sheet's layer, not to the panel.
+        const QPoint inPanel(page.panel()->geometry().center());
+        QWidget *hit = page.childAt(inPanel);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == each.host || each.host->isAncestorOf(hit)) << hit->metaObject()->className();
+        each.host->setShown(false);
+        page.resize(1000, 700);
+        settlePage();
+    }
+}
+
 // ---- Against the fake platform -----------------------------------------------------------------
 
 namespace {

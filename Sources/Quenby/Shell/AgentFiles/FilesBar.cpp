@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,8 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     m_changed
         = new FilterPill({ .title = FilesWords::changedSegment(std::nullopt), .action = [this] { pickMode(true); } });
     KitIdentity::setIdentifier(*m_changed, u"files-mode-changed"_s);
-    auto *pills = new QWidget;
-    Row({ m_all, m_changed }, pillSpacing).attachTo(pills);
+    m_pills = new QWidget;
+    Row({ m_all, m_changed }, pillSpacing).attachTo(m_pills);
 
     m_rangeFrame = new KitInputFrame({ .height = rangeHeight });
     m_range = new KitFrameButton(m_rangeFrame, false);
@@ -166,10 +167,17 @@ FilesBar::FilesBar(Props props, QWidget *parent)
 
     m_close = new KitPanelClose;
 
-    Row({ pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter, 1 }, Stretch {},
-            Aligned { m_placeBox, Qt::AlignVCenter }, Aligned { m_close, Qt::AlignVCenter } },
-        spacing, QMargins(16, 10, 16, 10))
-        .attachTo(this);
+    m_firstRow = Row({ m_pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter, 1 },
+                         Stretch {}, Aligned { m_placeBox, Qt::AlignVCenter }, Aligned { m_close, Qt::AlignVCenter } },
+        spacing)
+                     .build();
+    // Empty (and so taking no room) until the bar is too narrow for one row.
+    m_secondRow = Row({ Stretch {} }, spacing).build();
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 10, 16, 10);
+    rows->setSpacing(rowSpacing);
+    rows->addLayout(m_firstRow);
+    rows->addLayout(m_secondRow);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_rule = new KitRule({ .dashed = true }, this);
@@ -269,6 +277,7 @@ void FilesBar::refresh()
     }
     KitIdentity::setLabel(*m_range, title);
     m_rangeFrame->setProps({ .focused = model->rangeOpen(), .height = rangeHeight });
+    fitRows();
 
     if (!m_find->hasFocus() && m_find->text() != session.query())
         m_find->setText(session.query());
@@ -320,6 +329,55 @@ void FilesBar::refreshPlace()
         KitOutsetItem::add(*row, m_download);
     }
     m_placeBox->setVisible(m_path || m_reveal || m_download);
+    fitRows();
+}
+
+int FilesBar::oneRowWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + margins.right();
+    int pieces = 0;
+    for (const QWidget *piece : { m_pills, static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_findFrame),
+             m_placeBox, static_cast<QWidget *>(m_close) }) {
+        if (piece->isHidden())
+            continue;
+        // As the row sees it: without the band a focus ring takes outside the frame.
+        const QMargins band = KitOutsetItem::margins(*piece);
+        width += std::max(piece->minimumWidth(), piece->minimumSizeHint().width()) - band.left() - band.right();
+        ++pieces;
+    }
+    return width + spacing * std::max(pieces - 1, 0);
+}
+
+void FilesBar::fitRows()
+{
+    // Cut pieces (a range title ending mid-word, a count gone, a button's title elided) read
+    // worse than a second row: the find field and the place's pieces go under the pills.
+    const bool wrap = width() < oneRowWidth();
+    if (wrap == m_wrapped)
+        return;
+    m_wrapped = wrap;
+    m_firstRow->removeWidget(m_findFrame);
+    m_firstRow->removeWidget(m_placeBox);
+    m_secondRow->removeWidget(m_findFrame);
+    m_secondRow->removeWidget(m_placeBox);
+    // Through outset items, as the rows were built: the find field's ring stays out of the row.
+    const auto put = [](QBoxLayout *row, int index, QWidget *piece, int stretch) {
+        auto *item = new KitOutsetItem(piece);
+        item->setAlignment(Qt::AlignVCenter);
+        row->insertItem(index, item);
+        row->setStretch(index, stretch);
+    };
+    if (wrap) {
+        // Before the row's stretch, and after it.
+        put(m_secondRow, 0, m_findFrame, 1);
+        put(m_secondRow, 2, m_placeBox, 0);
+    } else {
+        // Back in their places: after the pills and the range, and after the stretch.
+        put(m_firstRow, 2, m_findFrame, 1);
+        put(m_firstRow, 4, m_placeBox, 0);
+    }
+    updateGeometry();
 }
 
 void FilesBar::refreshPopover()
@@ -390,6 +448,7 @@ void FilesBar::resizeEvent(QResizeEvent *event)
     // Laid over the bar's bottom edge, not under it.
     m_rule->setGeometry(0, height() - 1, width(), 1);
     m_rule->raise();
+    fitRows();
 }
 
 } // namespace quenby

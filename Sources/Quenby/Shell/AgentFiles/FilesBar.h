@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -47,6 +48,8 @@ public:
     };
 
     static constexpr int spacing = 10;
+    // Between the two rows of a bar too narrow for one.
+    static constexpr int rowSpacing = 8;
     static constexpr int pillSpacing = 6;
     static constexpr int rangeHeight = 30;
     static constexpr int findHeight = 34;
@@ -73,6 +76,9 @@ public:
     [[nodiscard]] KitButton *revealButton() const { return m_reveal; }
     [[nodiscard]] KitButton *downloadButton() const { return m_download; }
     [[nodiscard]] KitPanelClose *closeButton() const { return m_close; }
+    // Whether the find field and the place's pieces went to a second row: the bar is too
+    // narrow for all of them in one without cutting some.
+    [[nodiscard]] bool wrapped() const { return m_wrapped; }
     // The range popover while it shows.
     [[nodiscard]] KitAnchoredLayer *rangeLayer() const;
 
@@ -87,6 +93,9 @@ private:
     void refresh();
     void refreshPlace();
     void refreshPopover();
+    // The width one row needs for every piece shown at its least.
+    [[nodiscard]] int oneRowWidth() const;
+    void fitRows();
     void setSearching(bool searching);
     void pickMode(bool changed);
 
@@ -99,6 +108,10 @@ private:
 
     FilterPill *m_all = nullptr;
     FilterPill *m_changed = nullptr;
+    QWidget *m_pills = nullptr;
+    QBoxLayout *m_firstRow = nullptr;
+    QBoxLayout *m_secondRow = nullptr;
+    bool m_wrapped = false;
     QAbstractButton *m_range = nullptr;
     KitInputFrame *m_rangeFrame = nullptr;
     QLabel *m_rangeTitle = nullptr;

@@ -360,8 +360,9 @@ TEST_F(FilesBarTest, InANarrowPanelTheFindFieldNarrowsBeforeItsNeighboursRunInto
 {
     PanelCloseKey::set(window, [] {});
     show();
-    // Room for everything with a full field, a squeezed one, and the narrowest field.
-    for (const int width : { 1000, 520, 440 }) {
+    // Room for everything with a full field, a squeezed one, and the narrowest field (any
+    // narrower and the field goes to a second row).
+    for (const int width : { 1000, 520, 500 }) {
         SCOPED_TRACE(width);
         layOut(window, width);
         window.resize(width, 600);
@@ -402,7 +403,78 @@ TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleWhileTheFindFieldGivesWay)
         window.resize(width, 600);
         QCoreApplication::processEvents();
         EXPECT_GE(qreal(title->width()), QFontMetricsF(title->font()).horizontalAdvance(title->text()));
-        EXPECT_LT(frameIn(window, *bar->rangeButton()).right(), frameIn(window, *bar->findFrame()).left());
+        // Beside the find field, or over it once the bar has gone to two rows.
+        const QRect range = frameIn(window, *bar->rangeButton());
+        const QRect find = frameIn(window, *bar->findFrame());
+        EXPECT_TRUE(range.right() < find.left() || range.bottom() < find.top());
+    }
+}
+
+
+TEST_F(FilesBarTest, ABarTooNarrowForOneRowPutsTheFindFieldAndDownloadUnderThePillsAndCutsNothing)
+{
+    PanelCloseKey::set(window, [] {});
+    show();
+    // The window may be narrower than the bar's one row, as the panel that holds it is.
+    window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    FilesChangedList changed;
+    changed.total = 4;
+    load(3, changed, filesBarVersions(2));
+    struct Case
+    {
+        int width;
+        bool changedMode;
+        bool wrapped;
+    };
+    // Panels beside a chat at several window widths, in both modes, and back.
+    const Case cases[] = { { 1000, true, false }, { 560, true, true }, { 480, true, true }, { 560, false, false },
+        { 1000, true, false } };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.width);
+        SCOPED_TRACE(each.changedMode ? "changed" : "all");
+        if ((model.session().mode() == FilesSession::Mode::changed) != each.changedMode) {
+            if (each.changedMode)
+                changedMode();
+            else
+                bar->allPill()->click();
+            ASSERT_TRUE(spinFor([&] {
+                return (model.session().mode() == FilesSession::Mode::changed) == each.changedMode;
+            }));
+        }
+        window.resize(each.width, 600);
+        QCoreApplication::processEvents();
+        layOut(window, each.width);
+        EXPECT_EQ(bar->wrapped(), each.wrapped);
+        EXPECT_EQ(bar->width(), each.width);
+        // The pills and the range over the find field, when wrapped.
+        EXPECT_EQ(bar->height(),
+            each.wrapped ? 10 + FilesBar::rangeHeight + FilesBar::rowSpacing + FilesBar::findHeight + 10 : 10 + 34 + 10);
+        // Each row's pieces in order, each given the width it asks for at least, inside the bar.
+        QList<QList<QWidget *>> rows { { bar->allPill(), bar->changedPill() } };
+        if (each.changedMode)
+            rows[0].append(bar->rangeButton());
+        const QList<QWidget *> rest { bar->findFrame(), bar->downloadButton() };
+        if (each.wrapped)
+            rows.append(rest);
+        else
+            rows[0].append(rest);
+        rows[0].append(bar->closeButton());
+        for (const QList<QWidget *> &row : rows) {
+            int end = -1;
+            for (QWidget *piece : row) {
+                SCOPED_TRACE(piece->objectName().toStdString());
+                ASSERT_TRUE(piece->isVisibleTo(bar));
+                const QRect frame = piece->geometry().translated(piece->parentWidget()->mapTo(bar, QPoint()));
+                EXPECT_GE(frame.width(), std::max(piece->minimumWidth(), piece->minimumSizeHint().width()));
+                EXPECT_GT(frame.left(), end);
+                end = frame.right();
+            }
+            EXPECT_LT(end, each.width);
+        }
+        if (each.wrapped) {
+            EXPECT_GT(frameIn(window, *bar->findFrame()).top(), frameIn(window, *bar->allPill()).bottom());
+            EXPECT_EQ(bar->downloadButton()->props().title, u"Download .zip"_s);
+        }
     }
 }
 

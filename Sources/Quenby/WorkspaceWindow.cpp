@@ -227,6 +227,17 @@ void WorkspaceWindow::saveFrame()
         m_defaults->set(frameKey.toString(), JSONValue(value));
 }
 
+QRect WorkspaceWindow::restored(const QRect &visible, const QRect &remembered)
+{
+    // A frame remembered on a larger screen would hang off this one, its edges and the
+    // controls there out of reach.
+    const QSize size(std::max(minimumSize.width(), std::min(remembered.width(), visible.width())),
+        std::max(minimumSize.height(), std::min(remembered.height(), visible.height())));
+    const int x = std::max(visible.left(), std::min(remembered.left(), visible.left() + visible.width() - size.width()));
+    const int y = std::max(visible.top(), std::min(remembered.top(), visible.top() + visible.height() - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
 void WorkspaceWindow::restoreFrame()
 {
     const std::optional<JSONValue::Array> stored = m_defaults ? m_defaults->array(frameKey.toString()) : std::nullopt;
@@ -243,7 +254,8 @@ void WorkspaceWindow::restoreFrame()
             parts[0], parts[1], std::max(parts[2], minimumSize.width()), std::max(parts[3], minimumSize.height()));
         // A frame left on a screen that is gone is not used: the window would open out of reach.
         if (readable && screen != nullptr && screen->virtualGeometry().intersects(frame)) {
-            setGeometry(frame);
+            QScreen *on = QGuiApplication::screenAt(frame.center());
+            setGeometry(restored((on ? on : screen)->availableGeometry(), frame));
             return;
         }
     }

@@ -55,6 +55,11 @@ public:
     // `wideWidth`.
     [[nodiscard]] static std::pair<QRect, bool> widened(const QRect &visible, const QRect &frame, int decorations = 0);
 
+    // Where a frame remembered from another session opens inside `visible`, the free part of
+    // the screen it is on now: no larger than that part (nor smaller than the least size),
+    // and moved no further than it takes to lie inside it.
+    [[nodiscard]] static QRect restored(const QRect &visible, const QRect &remembered);
+
 Q_SIGNALS:
     // The window is about to close (hide).
     void closing();

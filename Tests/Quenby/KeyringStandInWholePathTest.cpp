@@ -64,6 +64,11 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
     m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
         u"--delay"_s, u"80"_s, u"1"_s });
     ASSERT_TRUE(m_probe->await(find(u"agent-page-state"_s, u"Running"_s))) << "the new agent never came up";
+    // Its chat is its own: its own first words, none of the seeded agent's.
+    EXPECT_TRUE(m_probe->await(shows(FakePlatformWorld::startedOpening.toString())))
+        << "the new agent's chat never showed its first words";
+    EXPECT_FALSE(m_probe->ask(shows(u"sign-in loses its state"_s)).value(u"ok"_s).toBool())
+        << "the new agent's chat shows another agent's conversation";
     keys({ u"ctrl+2"_s });
     ASSERT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"$"_s)) << "the new agent's shell never showed its prompt";
     const std::optional<QJsonObject> shell = m_probe->settled(find(u"agent-shell"_s));

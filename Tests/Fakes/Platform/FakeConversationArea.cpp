@@ -32,6 +32,20 @@ void FakeConversationArea::serveAlone(const QString &served, QJsonObject state)
     serve(served);
 }
 
+void FakeConversationArea::serveOwn(const QString &served, const QString &opening)
+{
+    QList<QByteArray> &events = m_own[served];
+    if (events.isEmpty())
+        appendTo(events, QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, opening } });
+    serve(served);
+}
+
+bool FakeConversationArea::greetedOwn(const QWebSocket *socket) const
+{
+    return std::any_of(m_greetedOwn.cbegin(), m_greetedOwn.cend(),
+        [socket](const std::pair<QPointer<QWebSocket>, QString> &greeted) { return greeted.first == socket; });
+}
+
 FakeConversationArea::~FakeConversationArea()
 {
     for (const auto &socket : m_sockets) {
@@ -67,10 +81,15 @@ void FakeConversationArea::addEvent(const QString &text)
 
 QByteArray FakeConversationArea::append(QJsonObject event)
 {
-    event.insert(u"n"_s, m_events.size() + 1);
-    m_events.append(
+    return appendTo(m_events, std::move(event));
+}
+
+QByteArray FakeConversationArea::appendTo(QList<QByteArray> &events, QJsonObject event)
+{
+    event.insert(u"n"_s, events.size() + 1);
+    events.append(
         QJsonDocument(QJsonObject { { u"type"_s, u"event"_s }, { u"event"_s, event } }).toJson(QJsonDocument::Compact));
-    return m_events.constLast();
+    return events.constLast();
 }
 
 void FakeConversationArea::pushEvent(QJsonObject event)
@@ -142,27 +161,38 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket, const QStr
             greet(raw, message, plan, served);
             return;
         }
-        if (!m_greeted.contains(raw) && !m_greetedAlone.contains(raw))
+        if (!m_greeted.contains(raw) && !m_greetedAlone.contains(raw) && !greetedOwn(raw))
             return;
         m_received.append(message);
         m_receivedBy.append({ served, message });
         if (type == u"prompt"_s && m_reply)
-            answer(message.value(u"text"_s).toString());
+            answer(message.value(u"text"_s).toString(), served);
     });
 }
 
-void FakeConversationArea::answer(const QString &prompt)
+void FakeConversationArea::answer(const QString &prompt, const QString &served)
 {
+    const auto own = m_own.find(served);
+    QList<QByteArray> &events = own != m_own.end() ? *own : m_events;
     const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     const QList<QByteArray> lines {
-        append(QJsonObject { { u"kind"_s, u"user"_s }, { u"text"_s, prompt } }),
-        append(QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"started"_s }, { u"at"_s, at } }),
-        append(QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, m_reply(prompt) } }),
-        append(QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"ended"_s }, { u"at"_s, at } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"user"_s }, { u"text"_s, prompt } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"started"_s }, { u"at"_s, at } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, m_reply(prompt) } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"ended"_s }, { u"at"_s, at } }),
     };
-    m_greeted.removeAll(nullptr);
-    for (const QPointer<QWebSocket> &socket : std::as_const(m_greeted)) {
-        if (socket->state() != QAbstractSocket::ConnectedState)
+    QList<QPointer<QWebSocket>> to;
+    if (own != m_own.end()) {
+        for (const auto &[socket, agent] : std::as_const(m_greetedOwn)) {
+            if (agent == served)
+                to.append(socket);
+        }
+    } else {
+        m_greeted.removeAll(nullptr);
+        to = m_greeted;
+    }
+    for (const QPointer<QWebSocket> &socket : std::as_const(to)) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             continue;
         for (const QByteArray &line : lines)
             socket->sendTextMessage(QString::fromUtf8(line));
@@ -189,6 +219,18 @@ void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, c
         socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
         // Kept apart: the shared events and pushes are not this agent's.
         m_greetedAlone.append(socket);
+        return;
+    }
+    if (const auto own = m_own.constFind(served); own != m_own.cend()) {
+        QJsonObject members = m_state;
+        members.insert(u"last"_s, own->size());
+        const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, members } };
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+        for (qint64 n = std::max<qint64>(since, 0) + 1; n <= own->size(); ++n)
+            socket->sendTextMessage(QString::fromUtf8(own->at(n - 1)));
+        m_greetedOwn.removeIf([](const std::pair<QPointer<QWebSocket>, QString> &greeted) { return !greeted.first; });
+        if (!greetedOwn(socket))
+            m_greetedOwn.append({ socket, served });
         return;
     }
     const qint64 last = m_reportLast.value_or(m_events.size());

@@ -63,6 +63,10 @@ public:
     // Serves `agent`'s conversation greeted with a state of its own (its members besides
     // "last") and none of the shared events: an agent that has just asked something.
     void serveAlone(const QString &agent, QJsonObject state);
+    // Serves `agent`'s conversation with events of its own, beginning with the message
+    // `opening`: what is said there, and the answers, reach its own connections alone, as
+    // each agent on the platform has a conversation of its own.
+    void serveOwn(const QString &agent, const QString &opening);
 
     void setToken(QString token) { m_token = std::move(token); }
     // Decides which bearer tokens pass instead of the one set token.
@@ -102,9 +106,13 @@ public:
 private:
     void accept(std::unique_ptr<QWebSocket> socket, const QString &agent);
     void greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan, const QString &served);
-    void answer(const QString &prompt);
+    void answer(const QString &prompt, const QString &served);
     // Appends an event numbered one above the newest and gives its line.
     QByteArray append(QJsonObject event);
+    // The same for the events of `events`.
+    static QByteArray appendTo(QList<QByteArray> &events, QJsonObject event);
+    // Whether `socket` greeted as one of the agents whose conversation is their own.
+    [[nodiscard]] bool greetedOwn(const QWebSocket *socket) const;
 
     FakePlatform &m_fake;
     QString m_token = QStringLiteral("tok");
@@ -116,6 +124,10 @@ private:
     QJsonObject m_state;
     QHash<QString, QJsonObject> m_alone;
     QList<QPointer<QWebSocket>> m_greetedAlone;
+    // The events of each agent whose conversation is its own, and the connections that
+    // greeted as them.
+    QHash<QString, QList<QByteArray>> m_own;
+    QList<std::pair<QPointer<QWebSocket>, QString>> m_greetedOwn;
     QList<QJsonObject> m_received;
     QList<std::pair<QString, QJsonObject>> m_receivedBy;
     std::deque<Plan> m_plans;

@@ -342,7 +342,10 @@ void seedComingUp(FakePlatform &fake)
         .shortest = std::chrono::milliseconds(2000),
         .longest = std::chrono::milliseconds(5000),
         .seed = 90 });
-    agents.onRunning([platform](const QString &id) { platform->area<FakeConversationArea>().serve(id); });
+    // Its conversation is its own: what the person says to it is not shown to the others.
+    agents.onRunning([platform](const QString &id) {
+        platform->area<FakeConversationArea>().serveOwn(id, startedOpening.toString());
+    });
     // Until then its terminal is refused as the platform refuses it, with its state.
     agents.setRefusesUnstarted(true);
 }

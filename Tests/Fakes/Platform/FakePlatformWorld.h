@@ -48,6 +48,8 @@ inline constexpr QStringView askingTitle = u"Deploy the preview to staging?";
 
 // The first words of every answer of the conversing agent.
 inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
+// The first message of an agent started in the stand-in's world.
+inline constexpr QStringView startedOpening = u"Stand-in agent here, up and ready. Tell me what to work on.";
 
 // Seeds `fake` (whose areas must not have been made yet) with the account above and turns
 // on its sign-in page. Like the platform, it then answers only requests that carry an access

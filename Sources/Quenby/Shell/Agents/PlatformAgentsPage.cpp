@@ -55,6 +55,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -324,6 +325,8 @@ void PlatformAgentsPage::setSearch(const QString &search)
 
 void PlatformAgentsPage::select(const QString &id)
 {
+    // Choosing a row, even the chosen one, brings a panel put aside back.
+    m_panelAside = false;
     change([&] { m_state.selected = id; });
 }
 
@@ -1017,7 +1020,7 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         };
         m_inspector->setProps(std::move(props));
     }
-    m_panelSlot->setShown(true);
+    m_panelSlot->setShown(!(m_panelAside && m_panelOver));
     // The table's narrowest width follows its rows.
     placePanel();
 }
@@ -1074,6 +1077,12 @@ void PlatformAgentsPage::placePanel()
     const KitTable *shown = table();
     const int listNeeds = (shown ? shown->minimumTableWidth() : 0) + listMargins.left() + listMargins.right();
     m_panelOver = m_body->width() - m_inspector->width() < listNeeds;
+    if (m_panelAside && !m_panelOver) {
+        // Room for both again: the chosen agent's panel stands beside the list as it always does.
+        m_panelAside = false;
+        if (!m_inspector->props().agent.id.isEmpty() && m_emptyPage->isHidden())
+            m_panelSlot->setShown(true);
+    }
     const int slot = m_panelSlot->width();
     const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
     if (m_panelSlot->geometry() != frame)
@@ -1082,6 +1091,21 @@ void PlatformAgentsPage::placePanel()
     const QMargins beside(0, 0, m_panelOver ? 0 : slot, 0);
     if (m_body->layout()->contentsMargins() != beside)
         m_body->layout()->setContentsMargins(beside);
+}
+
+void PlatformAgentsPage::keyPressEvent(QKeyEvent *event)
+{
+    // Lying over the list, the panel hides the list's last columns and row buttons: Escape
+    // puts it aside, and choosing an agent brings it back.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_panelOver
+        && m_panelSlot->shown()) {
+        m_panelAside = true;
+        m_panelSlot->setShown(false);
+        placePanel();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool PlatformAgentsPage::eventFilter(QObject *watched, QEvent *event)

@@ -167,6 +167,9 @@ public:
     // The side panel lies over the list instead of beside it: the page is too narrow for the
     // panel and the narrowest table together.
     [[nodiscard]] bool panelOver() const { return m_panelOver; }
+    // The panel lying over the list was put aside (Escape) and stays so until an agent is
+    // chosen again or the page is wide enough for both.
+    [[nodiscard]] bool panelAside() const { return m_panelAside; }
     // The own-settings sheet while it is shown; null otherwise. It lays its own dimming layer
     // over the page and places its frame itself, so it is a layer of the page, not of a host.
     [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
@@ -180,6 +183,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     [[nodiscard]] DefaultsStore *defaults() const;
@@ -325,6 +329,7 @@ private:
     CreditsBanner *m_credits = nullptr;
     AgentsPanelSlot *m_panelSlot = nullptr;
     bool m_panelOver = false;
+    bool m_panelAside = false;
     QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;
 };

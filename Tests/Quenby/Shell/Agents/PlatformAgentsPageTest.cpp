@@ -1130,6 +1130,55 @@ bool wholeIn(const QWidget &widget)
 
 } // namespace
 
+TEST(PlatformAgentsPageTest, EscapePutsAsideAPanelLyingOverTheListUntilAnAgentIsChosenOrThereIsRoom)
+{
+    const KitMotion::Pin still(false);
+    AgentsPageWorld world;
+    world.publish(AgentsPageWorld::sampleAgents());
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    // The window's narrowest content, the sidebar docked: too narrow for the list and the panel.
+    page.resize(792, 900);
+    layOut(page, 792);
+    page.resize(792, 900);
+    QCoreApplication::processEvents();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(page.panelOver());
+    ASSERT_TRUE(page.inspector()->isVisible());
+
+    // Escape from the list itself reaches the page and uncovers the list's last columns.
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_TRUE(page.panelAside());
+    EXPECT_FALSE(page.panelSlot()->shown());
+    EXPECT_FALSE(page.inspector()->isVisible());
+    // A redraw (the poll's next answer) leaves it aside.
+    page.refresh();
+    EXPECT_FALSE(page.inspector()->isVisible());
+
+    // Clicking a row, the chosen one too, brings the panel back for it.
+    ASSERT_GT(table->builtRowCount(), 0);
+    KitTableRow *first = table->row(0);
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(8, first->height() / 2));
+    EXPECT_FALSE(page.panelAside());
+    EXPECT_TRUE(page.inspector()->isVisible());
+
+    // Put aside again, then the window widens: the panel stands beside the list as usual.
+    QTest::keyClick(table, Qt::Key_Escape);
+    ASSERT_FALSE(page.inspector()->isVisible());
+    page.resize(1440, 900);
+    layOut(page, 1440);
+    page.resize(1440, 900);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.panelOver());
+    EXPECT_FALSE(page.panelAside());
+    EXPECT_TRUE(page.inspector()->isVisible());
+    // Beside the list it covers nothing, and Escape leaves it where it is.
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_TRUE(page.inspector()->isVisible());
+}
+
 TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
 {
     const KitMotion::Pin still(false);

@@ -1,6 +1,7 @@
 #include "Shell/Teams/Lines/LineSprites.h"
 
 #include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineArrow.h"
 
 #include <QPainter>
@@ -37,8 +38,7 @@ void LineSprites::strokeLine(
         painter.setPen(halo);
         painter.drawPath(path);
     }
-    painter.setPen(LineStrokes::ordinary(line.look));
-    painter.drawPath(path);
+    DashedLines::stroke(painter, path, LineStrokes::ordinary(line.look));
     painter.setPen(Qt::NoPen);
     painter.setBrush(line.look.colour);
     painter.drawPath(LineArrow { map(line.route.end()), map(line.route.beforeEnd()), LineStrokes::arrowLength }.path());

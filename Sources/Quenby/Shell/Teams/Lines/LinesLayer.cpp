@@ -16,6 +16,7 @@
 #include "Shell/Teams/BoardTaskListing.h"
 #include "Shell/Teams/Lines/ConnectDrawing.h"
 #include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineAccessible.h"
 #include "Shell/Teams/Lines/LineArrow.h"
 #include "Shell/Teams/Lines/LinesGeometry.h"
@@ -524,9 +525,9 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     if (!m_busyPaths.isEmpty()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(LineStrokes::busy(motion() ? LineStrokes::phase(m_services.clock->now()) : 0));
+        const QPen busy = LineStrokes::busy(motion() ? LineStrokes::phase(m_services.clock->now()) : 0);
         for (const QPainterPath &path : std::as_const(m_busyPaths))
-            painter->drawPath(path);
+            DashedLines::stroke(*painter, path, busy);
         if (!m_over.isNull())
             painter->drawPixmap(m_overAt, m_over);
     }

@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineArrow.h"
 
 #include <QImage>
@@ -115,8 +116,7 @@ void TeamLinesItem::strokeLines(QPainter &painter, qsizetype from, qsizetype to,
             painter.setPen(halo);
             painter.drawPath(drawn.path);
         }
-        painter.setPen(LineStrokes::ordinary(drawn.look));
-        painter.drawPath(drawn.path);
+        DashedLines::stroke(painter, drawn.path, LineStrokes::ordinary(drawn.look));
         painter.setPen(Qt::NoPen);
         painter.setBrush(drawn.look.colour);
         const LineArrow end { teamLinesPoint(drawn.route.end()), teamLinesPoint(drawn.route.beforeEnd()),

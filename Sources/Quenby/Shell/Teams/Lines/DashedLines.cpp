@@ -1,0 +1,181 @@
+#include "Shell/Teams/Lines/DashedLines.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quenby::DashedLines {
+namespace {
+
+// How far `point` lies from the segment `a`–`b`.
+double dashedDistance(QPointF point, QPointF a, QPointF b)
+{
+    const QPointF along = b - a;
+    const double length2 = QPointF::dotProduct(along, along);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - a, along) / length2, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + along * t;
+    return std::hypot(point.x() - nearest.x(), point.y() - nearest.y());
+}
+
+// The dash being gathered along one subpath and where the pattern stands.
+struct DashWalk
+{
+    const QList<qreal> &pattern;
+    double tolerance;
+    Dashes &out;
+    qsizetype index = 0;
+    double left = 0;
+    QPolygonF dash;
+
+    [[nodiscard]] bool on() const { return index % 2 == 0; }
+
+    void begin(double offset, QPointF start)
+    {
+        double total = 0;
+        for (const qreal length : pattern)
+            total += length;
+        double into = total > 0 ? std::fmod(offset, total) : 0;
+        if (into < 0)
+            into += total;
+        index = 0;
+        while (into >= pattern.at(index) && pattern.at(index) > 0) {
+            into -= pattern.at(index);
+            index = (index + 1) % pattern.size();
+        }
+        left = pattern.at(index) - into;
+        dash.clear();
+        if (on())
+            dash.append(start);
+    }
+
+    void finish()
+    {
+        if (dash.size() < 2) {
+            dash.clear();
+            return;
+        }
+        const QPointF a = dash.first();
+        const QPointF b = dash.last();
+        const bool straight = std::all_of(
+            dash.cbegin() + 1, dash.cend() - 1, [&](const QPointF &p) { return dashedDistance(p, a, b) <= tolerance; });
+        if (straight)
+            out.straight.append(QLineF(a, b));
+        else
+            out.bent.append(dash);
+        dash.clear();
+    }
+
+    void walk(QPointF from, QPointF to)
+    {
+        const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+        if (!(length > 0))
+            return;
+        double done = 0;
+        while (length - done >= left) {
+            done += left;
+            const QPointF at = from + (to - from) * (done / length);
+            if (on()) {
+                dash.append(at);
+                finish();
+            } else {
+                dash = { at };
+            }
+            index = (index + 1) % pattern.size();
+            left = pattern.at(index);
+        }
+        left -= length - done;
+        // A dash begun right at the end of the segment has nothing of it yet.
+        if (on() && dash.last() != to)
+            dash.append(to);
+    }
+};
+
+bool dashedPatternUsable(const QList<qreal> &pattern)
+{
+    if (pattern.isEmpty() || pattern.size() % 2 != 0)
+        return false;
+    double total = 0;
+    for (const qreal length : pattern) {
+        if (!(length >= 0) || !std::isfinite(length))
+            return false;
+        total += length;
+    }
+    return total > 0;
+}
+
+} // namespace
+
+Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance)
+{
+    Dashes dashes;
+    if (!dashedPatternUsable(pattern) || !(tolerance > 0))
+        return dashes;
+    // toSubpathPolygons flattens curves to half a unit of the space it maps to: mapped up so
+    // that half a unit there is the tolerance here, and the points brought back.
+    const double up = 0.5 / tolerance;
+    const QTransform back = QTransform::fromScale(1 / up, 1 / up);
+    DashWalk walker { pattern, tolerance, dashes };
+    for (const QPolygonF &scaled : path.toSubpathPolygons(QTransform::fromScale(up, up))) {
+        const QPolygonF polygon = back.map(scaled);
+        if (polygon.isEmpty())
+            continue;
+        walker.begin(offset, polygon.first());
+        for (qsizetype n = 1; n < polygon.size(); ++n)
+            walker.walk(polygon.at(n - 1), polygon.at(n));
+        if (walker.on())
+            walker.finish();
+    }
+    return dashes;
+}
+
+void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    const QList<qreal> units
+        = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ? QList<qreal>() : pen.dashPattern();
+    const double width = pen.widthF();
+    const QTransform device = painter.deviceTransform();
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    if (units.isEmpty() || pen.isCosmetic() || !(width > 0) || !(scale > 0) || !device.isAffine()) {
+        painter.setPen(pen);
+        painter.drawPath(path);
+        return;
+    }
+    // QPen keeps the pattern and its offset in multiples of its width.
+    QList<qreal> pattern;
+    pattern.reserve(units.size());
+    for (const qreal unit : units)
+        pattern.append(unit * width);
+    const Dashes dashes = split(path, pattern, pen.dashOffset() * width, 0.25 / scale);
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    QPen plain = solid;
+    QList<QLineF> straight = dashes.straight;
+    if (pen.capStyle() == Qt::RoundCap) {
+        // A round end would send every dash through the general stroker. A flat end carried
+        // π/4 of the half width past the dash holds the round end's ink, so the dashes keep
+        // their weight and reach.
+        const double reach = std::numbers::pi / 4 * width / 2;
+        for (QLineF &dash : straight) {
+            const double length = dash.length();
+            const QPointF along = length > 0 ? (dash.p2() - dash.p1()) / length : QPointF(1, 0);
+            dash = QLineF(dash.p1() - along * reach, dash.p2() + along * reach);
+        }
+        plain.setCapStyle(Qt::FlatCap);
+    }
+    painter.setPen(plain);
+    if (!straight.isEmpty())
+        painter.drawLines(straight);
+    if (!dashes.bent.isEmpty()) {
+        QPainterPath bent;
+        for (const QPolygonF &dash : dashes.bent)
+            bent.addPolygon(dash);
+        painter.setPen(solid);
+        painter.drawPath(bent);
+    }
+}
+
+} // namespace quenby::DashedLines

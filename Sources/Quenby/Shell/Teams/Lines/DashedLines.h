@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineF>
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+
+class QPainter;
+class QPen;
+
+namespace quenby {
+
+// Dashed lines drawn as straight dashes. Qt's own dashing turns every dash of a round-capped
+// pen into a stroked outline with curved ends, which makes a hundred long dashed curves cost
+// more than a frame; a dash a few points long is straight to well under a device pixel along
+// a line's curves, so each is drawn as one short segment with flat ends through the
+// rasteriser's direct path for lines, which is many times cheaper and shows the same dashes.
+// Only a dash that bends more than the tolerance (one across a sharp corner) is stroked as a
+// path, with the pen's own ends.
+namespace DashedLines {
+
+struct Dashes
+{
+    // Dashes straight to within the tolerance, each from its start to its end.
+    QList<QLineF> straight;
+    // The others, each as the open polyline it follows.
+    QList<QPolygonF> bent;
+};
+
+// The dashes of `path` for `pattern` (alternately on and off lengths, in the path's units,
+// an even count) begun `offset` into the pattern, each subpath starting the pattern afresh as
+// Qt's dashing does. Curves are flattened to within `tolerance`, which also bounds how far a
+// straight dash may lie from the path.
+[[nodiscard]] Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance);
+
+// Strokes `path` with `pen` (the painter keeps a pen of its own making): a dashed pen through split() at
+// a quarter of a device pixel of the painter (a round end drawn flat, carried far enough to
+// hold the same ink); any other pen as QPainter would.
+void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen);
+
+} // namespace DashedLines
+} // namespace quenby

@@ -207,14 +207,16 @@ void TeamBoardZoomStep(benchmark::State &state)
 }
 BENCHMARK(TeamBoardZoomStep)->Iterations(120)->Unit(benchmark::kMillisecond);
 
+// At zoom 0.5 (the argument in percent) the whole team shows; from 1.2, stepping in to the
+// closest zoom and back, the lines reach well past the viewport and their picture holds about
+// six times as many pixels.
 void TeamBoardZoomSettle(benchmark::State &state)
 {
     TeamBoardBench bench;
-    bench.board->setView({ { 40, 40 }, 0.5 });
+    bench.board->setView({ { 40, 40 }, double(state.range(0)) / 100 });
     teamBoardSteps(
-        state, bench, [&](int) { bench.board->settle(); },
-        [&](int index) { bench.board->zoomStep(index % 2 == 0); });
+        state, bench, [&](int) { bench.board->settle(); }, [&](int index) { bench.board->zoomStep(index % 2 == 0); });
 }
-BENCHMARK(TeamBoardZoomSettle)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(TeamBoardZoomSettle)->Arg(50)->Arg(120)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,9 +23,9 @@ QPointF teamLinesPoint(const CanvasPoint &point)
     return { point.x, point.y };
 }
 
-// Below this many lines a share of the stroking is not worth a thread.
-constexpr int kTeamLinesPerShare = 12;
-constexpr int kTeamLinesMostShares = 4;
+// Below this many lines a band of the picture is not worth a thread of its own.
+constexpr int kTeamLinesPerBand = 12;
+constexpr int kTeamLinesMostBands = 4;
 
 } // namespace
 
@@ -107,10 +107,14 @@ QRectF TeamLinesItem::boundingRect() const
     return { QPointF(0, 0), m_area };
 }
 
-void TeamLinesItem::strokeLines(QPainter &painter, qsizetype from, qsizetype to, const QPen &halo) const
+void TeamLinesItem::strokeLines(QPainter &painter, const QRectF &reach, const QPen &halo) const
 {
-    for (qsizetype index = from; index < to; ++index) {
+    for (qsizetype index = 0; index < m_drawn.size(); ++index) {
         const Drawn &drawn = m_drawn.at(index);
+        // The halo, the arrowheads and the dots stay within the halo's width of the path.
+        const double margin = LineStrokes::haloWidth;
+        if (!drawn.path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(reach))
+            continue;
         painter.setBrush(Qt::NoBrush);
         if (drawn.look.halo) {
             painter.setPen(halo);
@@ -156,39 +160,44 @@ void TeamLinesItem::makePicture(qreal ratio)
         return;
     }
     // Antialiased strokes of long curves cost the rasteriser most of a settling frame: the
-    // lines are shared out in runs, each run stroked into a picture of its own on a thread,
-    // and the pictures laid over each other in the lines' order, which is what stroking them
-    // one after the other onto one picture makes.
+    // picture is cut into bands of whole pixel rows, each band stroked on a thread straight
+    // into its rows of the one picture, with every line that reaches it in the lines' order.
+    // A line is stroked alike in each band it crosses (the bands are whole pixels apart), so
+    // the bands meet without a seam, and nothing is laid over anything afterwards.
     const qsizetype count = m_drawn.size();
-    const int shares = int(std::clamp<qsizetype>(
-        std::min<qsizetype>(count / kTeamLinesPerShare, QThread::idealThreadCount()), 1, kTeamLinesMostShares));
     const QSize pixels = (QSizeF(whole.size()) * ratio).toSize();
-    QList<QImage> pictures(shares);
-    QList<int> order(shares);
+    const int bands = int(std::clamp<qsizetype>(
+        std::min<qsizetype>({ count / kTeamLinesPerBand, QThread::idealThreadCount(), pixels.height() }), 1,
+        kTeamLinesMostBands));
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        m_picture = QPixmap();
+        return;
+    }
+    picture.setDevicePixelRatio(ratio);
+    uchar *const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    QList<int> order(bands);
     std::iota(order.begin(), order.end(), 0);
     const QPen halo = LineStrokes::halo();
-    const auto strokeShare = [&](int share) {
-        QImage &picture = pictures[share];
-        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
+    const auto strokeBand = [&](int band) {
+        const int top = pixels.height() * band / bands;
+        const int bottom = pixels.height() * (band + 1) / bands;
+        // The band's rows of the picture, shared, not copied.
+        QImage rows(bits + top * stride, pixels.width(), bottom - top, stride, QImage::Format_ARGB32_Premultiplied);
+        rows.setDevicePixelRatio(ratio);
+        rows.fill(Qt::transparent);
+        const QRectF reach(m_pictureAt + QPointF(0, top / ratio), QSizeF(pixels.width(), bottom - top) / ratio);
+        QPainter painter(&rows);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-m_pictureAt);
-        strokeLines(painter, count * share / shares, count * (share + 1) / shares, halo);
+        painter.translate(-reach.topLeft());
+        strokeLines(painter, reach, halo);
     };
-    if (shares == 1)
-        strokeShare(0);
+    if (bands == 1)
+        strokeBand(0);
     else
-        QtConcurrent::blockingMap(order, strokeShare);
-    QImage &bottom = pictures.first();
-    if (shares > 1) {
-        QPainter painter(&bottom);
-        painter.resetTransform();
-        for (int share = 1; share < shares; ++share)
-            painter.drawImage(QPointF(0, 0), pictures.at(share));
-    }
-    m_picture = QPixmap::fromImage(std::move(bottom));
+        QtConcurrent::blockingMap(order, strokeBand);
+    m_picture = QPixmap::fromImage(std::move(picture));
 }
 
 void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -77,8 +77,9 @@ private:
         mutable std::optional<QPainterPath> hit;
     };
 
-    // Strokes the lines from `from` up to `to` in their order; safe on any thread.
-    void strokeLines(QPainter &painter, qsizetype from, qsizetype to, const QPen &halo) const;
+    // Strokes the lines that reach `reach` (points without the pan) in their order; safe on
+    // any thread.
+    void strokeLines(QPainter &painter, const QRectF &reach, const QPen &halo) const;
     void makePicture(qreal ratio);
 
     QSizeF m_area;

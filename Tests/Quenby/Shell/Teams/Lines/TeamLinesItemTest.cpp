@@ -75,9 +75,9 @@ int largestDifference(const QImage &a, const QImage &b)
         const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({ largest, std::abs(qAlpha(left[x]) - qAlpha(right[x])),
-                std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
-                std::abs(qBlue(left[x]) - qBlue(right[x])) });
+            largest = std::max(
+                { largest, std::abs(qAlpha(left[x]) - qAlpha(right[x])), std::abs(qRed(left[x]) - qRed(right[x])),
+                    std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x])) });
         }
     }
     return largest;
@@ -87,13 +87,15 @@ int largestDifference(const QImage &a, const QImage &b)
 
 TEST(TeamLinesItemTest, ManyLinesStrokedTogetherLookAsEachStrokedInTurn)
 {
-    // Few lines are stroked in one run; many are shared out and laid over each other.
+    // Few lines are stroked in one band of the picture; many in bands on threads, which must
+    // meet without a seam.
     for (const int count : { 5, 36, 100 }) {
         SCOPED_TRACE(count);
         const QList<TeamLinesItem::Line> lines = crossingLines(count);
         const QImage together = drawnTogether(lines);
-        // Rounding of the layered runs may move a channel by a step or two, never a line.
-        EXPECT_LE(largestDifference(together, drawnAlone(lines)), 2);
+        // The lines drawn alone are each a picture laid over the last: the rounding of those
+        // layers may move a channel by a few steps, never a line.
+        EXPECT_LE(largestDifference(together, drawnAlone(lines)), 3);
         // A line less is seen: the comparison above tells a missing or doubled line.
         EXPECT_GT(largestDifference(together, drawnAlone(lines.mid(0, count - 1))), 20);
         QList<TeamLinesItem::Line> doubled = lines;

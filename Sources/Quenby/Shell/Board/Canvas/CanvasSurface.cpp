@@ -7,7 +7,6 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Board/Canvas/CanvasAccessible.h"
 #include "Shell/Board/Canvas/CanvasCardItem.h"
-#include "Shell/Kit/KitMotionClock.h"
 #include "Shell/Board/Canvas/CanvasKeys.h"
 #include "Shell/Board/Canvas/CanvasOverlays.h"
 #include "Shell/Board/Canvas/CanvasPlainCard.h"
@@ -16,6 +15,7 @@
 #include "Shell/Board/Canvas/SurfaceDots.h"
 #include "Shell/Board/Canvas/SurfaceWheel.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitMotionClock.h"
 #include "Shell/NavigationGestures.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
@@ -434,8 +434,9 @@ void CanvasSurface::rebuild()
     // A committed zoom shows the cards already built as their pictures scaled; one that comes
     // into view with it has no picture yet, and drawing its widget would cost the very frame the
     // scaled pictures save. It waits as a block for its turn to be sharpened, as a still does.
-    const bool zooming = std::any_of(m_built.cbegin(), m_built.cend(),
-        [zoom = m_committed.zoom](const Built &built) { return built.drawnAt != 0 && !qFuzzyCompare(built.drawnAt, zoom); });
+    const bool zooming = std::any_of(m_built.cbegin(), m_built.cend(), [zoom = m_committed.zoom](const Built &built) {
+        return built.drawnAt != 0 && !qFuzzyCompare(built.drawnAt, zoom);
+    });
     QSet<QUuid> keep;
     keep.reserve(shown.size());
     QList<QUuid> fresh;
@@ -622,14 +623,23 @@ void CanvasSurface::paintDots(const CanvasView &view)
         dot.setBrush(WorkspaceTheme::dot());
         dot.drawEllipse(QRectF(1, 1, SurfaceDots::diameter, SurfaceDots::diameter));
     }
-    QPainter painter(&picture);
+    // The dots are a lattice: one row of them stamped once, then that row stamped at every
+    // row's place, a few hundred draws where each dot drawn alone made thousands.
     const double reach = SurfaceDots::diameter / 2 + 1;
-    for (const QPointF &centre : SurfaceDots::centres(view, { area.width() + s, area.height() + s })) {
-        const QPointF corner(centre.x() + s - reach, centre.y() + s - reach);
-        // On whole device pixels, so every dot looks the same.
-        painter.drawPixmap(
-            QPointF(std::round(corner.x() * ratio) / ratio, std::round(corner.y() * ratio) / ratio), stamp);
+    const SurfaceDots::Lattice places = SurfaceDots::lattice(view, { area.width() + s, area.height() + s });
+    // On whole device pixels, so every dot looks the same.
+    const auto device = [ratio](double at) { return std::round(at * ratio) / ratio; };
+    QPixmap row(QSize(picture.width(), side));
+    row.setDevicePixelRatio(ratio);
+    row.fill(Qt::transparent);
+    {
+        QPainter stamping(&row);
+        for (const double x : places.columns)
+            stamping.drawPixmap(QPointF(device(x + s - reach), 0), stamp);
     }
+    QPainter painter(&picture);
+    for (const double y : places.rows)
+        painter.drawPixmap(QPointF(0, device(y + s - reach)), row);
     painter.end();
     m_dots = picture;
     m_dotsView = view;

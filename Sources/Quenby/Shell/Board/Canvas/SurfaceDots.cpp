@@ -23,13 +23,25 @@ CanvasPoint start(const CanvasView &view)
     return { std::fmod(view.offset.x, s) - s, std::fmod(view.offset.y, s) - s };
 }
 
-QList<QPointF> centres(const CanvasView &view, CanvasSize area)
+Lattice lattice(const CanvasView &view, CanvasSize area)
 {
     const double s = spacing(view.zoom);
     const CanvasPoint first = start(view);
+    Lattice found;
+    for (double x = first.x; x < area.w + s; x += s)
+        found.columns.append(x);
+    for (double y = first.y; y < area.h + s; y += s)
+        found.rows.append(y);
+    return found;
+}
+
+QList<QPointF> centres(const CanvasView &view, CanvasSize area)
+{
+    const Lattice places = lattice(view, area);
     QList<QPointF> found;
-    for (double x = first.x; x < area.w + s; x += s) {
-        for (double y = first.y; y < area.h + s; y += s)
+    found.reserve(places.columns.size() * places.rows.size());
+    for (const double x : places.columns) {
+        for (const double y : places.rows)
             found.append(QPointF(x, y));
     }
     return found;

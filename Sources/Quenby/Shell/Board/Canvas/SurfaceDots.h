@@ -28,7 +28,15 @@ inline constexpr double diameter = 2;
 // Where the first column and row of dots lie for that view: one spacing before the top-left
 // corner, on the screen positions offset + k × spacing.
 [[nodiscard]] CanvasPoint start(const CanvasView &view);
-// The centre of every dot of an area of that size, within one spacing past each edge.
+// The x of every column and the y of every row of dots of an area of that size, within one
+// spacing past each edge, in order.
+struct Lattice
+{
+    QList<double> columns;
+    QList<double> rows;
+};
+[[nodiscard]] Lattice lattice(const CanvasView &view, CanvasSize area);
+// The centre of every dot of that area: each column with each row, column by column.
 [[nodiscard]] QList<QPointF> centres(const CanvasView &view, CanvasSize area);
 // Every dot of an area of that size (within one spacing past each edge) as one path.
 [[nodiscard]] QPainterPath path(const CanvasView &view, CanvasSize area);

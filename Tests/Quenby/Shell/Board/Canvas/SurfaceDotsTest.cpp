@@ -58,3 +58,20 @@ TEST(SurfaceDotsTest, FollowersShiftByTheWholePanOrByItModuloThePeriod)
         EXPECT_DOUBLE_EQ(shift.y, c.shift.y);
     }
 }
+
+TEST(SurfaceDotsTest, TheLatticeHoldsEveryColumnAndRowAndTheCentresAreTheirCrossings)
+{
+    // Zoom 0.5: 13 points apart, from one spacing before the corner to within one past the
+    // far edge (an area of 40 × 20).
+    const CanvasView view { { 5, -3 }, 0.5 };
+    const SurfaceDots::Lattice places = SurfaceDots::lattice(view, { 40, 20 });
+    EXPECT_EQ(places.columns, (QList<double> { -8, 5, 18, 31, 44 }));
+    EXPECT_EQ(places.rows, (QList<double> { -16, -3, 10, 23 }));
+    const QList<QPointF> centres = SurfaceDots::centres(view, { 40, 20 });
+    ASSERT_EQ(centres.size(), places.columns.size() * places.rows.size());
+    qsizetype n = 0;
+    for (const double x : places.columns) {
+        for (const double y : places.rows)
+            EXPECT_EQ(centres.at(n++), QPointF(x, y));
+    }
+}

@@ -42,7 +42,8 @@ struct DashWalk
         if (into < 0)
             into += total;
         index = 0;
-        while (into >= pattern.at(index) && pattern.at(index) > 0) {
+        // Elements of no length are passed over; the pattern has some length, so this ends.
+        while (into >= pattern.at(index)) {
             into -= pattern.at(index);
             index = (index + 1) % pattern.size();
         }

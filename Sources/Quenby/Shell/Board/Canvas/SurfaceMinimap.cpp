@@ -84,22 +84,34 @@ void SurfaceMinimap::paintEvent(QPaintEvent *)
     const QColor look = WorkspaceTheme::surface();
     if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio || m_pictureLook != look
         || m_picture.size() != size() * ratio) {
-        m_picture = QPixmap(size() * ratio);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
+        m_computed = compute();
+        // A zoom or pan step moves the view's frame and, mostly, leaves every card where it
+        // was in the map: the cards are drawn again only when they moved.
+        if (m_cardsPicture.isNull() || m_cardsPicture.devicePixelRatio() != ratio || m_pictureLook != look
+            || m_cardsPicture.size() != size() * ratio || m_cardsDrawn != m_computed.cards
+            || m_cardsAsking != m_asking) {
+            m_cardsPicture = QPixmap(size() * ratio);
+            m_cardsPicture.setDevicePixelRatio(ratio);
+            m_cardsPicture.fill(Qt::transparent);
+            m_cardsDrawn = m_computed.cards;
+            m_cardsAsking = m_asking;
+            ++m_cardDrawings;
+            QPainter painter(&m_cardsPicture);
+            drawCards(painter);
+        }
+        m_picture = m_cardsPicture;
         m_pictureLook = look;
         QPainter painter(&m_picture);
-        drawMap(painter);
+        drawView(painter);
     }
     shown.drawPixmap(0, 0, m_picture);
 }
 
-void SurfaceMinimap::drawMap(QPainter &painter)
+void SurfaceMinimap::drawCards(QPainter &painter)
 {
     SurfaceFloat::paint(painter, *m_shadow, KitOutsetItem::body(*this), WorkspaceTheme::line());
     if (!m_model)
         return;
-    m_computed = compute();
     const CanvasMinimap &drawn = m_computed;
     const QRect area = mapArea();
     painter.setClipRect(area);
@@ -118,11 +130,20 @@ void SurfaceMinimap::drawMap(QPainter &painter)
         painter.setBrush(m_asking.contains(card.id) ? coral : surface);
         painter.drawRoundedRect(block.adjusted(0.4, 0.4, -0.4, -0.4), 1.6, 1.6);
     }
+}
+
+void SurfaceMinimap::drawView(QPainter &painter)
+{
+    if (!m_model)
+        return;
+    const CanvasMinimap &drawn = m_computed;
+    const QRect area = mapArea();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
     const QRectF shown(drawn.view.x, drawn.view.y, std::max(drawn.view.w, 4.0), std::max(drawn.view.h, 4.0));
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(shown, WorkspaceTheme::drop());
     painter.setRenderHint(QPainter::Antialiasing);
-    KitShape::strokeInside(painter, shown, 0, coral, 1.5);
+    KitShape::strokeInside(painter, shown, 0, WorkspaceTheme::coral(), 1.5);
 }
 
 void SurfaceMinimap::dragBegan(CanvasPoint start)

@@ -40,6 +40,8 @@ public:
     // The map as drawn last (a drag's start map during a drag).
     [[nodiscard]] CanvasMinimap map() const;
     [[nodiscard]] const std::optional<CanvasRect> &world() const { return m_world; }
+    // Times the float and the cards were drawn (for tests and figures).
+    [[nodiscard]] int cardDrawings() const { return m_cardDrawings; }
     // The map area within the widget.
     [[nodiscard]] QRect mapArea() const;
 
@@ -56,7 +58,9 @@ protected:
 
 private:
     [[nodiscard]] CanvasMinimap compute();
-    void drawMap(QPainter &painter);
+    // The float and the cards, then the view's frame over them.
+    void drawCards(QPainter &painter);
+    void drawView(QPainter &painter);
 
     QPointer<CanvasSurfaceModel> m_model;
     QSet<QUuid> m_asking;
@@ -65,6 +69,11 @@ private:
     QPointF m_pressAt;
     QPixmap m_picture;
     QColor m_pictureLook;
+    // The float and the cards alone, and what they were drawn from.
+    QPixmap m_cardsPicture;
+    QHash<QUuid, CanvasRect> m_cardsDrawn;
+    QSet<QUuid> m_cardsAsking;
+    int m_cardDrawings = 0;
     CanvasMinimap m_computed;
     std::unique_ptr<BlurredShadow> m_shadow;
 };

@@ -137,6 +137,31 @@ TEST(CanvasOverlaysTest, TheMinimapCentresAPressOutsideTheViewAndPansByTheDrag)
     minimap.dragEnded();
 }
 
+TEST(CanvasOverlaysTest, TheMinimapDrawsItsCardsAgainOnlyWhenTheyChangeInTheMap)
+{
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    SurfaceMinimap &minimap = f.surface->overlays().minimap();
+    const QImage first = minimap.grab().toImage();
+    const CanvasMinimap map = minimap.map();
+    const int drawn = minimap.cardDrawings();
+    // A pan that keeps the map's world: the view's frame moves over the same cards.
+    const CanvasView view = f.board->view();
+    const CanvasView panned { { view.offset.x - 12, view.offset.y - 6 }, view.zoom };
+    f.setView(panned);
+    const QImage moved = minimap.grab().toImage();
+    ASSERT_EQ(minimap.map().cards, map.cards);
+    EXPECT_EQ(minimap.cardDrawings(), drawn);
+    EXPECT_NE(moved, first);
+    // The frame over the kept cards is what a minimap drawn afresh at that view shows.
+    CanvasSurfaceFixture fresh(canvasOverlayCards());
+    fresh.setView(panned);
+    EXPECT_EQ(fresh.surface->overlays().minimap().grab().toImage(), moved);
+    // A card asking for an answer is drawn in another colour: the cards are drawn again.
+    minimap.setAsking({ canvasOverlayCards().first().id });
+    EXPECT_NE(minimap.grab().toImage(), moved);
+    EXPECT_EQ(minimap.cardDrawings(), drawn + 1);
+}
+
 TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAboveTheZoomBarAndAShortOneKeepsItsHeight)
 {
     // A piece asking for a height, able to shrink to 40, on a canvas 640 tall.

@@ -107,15 +107,20 @@ void SurfaceMinimap::paintEvent(QPaintEvent *)
     shown.drawPixmap(0, 0, m_picture);
 }
 
+void SurfaceMinimap::enterMap(QPainter &painter) const
+{
+    const QRect area = mapArea();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+}
+
 void SurfaceMinimap::drawCards(QPainter &painter)
 {
     SurfaceFloat::paint(painter, *m_shadow, KitOutsetItem::body(*this), WorkspaceTheme::line());
     if (!m_model)
         return;
     const CanvasMinimap &drawn = m_computed;
-    const QRect area = mapArea();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
+    enterMap(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor surface = WorkspaceTheme::surface();
     const QColor coral = WorkspaceTheme::coral();
@@ -137,9 +142,7 @@ void SurfaceMinimap::drawView(QPainter &painter)
     if (!m_model)
         return;
     const CanvasMinimap &drawn = m_computed;
-    const QRect area = mapArea();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
+    enterMap(painter);
     const QRectF shown(drawn.view.x, drawn.view.y, std::max(drawn.view.w, 4.0), std::max(drawn.view.h, 4.0));
     painter.fillRect(shown, WorkspaceTheme::drop());
     painter.setRenderHint(QPainter::Antialiasing);

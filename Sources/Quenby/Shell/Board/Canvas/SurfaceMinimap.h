@@ -61,6 +61,8 @@ private:
     // The float and the cards, then the view's frame over them.
     void drawCards(QPainter &painter);
     void drawView(QPainter &painter);
+    // Clips to the map area and takes its top-left corner as the origin.
+    void enterMap(QPainter &painter) const;
 
     QPointer<CanvasSurfaceModel> m_model;
     QSet<QUuid> m_asking;

@@ -899,8 +899,11 @@ void AppDelegate::installCommandLineTool()
     const QString script = CommandLineTool::shippedScript();
     if (script.isEmpty())
         return;
-    const CommandLineToolInstaller installer(
-        script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
+    // LARKWELL_COMMAND_FOLDERS names other folders for the command, as a test or a packaged
+    // install needs: a run under test must not write the machine's own /usr/local/bin.
+    const CommandLineToolInstaller installer(script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s),
+        QCoreApplication::applicationFilePath(), std::nullopt,
+        CommandLineTool::destinationsFrom(qEnvironmentVariable("LARKWELL_COMMAND_FOLDERS")));
     CommandLineToolInstaller::log(installer.install());
 }
 

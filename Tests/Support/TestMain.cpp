@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #endif
 
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,12 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+    // The application started by a test installs its command-line tool as it does for a
+    // person, into /usr/local/bin when it may write there: a test's copy goes to a folder of
+    // the test program's own instead, never into the machine's.
+    const QTemporaryDir commandFolder;
+    if (commandFolder.isValid() && qEnvironmentVariableIsEmpty("LARKWELL_COMMAND_FOLDERS"))
+        qputenv("LARKWELL_COMMAND_FOLDERS", commandFolder.path().toLocal8Bit());
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // What the tests left queued runs now, while the application is whole: the wake of a

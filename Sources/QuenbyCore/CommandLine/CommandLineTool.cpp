@@ -171,6 +171,21 @@ QStringList destinations(const QString &home)
     return { u"/usr/local/bin"_s, QDir::cleanPath(home + u"/.local/bin"_s) };
 }
 
+std::optional<QStringList> destinationsFrom(const QString &setting)
+{
+    QStringList folders;
+    for (const QString &entry : setting.split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString folder = QDir::cleanPath(entry);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    if (folders.isEmpty())
+        return std::nullopt;
+    return folders;
+}
+
 QString loginPath(const QString &etc)
 {
     if (const std::optional<QString> text = toolReadEtcFile(etc + u"/environment"_s)) {

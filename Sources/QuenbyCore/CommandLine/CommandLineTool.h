@@ -69,6 +69,11 @@ inline constexpr QStringView defaultLoginPath = u"/usr/local/bin:/usr/bin:/bin";
 // in the home folder.
 [[nodiscard]] QStringList destinations(const QString &home);
 
+// The folders a setting names in place of those (entries separated by ":"), cleaned, most
+// preferred first; relative and empty entries are passed over, so a stray "." cannot put the
+// command in whatever folder the application started in. Nothing when no entry is left.
+[[nodiscard]] std::optional<QStringList> destinationsFrom(const QString &setting);
+
 // The PATH a login shell starts with, read from the folder `etc` (normally "/etc"): the PATH
 // that /etc/environment assigns (pam_env gives it to every session, desktop ones included),
 // else the ENV_PATH of /etc/login.defs (what login and su set), else defaultLoginPath. The

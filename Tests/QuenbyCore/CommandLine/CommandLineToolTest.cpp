@@ -142,6 +142,27 @@ TEST(CommandLineToolTest, ListsTheSharedFolderBeforeTheOneInTheHomeFolder)
         (QStringList { u"/usr/local/bin"_s, u"/home/ada/.local/bin"_s }));
 }
 
+TEST(CommandLineToolTest, ASettingNamesOtherFoldersAndOnlyAbsoluteOnes)
+{
+    struct Case
+    {
+        const char *name;
+        QString setting;
+        std::optional<QStringList> folders;
+    };
+    const Case cases[] = {
+        { "unset", QString(), std::nullopt },
+        { "one folder, cleaned", u"/tmp/run//cli/"_s, QStringList { u"/tmp/run/cli"_s } },
+        { "in order, once each", u"/a/bin:/b/bin:/a/bin/"_s, QStringList { u"/a/bin"_s, u"/b/bin"_s } },
+        { "relative and empty entries passed over", u".::bin:/opt/x"_s, QStringList { u"/opt/x"_s } },
+        { "nothing absolute", u".:bin"_s, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CommandLineTool::destinationsFrom(c.setting), c.folders);
+    }
+}
+
 TEST(CommandLineToolTest, ReadsTheLoginPathFromEnvironmentThenLoginDefsThenTheDefault)
 {
     struct Case

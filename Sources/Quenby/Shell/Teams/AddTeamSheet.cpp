@@ -14,6 +14,7 @@
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitShape.h"
@@ -173,9 +174,11 @@ private:
     {
         if (!m_sheet)
             return;
-        QMenu menu(this);
+        // Shown as the kit's pop-over, as every menu inside the window; it goes once closed.
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
         const QPointer<AddTeamSheet> sheet = m_sheet;
-        menu.addAction(u"A copy Larkwell keeps"_s, this, [sheet] {
+        menu->addAction(u"A copy Larkwell keeps"_s, this, [sheet] {
             if (sheet)
                 sheet->chooseFolder(std::nullopt);
         });
@@ -186,12 +189,12 @@ private:
             // Folder titles are paths: an "&" in one is a character, not a mnemonic.
             QString shown = title;
             shown.replace(u"&"_s, u"&&"_s);
-            menu.addAction(shown, this, [sheet, option] {
+            menu->addAction(shown, this, [sheet, option] {
                 if (sheet)
                     sheet->chooseFolder(option);
             });
         }
-        menu.exec(mapToGlobal(QPoint(0, height())));
+        KitMenus::popup(*menu, mapToGlobal(QPoint(0, height())));
     }
 
     QPointer<AddTeamSheet> m_sheet;

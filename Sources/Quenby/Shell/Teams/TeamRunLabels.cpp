@@ -7,6 +7,7 @@
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Board/Canvas/CanvasSurfaceModel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/RunAction.h"
@@ -522,7 +523,7 @@ void TeamRunLabels::openMenu(const QString &id)
     QMenu *opened = menu(*now, shownPill);
     opened->setAttribute(Qt::WA_DeleteOnClose);
     const QAbstractButton *button = shownPill->menuButton();
-    opened->popup(button->mapToGlobal(QPoint(0, button->height())));
+    KitMenus::popup(*opened, button->mapToGlobal(QPoint(0, button->height())));
 }
 
 TeamPill *TeamRunLabels::pill(const QString &run) const

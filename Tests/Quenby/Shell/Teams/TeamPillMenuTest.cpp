@@ -1,5 +1,6 @@
 #include "Shell/Teams/TeamPillMenu.h"
 
+#include "Shell/Kit/KitMenuWindow.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/Teams/TeamPill.h"
@@ -7,6 +8,7 @@
 #include "TeamRunLabelsFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QMenu>
 
@@ -243,3 +245,23 @@ TEST_F(TeamPillMenuOnBoardTest, SaveIsOfferedWhenTheRunsTeamDiffersThoughTheCoun
 }
 
 } // namespace
+
+TEST_F(TeamPillMenuOnBoardTest, ThePillsMenuShowsAsTheKitsPopOverAsEveryMenuInTheWindow)
+{
+    RunsWorld w;
+    w.setRuns(RunsWorld::sampleRuns());
+    TeamPill *pill = w.labels->pill(RunsWorld::crewRun);
+    ASSERT_NE(pill, nullptr);
+    ASSERT_NE(pill->menuButton(), nullptr);
+    pill->menuButton()->click();
+
+    KitMenuWindow *shown = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<KitMenuWindow *>(top); window && window->isVisible())
+            shown = window;
+    ASSERT_NE(shown, nullptr) << "the pill's menu showed no kit pop-over";
+    ASSERT_FALSE(shown->entries().isEmpty());
+    EXPECT_EQ(shown->entries().first().title, u"Open team"_s);
+    EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr);
+    shown->close();
+}

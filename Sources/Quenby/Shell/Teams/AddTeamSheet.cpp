@@ -186,10 +186,8 @@ private:
             if (option.choice.kind() != NewAgentLocation::FolderChoice::Kind::grant)
                 continue;
             const QString title = option.readOnlyOnly ? option.title + u" (read-only)"_s : option.title;
-            // Folder titles are paths: an "&" in one is a character, not a mnemonic.
-            QString shown = title;
-            shown.replace(u"&"_s, u"&&"_s);
-            menu->addAction(shown, this, [sheet, option] {
+            // Folder titles are paths, shown as they stand: the kit's pop-over reads no mnemonics.
+            menu->addAction(title, this, [sheet, option] {
                 if (sheet)
                     sheet->chooseFolder(option);
             });

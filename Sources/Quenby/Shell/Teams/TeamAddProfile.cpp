@@ -6,8 +6,10 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -36,11 +38,34 @@ TeamAddProfile::TeamAddProfile(Choose choose, QWidget *parent)
     , m_choose(std::move(choose))
 {
     KitIdentity::set(*this, u"team-add-profile"_s, addProfileWords());
-    setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
+    // Never handed to setMenu: the button would show it in the desktop's own look.
     m_items = new QMenu(this);
-    setMenu(m_items);
+    connect(this, &QToolButton::clicked, this, &TeamAddProfile::openMenu);
+}
+
+void TeamAddProfile::openMenu()
+{
+    KitMenus::popup(*m_items, mapToGlobal(QPoint(0, height())));
+}
+
+void TeamAddProfile::keyPressEvent(QKeyEvent *event)
+{
+    // Space clicks the button; a menu button opens on these too, as the desktop's do.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            openMenu();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void TeamAddProfile::setProfiles(const QList<PlatformProfileSummary> &profiles)
@@ -50,10 +75,8 @@ void TeamAddProfile::setProfiles(const QList<PlatformProfileSummary> &profiles)
     m_profiles = profiles;
     m_items->clear();
     for (const PlatformProfileSummary &profile : profiles) {
-        // A menu reads "&" as the mark of a shortcut letter; a profile's name is shown as it is.
-        QString title = profile.name;
-        title.replace(u'&', u"&&"_s);
-        QAction *item = KitMenuLabel::make(title, KitGlyph::profiles, m_items);
+        // The kit's pop-over shows a title as it stands: an "&" in a name is a character.
+        QAction *item = KitMenuLabel::make(profile.name, KitGlyph::profiles, m_items);
         m_items->addAction(item);
         connect(item, &QAction::triggered, this, [this, profile] {
             if (m_choose)

@@ -101,12 +101,6 @@ QStringList TeamPillMenu::colourTitles(std::optional<int> current)
     return titles;
 }
 
-QString TeamPillMenu::menuText(const QString &title)
-{
-    QString text = title;
-    return text.replace(u'&', u"&&"_s);
-}
-
 QMenu *TeamPillMenu::menu(const Facts &facts, std::optional<int> colour, Actions actions, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
@@ -132,7 +126,7 @@ QMenu *TeamPillMenu::menu(const Facts &facts, std::optional<int> colour, Actions
             }
             continue;
         }
-        QAction *item = KitMenuLabel::make(menuText(entry.title), entry.glyph, menu);
+        QAction *item = KitMenuLabel::make(entry.title, entry.glyph, menu);
         item->setEnabled(entry.enabled);
         menu->addAction(item);
         QObject::connect(item, &QAction::triggered, menu, [choose = actions.choose, choice = *entry.choice] {

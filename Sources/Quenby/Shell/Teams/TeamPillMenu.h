@@ -84,8 +84,6 @@ struct Facts
 // The colour submenu's titles: the palette's names, then "None", the current one after a
 // check mark and the others after four spaces.
 [[nodiscard]] QStringList colourTitles(std::optional<int> current);
-// A title as a desktop menu shows it: an "&" would otherwise mark a shortcut letter.
-[[nodiscard]] QString menuText(const QString &title);
 
 struct Actions
 {

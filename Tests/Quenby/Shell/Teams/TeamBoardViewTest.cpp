@@ -10,6 +10,7 @@
 #include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/Kit/RowMenuItems.h"
 #include "Shell/Teams/TeamAddProfile.h"
@@ -611,9 +612,9 @@ TEST_F(TeamBoardViewTest, AddingAProfilePlacesItInViewOrRefitsAndTheTwentyFifthI
     open();
     board->setView({ { 60, 60 }, 1 });
     const TeamAddProfile *add = board->addControl();
-    ASSERT_EQ(add->menu()->actions().size(), 2);
-    EXPECT_EQ(add->menu()->actions()[1]->text(), u"Editor && Checker"_s);
-    add->menu()->actions()[1]->trigger();
+    ASSERT_EQ(add->items()->actions().size(), 2);
+    EXPECT_EQ(add->items()->actions()[1]->text(), u"Editor & Checker"_s);
+    add->items()->actions()[1]->trigger();
     const TeamNode added = shown().nodes.last();
     EXPECT_EQ(added.profile, u"editor"_s);
     EXPECT_EQ(added.name, u"Editor & Checker"_s);
@@ -631,7 +632,7 @@ TEST_F(TeamBoardViewTest, AddingAProfilePlacesItInViewOrRefitsAndTheTwentyFifthI
         const CanvasView close { { 60, 60 }, 1.5 };
         board->setView(close);
         const CanvasRect visible = TeamZoom::placeable(close, board->canvas(), 64, 64, 24);
-        add->menu()->actions()[0]->trigger();
+        add->items()->actions()[0]->trigger();
         const TeamNode placed = shown().nodes.last();
         if (TeamZoom::shows({ placed.x, placed.y }, visible)) {
             kept = true;
@@ -646,11 +647,71 @@ TEST_F(TeamBoardViewTest, AddingAProfilePlacesItInViewOrRefitsAndTheTwentyFifthI
     EXPECT_EQ(shown().nodes[4].name, u"Writer 2"_s);
 
     while (shown().nodes.size() < 24)
-        add->menu()->actions()[0]->trigger();
+        add->items()->actions()[0]->trigger();
     const PlatformTeam full = shown();
-    add->menu()->actions()[0]->trigger();
+    add->items()->actions()[0]->trigger();
     EXPECT_EQ(shown(), full);
     EXPECT_EQ(model->failure(), u"A team has up to 24 agents."_s);
+}
+
+TEST_F(TeamBoardViewTest, AddProfileShowsTheKitsPopOverFromAClickOrTheKeyboard)
+{
+    open();
+    TeamAddProfile *add = board->addControl();
+    const auto popOver = [add]() -> KitMenuWindow * {
+        KitMenuWindow *window = KitMenus::shown(*add->items());
+        return window && window->isVisible() ? window : nullptr;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> open;
+    } ways[] = {
+        { "a click", [add] { QTest::mouseClick(add, Qt::LeftButton); } },
+        { "Space", [add] { QTest::keyClick(add, Qt::Key_Space); } },
+        { "Return", [add] { QTest::keyClick(add, Qt::Key_Return); } },
+        { "Enter", [add] { QTest::keyClick(add, Qt::Key_Enter, Qt::KeypadModifier); } },
+        { "Down", [add] { QTest::keyClick(add, Qt::Key_Down); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        add->setFocus(Qt::TabFocusReason);
+        way.open();
+        KitMenuWindow *shown = popOver();
+        ASSERT_NE(shown, nullptr) << "no kit pop-over";
+        EXPECT_EQ(QApplication::activePopupWidget(), shown) << "another menu showed";
+        QStringList titles;
+        for (const KitMenuWindow::Entry &entry : shown->entries())
+            titles.append(entry.title);
+        // A name's "&" is a character the pop-over shows as it stands.
+        EXPECT_EQ(titles, (QStringList { u"Writer"_s, u"Editor & Checker"_s }));
+        EXPECT_EQ(shown->entries().at(0).glyph, std::optional(KitGlyph::profiles));
+        // Below the button, its left edge at the button's.
+        EXPECT_NEAR(shown->body().left(), add->mapToGlobal(QPoint(0, 0)).x(), 1);
+        EXPECT_GE(shown->body().top(), add->mapToGlobal(QPoint(0, add->height())).y() - 1);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_EQ(popOver(), nullptr);
+    }
+
+    // Chosen with the keyboard: Down to the second profile and Return adds it.
+    const qsizetype before = shown().nodes.size();
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Down);
+    KitMenuWindow *menu = popOver();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->current(), std::optional<qsizetype>(1));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(popOver(), nullptr);
+    ASSERT_EQ(shown().nodes.size(), before + 1);
+    EXPECT_EQ(shown().nodes.last().profile, u"editor"_s);
+
+    // A modified key is not the button's: Ctrl+Down opens nothing.
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(popOver(), nullptr);
 }
 
 TEST_F(TeamBoardViewTest, ThePiecesCarryTheirIdentifiers)

@@ -122,7 +122,7 @@ TEST(TeamPillMenuTest, EntriesFollowTheKnownTeamTheDifferenceThePendingChangesAn
     EXPECT_EQ(dangers, (QStringList { u"End all\u2026"_s, u"Remove from board\u2026"_s }));
 }
 
-TEST(TeamPillMenuTest, ColourTitlesCheckTheCurrentOneAndMenusDoubleAmpersands)
+TEST(TeamPillMenuTest, ColourTitlesCheckTheCurrentOne)
 {
     EXPECT_EQ(TeamPillMenu::colourTitles(0),
         (QStringList {
@@ -131,7 +131,6 @@ TEST(TeamPillMenuTest, ColourTitlesCheckTheCurrentOneAndMenusDoubleAmpersands)
         (QStringList {
             u"    Sage"_s, u"    Sky"_s, u"    Violet"_s, u"    Amber"_s, u"    Rose"_s, u"\u2713 None"_s }));
     EXPECT_EQ(TeamPillMenu::colourTitles(4).at(4), u"\u2713 Rose"_s);
-    EXPECT_EQ(TeamPillMenu::menuText(u"Save changes to R&D & Ops"_s), u"Save changes to R&&D && Ops"_s);
 }
 
 TEST(TeamPillMenuTest, TheDrawnSaveRowIsDimmedWithNothingToSave)
@@ -181,13 +180,13 @@ TEST_F(TeamPillMenuOnBoardTest, EntriesOpenSaveAskAndColourTheRun)
     // lines, the run three agents: one agent's difference.
     std::unique_ptr<QMenu> menu(w.labels->menu(crew, nullptr));
     EXPECT_EQ(pillMenuLines(*menu),
-        (QList<PillMenuLine> { { u"Open team"_s }, { u"Save changes to Crew && Co  1 agent"_s },
+        (QList<PillMenuLine> { { u"Open team"_s }, { u"Save changes to Crew & Co  1 agent"_s },
             { u"Add 1 new member\u2026"_s }, { u"Remove 2 members\u2026"_s }, { u"Colour"_s }, kPillMenuDivider,
             { u"Stop all"_s }, { u"End all\u2026"_s }, kPillMenuDivider, { u"Unlink from the team"_s },
             { u"Remove from board\u2026"_s } }));
     pillMenuAction(*menu, u"Open team"_s)->trigger();
     EXPECT_EQ(opened, QStringList { u"tem-crew"_s });
-    pillMenuAction(*menu, u"Save changes to Crew && Co  1 agent"_s)->trigger();
+    pillMenuAction(*menu, u"Save changes to Crew & Co  1 agent"_s)->trigger();
     EXPECT_EQ(saved, QStringList { u"tem-crew/"_s + RunsWorld::crewRun });
 
     // Each question's field names the run, the others stay as they were.
@@ -262,6 +261,9 @@ TEST_F(TeamPillMenuOnBoardTest, ThePillsMenuShowsAsTheKitsPopOverAsEveryMenuInTh
     ASSERT_NE(shown, nullptr) << "the pill's menu showed no kit pop-over";
     ASSERT_FALSE(shown->entries().isEmpty());
     EXPECT_EQ(shown->entries().first().title, u"Open team"_s);
+    // The team's name is shown as it stands: the pop-over reads no "&" as a shortcut letter.
+    ASSERT_GE(shown->entries().size(), 2);
+    EXPECT_EQ(shown->entries().at(1).title, u"Save changes to Crew & Co  1 agent"_s);
     EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr);
     shown->close();
 }

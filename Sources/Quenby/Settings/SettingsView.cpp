@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCount.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -315,8 +317,14 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
         if (const std::optional<QString> &error = m_state.error())
             QGuiApplication::clipboard()->setText(*error);
     });
-    m_banner->addAction(copy);
-    m_banner->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A secondary click offers it in the kit's pop-over, as every menu inside the window.
+    auto *bannerMenu = new QMenu(m_banner);
+    bannerMenu->setObjectName(u"settings-error-menu"_s);
+    bannerMenu->addAction(copy);
+    m_banner->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_banner, &QWidget::customContextMenuRequested, bannerMenu, [banner = m_banner, bannerMenu](QPoint at) {
+        KitMenus::popup(*bannerMenu, banner->mapToGlobal(at));
+    });
     m_bannerArea = new QWidget(m_column);
     auto *bannerColumn = new QVBoxLayout(m_bannerArea);
     bannerColumn->setContentsMargins(0, bannerSpaceAbove, 0, 0);

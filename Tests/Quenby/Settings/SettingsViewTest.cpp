@@ -17,6 +17,8 @@
 #include "Account/Renders/AccountMenuRender.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Terminal/SettingsStepper.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
@@ -34,8 +36,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -437,8 +441,19 @@ TEST_F(SettingsViewTest, ErrorShowsInABadBannerUntilDismissed)
     // The sentence can be copied whole from the banner's menu.
     auto *copy = banner->findChild<QAction *>(u"settings-error-copy"_s);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(banner->contextMenuPolicy(), Qt::ActionsContextMenu);
-    copy->trigger();
+    // A secondary click offers it in the kit's pop-over, never the desktop's own menu.
+    QGuiApplication::clipboard()->clear();
+    Q_EMIT banner->customContextMenuRequested(QPoint(4, 4));
+    auto *menu = banner->findChild<QMenu *>(u"settings-error-menu"_s);
+    ASSERT_NE(menu, nullptr);
+    KitMenuWindow *offered = KitMenus::shown(*menu);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(offered->entries().size(), 1);
+    EXPECT_EQ(offered->entries().first().title, u"Copy"_s);
+    QTest::keyClick(offered, Qt::Key_Down);
+    QTest::keyClick(offered, Qt::Key_Return);
+    EXPECT_EQ(KitMenus::shown(*menu), nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Could not change Open at Login: not allowed"_s);
 
     const int pageTop = pageFrame.top();

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include "FakeUpgradeGate.h"
 #include "LoopbackPeer.h"
 
 #include <QHostAddress>
@@ -208,7 +209,14 @@ FakePlatform::FakePlatform(QObject *parent)
 FakePlatform::FakePlatform(quint16 port, QObject *parent)
     : QAbstractHttpServer(parent)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
+    // An upgrade the fake does not serve is refused before the HTTP server sees it.
+    auto *gate = new FakeUpgradeGate(
+        [this](const RecordedRequest &request, const QTcpSocket &socket) { return upgradeRefusal(request, socket); },
+        this);
+    if (gate->listen(QHostAddress::LocalHost, port)) {
+        m_port = gate->serverPort();
+        bind(gate);
+    }
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakePlatform::acceptWebSockets);
 }
 
@@ -347,6 +355,18 @@ void FakePlatform::clearRequests()
     m_requests.clear();
 }
 
+std::optional<FakeResponse> FakePlatform::upgradeRefusal(const RecordedRequest &request, const QTcpSocket &socket)
+{
+    std::optional<FakeResponse> refusal = refusalFor(request, socket);
+    QMutexLocker guard(&m_lock);
+    if (!refusal && m_webSockets.count(request.path) == 0)
+        refusal = FakeResponse::notFound();
+    // A refused upgrade is recorded here; one let through, when the HTTP server has read it.
+    if (refusal)
+        m_requests.append(request);
+    return refusal;
+}
+
 bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const RecordedRequest recorded = recordOf(request);
@@ -431,7 +451,9 @@ void FakePlatform::write(QTcpSocket *socket, const FakeResponse &response)
         head += name + ": " + value + "\r\n";
     const qint64 length = response.declaredLength.value_or(response.body.size());
     head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-    head += "Connection: keep-alive\r\n\r\n";
+    if (!response.headers.contains(std::pair<QByteArray, QByteArray>("Connection", "close")))
+        head += "Connection: keep-alive\r\n";
+    head += "\r\n";
     socket->write(head);
     socket->write(response.body);
 }

@@ -171,7 +171,13 @@ private:
         Handler handler;
     };
 
+    friend class FakeUpgradeGate;
+
     void acceptWebSockets();
+    // The answer to a WebSocket upgrade the fake does not serve: its refusal when it may not
+    // reach its route, else 404 "not_found" when no route takes it; none for one it serves.
+    [[nodiscard]] std::optional<FakeResponse> upgradeRefusal(const RecordedRequest &request, const QTcpSocket &socket);
+    // Writes the response; the connection is kept alive unless it says "Connection: close".
     static void write(QTcpSocket *socket, const FakeResponse &response);
     [[nodiscard]] std::shared_ptr<Hold> holdFor(const RecordedRequest &request);
     // Whether the request may reach its route; the caller does not hold the lock.

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +42,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -76,7 +78,7 @@ protected:
     {
         program.setProgram(helperProgram(u"fake_platform"_s));
         program.setArguments(arguments);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProcessChannelMode(channels);
         program.start();
         // However slow the machine: the program's first line, or its end, is what is waited
         // for; ctest's limit stands against a hang.
@@ -237,6 +239,8 @@ protected:
 
     // How the program is started: on a free port, and whatever a fixture adds.
     QStringList arguments { u"0"_s };
+    // Its errors go to the test's own unless a fixture reads them.
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
     QProcess program;
     QUrl origin;
     QString m_token;
@@ -347,6 +351,90 @@ TEST_F(FakePlatformProgramTest, EveryAgentHasSettingsOverItsProfileAndEveryCatal
         EXPECT_EQ(files.first().path, u"SKILL.md"_s);
         EXPECT_TRUE(files.first().text.value_or(QString()).contains(u"name: "_s + skill.name));
     }
+}
+
+// The program, its errors read: whatever it was asked, they hold no warning of Qt's.
+class FakePlatformProgramOutputTest : public FakePlatformProgramTest
+{
+protected:
+    FakePlatformProgramOutputTest() { channels = QProcess::SeparateChannels; }
+
+    // The whole answer to `request` written on a connection of its own, read until the
+    // program closes it.
+    QByteArray raw(const QByteArray &request)
+    {
+        QTcpSocket socket;
+        QByteArray answer;
+        bool closed = false;
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&closed] { closed = true; });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(origin.port()));
+        EXPECT_TRUE(socket.waitForConnected(-1));
+        socket.write(request);
+        EXPECT_TRUE(spinFor([&closed] { return closed; })) << answer.toStdString();
+        return answer;
+    }
+
+    static QByteArray upgrade(const QString &path, const std::optional<QString> &token)
+    {
+        QByteArray request = "GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                                      "Sec-WebSocket-Version: 13\r\n";
+        if (token)
+            request += "Authorization: Bearer " + token->toUtf8() + "\r\n";
+        return request + "\r\n";
+    }
+
+    // Everything the program wrote on its error channel, once it has ended.
+    QString errorsAtEnd()
+    {
+        program.terminate();
+        EXPECT_TRUE(program.waitForFinished(-1));
+        return QString::fromUtf8(program.readAllStandardError());
+    }
+};
+
+TEST_F(FakePlatformProgramOutputTest, AnUpgradeItDoesNotServeIsRefusedInPlainHttpAndWarnsOfNothing)
+{
+    const QString token = signIn(u"upgrades"_s);
+    ASSERT_FALSE(token.isEmpty());
+    const QString terminal = u"/v1/platform/agents/"_s + FakePlatformWorld::conversingAgent + u"/terminal"_s;
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::optional<QString> token;
+        QByteArray status;
+        QByteArray body;
+    } cases[] = {
+        { "a path it does not serve", u"/v1/platform/nowhere"_s, token, "HTTP/1.1 404 Not Found\r\n",
+            R"({"error":"not_found"})" },
+        { "one with a query", u"/v1/nowhere?since=3"_s, token, "HTTP/1.1 404 Not Found\r\n",
+            R"({"error":"not_found"})" },
+        { "no token", u"/v1/platform/nowhere"_s, std::nullopt, "HTTP/1.1 401 Unauthorized\r\n",
+            R"({"error":"sign_in_required"})" },
+        { "a served path without a token", terminal, std::nullopt, "HTTP/1.1 401 Unauthorized\r\n",
+            R"({"error":"sign_in_required"})" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = raw(upgrade(c.path, c.token));
+        EXPECT_TRUE(answer.startsWith(c.status)) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
+        EXPECT_TRUE(answer.endsWith(QByteArray(QByteArray("\r\n\r\n") + c.body))) << answer.toStdString();
+    }
+
+    // What it serves still upgrades, and plain requests still get their answers.
+    QWebSocket shell;
+    EXPECT_TRUE(opens(shell, terminal, token));
+    shell.close();
+    EXPECT_EQ(call("GET", u"/billing/status"_s).status, 200);
+    EXPECT_EQ(call("GET", u"/v1/platform/agents"_s, {}, "Bearer " + token.toUtf8()).status, 200);
+
+    const QString errors = errorsAtEnd();
+    for (const QString &warning :
+        { u"QIODevice::"_s, u"qt.httpserver"_s, u"WebSocket received"_s, u"QSocketNotifier"_s, u"QObject::"_s })
+        EXPECT_FALSE(errors.contains(warning)) << errors.toStdString();
 }
 
 TEST_F(FakePlatformProgramTest, TheSignInPageNamesThePersonAndItsButtonLeadsToTheCallback)

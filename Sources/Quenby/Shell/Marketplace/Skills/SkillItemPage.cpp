@@ -649,9 +649,13 @@ void SkillItemPage::draw()
         KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
         column->addWidget(warning);
         skillPageSwap(m_sideSlot, m_side, side);
+        // A part put into a page on screen shows only on a later turn, and until then its
+        // layout counts it as empty, with no height for any width: it is shown now, so the
+        // height measured is its own.
+        side->show();
         // The column's width never changes, so its height is known exactly; held as its least
         // height, the page's layout cannot squeeze its rows together.
-        m_sideHolder->setMinimumHeight(m_sideSlot->totalHeightForWidth(sideWidth));
+        m_sideHolder->setMinimumHeight(std::max(0, m_sideSlot->totalHeightForWidth(sideWidth)));
     }
     if (const QString key = mainKey(); key != m_mainKey) {
         m_mainKey = key;

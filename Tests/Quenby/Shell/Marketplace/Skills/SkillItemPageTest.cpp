@@ -13,6 +13,7 @@
 #include "Shell/Marketplace/Skills/SkillFileRow.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/LogCapture.h"
 #include "Support/RenderSheet.h"
 
 #include <QAbstractButton>
@@ -367,6 +368,30 @@ TEST_F(SkillItemPageTest, ACatalogSkillAlreadyAddedIsOwnedAndOneFromElsewhereIsN
     EXPECT_TRUE(listed.state().failure.has_value());
     EXPECT_EQ(listed.state().ticked, QSet<QString> { u"work"_s });
     EXPECT_EQ(skillPageFact(listed, u"Version"_s), u"commit 1a2b3c4"_s);
+}
+
+TEST_F(SkillItemPageTest, ASideColumnMadeWhileThePageShowsKeepsItsWholeHeight)
+{
+    // A page already on screen when its skill loads and again when it is added to the library:
+    // each time the side column is made afresh, it is measured whole, with nothing logged.
+    SkillItemPage &shownPage = page(SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)));
+    const LogCapture log;
+    shownPage.resize(1100, 800);
+    shownPage.show();
+    QCoreApplication::processEvents();
+    runTask(shownPage.load());
+    QWidget *getBox = shownPage.findChild<QWidget *>(u"skill-get-box"_s);
+    ASSERT_NE(getBox, nullptr);
+    // The column's holder is the widget of the side's fixed width.
+    QWidget *holder = getBox;
+    while (holder && !(holder->minimumWidth() == SkillItemPage::sideWidth
+                         && holder->maximumWidth() == SkillItemPage::sideWidth))
+        holder = holder->parentWidget();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->layout(), nullptr);
+    EXPECT_GE(holder->minimumHeight(), getBox->sizeHint().height());
+    EXPECT_EQ(holder->minimumHeight(), holder->layout()->totalHeightForWidth(SkillItemPage::sideWidth));
+    EXPECT_FALSE(log.text().contains(u"Negative sizes"_s)) << log.text().toStdString();
 }
 
 TEST_F(SkillItemPageTest, GetSendsTheReplacedVersionThenSavesExactlyTheTickedProfilesAndOpensTheSkill)

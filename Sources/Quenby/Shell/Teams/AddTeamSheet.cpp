@@ -178,19 +178,25 @@ private:
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const QPointer<AddTeamSheet> sheet = m_sheet;
-        menu->addAction(u"A copy Larkwell keeps"_s, this, [sheet] {
+        // The folder chosen now is the one checked.
+        const std::optional<NewAgentLocation::FolderOption> &chosen = m_sheet->state().folder;
+        QAction *copy = menu->addAction(u"A copy Larkwell keeps"_s, this, [sheet] {
             if (sheet)
                 sheet->chooseFolder(std::nullopt);
         });
+        copy->setCheckable(true);
+        copy->setChecked(!chosen);
         for (const NewAgentLocation::FolderOption &option : m_sheet->props().folders) {
             if (option.choice.kind() != NewAgentLocation::FolderChoice::Kind::grant)
                 continue;
             const QString title = option.readOnlyOnly ? option.title + u" (read-only)"_s : option.title;
             // Folder titles are paths, shown as they stand: the kit's pop-over reads no mnemonics.
-            menu->addAction(title, this, [sheet, option] {
+            QAction *item = menu->addAction(title, this, [sheet, option] {
                 if (sheet)
                     sheet->chooseFolder(option);
             });
+            item->setCheckable(true);
+            item->setChecked(chosen == option);
         }
         KitMenus::popup(*menu, mapToGlobal(QPoint(0, height())));
     }

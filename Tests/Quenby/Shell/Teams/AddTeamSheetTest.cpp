@@ -9,6 +9,7 @@
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitMenuWindow.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Teams/TeamSheetFrame.h"
 #include "Shell/Teams/TeamStarts.h"
@@ -17,6 +18,7 @@
 #include "Quenby/Shell/Teams/TeamSheetsFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -218,6 +220,60 @@ TEST_F(AddTeamSheetTest, TheFolderMenuMarksReadOnlyGrantsAndNamesTheAgentThatWri
     // The copy option counts as no folder.
     sheet->chooseFolder(folders.at(2));
     EXPECT_EQ(sheet->state().folder, std::nullopt);
+}
+
+TEST_F(AddTeamSheetTest, TheFolderMenuIsTheKitsPopOverWithTheChosenFolderChecked)
+{
+    const QList<NewAgentLocation::FolderOption> folders { grant(u"grant-1"_s, u"~/R&D"_s, false),
+        grant(u"grant-2"_s, u"~/shared"_s, true) };
+    const auto sheet = makeSheet(board, u"dev-1"_s, folders);
+    sheet->setRowPlacement(0, AddTeam::Placement::mac);
+    auto *button = sheet->findChild<QAbstractButton *>(u"add-team-folder"_s);
+    ASSERT_NE(button, nullptr);
+    const auto shownMenu = []() -> KitMenuWindow * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<KitMenuWindow *>(top); window && window->isVisible())
+                return window;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *name;
+        std::optional<NewAgentLocation::FolderOption> chosen;
+        QList<bool> checked;
+    } cases[] = {
+        { "the copy", std::nullopt, { true, false, false } },
+        { "a grant", folders.at(0), { false, true, false } },
+        { "a read-only grant", folders.at(1), { false, false, true } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->chooseFolder(c.chosen);
+        button->click();
+        KitMenuWindow *menu = shownMenu();
+        ASSERT_NE(menu, nullptr) << "no kit pop-over";
+        QStringList titles;
+        QList<bool> checked;
+        for (const KitMenuWindow::Entry &entry : menu->entries()) {
+            titles.append(entry.title);
+            checked.append(entry.checked);
+        }
+        // A path's "&" is shown as it stands.
+        EXPECT_EQ(titles, (QStringList { u"A copy Larkwell keeps"_s, u"~/R&D"_s, u"~/shared (read-only)"_s }));
+        EXPECT_EQ(checked, c.checked);
+        menu->close();
+        QApplication::processEvents();
+    }
+
+    // Choosing a row in the pop-over chooses that folder.
+    button->click();
+    KitMenuWindow *menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries().size(), 3);
+    menu->entries().at(1).action();
+    EXPECT_EQ(sheet->state().folder, std::optional(folders.at(0)));
+    EXPECT_EQ(sheet->folderTitle(), u"~/R&D"_s);
+    menu->close();
 }
 
 TEST_F(AddTeamSheetTest, StartingSendsTheRowsAsTheyAreAndHandsTheAnsweredBoardToTheHost)

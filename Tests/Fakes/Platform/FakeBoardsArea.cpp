@@ -3,12 +3,16 @@
 #include "FakeAgentsArea.h"
 #include "FakeTeamsArea.h"
 
+#include "Board/BoardCard.h"
+#include "Board/TeamCard.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,6 +121,22 @@ QJsonObject teamNodeByKey(const QJsonObject &team, const QString &key)
             return node.toObject();
     }
     return {};
+}
+
+// Where a team member's card goes on the board: the team's layout starts at `at`, its spacing
+// grown from the editor's small cards to the board's, so cards apart in the editor stay apart.
+std::pair<double, double> boardPlaceOf(const QJsonObject &team, const QJsonObject &node, const QJsonObject &at)
+{
+    double left = node.value(u"x"_s).toDouble();
+    double top = node.value(u"y"_s).toDouble();
+    for (const QJsonValue &each : team.value(u"nodes"_s).toArray()) {
+        left = std::min(left, each.toObject().value(u"x"_s).toDouble());
+        top = std::min(top, each.toObject().value(u"y"_s).toDouble());
+    }
+    const double across = BoardCard::size.w / TeamCard::size.w;
+    const double down = BoardCard::size.h / TeamCard::size.h;
+    return { at.value(u"x"_s).toDouble() + std::round((node.value(u"x"_s).toDouble() - left) * across),
+        at.value(u"y"_s).toDouble() + std::round((node.value(u"y"_s).toDouble() - top) * down) };
 }
 
 QJsonArray withoutString(const QJsonArray &list, const QSet<QString> &drop)
@@ -661,14 +681,15 @@ FakeResponse FakeBoardsArea::addTeam(const QString &id, const RecordedRequest &r
             members.append(QJsonObject { { u"node"_s, key }, { u"agent"_s, agentId } });
             if (placement == u"mac"_s)
                 macAgents.append(agentId);
+            const auto [x, y] = boardPlaceOf(team->document, teamNode, at);
             cards.append(QJsonObject {
                 { u"id"_s, QString(u"00000000-0000-4000-8000-"_s + serialHex(++m_serial)) },
                 { u"kind"_s, u"agent"_s },
                 { u"agent"_s, agentId },
-                { u"x"_s, at.value(u"x"_s).toDouble() + teamNode.value(u"x"_s).toDouble() },
-                { u"y"_s, at.value(u"y"_s).toDouble() + teamNode.value(u"y"_s).toDouble() },
-                { u"w"_s, 400 },
-                { u"h"_s, 188 },
+                { u"x"_s, x },
+                { u"y"_s, y },
+                { u"w"_s, BoardCard::size.w },
+                { u"h"_s, BoardCard::size.h },
             });
         }
         layout.insert(u"cards"_s, cards);

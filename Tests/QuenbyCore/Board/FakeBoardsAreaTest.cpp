@@ -7,10 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRectF>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -218,8 +220,8 @@ TEST_F(FakeBoardsAreaTest, ATeamStartsOnABoardAsARunWithItsLines)
 {
     const QString id = boards.addBoard(u"Main"_s);
     teams.putTeam(jsonObject(R"({"id":"crew","name":"Crew","nodes":[
-        {"key":"lead","profile":"builder","name":"Lead","lead":true,"x":0,"y":0},
-        {"key":"rev","profile":"reviewer","name":"Reviewer","x":260,"y":0}],
+        {"key":"lead","profile":"builder","name":"Lead","lead":true,"x":60,"y":60},
+        {"key":"rev","profile":"reviewer","name":"Reviewer","x":320,"y":60}],
         "edges":[{"from":"lead","to":"rev","may":["delegate_task"]}]})"),
         3);
 
@@ -244,9 +246,18 @@ TEST_F(FakeBoardsAreaTest, ATeamStartsOnABoardAsARunWithItsLines)
     EXPECT_EQ(board.value(u"edges"_s).toArray(), QJsonArray { mappedLine });
     EXPECT_EQ(board.value(u"edgesVersion"_s).toInteger(), 1);
     EXPECT_EQ(board.value(u"layoutVersion"_s).toInteger(), 2);
+    // The team's layout starts where it was asked to, its spacing grown to the board's cards:
+    // members side by side in the editor do not overlap on the board.
     const QJsonArray cards = board.value(u"layout"_s).toObject().value(u"cards"_s).toArray();
     ASSERT_EQ(cards.size(), 2);
-    EXPECT_EQ(cards.at(1).toObject().value(u"x"_s).toDouble(), 360);
+    const auto place = [&cards](qsizetype i) {
+        const QJsonObject card = cards.at(i).toObject();
+        return QRectF(card.value(u"x"_s).toDouble(), card.value(u"y"_s).toDouble(), card.value(u"w"_s).toDouble(),
+            card.value(u"h"_s).toDouble());
+    };
+    EXPECT_EQ(place(0), QRectF(100, 40, 400, 188));
+    EXPECT_EQ(place(1), QRectF(100 + std::round(260.0 * 400 / 230), 40, 400, 188));
+    EXPECT_FALSE(place(0).intersects(place(1)));
     EXPECT_EQ(board.value(u"runs"_s).toArray(), QJsonArray { run });
 
     const FakePlatformAnswer missing = call("POST", kFakeBoardsRoot + u'/' + id + u"/teams"_s,

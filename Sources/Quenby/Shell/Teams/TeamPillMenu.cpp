@@ -112,6 +112,8 @@ QMenu *TeamPillMenu::menu(const Facts &facts, std::optional<int> colour, Actions
         }
         if (*entry.choice == Choice::colour) {
             QMenu *colours = menu->addMenu(KitGlyphs::icon(entry.glyph), entry.title);
+            // The kit's pop-over draws a row's glyph from this, as it does for every other row.
+            RowMenuStyle::setGlyph(*colours->menuAction(), entry.glyph);
             const QStringList titles = colourTitles(colour);
             for (qsizetype i = 0; i < titles.size(); ++i) {
                 const bool none = i == titles.size() - 1;

@@ -264,6 +264,14 @@ TEST_F(TeamPillMenuOnBoardTest, ThePillsMenuShowsAsTheKitsPopOverAsEveryMenuInTh
     // The team's name is shown as it stands: the pop-over reads no "&" as a shortcut letter.
     ASSERT_GE(shown->entries().size(), 2);
     EXPECT_EQ(shown->entries().at(1).title, u"Save changes to Crew & Co  1 agent"_s);
+    // Every row has its glyph, the colour row that opens a submenu too.
+    for (const KitMenuWindow::Entry &entry : shown->entries()) {
+        SCOPED_TRACE(entry.title.toStdString());
+        EXPECT_TRUE(entry.glyph.has_value());
+        if (entry.title == TeamPillMenu::colourTitle) {
+            EXPECT_EQ(entry.glyph, std::optional(KitGlyph::image));
+        }
+    }
     EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr);
     shown->close();
 }

@@ -157,6 +157,34 @@ QRect KitMenuWindow::body() const
     return QRect(m_card->mapToGlobal(inCard.topLeft()), inCard.size());
 }
 
+bool KitMenuWindow::event(QEvent *event)
+{
+    // The menu's own keys are the menu's: a shortcut of the page it opened from (Escape for
+    // Back, say) would otherwise take them first, as the menu counts as inside that page.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_Escape:
+            if (modifiers == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
 bool KitMenuWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::Enter) {

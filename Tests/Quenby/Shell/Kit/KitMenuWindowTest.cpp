@@ -4,8 +4,10 @@
 #include "Shell/Kit/MenuDivider.h"
 #include "Shell/Kit/MenuRow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,53 @@ TEST(KitMenuWindowTest, ReturnChoosesOnceAfterClosingAndEscapeClosesWithoutChoos
             EXPECT_FALSE(shownWhenChosen) << "the menu closes before the action runs";
         }
     }
+}
+
+TEST(KitMenuWindowTest, TheMenusKeysAreNotThePagesItOpenedFrom)
+{
+    // A page whose Escape goes back and whose Return sends, with the menu opened from a button
+    // inside it: the menu's keys move, choose and close in the menu alone.
+    QWidget page;
+    auto *button = new QWidget(&page);
+    page.resize(300, 200);
+    page.show();
+    QStringList pageKeys;
+    for (const auto &[keys, name] : { std::pair { Qt::Key_Escape, "escape" }, std::pair { Qt::Key_Return, "return" },
+             std::pair { Qt::Key_Down, "down" } }) {
+        auto *shortcut = new QShortcut(QKeySequence(keys), &page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &page,
+            [&pageKeys, name = QString::fromLatin1(name)] { pageKeys.append(name); });
+    }
+    MenuWorld world;
+    auto *menu = new KitMenuWindow(
+        { world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
+    // The page's window is the active one and the menu has the keyboard, as on a desktop.
+    QApplication::setActiveWindow(&page);
+    const auto opened = [](KitMenuWindow *shown, QPoint at) {
+        shown->popup(at);
+        shown->setFocus(Qt::PopupFocusReason);
+        return QApplication::focusWidget() == shown;
+    };
+    ASSERT_TRUE(opened(menu, page.mapToGlobal(QPoint(10, 10))));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->current(), at(0));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    auto *again = new KitMenuWindow(
+        { world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
+    ASSERT_TRUE(opened(again, page.mapToGlobal(QPoint(10, 10))));
+    QTest::keyClick(again, Qt::Key_Down);
+    QTest::keyClick(again, Qt::Key_Return);
+    EXPECT_EQ(world.chosen, QStringList { u"Open"_s });
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(pageKeys.isEmpty()) << pageKeys.join(u' ').toStdString();
+
+    // With the menu gone, the page's keys are its own again.
+    page.setFocusPolicy(Qt::StrongFocus);
+    page.setFocus();
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_EQ(pageKeys, QStringList { u"escape"_s });
 }
 
 TEST(KitMenuWindowTest, RightOpensTheSubmenuBesideItsRowLeftClosesItAndItsChoiceClosesAll)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,20 +124,34 @@ QJsonObject teamNodeByKey(const QJsonObject &team, const QString &key)
     return {};
 }
 
-// Where a team member's card goes on the board: the team's layout starts at `at`, its spacing
-// grown from the editor's small cards to the board's, so cards apart in the editor stay apart.
+// Where a team member's card goes on the board: the team's layout starts at `at`, as laid out
+// in the editor, spread out just enough that no two of the board's larger cards overlap.
 std::pair<double, double> boardPlaceOf(const QJsonObject &team, const QJsonObject &node, const QJsonObject &at)
 {
+    const QJsonArray nodes = team.value(u"nodes"_s).toArray();
     double left = node.value(u"x"_s).toDouble();
     double top = node.value(u"y"_s).toDouble();
-    for (const QJsonValue &each : team.value(u"nodes"_s).toArray()) {
-        left = std::min(left, each.toObject().value(u"x"_s).toDouble());
-        top = std::min(top, each.toObject().value(u"y"_s).toDouble());
+    double spread = 1;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const QJsonObject one = nodes.at(i).toObject();
+        left = std::min(left, one.value(u"x"_s).toDouble());
+        top = std::min(top, one.value(u"y"_s).toDouble());
+        for (qsizetype j = i + 1; j < nodes.size(); ++j) {
+            const QJsonObject other = nodes.at(j).toObject();
+            const double across = std::abs(one.value(u"x"_s).toDouble() - other.value(u"x"_s).toDouble());
+            const double down = std::abs(one.value(u"y"_s).toDouble() - other.value(u"y"_s).toDouble());
+            // Apart once either distance, grown, holds a board card and the editor's gap.
+            double needed = std::numeric_limits<double>::infinity();
+            if (across > 0)
+                needed = std::min(needed, (BoardCard::size.w + TeamCard::gap) / across);
+            if (down > 0)
+                needed = std::min(needed, (BoardCard::size.h + TeamCard::gap) / down);
+            if (std::isfinite(needed))
+                spread = std::max(spread, needed);
+        }
     }
-    const double across = BoardCard::size.w / TeamCard::size.w;
-    const double down = BoardCard::size.h / TeamCard::size.h;
-    return { at.value(u"x"_s).toDouble() + std::round((node.value(u"x"_s).toDouble() - left) * across),
-        at.value(u"y"_s).toDouble() + std::round((node.value(u"y"_s).toDouble() - top) * down) };
+    return { at.value(u"x"_s).toDouble() + std::round((node.value(u"x"_s).toDouble() - left) * spread),
+        at.value(u"y"_s).toDouble() + std::round((node.value(u"y"_s).toDouble() - top) * spread) };
 }
 
 QJsonArray withoutString(const QJsonArray &list, const QSet<QString> &drop)

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -246,8 +245,8 @@ TEST_F(FakeBoardsAreaTest, ATeamStartsOnABoardAsARunWithItsLines)
     EXPECT_EQ(board.value(u"edges"_s).toArray(), QJsonArray { mappedLine });
     EXPECT_EQ(board.value(u"edgesVersion"_s).toInteger(), 1);
     EXPECT_EQ(board.value(u"layoutVersion"_s).toInteger(), 2);
-    // The team's layout starts where it was asked to, its spacing grown to the board's cards:
-    // members side by side in the editor do not overlap on the board.
+    // The team's layout starts where it was asked to, spread out for the board's larger cards:
+    // members side by side in the editor stand side by side there too, the editor's gap apart.
     const QJsonArray cards = board.value(u"layout"_s).toObject().value(u"cards"_s).toArray();
     ASSERT_EQ(cards.size(), 2);
     const auto place = [&cards](qsizetype i) {
@@ -256,7 +255,7 @@ TEST_F(FakeBoardsAreaTest, ATeamStartsOnABoardAsARunWithItsLines)
             card.value(u"h"_s).toDouble());
     };
     EXPECT_EQ(place(0), QRectF(100, 40, 400, 188));
-    EXPECT_EQ(place(1), QRectF(100 + std::round(260.0 * 400 / 230), 40, 400, 188));
+    EXPECT_EQ(place(1), QRectF(100 + 400 + 40, 40, 400, 188));
     EXPECT_FALSE(place(0).intersects(place(1)));
     EXPECT_EQ(board.value(u"runs"_s).toArray(), QJsonArray { run });
 

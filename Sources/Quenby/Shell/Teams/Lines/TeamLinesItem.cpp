@@ -115,12 +115,17 @@ void TeamLinesItem::strokeLines(QPainter &painter, const QRectF &reach, const QP
         const double margin = LineStrokes::haloWidth;
         if (!drawn.path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(reach))
             continue;
+        // Bands on threads stroke the same line at once, and a path makes the form the paint
+        // engine reads lazily, inside its shared data, unguarded: each stroke here takes a path
+        // of its own (two threads making that form at once can leave one stroking for good).
+        QPainterPath path;
+        path.addPath(drawn.path);
         painter.setBrush(Qt::NoBrush);
         if (drawn.look.halo) {
             painter.setPen(halo);
-            painter.drawPath(drawn.path);
+            painter.drawPath(path);
         }
-        DashedLines::stroke(painter, drawn.path, LineStrokes::ordinary(drawn.look));
+        DashedLines::stroke(painter, path, LineStrokes::ordinary(drawn.look));
         painter.setPen(Qt::NoPen);
         painter.setBrush(drawn.look.colour);
         const LineArrow end { teamLinesPoint(drawn.route.end()), teamLinesPoint(drawn.route.beforeEnd()),

@@ -3,6 +3,7 @@
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -55,7 +56,7 @@ QByteArray exchangeRaw(const QString &name, const QByteArray &bytes)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
-    EXPECT_TRUE(socket.waitForConnected(5000));
+    EXPECT_TRUE(socket.waitForConnected(quenby::test::untilDoneMs));
     socket.write(bytes);
     QByteArray answer;
     QObject::connect(&socket, &QLocalSocket::readyRead, &socket, [&] {

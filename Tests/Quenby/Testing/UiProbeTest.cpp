@@ -3,6 +3,7 @@
 #include "Shell/Terminal/TerminalView.h"
 #include "Terminal/TerminalConfig.h"
 #include "Terminal/TerminalEngine.h"
+#include "Support/UntilDone.h"
 
 #include <QApplication>
 #include <QFile>
@@ -224,8 +225,8 @@ TEST(UiProbeTest, LeavesALiveSocketToItsCopyAndClearsAStaleOne)
     EXPECT_EQ(UiProbe::fromEnvironment(&owner), nullptr);
     QLocalSocket caller;
     caller.connectToServer(path);
-    ASSERT_TRUE(caller.waitForConnected(1000));
-    EXPECT_TRUE(running.waitForNewConnection(1000));
+    ASSERT_TRUE(caller.waitForConnected(quenby::test::untilDoneMs));
+    EXPECT_TRUE(running.waitForNewConnection(quenby::test::untilDoneMs));
     caller.abort();
 
     // A socket file nobody listens on is what a copy that died leaves: the probe takes its place.
@@ -242,6 +243,6 @@ TEST(UiProbeTest, LeavesALiveSocketToItsCopyAndClearsAStaleOne)
     EXPECT_NE(UiProbe::fromEnvironment(&owner), nullptr);
     QLocalSocket asker;
     asker.connectToServer(path);
-    EXPECT_TRUE(asker.waitForConnected(1000));
+    EXPECT_TRUE(asker.waitForConnected(quenby::test::untilDoneMs));
     qunsetenv("LARKWELL_UI_PROBE");
 }

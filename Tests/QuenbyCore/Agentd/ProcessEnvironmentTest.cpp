@@ -1,6 +1,7 @@
 #include "Agentd/ProcessEnvironment.h"
 
 #include "Support/ScopedEnvironment.h"
+#include "Support/UntilDone.h"
 
 #include <QMap>
 #include <QProcess>
@@ -89,7 +90,7 @@ TEST(ProcessEnvironmentTest, ScrubbingLeavesChildrenWithoutMarkers)
 
     QProcess child;
     child.start(u"/usr/bin/env"_s, {});
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(quenby::test::untilDoneMs));
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_TRUE(output.contains(u"CLAUDE_CONFIG=kept"_s));
     for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {

@@ -1,6 +1,7 @@
 #include "CommandLine/CloudCLIAttach.h"
 
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QFile>
 #include <QProcess>
@@ -79,7 +80,7 @@ TEST(CloudCLIAttachTest, ARealShellReadsTheSurfaceBackWordForWord)
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(u"/bin/sh"_s, { u"-c"_s, CloudCLI::attachSurface(agent, binary, true, u"shell-3"_s) });
-    ASSERT_TRUE(process.waitForFinished(10'000));
+    ASSERT_TRUE(process.waitForFinished(quenby::test::untilDoneMs));
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
         u"--larkwell\n"_s + dir.path() + u"\nattach\n"_s + agent + u"\n--shell\n--session\nshell-3\n"_s);
 }

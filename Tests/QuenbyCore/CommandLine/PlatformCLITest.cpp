@@ -9,6 +9,7 @@
 
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
+#include "Support/UntilDone.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -316,7 +317,7 @@ TEST(PlatformCLITest, TheSuggestedAttachNamesTheAgentAsOneWordOfTheShell)
         // A shell reads the word back as the name, whole.
         QProcess shell;
         shell.start(u"/bin/sh"_s, { u"-c"_s, u"printf '%s|' "_s + word });
-        ASSERT_TRUE(shell.waitForFinished(5000));
+        ASSERT_TRUE(shell.waitForFinished(quenby::test::untilDoneMs));
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), name + u'|');
     }
 }

@@ -27,6 +27,7 @@
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Support/HelperProgram.h"
 #include "Support/RunTask.h"
+#include "Support/UntilDone.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -610,7 +611,7 @@ TEST_F(FakePlatformProgramTest, AnotherUserOfThisComputerIsTurnedAwayEvenFromThe
             u"try:\n    print(urllib.request.urlopen(sys.argv[1]).status)\n"
             u"except urllib.error.HTTPError as refused:\n    print(refused.code, refused.read().decode())\n"_s,
             address });
-    ASSERT_TRUE(other.waitForFinished(20000));
+    ASSERT_TRUE(other.waitForFinished(quenby::test::untilDoneMs));
     EXPECT_EQ(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), u"403 {\"error\":\"forbidden\"}"_s);
     EXPECT_EQ(call("GET", authorizeQuery(u"mine"_s)).status, 200);
 }
@@ -707,7 +708,7 @@ TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnT
     EXPECT_TRUE(idleOutput.isEmpty()) << idleOutput.toStdString();
 
     ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
     EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path())) << folder.toStdString();
 }
@@ -722,7 +723,7 @@ TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)
                 return;
         }
         ::kill(pid_t(program.processId()), how == 0 ? SIGTERM : SIGINT);
-        ASSERT_TRUE(program.waitForFinished(5000));
+        ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }

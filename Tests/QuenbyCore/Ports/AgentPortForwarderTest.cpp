@@ -9,6 +9,7 @@
 #include "Fakes/Platform/FakePortStreamArea.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/RunTask.h"
+#include "Support/UntilDone.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -259,7 +260,7 @@ TEST_F(AgentPortForwarderTest, ListensOnTheAgentsPortWhenFreeAndElsewhereWhenTak
         { u"-MIO::Socket::INET"_s, u"-e"_s,
             u"$s = IO::Socket::INET->new(LocalAddr => '0.0.0.0', LocalPort => 0, Listen => 5, "
             "ReuseAddr => 1) or die; $| = 1; print $s->sockport, \"\\n\"; <STDIN>;"_s });
-    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(other.waitForStarted(quenby::test::untilDoneMs));
     ASSERT_TRUE(spinFor([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; }));
     const int taken = other.readLine().trimmed().toInt();
     ASSERT_GT(taken, 0) << other.readAllStandardError().toStdString();
@@ -406,7 +407,7 @@ TEST_F(AgentPortForwarderTest, AClientThatFinishesSendingHasItsLastBytesSentThen
     // Sent at once, then the client finishes sending and waits for the answer.
     const QByteArray sent = ownHead(port) + seededBytes(200'000, 3);
     LocalClient client(port);
-    ASSERT_TRUE(client.socket.waitForConnected(5000));
+    ASSERT_TRUE(client.socket.waitForConnected(quenby::test::untilDoneMs));
     client.socket.write(sent);
     ASSERT_TRUE(spinFor([&] { return client.socket.bytesToWrite() == 0; }));
     ASSERT_EQ(::shutdown(int(client.socket.socketDescriptor()), SHUT_WR), 0);
@@ -507,7 +508,7 @@ TEST_F(AgentPortForwarderTest, AClientThatFinishesMidHeadOpensNoStream)
     auto relay = forwarder(8093, server.port());
     const quint16 port = started(*relay);
     LocalClient client(port);
-    ASSERT_TRUE(client.socket.waitForConnected(5000));
+    ASSERT_TRUE(client.socket.waitForConnected(quenby::test::untilDoneMs));
     client.socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n");
     ASSERT_TRUE(spinFor([&] { return client.socket.bytesToWrite() == 0; }));
     ASSERT_EQ(::shutdown(int(client.socket.socketDescriptor()), SHUT_WR), 0);

@@ -10,6 +10,7 @@
 #include "Support/RunTask.h"
 #include "Support/SourceTree.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <gtest/gtest.h>
 
@@ -460,8 +461,8 @@ TEST(AgentConversationsTest, CandidatesSeeTheFilesALiveProcessTreeHoldsOpen)
     QProcess runtime;
     runtime.start(
         u"/bin/sh"_s, { u"-c"_s, u"exec 3<\"$1\" 4<&0; cat <&4 & exec 3<&- 4<&-; echo ready; wait"_s, u"sh"_s, held });
-    ASSERT_TRUE(runtime.waitForStarted(60'000));
-    ASSERT_TRUE(runtime.waitForReadyRead(60'000));
+    ASSERT_TRUE(runtime.waitForStarted(quenby::test::untilDoneMs));
+    ASSERT_TRUE(runtime.waitForReadyRead(quenby::test::untilDoneMs));
     EXPECT_EQ(runtime.readLine().trimmed(), QByteArray("ready"));
 
     const LocalProcessTable &table = LocalProcessTable::shared();
@@ -479,5 +480,5 @@ TEST(AgentConversationsTest, CandidatesSeeTheFilesALiveProcessTreeHoldsOpen)
     EXPECT_EQ(ids, QList<QUuid> { QUuid::fromString(conversationUuid(1)) });
 
     runtime.closeWriteChannel();
-    ASSERT_TRUE(runtime.waitForFinished(60'000));
+    ASSERT_TRUE(runtime.waitForFinished(quenby::test::untilDoneMs));
 }

@@ -9,6 +9,7 @@
 #include "Support/RunTask.h"
 #include "Support/SourceTree.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST(AgentInstallationTest, HostileNamesCannotChangeTheResumedCommand)
         QProcess shell;
         shell.setWorkingDirectory(folder.filePath(u"work"_s));
         shell.start(u"/bin/sh"_s, { u"-c"_s, command });
-        ASSERT_TRUE(shell.waitForFinished(60'000));
+        ASSERT_TRUE(shell.waitForFinished(quenby::test::untilDoneMs));
         EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
 
         QFile file(record);

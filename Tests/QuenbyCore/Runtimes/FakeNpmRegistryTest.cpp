@@ -4,6 +4,7 @@
 
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -178,7 +179,7 @@ TEST(FakeNpmRegistryTest, MachineNpmInstallsFromTheFake)
 
         QProcess run;
         run.start(tool, { u"--version"_s });
-        ASSERT_TRUE(run.waitForFinished(60'000));
+        ASSERT_TRUE(run.waitForFinished(quenby::test::untilDoneMs));
         EXPECT_EQ(run.exitCode(), 0);
         // The version asked for, not the one tagged latest.
         EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()).trimmed(), fake.versionLine(u"1.0.0"_s));

@@ -2,6 +2,7 @@
 
 #include "Fakes/Archives/ArchiveBytes.h"
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -152,7 +153,7 @@ TEST(GzipTest, AMemberWithAStoredFileNameIsNotRead)
     const QString path = folder.write(QStringLiteral("notes.txt"), "hello there");
     QProcess gzip;
     gzip.start(QStringLiteral("/bin/gzip"), { QStringLiteral("-c"), QStringLiteral("-N"), path });
-    ASSERT_TRUE(gzip.waitForFinished(60000));
+    ASSERT_TRUE(gzip.waitForFinished(quenby::test::untilDoneMs));
     const QByteArray member = gzip.readAllStandardOutput();
     ASSERT_EQ(quint8(member[3]) & 0x08, 0x08); // the name flag
     // "notes.txt" begins with a byte whose block type is the reserved one.

@@ -3,6 +3,7 @@
 #include "AgentWebFixture.h"
 
 #include "Presentation/PlanRefresh.h"
+#include "Support/UntilDone.h"
 
 #include <QSignalSpy>
 
@@ -69,7 +70,7 @@ public:
     {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(forward.local));
-        ASSERT_TRUE(socket->waitForConnected(5000));
+        ASSERT_TRUE(socket->waitForConnected(quenby::test::untilDoneMs));
         socket->write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(forward.local) + "\r\n\r\n");
         sockets.push_back(std::move(socket));
     }

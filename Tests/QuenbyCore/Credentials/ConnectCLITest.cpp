@@ -184,8 +184,9 @@ TEST(ConnectCLITest, InteractiveLookupWorksForAnApplicationStartedInATerminal)
         { program, "--gtest_color=no", "--gtest_filter=ConnectCLITest.ZshFindsWhatOnlyItsInteractiveSetUpAdds" }, environment));
     QByteArray output;
     std::optional<int> status;
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    while (!status && std::chrono::steady_clock::now() < until) {
+    // However long the child takes on a busy machine: its end is what is waited for, and the
+    // suite's own limit stands against a hang.
+    while (!status) {
         pollfd entry { terminal->master(), POLLIN, 0 };
         ::poll(&entry, 1, 50);
         while (terminal->read(output, 4096) == ConnectTerminal::ReadResult::Bytes) { }

@@ -9,6 +9,7 @@
  * N failed", which the wrapper holds to that number.
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -1085,7 +1086,11 @@ static double rename_run(void)
 	return best;
 }
 
-/* Must run before any other case asks for rename reports: the probe stays once placed. */
+/*
+ * What the rename probe costs every rename on the guest, a figure rather than a verdict: a
+ * guest booted for figures (run-qemu --figures) runs it alone, before anything asks for rename
+ * reports, since the probe stays once placed.
+ */
 static int rename_cost(void)
 {
 	double before, after;
@@ -1093,7 +1098,10 @@ static int rename_cost(void)
 
 	before = rename_run();
 	fd = attached("/share", FLAG_RENAMES);
-	EXPECT(fd >= 0, "attach with rename reports refused");
+	if (fd < 0) {
+		printf("rename cost: attach with rename reports refused\n");
+		return FAIL;
+	}
 	after = rename_run();
 	close(fd);
 	printf("figure: 20000 tmpfs renames: %.3f s without the probe, %.3f s with it "
@@ -1566,11 +1574,35 @@ static int race_renamers(void *arg)
 	return 0;
 }
 
-static int cmdline_has(const char *word)
+/*
+ * The number of kmalloc caches, where the module's objects and the events it names live, if
+ * the allocator checks every one of them (red zones, poison, sanity, owners); 0 if one goes
+ * unchecked. The guest checks only those caches: checking every cache costs most of its boot.
+ */
+static int kmalloc_caches_checked(void)
 {
-	char line[1024];
+	static const char *const checks[] = { "sanity_checks", "red_zone", "poison", "store_user" };
+	DIR *slabs = opendir("/sys/kernel/slab");
+	struct dirent *d;
+	int caches = 0, unchecked = 0;
+	size_t k;
 
-	return get_file("/proc/cmdline", line, sizeof(line)) == 0 && strstr(line, word) != NULL;
+	if (!slabs)
+		return 0;
+	while ((d = readdir(slabs)) != NULL) {
+		if (strncmp(d->d_name, "kmalloc-", 8) != 0)
+			continue;
+		caches++;
+		for (k = 0; k < sizeof(checks) / sizeof(checks[0]); k++) {
+			char path[512], value[16];
+
+			snprintf(path, sizeof(path), "/sys/kernel/slab/%s/%s", d->d_name, checks[k]);
+			if (get_file(path, value, sizeof(value)) != 0 || value[0] != '1')
+				unchecked++;
+		}
+	}
+	closedir(slabs);
+	return unchecked ? 0 : caches;
 }
 
 /*
@@ -1589,7 +1621,7 @@ static int replay_rename_race(void)
 	pid_t pid;
 	double end, next_look;
 
-	EXPECT(cmdline_has("slub_debug=FZPU"), "the guest runs without slub_debug=FZPU");
+	EXPECT(kmalloc_caches_checked() > 0, "the allocator leaves a kmalloc cache unchecked");
 	EXPECT(race != MAP_FAILED, "mmap: %s", strerror(errno));
 	memset(long_name, 'L', RACE_NAME_LEN);
 	long_name[RACE_NAME_LEN] = '\0';
@@ -1719,7 +1751,6 @@ static const struct test_case cases[] = {
 	{ "attrib drops stale attributes", attrib_fresh },
 	{ "removals under an unlisted folder", removed_burst },
 	{ "a mount inside the share", mount_in_share },
-	{ "rename cost", rename_cost },
 	{ "two names of one file", rename_table },
 	{ "ordinary renames", ordinary_renames },
 	{ "vfat renames", vfat_renames },
@@ -1735,12 +1766,14 @@ static const struct test_case cases[] = {
 	{ "kernel log", kernel_log },
 };
 
-int main(void)
+int main(int argc, char **argv)
 {
 	size_t count = sizeof(cases) / sizeof(cases[0]), i;
 	int passed = 0, failed = 0;
 
 	setvbuf(stdout, NULL, _IOLBF, 0);
+	if (argc > 1 && strcmp(argv[1], "--figures") == 0)
+		return fixtures() == 0 && rename_cost() == PASS ? 0 : 1;
 	printf("larkwell_notify_selftest: %zu cases\n", count);
 	if (fixtures() != 0) {
 		printf("FAIL fixtures: %s\n", strerror(errno));

@@ -220,6 +220,9 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
         };
         m_thisMac = m_services.thisMac(std::move(devices), this);
         ThisMacModel::install(m_thisMac);
+        // What this computer offers depends on the account: a sign-in shows it at once.
+        if (m_services.account)
+            connect(m_services.account, &LarkwellAccount::userChanged, m_thisMac, &ThisMacModel::wake);
     }
 }
 

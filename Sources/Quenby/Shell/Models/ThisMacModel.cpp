@@ -263,7 +263,8 @@ QCoro::Task<void> ThisMacModel::pollLoop()
             co_await pause(clock, sleep, thisMacPassEvery, stop);
             continue;
         }
-        for (int nap = 0; nap < thisMacNapsInARow; ++nap) {
+        // A wake during the pass just made owes another pass at once.
+        for (int nap = 0; nap < thisMacNapsInARow && !m_woken; ++nap) {
             // A fresh source per nap: watch() stops it to end this nap alone.
             const std::stop_source waking;
             m_nap = waking;
@@ -274,6 +275,7 @@ QCoro::Task<void> ThisMacModel::pollLoop()
             if (m_watchers >= 1)
                 break;
         }
+        m_woken = false;
     }
 }
 
@@ -293,6 +295,15 @@ void ThisMacModel::watch()
     }
     auto once = refresh();
     Q_UNUSED(once);
+}
+
+void ThisMacModel::wake()
+{
+    if (m_seeded || !m_polling)
+        return;
+    m_woken = true;
+    if (m_nap)
+        m_nap->request_stop();
 }
 
 void ThisMacModel::unwatch()

@@ -185,6 +185,9 @@ public:
     void watch();
     // A page no longer shows; never below 0.
     void unwatch();
+    // The account changed (signed in or out): the loop passes again now rather than after
+    // its naps, which would leave This Computer unseen for half a minute after a sign-in.
+    void wake();
     // One full refresh: devices, the daemon's status, the page state, folders, host access,
     // credentials and the follow-ups (re-registration after an update, device preparation,
     // continuing a set-up, repairing a refused pairing, the guest image).
@@ -318,8 +321,10 @@ private:
     std::optional<QDateTime> m_preparedAt;
     int m_watchers = 0;
     bool m_polling = false;
-    // Wakes the loop's nap early (watch()).
+    // Wakes the loop's nap early (watch(), wake()).
     std::optional<std::stop_source> m_nap;
+    // A pass is owed (wake()): the loop takes no further naps before it.
+    bool m_woken = false;
 };
 
 } // namespace quenby

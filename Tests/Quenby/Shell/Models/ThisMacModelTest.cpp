@@ -222,6 +222,33 @@ TEST(ThisMacModelTest, NapsEndAfterThirtySecondsOrAtOnceWhenAPageWatches)
     EXPECT_EQ(rig.deviceLists(), 6);
 }
 
+// A sign-in (or out) changes what this computer offers the account: the napping loop passes
+// again at once, then naps as before; a wake with no loop starts none.
+TEST(ThisMacModelTest, AWakeEndsTheNapsWithAPassAndStartsNoLoop)
+{
+    ThisMacRig rig;
+    rig.listDevice();
+    ASSERT_TRUE(rig.daemon->start());
+    ThisMacModel &model = rig.make();
+    // Before the loop: nothing sleeps, and the loop's first pass below is the only one.
+    model.wake();
+    EXPECT_EQ(rig.sleep.sleeping(), 0);
+
+    model.poll();
+    rig.runFor(12s);
+    EXPECT_EQ(rig.deviceLists(), 1);
+    model.wake();
+    rig.settle();
+    EXPECT_EQ(rig.deviceLists(), 2);
+    EXPECT_EQ(rig.sleep.now(), 12s);
+    // No watcher: the loop takes its naps again, the next pass 30 s after the woken one.
+    EXPECT_EQ(model.watchers(), 0);
+    rig.runFor(29s);
+    EXPECT_EQ(rig.deviceLists(), 2);
+    rig.runFor(1s);
+    EXPECT_EQ(rig.deviceLists(), 3);
+}
+
 // A sleep may come back before its time (a coarse timer, a suspend): the pause lasts by the
 // monotonic clock all the same.
 TEST(ThisMacModelTest, ASleepThatComesBackEarlyIsAskedAgainForTheRest)

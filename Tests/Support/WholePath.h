@@ -9,6 +9,7 @@
 // Tests of it are named Keyring...: they need the Secret Service the keyring wrapper starts.
 
 #include "Fakes/Platform/FakePlatformWorld.h"
+#include "Lifecycle/FirstLaunch.h"
 #include "Support/CommandLineWorld.h"
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
@@ -352,15 +353,26 @@ protected:
     }
 
     // The first sign-in of the account brings the guided tour over the window; the person
-    // skips it. (The tests share one home: a later test's account has seen it already.)
+    // skips it. (The tests share one home: a later test's account has seen it already, and
+    // with no first-run answer pending the application opens no tour again, so there is
+    // nothing to wait for.)
     void skipTour()
     {
+        if (tourDoneBefore())
+            return;
         if (!m_probe->await(find(u"guided-tour-skip"_s), 8000))
             return;
         const std::optional<QJsonObject> skip = m_probe->settled(find(u"guided-tour-skip"_s, u"Skip tour"_s));
         ASSERT_TRUE(skip) << "the tour went before it could be skipped";
         click(*skip);
         ASSERT_TRUE(m_probe->gone(find(u"guided-tour"_s))) << "Skip tour left the tour on show";
+    }
+
+    // The home's defaults hold the tour as seen and the first run answered: no tour opens.
+    static bool tourDoneBefore()
+    {
+        const JsonFileDefaultsStore stored(JsonFileDefaultsStore::standardPath());
+        return !seenRecords().isEmpty() && FirstLaunch::recorded(stored) != OnboardingOutcome::presented;
     }
 
     // The seen records of the tour in the application's defaults, as they reach the disk.

@@ -5,6 +5,7 @@
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Library/LibraryLine.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -104,12 +105,12 @@ QWidget *FactsBox::gridText(const QString &value)
 
 QWidget *FactsBox::text(const QString &value)
 {
-    QLabel *label = KitText::label(value, WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::ink);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(0);
-    label->setToolTip(value);
-    return label;
+    // A label right-aligned in a row too narrow for it would lose the value's beginning; the
+    // line keeps the beginning and cuts the end with an ellipsis, the whole value in its tip.
+    auto *line = new LibraryLine(
+        { .text = value, .font = WorkspaceFont::font(13, QFont::Medium), .color = &WorkspaceTheme::ink });
+    line->setToolTip(value);
+    return line;
 }
 
 void FactsBox::paintEvent(QPaintEvent *)

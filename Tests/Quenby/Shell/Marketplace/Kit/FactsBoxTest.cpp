@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Kit/FactsBox.h"
 
 #include "Design/WorkspaceFont.h"
+#include "Shell/Library/LibraryLine.h"
 #include "Support/WidgetProbe.h"
 
 #include <QFontMetricsF>
@@ -56,4 +57,23 @@ TEST(FactsBoxTest, TheListFormOfTheProfilePagesStaysAsItWas)
     layOut(box, 300);
     EXPECT_EQ(box.height(), 2 * FactsBox::rowHeight);
     EXPECT_EQ(qobject_cast<QLabel *>(box.labels().first())->text(), u"Runtime"_s);
+}
+
+TEST(FactsBoxTest, AListValueTooLongForItsRowKeepsItsBeginningAndCutsItsEnd)
+{
+    const QString value = u"1 needs you · 1 running · 1 moving · 1 idle · 2 asleep"_s;
+    QWidget *shown = FactsBox::text(value);
+    FactsBox box({ { u"Now"_s, shown } });
+    layOut(box, 220);
+    auto *line = qobject_cast<LibraryLine *>(shown);
+    ASSERT_NE(line, nullptr);
+    // Inside the box, ending at its inner edge, and cut at its end.
+    EXPECT_LE(shown->geometry().right(), box.width() - FactsBox::padding);
+    EXPECT_TRUE(line->shownText().startsWith(u"1 needs"_s)) << line->shownText().toStdString();
+    EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+    EXPECT_EQ(shown->toolTip(), value);
+    // With room to spare the whole value shows, against the trailing edge.
+    layOut(box, 600);
+    EXPECT_EQ(line->shownText(), value);
+    EXPECT_EQ(shown->geometry().right(), box.width() - FactsBox::padding - 1);
 }

@@ -72,11 +72,18 @@ void LibraryRow::setItem(LibraryItem item)
         delete lines->replaceWidget(m_titleLine, fresh);
         delete m_titleLine;
         m_titleLine = fresh;
+        // Shown now, not at the next turn as a layout shows what it takes.
+        fresh->show();
     } else if (!sameTitle) {
         m_title->setText(m_item.title);
     }
     m_chips->setProps({ m_item.chips });
     applyItem();
+    // The name cell and the title line lay out again at once: left to their posted layout
+    // requests, a row shown again this turn would draw the title at the previous one's width
+    // (or not at all) until the next.
+    m_name->layout()->activate();
+    m_titleLine->layout()->activate();
 }
 
 void LibraryRow::applyItem()

@@ -14,6 +14,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -145,6 +146,34 @@ TEST(LibraryRowTest, IdentifierFrameStateAndClick)
     EXPECT_EQ(opened, 1);
     QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(200, 28));
     EXPECT_EQ(opened, 1) << "a row has no double-click action";
+}
+
+TEST(LibraryRowTest, ARowShownForAnotherItemDrawsItsTitleInTheSameTurn)
+{
+    const LightRows light;
+    LibraryItem longer = rowItem();
+    longer.title = u"Reviewer of pull requests"_s;
+    LibraryItem untagged = rowItem();
+    untagged.title = u"Writer"_s;
+    untagged.titleTag.reset();
+    LibraryItem mono = untagged;
+    mono.title = u"release-notes-writer"_s;
+    mono.mono = true;
+    // Longer words on the same line, then the tag gone, then the code font: each is drawn
+    // before the event loop turns again, as a row built for that item draws it.
+    LibraryRow reused(rowItem(), rowViews());
+    layOut(reused, 988);
+    for (const LibraryItem &next : { longer, untagged, mono, rowItem() }) {
+        SCOPED_TRACE(next.title.toStdString());
+        reused.setItem(next);
+        ASSERT_TRUE(reused.titleView()->isVisibleTo(&reused));
+        EXPECT_EQ(reused.titleView()->shownText().toStdString(), next.title.toStdString());
+        const QImage now = picture(reused, WorkspaceTheme::surface());
+        LibraryRow built(next, rowViews());
+        layOut(built, 988);
+        EXPECT_EQ(now, picture(built, WorkspaceTheme::surface()));
+        QApplication::processEvents();
+    }
 }
 
 TEST(LibraryTableTest, HeadShowsTheFirstFourLabelsOverTheRowsCells)

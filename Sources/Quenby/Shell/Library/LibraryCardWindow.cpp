@@ -14,9 +14,6 @@ namespace quenby {
 
 namespace {
 
-// Cards kept aside for reuse at most: a few screens' worth.
-constexpr qsizetype cardWindowSparesKept = 64;
-
 bool cardWindowTakesTab(const QWidget &widget)
 {
     return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.isEnabled() && !widget.isHidden();
@@ -28,6 +25,7 @@ LibraryCardWindow::LibraryCardWindow(CardRow::Card card, int rowHeight, CardReus
     : QWidget(parent)
     , m_build(std::move(card))
     , m_reuse(std::move(reuse))
+    , m_spare(*this)
     , m_rowHeight(rowHeight)
     , m_columns(LibraryGrid::columnsFor(0))
 {
@@ -153,12 +151,8 @@ QWidget *LibraryCardWindow::build(const QString &id)
         return moved;
     m_orderWanted = true;
     // A card the page cannot show as this item's (one of another shape) waits for another.
-    for (qsizetype i = m_spare.size() - 1; m_reuse && i >= 0; --i) {
-        if (m_reuse(m_spare.at(i).card, m_spare.at(i).id, id)) {
-            ++m_cardsReused;
-            return m_spare.takeAt(i).card;
-        }
-    }
+    if (QWidget *spare = m_spare.take(id, m_reuse))
+        return spare;
     QWidget *card = m_build ? m_build(id) : nullptr;
     if (card)
         ++m_cardsBuilt;
@@ -194,22 +188,11 @@ void LibraryCardWindow::letGoLoose()
 
 void LibraryCardWindow::setAside(const QString &id, QWidget *card)
 {
+    if (m_reuse && m_spare.keep(id, card))
+        return;
+    // Later: a click on this very card may still be running.
     card->hide();
-    if (!m_reuse || m_spare.size() + m_cooling.size() >= cardWindowSparesKept) {
-        // Later: a click on this very card may still be running.
-        card->deleteLater();
-        return;
-    }
-    card->setParent(this);
-    m_cooling.append({ id, card });
-    if (m_coolingQueued)
-        return;
-    m_coolingQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_coolingQueued = false;
-        m_spare.append(m_cooling);
-        m_cooling.clear();
-    });
+    card->deleteLater();
 }
 
 int LibraryCardWindow::estimate(int width) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Kit/KitSetAside.h"
 #include "Shell/Library/CardRow.h"
 
 #include <QHash>
@@ -53,7 +54,7 @@ public:
     // Cards built since the window was made.
     [[nodiscard]] int cardsBuilt() const { return m_cardsBuilt; }
     // Cards shown again for other items since the window was made.
-    [[nodiscard]] int cardsReused() const { return m_cardsReused; }
+    [[nodiscard]] int cardsReused() const { return m_spare.taken(); }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -88,18 +89,8 @@ private:
 
     CardRow::Card m_build;
     CardReuse m_reuse;
-    // Cards set aside: those ready for reuse, and those set aside this turn (a click on one
-    // may still be running).
-    struct Spare
-    {
-        QString id;
-        QWidget *card = nullptr;
-    };
-    QList<Spare> m_spare;
-    QList<Spare> m_cooling;
-    bool m_coolingQueued = false;
+    KitSetAside m_spare;
     bool m_orderWanted = false;
-    int m_cardsReused = 0;
     int m_rowHeight;
     QStringList m_ids;
     int m_columns;

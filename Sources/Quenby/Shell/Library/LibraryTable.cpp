@@ -20,15 +20,9 @@
 
 namespace quenby {
 
-namespace {
-
-// Rows kept aside for reuse at most: a few screens' worth.
-constexpr qsizetype tableSparesKept = 64;
-
-} // namespace
-
 LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent)
     : QWidget(parent)
+    , m_spare(*this)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -65,14 +59,8 @@ void LibraryTable::setContent(const QList<QWidget *> &content)
 
 void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight, RowReuse reuse)
 {
-    if (!reuse) {
-        for (const QList<Spare> *spares : { &m_spare, &m_cooling }) {
-            for (const Spare &spare : *spares)
-                letGo(spare.row);
-        }
+    if (!reuse)
         m_spare.clear();
-        m_cooling.clear();
-    }
     m_reuse = std::move(reuse);
     QSet<QWidget *> kept;
     QList<Place> next;
@@ -140,32 +128,16 @@ void LibraryTable::refill()
 
 void LibraryTable::setAside(const QString &key, QWidget *row)
 {
-    if (!m_reuse || m_spare.size() + m_cooling.size() >= tableSparesKept) {
-        letGo(row);
-        return;
-    }
-    row->hide();
     m_content.removeAll(row);
-    m_cooling.append({ key, row });
-    if (m_coolingQueued)
-        return;
-    m_coolingQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_coolingQueued = false;
-        m_spare.append(m_cooling);
-        m_cooling.clear();
-    });
+    if (!m_reuse || !m_spare.keep(key, row))
+        letGo(row);
 }
 
 QWidget *LibraryTable::rowFor(const QString &key)
 {
     // A row the page cannot show as this key's (a view of another kind) waits for another.
-    for (qsizetype i = m_spare.size() - 1; m_reuse && i >= 0; --i) {
-        if (m_reuse(m_spare.at(i).row, m_spare.at(i).key, key)) {
-            ++m_rowsReused;
-            return m_spare.takeAt(i).row;
-        }
-    }
+    if (QWidget *spare = m_spare.take(key, m_reuse))
+        return spare;
     QWidget *row = m_make(key);
     if (row) {
         ++m_rowsMade;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shell/Kit/KitSetAside.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -64,7 +66,7 @@ public:
     // Rows made from keys since the table was made.
     [[nodiscard]] int rowsMade() const { return m_rowsMade; }
     // Rows shown again for other keys since the table was made.
-    [[nodiscard]] int rowsReused() const { return m_rowsReused; }
+    [[nodiscard]] int rowsReused() const { return m_spare.taken(); }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -108,17 +110,7 @@ private:
     QList<QWidget *> m_content;
     RowMaker m_make;
     RowReuse m_reuse;
-    // Rows set aside: those ready for reuse, and those set aside this turn (a click on one
-    // may still be running).
-    struct Spare
-    {
-        QString key;
-        QWidget *row = nullptr;
-    };
-    QList<Spare> m_spare;
-    QList<Spare> m_cooling;
-    bool m_coolingQueued = false;
-    int m_rowsReused = 0;
+    KitSetAside m_spare;
     int m_rowHeight = 0;
     QHash<QString, QWidget *> m_rows;
     QList<QPointer<QWidget>> m_watched;

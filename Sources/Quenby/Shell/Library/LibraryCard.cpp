@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +32,52 @@ constexpr QPointF litCardDrop(0, 3);
 // Room the title line keeps free under the ••• button.
 constexpr int cardMenuRoom = 30;
 constexpr int cardFootHeight = 24;
+
+struct LibraryCardFace
+{
+    QSize size;
+    bool attention = false;
+    bool lit = false;
+};
+
+void paintLibraryCardFace(QPainter &painter, const QRectF &body, const LibraryCardFace &face)
+{
+    const QPainterPath shape = KitShape::roundedRect(body, LibraryCard::radius);
+    painter.fillPath(shape, WorkspaceTheme::surface());
+    if (face.attention) {
+        QPainterPath bar;
+        bar.addRect(QRectF(body.left(), body.top() + 1, LibraryItemParts::attentionWidth, body.height() - 2));
+        painter.fillPath(bar.intersected(shape), WorkspaceTheme::warnDot());
+    }
+    KitShape::strokeInside(
+        painter, body, LibraryCard::radius, face.lit ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line());
+}
+
+// The face at `ratio`, kept by everything it is drawn from, the appearance's colours included.
+QPixmap libraryCardFacePicture(const LibraryCardFace &face, qreal ratio)
+{
+    const QString key = u"library-card-face:%1x%2@%3:%4%5:%6:%7:%8"_s.arg(face.size.width())
+                            .arg(face.size.height())
+                            .arg(ratio)
+                            .arg(int(face.attention))
+                            .arg(int(face.lit))
+                            .arg(WorkspaceTheme::surface().rgba())
+                            .arg((face.lit ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line()).rgba())
+                            .arg(WorkspaceTheme::warnDot().rgba());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap((QSizeF(face.size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintLibraryCardFace(painter, QRectF(QPointF(), QSizeF(face.size)), face);
+    }
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
 
 } // namespace
 
@@ -225,17 +272,19 @@ void LibraryCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = KitOutsetItem::body(*this);
-    const QPainterPath shape = KitShape::roundedRect(body, radius);
+    const QRect body = KitOutsetItem::body(*this);
     if (lit())
-        m_shadow->paint(painter, shape, litCardShadow.resolve(), litCardBlur, litCardDrop);
-    painter.fillPath(shape, WorkspaceTheme::surface());
-    if (m_props.item.attention) {
-        QPainterPath bar;
-        bar.addRect(QRectF(body.left(), body.top() + 1, LibraryItemParts::attentionWidth, body.height() - 2));
-        painter.fillPath(bar.intersected(shape), WorkspaceTheme::warnDot());
+        m_shadow->paint(painter, KitShape::roundedRect(QRectF(body), radius), litCardShadow.resolve(), litCardBlur,
+            litCardDrop);
+    const LibraryCardFace face { body.size(), m_props.item.attention, lit() };
+    // Cards of a grid are alike: their face, an antialiased fill and border that cost far more
+    // to stroke than to copy, is drawn once for them all. A painter that scales draws it afresh,
+    // so it stays sharp.
+    if (painter.transform().type() > QTransform::TxTranslate) {
+        paintLibraryCardFace(painter, QRectF(body), face);
+        return;
     }
-    KitShape::strokeInside(painter, body, radius, lit() ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line());
+    painter.drawPixmap(body.topLeft(), libraryCardFacePicture(face, painter.device()->devicePixelRatioF()));
 }
 
 bool LibraryCard::event(QEvent *event)

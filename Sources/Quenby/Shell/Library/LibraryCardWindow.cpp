@@ -66,8 +66,8 @@ void LibraryCardWindow::setItems(const QStringList &ids)
 
 QWidget *LibraryCardWindow::card(const QString &id) const
 {
-    for (const CardRow *row : m_rows) {
-        if (QWidget *found = row ? row->card(id) : nullptr)
+    for (const auto &[index, row] : m_made) {
+        if (QWidget *found = row->card(id))
             return found;
     }
     return nullptr;
@@ -75,8 +75,8 @@ QWidget *LibraryCardWindow::card(const QString &id) const
 
 void LibraryCardWindow::remake(const QString &id)
 {
-    for (CardRow *row : m_rows) {
-        QWidget *card = row ? row->take(id) : nullptr;
+    for (const auto &[index, row] : m_made) {
+        QWidget *card = row->take(id);
         if (!card)
             continue;
         // Later: the change may come from a click on this very card's button, still running.
@@ -90,10 +90,8 @@ void LibraryCardWindow::remake(const QString &id)
 QList<const CardRow *> LibraryCardWindow::rowsMade() const
 {
     QList<const CardRow *> made;
-    for (const CardRow *row : m_rows) {
-        if (row)
-            made.append(row);
-    }
+    for (const auto &[index, row] : m_made)
+        made.append(row);
     return made;
 }
 
@@ -113,10 +111,7 @@ void LibraryCardWindow::regroup(int columns)
     m_columns = columns;
     const qsizetype count = rowCount();
     // First every card that leaves its row comes out, so the row it moves to finds it.
-    for (qsizetype r = 0; r < qsizetype(m_rows.size()); ++r) {
-        CardRow *row = m_rows[size_t(r)];
-        if (!row)
-            continue;
+    for (const auto &[r, row] : m_made) {
         const QStringList next = r < count ? slice(r) : QStringList();
         const QStringList shown = row->items();
         for (const QString &id : shown) {
@@ -130,15 +125,10 @@ void LibraryCardWindow::regroup(int columns)
             }
         }
     }
-    for (qsizetype r = count; r < qsizetype(m_rows.size()); ++r) {
-        if (m_rows[size_t(r)])
-            letGoRow(r);
-    }
+    while (!m_made.empty() && m_made.rbegin()->first >= count)
+        letGoRow(m_made.rbegin()->first);
     m_rows.resize(size_t(count), nullptr);
-    for (qsizetype r = 0; r < count; ++r) {
-        CardRow *row = m_rows[size_t(r)];
-        if (!row)
-            continue;
+    for (const auto &[r, row] : m_made) {
         if (columns != before)
             row->setColumns(columns);
         row->setItems(slice(r));
@@ -163,6 +153,7 @@ void LibraryCardWindow::makeRow(qsizetype row)
 {
     auto *made = new CardRow([this](const QString &id) { return build(id); }, m_columns, this);
     m_rows[size_t(row)] = made;
+    m_made.emplace(row, made);
     made->setItems(slice(row));
     made->show();
 }
@@ -170,6 +161,7 @@ void LibraryCardWindow::makeRow(qsizetype row)
 void LibraryCardWindow::letGoRow(qsizetype row)
 {
     CardRow *made = std::exchange(m_rows[size_t(row)], nullptr);
+    m_made.erase(row);
     for (const QString &id : QStringList(made->items())) {
         if (QWidget *card = made->take(id))
             setAside(id, card);
@@ -198,8 +190,8 @@ void LibraryCardWindow::setAside(const QString &id, QWidget *card)
 int LibraryCardWindow::estimate(int width) const
 {
     // Rows of cards of one kind are alike: one made tells what the others will take.
-    for (const CardRow *row : m_rows) {
-        if (row && !row->items().isEmpty())
+    for (const auto &[index, row] : m_made) {
+        if (!row->items().isEmpty())
             return row->heightFor(width, m_columns);
     }
     return m_rowHeight;
@@ -218,10 +210,10 @@ int LibraryCardWindow::heightAt(int width) const
         const qsizetype rows = (m_ids.size() + columns - 1) / columns;
         return rows > 0 ? int(rows) * (estimate(width) + CardRow::spacing) - CardRow::spacing : 0;
     }
-    const int unmade = estimate(width);
-    int height = 0;
-    for (qsizetype r = 0; r < qsizetype(m_rows.size()); ++r)
-        height += rowHeight(r, width, unmade) + CardRow::spacing;
+    // Rows not made count alike: only the made ones are asked.
+    int height = int(m_rows.size() - m_made.size()) * (estimate(width) + CardRow::spacing);
+    for (const auto &[index, row] : m_made)
+        height += row->heightFor(width, m_columns) + CardRow::spacing;
     return height > 0 ? height - CardRow::spacing : 0;
 }
 
@@ -301,9 +293,7 @@ void LibraryCardWindow::place()
 QList<QWidget *> LibraryCardWindow::focusOrder() const
 {
     QList<QWidget *> order;
-    for (const CardRow *row : m_rows) {
-        if (!row)
-            continue;
+    for (const auto &[index, row] : m_made) {
         for (const QString &id : row->items()) {
             QWidget *card = row->card(id);
             if (!card)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace quenby {
@@ -94,8 +95,10 @@ private:
     int m_rowHeight;
     QStringList m_ids;
     int m_columns;
-    // One entry a row, null while it is not made.
+    // One entry a row, null while it is not made; and the made ones alone, in order, so what
+    // asks about the made rows walks a screen's worth, not thousands.
     std::vector<CardRow *> m_rows;
+    std::map<qsizetype, CardRow *> m_made;
     // Cards taken out of their rows by a regroup, waiting for the row they move to.
     QHash<QString, QWidget *> m_loose;
     QList<QPointer<QWidget>> m_watched;

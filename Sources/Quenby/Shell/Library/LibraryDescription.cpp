@@ -38,7 +38,8 @@ void LibraryDescription::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    m_linesWidth = -1;
+    m_lines.clear();
+    m_natural.reset();
     KitIdentity::setLabel(*this, m_text);
     updateGeometry();
     update();
@@ -46,11 +47,14 @@ void LibraryDescription::setText(const QString &text)
 
 QStringList LibraryDescription::linesAt(int width) const
 {
-    if (width == m_linesWidth)
-        return m_lines;
-    m_linesWidth = width;
-    m_lines = laidOut(width);
-    return m_lines;
+    for (const Lines &known : std::as_const(m_lines)) {
+        if (known.width == width)
+            return known.lines;
+    }
+    if (m_lines.size() >= widthsKept)
+        m_lines.removeFirst();
+    m_lines.append({ width, laidOut(width) });
+    return m_lines.constLast().lines;
 }
 
 QStringList LibraryDescription::laidOut(int width) const
@@ -82,9 +86,29 @@ bool LibraryDescription::hasHeightForWidth() const
     return true;
 }
 
+qsizetype LibraryDescription::lineCount(int width) const
+{
+    // Words that fit the width whole take one line, and those that do not two, as laying them
+    // out would find: measuring them once answers every width a layout asks about. Words with
+    // a break of their own are laid out.
+    // Laid out too: a single word, which overruns a narrow line rather than wrapping.
+    if (!m_natural) {
+        qsizetype end = m_text.size();
+        while (end > 0 && m_text.at(end - 1).isSpace())
+            --end;
+        const QStringView words = QStringView(m_text).first(end);
+        const bool breaks = words.contains(u'\n') || words.contains(QChar::LineSeparator)
+            || words.contains(QChar::ParagraphSeparator) || !words.trimmed().contains(u' ');
+        m_natural = breaks ? -1 : QFontMetricsF(descriptionFont()).horizontalAdvance(words.toString());
+    }
+    if (*m_natural < 0 || width <= 0)
+        return linesAt(width).size();
+    return *m_natural <= width ? 1 : maxLines;
+}
+
 int LibraryDescription::heightForWidth(int width) const
 {
-    const qsizetype count = std::max<qsizetype>(linesAt(width).size(), 1);
+    const qsizetype count = std::max<qsizetype>(lineCount(width), 1);
     const qreal line = QFontMetricsF(descriptionFont()).height();
     return int(std::ceil(count * line + (count - 1) * leading));
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace quenby {
 
 // A card's description: secondary text in at most two lines with 2 points between them, the
@@ -32,12 +34,21 @@ protected:
 
 private:
     [[nodiscard]] QStringList laidOut(int width) const;
+    [[nodiscard]] qsizetype lineCount(int width) const;
 
     QString m_text;
-    // The lines at the last width asked: layouts ask for the height many times a turn, and a
-    // card coming into view would lay its words out for each.
-    mutable int m_linesWidth = -1;
-    mutable QStringList m_lines;
+    // The lines at the last few widths asked: layouts ask for the height many times a turn,
+    // at the card's width, its hint's and its minimum's, and a card coming into view would lay
+    // its words out for each.
+    struct Lines
+    {
+        int width = 0;
+        QStringList lines;
+    };
+    static constexpr qsizetype widthsKept = 4;
+    mutable QList<Lines> m_lines;
+    // The words' width on one line (negative when they hold a break), measured once.
+    mutable std::optional<qreal> m_natural;
 };
 
 } // namespace quenby

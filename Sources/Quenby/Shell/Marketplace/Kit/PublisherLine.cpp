@@ -27,6 +27,7 @@ PublisherLine::PublisherLine(Props props, QWidget *parent)
 void PublisherLine::setProps(Props props)
 {
     m_props = std::move(props);
+    m_natural.reset();
     setAccessibleName(m_props.text);
     if (m_props.verified && !m_seal) {
         m_seal = new VerifiedSeal({ .size = m_props.size + 1 }, this);
@@ -60,10 +61,13 @@ QString PublisherLine::shownText() const
 
 QSize PublisherLine::sizeHint() const
 {
-    const QFontMetricsF metrics(nameFont());
-    const qreal width = metrics.horizontalAdvance(m_props.text) + sealRoom();
-    const qreal height = std::max<qreal>(metrics.height(), m_seal ? m_seal->sizeHint().height() : 0);
-    return { int(std::ceil(width)), int(std::ceil(height)) };
+    if (!m_natural) {
+        const QFontMetricsF metrics(nameFont());
+        const qreal width = metrics.horizontalAdvance(m_props.text) + sealRoom();
+        const qreal height = std::max<qreal>(metrics.height(), m_seal ? m_seal->sizeHint().height() : 0);
+        m_natural = QSize(int(std::ceil(width)), int(std::ceil(height)));
+    }
+    return *m_natural;
 }
 
 QSize PublisherLine::minimumSizeHint() const

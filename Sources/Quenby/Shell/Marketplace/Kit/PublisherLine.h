@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace quenby {
 
 class VerifiedSeal;
@@ -50,6 +52,9 @@ private:
 
     Props m_props;
     VerifiedSeal *m_seal = nullptr;
+    // Measured once per props: layouts ask many times a turn, and a card shown for another
+    // skill would measure the name for each.
+    mutable std::optional<QSize> m_natural;
 };
 
 } // namespace quenby

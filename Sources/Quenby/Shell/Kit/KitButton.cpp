@@ -48,6 +48,7 @@ KitButton::~KitButton() = default;
 void KitButton::setProps(Props props)
 {
     m_props = std::move(props);
+    m_natural.reset();
     setText(m_props.title);
     setFont(buttonStyle().font());
     setSizePolicy(m_props.wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -71,7 +72,9 @@ KitButtonFace KitButton::face() const
 
 QSize KitButton::sizeHint() const
 {
-    const QSizeF natural = buttonStyle().naturalSize(m_props.title, m_props.glyph, m_props.symbol);
+    if (!m_natural)
+        m_natural = buttonStyle().naturalSize(m_props.title, m_props.glyph, m_props.symbol);
+    const QSizeF natural = *m_natural;
     const int band = 2 * KitOutsetItem::band(*this);
     return QSize(int(std::ceil(natural.width())) + band, int(std::ceil(natural.height())) + band);
 }

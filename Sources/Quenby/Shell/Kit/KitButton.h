@@ -74,6 +74,8 @@ private:
     void followLooks();
 
     Props m_props;
+    // Measured once per props: a list of rows asks at every layout.
+    mutable std::optional<QSizeF> m_natural;
     bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
     std::unique_ptr<KitFade> m_press;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,12 +119,16 @@ bool AddYourOwnRow::hasHeightForWidth() const
 int AddYourOwnRow::heightForWidth(int width) const
 {
     const QString shown = words();
-    if (m_measured.width == width && m_measured.words == shown && m_measured.font == font())
-        return m_measured.height;
+    for (const Measured &measured : m_measured) {
+        if (measured.width == width && measured.words == shown && measured.font == font())
+            return measured.height;
+    }
     QTextLayout layout;
     const qreal text = layOut(layout, width - textX() - insetX);
-    m_measured = { width, shown, font(), int(std::ceil(std::max(text, qreal(iconFrame)))) + 2 * insetY };
-    return m_measured.height;
+    // The older of the two gives way.
+    m_measured[1] = std::exchange(
+        m_measured[0], { width, shown, font(), int(std::ceil(std::max(text, qreal(iconFrame)))) + 2 * insetY });
+    return m_measured[0].height;
 }
 
 QSize AddYourOwnRow::sizeHint() const

@@ -77,7 +77,8 @@ private:
         QFont font;
         int height = 0;
     };
-    mutable Measured m_measured;
+    // Two widths: its own and its hint's, which layouts ask about in turn.
+    mutable Measured m_measured[2];
 };
 
 } // namespace quenby

@@ -162,23 +162,11 @@ bool LibraryCard::takes(const LibraryItem &item) const
 void LibraryCard::setItem(LibraryItem item)
 {
     Q_ASSERT(takes(item));
-    // The title line is rebuilt only when its tag or font changes; new words alone go to the
-    // title in place.
-    const bool sameLine = item.mono == m_props.item.mono && item.titleTag == m_props.item.titleTag;
-    const bool sameTitle = sameLine && item.title == m_props.item.title;
     m_props.item = std::move(item);
     const LibraryItem &shown = m_props.item;
-    if (!sameLine) {
-        QWidget *fresh = makeTitleLine();
-        delete m_titleBlock->replaceWidget(m_titleLine, fresh);
-        delete m_titleLine;
-        m_titleLine = fresh;
-        // Shown now, not at the next turn as a layout shows what it takes: a hidden line would
-        // count no height in the card's until then.
-        fresh->show();
-    } else if (!sameTitle) {
-        m_title->setText(shown.title);
-    }
+    // The title line takes the new words, font and tag in place: a card shown for another
+    // skill makes nothing.
+    LibraryItemParts::retitle(*m_titleLine, *m_title, shown);
     KitIdentity::setLabel(*this, shown.title);
     if (auto *description = static_cast<LibraryDescription *>(m_description))
         description->setText(shown.description);

@@ -60,20 +60,67 @@ private:
 
 } // namespace
 
+namespace {
+
+// Invalidates `layout` and those inside it down to the one holding `widget`; false when none
+// holds it.
+bool invalidateLayoutsHolding(QLayout &layout, const QWidget &widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem *item = layout.itemAt(i);
+        if (item->widget() == &widget || (item->layout() && invalidateLayoutsHolding(*item->layout(), widget))) {
+            layout.invalidate();
+            return true;
+        }
+    }
+    return false;
+}
+
+QFont titleFont(const LibraryItem &item)
+{
+    return item.mono ? WorkspaceFont::mono(12.5, QFont::DemiBold) : WorkspaceFont::font(13.5, QFont::DemiBold);
+}
+
+} // namespace
+
 QWidget *titleLine(const LibraryItem &item, LibraryLine *&title)
 {
     auto *line = new QWidget;
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const QFont font
-        = item.mono ? WorkspaceFont::mono(12.5, QFont::DemiBold) : WorkspaceFont::font(13.5, QFont::DemiBold);
-    title = new LibraryLine({ item.title, font, &WorkspaceTheme::ink, Qt::ElideRight });
+    title = new LibraryLine({ item.title, titleFont(item), &WorkspaceTheme::ink, Qt::ElideRight });
     row->addWidget(title, 0, Qt::AlignVCenter);
     if (item.titleTag)
         row->addWidget(new LibraryState(*item.titleTag, LibraryState::Tone::update), 0, Qt::AlignVCenter);
     row->addStretch(1);
     return line;
+}
+
+void retitle(QWidget &line, LibraryLine &title, const LibraryItem &item)
+{
+    LibraryLine::Props props = title.props();
+    if (props.text != item.title || props.font != titleFont(item)) {
+        props.text = item.title;
+        props.font = titleFont(item);
+        title.setProps(std::move(props));
+    }
+    auto *row = static_cast<QHBoxLayout *>(line.layout());
+    auto *tag = qobject_cast<LibraryState *>(row->itemAt(1)->widget());
+    if (tag && item.titleTag) {
+        tag->setState(*item.titleTag, LibraryState::Tone::update);
+    } else if (tag) {
+        delete tag;
+    } else if (item.titleTag) {
+        tag = new LibraryState(*item.titleTag, LibraryState::Tone::update);
+        row->insertWidget(1, tag, 0, Qt::AlignVCenter);
+        // Shown now, not at the next turn as a layout shows what it takes.
+        tag->show();
+    }
+    // The layouts holding the line keep its old size until told: a new font or tag changes it.
+    line.updateGeometry();
+    if (QWidget *holder = line.parentWidget(); holder && holder->layout())
+        invalidateLayoutsHolding(*holder->layout(), line);
 }
 
 QWidget *tileFrame(QWidget *tile)

@@ -52,6 +52,8 @@ inline constexpr int attentionWidth = 3;
 // The title in its font (code font 12.5 when `mono`, else 13.5, semibold), cut at its end,
 // followed 6 points on by the tag pill when there is one.
 [[nodiscard]] QWidget *titleLine(const LibraryItem &item, LibraryLine *&title);
+// Gives a title line made by `titleLine` the words, font and tag of `item`, in place.
+void retitle(QWidget &line, LibraryLine &title, const LibraryItem &item);
 // `tile` in a 32-point square, centred; an empty square without one.
 [[nodiscard]] QWidget *tileFrame(QWidget *tile);
 // "Actions for " and the title: the ••• button's tooltip and spoken name.

@@ -61,22 +61,10 @@ LibraryRow::~LibraryRow() = default;
 
 void LibraryRow::setItem(LibraryItem item)
 {
-    // The title line is rebuilt only when its tag or font changes; new words alone go to the
-    // title in place, so a row shown again as another item's makes nothing.
-    const bool sameLine = item.mono == m_item.mono && item.titleTag == m_item.titleTag;
-    const bool sameTitle = sameLine && item.title == m_item.title;
     m_item = std::move(item);
-    if (!sameLine) {
-        auto *lines = static_cast<QVBoxLayout *>(m_name->layout()->itemAt(1)->layout());
-        QWidget *fresh = LibraryItemParts::titleLine(m_item, m_title);
-        delete lines->replaceWidget(m_titleLine, fresh);
-        delete m_titleLine;
-        m_titleLine = fresh;
-        // Shown now, not at the next turn as a layout shows what it takes.
-        fresh->show();
-    } else if (!sameTitle) {
-        m_title->setText(m_item.title);
-    }
+    // The title line takes the new words, font and tag in place, so a row shown again as
+    // another item's makes nothing.
+    LibraryItemParts::retitle(*m_titleLine, *m_title, m_item);
     m_chips->setProps({ m_item.chips });
     applyItem();
     // The name cell and the title line lay out again at once: left to their posted layout

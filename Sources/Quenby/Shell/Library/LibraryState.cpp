@@ -9,11 +9,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <cmath>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
@@ -124,36 +121,6 @@ QSize LibraryState::minimumSizeHint() const
 void LibraryState::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // A list or grid shows the same few states over and over: each is drawn once, at its size,
-    // in the appearance's colours, and copied. A painter that scales draws it afresh, so it
-    // stays sharp.
-    if (painter.transform().type() > QTransform::TxTranslate) {
-        paintFace(painter);
-        return;
-    }
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QString key = u"library-state:%1x%2@%3:%4:%5:%6:"_s.arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(int(m_tone))
-                            .arg(markColor(m_tone).rgba())
-                            .arg(textColor(m_tone).rgba())
-        + m_text;
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter face(&picture);
-        paintFace(face);
-        face.end();
-        QPixmapCache::insert(key, picture);
-    }
-    painter.drawPixmap(0, 0, picture);
-}
-
-void LibraryState::paintFace(QPainter &painter) const
-{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(textFont());
     const QRectF box = rect();

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QPainter;
-
 namespace quenby {
 
 // The state of a library item: a coloured dot beside a short text, or, for the update and
@@ -43,7 +41,6 @@ protected:
 
 private:
     [[nodiscard]] qreal naturalWidth() const;
-    void paintFace(QPainter &painter) const;
 
     QString m_text;
     Tone m_tone;

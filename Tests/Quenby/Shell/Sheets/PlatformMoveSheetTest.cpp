@@ -941,7 +941,9 @@ TEST_F(PlatformMoveSheetTest, RendersEveryModeLightAndDarkNarrowAndWide)
     runTask(model->move(*listedAgent(kMoveAgent), PlatformPlacement::cloud(), false, false));
     const QString cancelled = followedID();
     runTask(model->cancelMove(kMoveAgent, cancelled));
-    ASSERT_TRUE(model->following().value(kMoveAgent).isEnded());
+    // The model learns the cancelled move has ended from the platform's next answer, which a
+    // loaded machine may give after the cancel's own.
+    ASSERT_TRUE(readUntil([&](const PlatformMove &seen) { return seen.id == cancelled && seen.isEnded(); }));
     shoot(u"cancelled"_s);
 }
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,22 @@ TEST(LineRouterTest, TheRoutingThreadsAnswerWhatTheRouteCacheDoesAndTellWhenThey
         const LineRouteAsk ask = routerAsk(x);
         LineRouteCache cache;
         const QHash<LineKey, LineRoute> expected = cache.routes(ask.pairs, ask.frames, ask.obstacles);
-        ASSERT_TRUE(router.ask(ask));
-        EXPECT_TRUE(router.pending());
+        // Both routing threads held busy, so the ask cannot be answered before ask() returns
+        // however fast the machine is: the answer has to come later, through the signal.
+        QSemaphore release;
+        QSemaphore holding;
+        for (int i = 0; i < LineRouter::pool().maxThreadCount(); ++i)
+            LineRouter::pool().start([&] {
+                holding.release();
+                release.acquire();
+            });
+        holding.acquire(LineRouter::pool().maxThreadCount());
+        // Let go before any check: the blockers hold these semaphores by reference.
+        const bool asked = router.ask(ask);
+        const bool pendingWhileHeld = router.pending();
+        release.release(LineRouter::pool().maxThreadCount());
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(pendingWhileHeld);
         LineRouter::settleAll();
         EXPECT_FALSE(router.pending());
         EXPECT_EQ(router.routes(), expected);

@@ -1,4 +1,4 @@
-#include "Support/CommandLineWorld.h"
+#include "Support/LarkwellRun.h"
 #include "Support/RunTask.h"
 #include "Support/UntilDone.h"
 
@@ -29,20 +29,13 @@ struct ProgramRun
 
 ProgramRun runProgram(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = LarkwellRun::offscreen();
     // The loader names every object it opens on standard error.
     environment.insert(u"LD_DEBUG"_s, u"files"_s);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), arguments);
-    if (!process.waitForFinished(untilDoneMs))
-        return {};
-    ProgramRun run { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {} };
+    const LarkwellRun::Outcome outcome = LarkwellRun::run(arguments, environment);
+    ProgramRun run { outcome.exit, outcome.out, {} };
     static const QRegularExpression opened(u"file=(\\S+)"_s);
-    const QString loader = QString::fromUtf8(process.readAllStandardError());
-    for (const QRegularExpressionMatch &match : opened.globalMatch(loader))
+    for (const QRegularExpressionMatch &match : opened.globalMatch(outcome.err))
         run.loaded.append(QFileInfo(match.captured(1)).fileName());
     return run;
 }

@@ -10,8 +10,7 @@
 #include "Support/UnsafeExecutableError.h"
 
 #include "Support/CapturedStream.h"
-#include "Support/CommandLineWorld.h"
-#include "Support/UntilDone.h"
+#include "Support/LarkwellRun.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
@@ -24,7 +23,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include "Support/JsonText.h"
@@ -154,11 +152,8 @@ TEST(EntryChecksTest, TheExecutablesPermissionCheckNamesTheServersDefaultSource)
     environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
     const QString path = dir.filePath(u"permissions.json"_s);
 
-    QProcess larkwell;
-    larkwell.setProcessEnvironment(environment);
-    larkwell.start(toolBinary(), { u"--check-permissions"_s, path });
-    ASSERT_TRUE(larkwell.waitForFinished(untilDoneMs));
-    EXPECT_EQ(larkwell.exitCode(), 0) << larkwell.readAllStandardError().toStdString();
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-permissions"_s, path }, environment);
+    EXPECT_EQ(run.exit, 0) << run.story();
 
     const JSONValue::Object report = test::jsonFileObject(path);
     EXPECT_EQ(report.value(u"input_device"_s), JSONValue(PulseAudioServer::sine().description));
@@ -373,13 +368,8 @@ CaptureStartRun runCaptureStartCheck(bool inProcess, const QString &server, cons
         const int exit = runTask(EntryChecks::checkCaptureStart(reportPath, sound));
         return { exit, test::jsonFileObject(reportPath) };
     }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), { u"--check-capture-start"_s, reportPath });
-    if (!process.waitForFinished(untilDoneMs))
-        return {};
-    return { process.exitCode(), test::jsonFileObject(reportPath) };
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-capture-start"_s, reportPath }, environment);
+    return { run.exit, test::jsonFileObject(reportPath) };
 }
 
 TEST(EntryChecksTest, TheCaptureStartCheckReportsTheDefaultInputOrOnlyTheError)

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -167,14 +166,7 @@ CommandLineRun importWithTheExecutable(const TempDir &dir, const QStringList &wo
     environment.insert(u"HOME"_s, dir.filePath(u"home"_s));
     environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
     environment.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), QStringList { u"--import-provider"_s } + words);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return { QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()),
-        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1 };
+    return LarkwellRun::run(QStringList { u"--import-provider"_s } + words, environment);
 }
 
 TEST(ImportProviderCommandTest, TheExecutableRecordsTheDecisionInItsDefaults)

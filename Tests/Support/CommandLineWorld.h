@@ -7,6 +7,7 @@
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/LarkwellRun.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace quenby::test {
@@ -37,24 +39,13 @@ namespace quenby::test {
 
 inline const QByteArray commandLineAccessToken = "cli-access-token";
 
-[[nodiscard]] inline QString toolBinary()
-{
-    // The test programs live in build/Tests, the executable in build/Sources/Quenby.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Sources/Quenby/larkwell"));
-}
-
 [[nodiscard]] inline bool keyringAvailable()
 {
     return qEnvironmentVariable("LARKWELL_KEYRING_TEST") == QStringLiteral("1");
 }
 
 // What one run of the tool left.
-struct CommandLineRun
-{
-    QString out;
-    QString err;
-    int exit = -1;
-};
+using CommandLineRun = LarkwellRun::Outcome;
 
 // One run's surroundings: the fake platform, the folders, and optionally the fake daemon.
 class CommandLineWorld
@@ -161,31 +152,42 @@ public:
     // Runs the executable with exactly `arguments` in the work folder.
     [[nodiscard]] CommandLineRun runArguments(const QStringList &arguments) const
     {
-        QProcess process;
-        process.setProgram(toolBinary());
-        process.setArguments(arguments);
-        process.setProcessEnvironment(environment());
-        process.setWorkingDirectory(folder(QStringLiteral("work")));
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        if (!process.waitForStarted())
-            return { {}, QStringLiteral("the tool did not start"), -1 };
+        return runArguments(arguments, environment());
+    }
+
+    [[nodiscard]] CommandLineRun runArguments(const QStringList &arguments, const QProcessEnvironment &with) const
+    {
+        LarkwellRun run(arguments, with, folder(QStringLiteral("work")));
         bool interrupted = false;
-        const bool ended = spinFor([&] {
+        // The fakes answer from this thread while the tool runs.
+        spinFor([&] {
             if (!interrupted && interruptWhen && interruptWhen()) {
-                // As the terminal does for Ctrl+C.
-                ::kill(pid_t(process.processId()), SIGINT);
+                run.interrupt();
                 interrupted = true;
             }
-            return process.state() == QProcess::NotRunning;
+            return run.ended();
         });
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-            return { {}, QStringLiteral("the tool did not end"), -1 };
-        }
-        return { QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()),
-            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1000 + process.exitCode() };
+        return run.outcome();
+    }
+
+    // Starts the executable with exactly `arguments` in the work folder; the caller serves the
+    // fakes (spins this thread's events) until it ends.
+    [[nodiscard]] std::unique_ptr<LarkwellRun> start(
+        const QStringList &arguments, const QProcessEnvironment &environment) const
+    {
+        return std::make_unique<LarkwellRun>(arguments, environment, folder(QStringLiteral("work")));
+    }
+
+    // The environment of a render: no platform named, so the render takes its own screen, and
+    // LARKWELL_RENDER_WINDOW set to `window` or, without one, unset.
+    [[nodiscard]] QProcessEnvironment renderEnvironment(const std::optional<QString> &window = std::nullopt) const
+    {
+        QProcessEnvironment render = environment();
+        render.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        render.remove(QStringLiteral("LARKWELL_RENDER_WINDOW"));
+        if (window)
+            render.insert(QStringLiteral("LARKWELL_RENDER_WINDOW"), *window);
+        return render;
     }
 
     // What the platform was asked, one line each: method, path, query and body.

@@ -5,12 +5,11 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,40 +48,18 @@ public:
     // Starts every run at once and waits for all of them; the results in the runs' order.
     [[nodiscard]] std::vector<CommandLineRun> render(const std::vector<Run> &runs) const
     {
-        QProcessEnvironment environment = world.environment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("LARKWELL_RENDER_WINDOW"));
-        if (window)
-            environment.insert(QStringLiteral("LARKWELL_RENDER_WINDOW"), *window);
-        std::vector<std::unique_ptr<QProcess>> processes;
-        for (const Run &run : runs) {
-            auto process = std::make_unique<QProcess>();
-            process->setProgram(toolBinary());
-            process->setArguments({ run.flag, run.output });
-            process->setProcessEnvironment(environment);
-            process->setWorkingDirectory(world.folder(QStringLiteral("work")));
-            process->setStandardInputFile(QProcess::nullDevice());
-            process->start();
-            processes.push_back(std::move(process));
-        }
+        const QProcessEnvironment environment = world.renderEnvironment(window);
+        std::vector<std::unique_ptr<LarkwellRun>> started;
+        for (const Run &run : runs)
+            started.push_back(world.start({ run.flag, run.output }, environment));
         // The fakes answer from this thread while the renders run.
-        const bool ended = spinFor(
-            [&processes] {
-                return std::all_of(processes.begin(), processes.end(),
-                    [](const std::unique_ptr<QProcess> &process) { return process->state() == QProcess::NotRunning; });
-            });
+        spinFor([&started] {
+            return std::all_of(started.begin(), started.end(),
+                [](const std::unique_ptr<LarkwellRun> &run) { return run->ended(); });
+        });
         std::vector<CommandLineRun> results;
-        for (const std::unique_ptr<QProcess> &process : processes) {
-            if (!ended && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-                results.push_back({ {}, QStringLiteral("the render did not end"), -1 });
-                continue;
-            }
-            results.push_back({ QString::fromUtf8(process->readAllStandardOutput()),
-                QString::fromUtf8(process->readAllStandardError()),
-                process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 1000 + process->exitCode() });
-        }
+        for (const std::unique_ptr<LarkwellRun> &run : started)
+            results.push_back(run->outcome());
         return results;
     }
 

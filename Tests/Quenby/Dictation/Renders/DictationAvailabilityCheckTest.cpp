@@ -1,7 +1,7 @@
 #include "Dictation/Renders/DictationAvailabilityCheck.h"
 
 #include "Lifecycle/FirstLaunch.h"
-#include "Support/CommandLineWorld.h"
+#include "Support/LarkwellRun.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -109,21 +108,17 @@ TEST(DictationAvailabilityCheckTest, TheProgramExitsByTheVerdictAndSaysAnUnwrita
         }
         const QString report
             = c.unwritable ? home.filePath(u"missing/folder/report.json"_s) : home.filePath(u"report.json"_s);
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = test::LarkwellRun::offscreen();
         environment.insert(u"XDG_CONFIG_HOME"_s, config);
         environment.insert(u"TMPDIR"_s, home.path());
         QDir().mkpath(home.filePath(u"runtime"_s));
         QFile::setPermissions(home.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"runtime"_s));
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        program.setProcessEnvironment(environment);
-        program.start(test::toolBinary(), { u"--check-dictation-availability"_s, report });
-        ASSERT_TRUE(program.waitForFinished(60000));
-        const QByteArray errors = program.readAllStandardError();
-        EXPECT_EQ(program.exitCode(), c.status) << errors.toStdString();
+        const test::LarkwellRun::Outcome run
+            = test::LarkwellRun::run({ u"--check-dictation-availability"_s, report }, environment);
+        EXPECT_EQ(run.exit, c.status) << run.story();
         if (c.unwritable) {
-            EXPECT_TRUE(errors.startsWith("Dictation availability check failed: ")) << errors.toStdString();
+            EXPECT_TRUE(run.err.startsWith(u"Dictation availability check failed: "_s)) << run.story();
             continue;
         }
         QFile written(report);

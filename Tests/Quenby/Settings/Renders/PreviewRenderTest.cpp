@@ -8,17 +8,17 @@
 #include "Settings/Renders/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
 #include "Support/CapturedStream.h"
-#include "Support/CommandLineWorld.h"
-#include "Support/UntilDone.h"
+#include "Support/LarkwellRun.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace quenby;
 using namespace Qt::Literals::StringLiterals;
@@ -144,27 +144,19 @@ TEST(PreviewRenderTest, TheRootShowsTheChosenTabOrTheLiveIndicatorOrTheLidWarnin
 TEST(PreviewRenderTest, TheExecutableWritesEveryPreviewInItsSizeAndAppearance)
 {
     const test::TempDir dir;
-    QList<QProcess *> running;
+    std::vector<std::unique_ptr<test::LarkwellRun>> running;
     QList<QString> outputs;
     // All at once: each run waits its settle time, so together they take one.
     for (const PreviewCase &c : previewCases()) {
-        auto *process = new QProcess;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        process->setProcessEnvironment(environment);
-        process->setStandardInputFile(QProcess::nullDevice());
         const QString output = dir.filePath(c.flag.mid(2) + u".png"_s);
-        process->start(test::toolBinary(), { c.flag, output });
-        running.append(process);
+        running.push_back(std::make_unique<test::LarkwellRun>(QStringList { c.flag, output }));
         outputs.append(output);
     }
     for (qsizetype i = 0; i < previewCases().size(); ++i) {
         const PreviewCase &c = previewCases().at(i);
         SCOPED_TRACE(c.flag.toStdString());
-        QProcess *process = running.at(i);
-        ASSERT_TRUE(process->waitForFinished(test::untilDoneMs));
-        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        const test::LarkwellRun::Outcome run = running.at(size_t(i))->wait();
+        EXPECT_EQ(run.exit, 0) << run.story();
         const QImage image(outputs.at(i));
         EXPECT_EQ(image.size(), c.size);
         const double lightness = meanLightness(image);
@@ -175,7 +167,6 @@ TEST(PreviewRenderTest, TheExecutableWritesEveryPreviewInItsSizeAndAppearance)
             // in force.
             EXPECT_GT(lightness, 0.65);
     }
-    qDeleteAll(running);
 }
 
 TEST(PreviewRenderTest, TheDrawnSettingsWindowMarksTheFlagsTab)
@@ -214,13 +205,7 @@ TEST(PreviewRenderTest, AnOutputThatCannotBeWrittenExitsOneAndSaysWhy)
     EXPECT_EQ(notPreview.words(), u"Could not render preview\n"_s);
 
     // The real executable says the same and ends with status 1.
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(test::toolBinary(), { u"--render-lid-warning"_s, output });
-    ASSERT_TRUE(process.waitForFinished(test::untilDoneMs));
-    EXPECT_EQ(process.exitCode(), 1);
+    const test::LarkwellRun::Outcome run = test::LarkwellRun::run({ u"--render-lid-warning"_s, output });
+    EXPECT_EQ(run.exit, 1) << run.story();
     EXPECT_FALSE(QFile::exists(output));
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Support/CommandLineWorld.h"
 #include "Support/JsonText.h"
+#include "Support/LarkwellRun.h"
 #include "Support/TempDir.h"
-#include "Support/UntilDone.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +19,10 @@ namespace quenby::test {
 // own.
 struct ChatCheckRun
 {
+    // None when the program crashed.
     std::optional<int> exit;
     JSONValue::Object report;
+    LarkwellRun::Outcome outcome;
 
     [[nodiscard]] JSONValue::Object checks() const
     {
@@ -37,29 +36,13 @@ struct ChatCheckRun
     [[nodiscard]] QString note(const QString &name) const { return notes().value(name).string().value_or(QString()); }
 };
 
-[[nodiscard]] inline std::optional<int> runLarkwell(const QStringList &arguments, int timeoutMs = untilDoneMs)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return std::nullopt;
-    return process.exitCode();
-}
-
 [[nodiscard]] inline ChatCheckRun runChatCheck(const QString &flag, const TempDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("report.json"));
     ChatCheckRun run;
-    run.exit = runLarkwell({ flag, path });
+    run.outcome = LarkwellRun::run({ flag, path });
+    if (run.outcome.exited)
+        run.exit = run.outcome.exit;
     run.report = jsonFileObject(path);
     return run;
 }

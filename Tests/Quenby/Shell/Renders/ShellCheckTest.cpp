@@ -1,8 +1,7 @@
 #include "Shell/Renders/ShellCheck.h"
 
 #include "Quenby/Shell/Board/BoardChecksFixture.h"
-#include "Support/CommandLineWorld.h"
-#include "Support/UntilDone.h"
+#include "Support/LarkwellRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +10,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,16 +143,11 @@ TEST_F(ShellCheckTest, TheExecutableTypesIntoAWindowAsTallAsTheScreenAllows)
         file.write(QJsonDocument(QJsonObject { { u"screens"_s, QJsonArray { screen } } }).toJson());
         file.close();
 
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = LarkwellRun::offscreen();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(toolBinary(), { u"--check-shell"_s, reportPath() });
-        ASSERT_TRUE(process.waitForFinished(untilDoneMs));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-shell"_s, reportPath() }, environment);
+        EXPECT_EQ(run.exit, 0) << run.story();
+        const QString &out = run.out;
         const QString window = u"(1280.0, %1.0)"_s.arg(row.requested);
         EXPECT_TRUE(out.startsWith(u"agent typing: window "_s + window + u" -> "_s + window + u", "_s))
             << out.toStdString();

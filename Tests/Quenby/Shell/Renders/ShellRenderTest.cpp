@@ -5,14 +5,12 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Renders/PlatformSamples.h"
 #include "Support/CapturedStream.h"
-#include "Support/CommandLineWorld.h"
-#include "Support/UntilDone.h"
+#include "Support/LarkwellRun.h"
 #include "Support/TempDir.h"
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -142,14 +140,8 @@ TEST(ShellRenderTest, TheExecutableWritesTheWindow)
 {
     const test::TempDir dir;
     const QString output = dir.filePath(u"shell.png"_s);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(test::toolBinary(), { u"--render-shell-platform-needs-dark"_s, output });
-    ASSERT_TRUE(process.waitForFinished(test::untilDoneMs));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const test::LarkwellRun::Outcome run = test::LarkwellRun::run({ u"--render-shell-platform-needs-dark"_s, output });
+    EXPECT_EQ(run.exit, 0) << run.story();
     const QImage image(output);
     EXPECT_EQ(image.size(), QSize(2880, 1800));
     EXPECT_LT(shellMeanLightness(image), 0.35);

@@ -6,11 +6,10 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/Board/BoardChecksFixture.h"
-#include "Support/CommandLineWorld.h"
+#include "Support/LarkwellRun.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,16 +58,9 @@ TEST_F(BoardBackCheckTest, AReportInAMissingFolderLeavesNoFileWhileTheAnswerFoll
 // follow the verdict. One whole run serves both: the check is the slowest thing the suite does.
 TEST_F(BoardBackCheckTest, TheExecutableFindsEveryTabLeadsBackToTheBoardAsItWasLeft)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), { u"--check-board-back"_s, reportPath() });
-    ASSERT_TRUE(process.waitForFinished(-1));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-board-back"_s, reportPath() });
+    EXPECT_EQ(run.exit, 0) << run.story();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     QStringList expected;
     for (const QString &name : boardBackNames())
         expected.append(u"PASS "_s + name);

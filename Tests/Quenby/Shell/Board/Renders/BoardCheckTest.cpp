@@ -4,13 +4,13 @@
 #include "Shell/Models/ConversationStore.h"
 #include "Testing/CanvasProbe.h"
 
-#include "Support/CommandLineWorld.h"
+#include "Support/JsonText.h"
+#include "Support/LarkwellRun.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -153,55 +153,44 @@ TEST(BoardCheckTest, TheExecutableRunsEveryCaseAndReportsThemPassingOnItsOwnScre
 {
     const test::TempDir dir;
     const QString output = dir.filePath(u"board.json"_s);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(test::toolBinary(), { u"--check-board"_s, output });
-    ASSERT_TRUE(process.waitForFinished(-1));
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const test::LarkwellRun::Outcome run = test::LarkwellRun::run({ u"--check-board"_s, output });
+    ASSERT_TRUE(run.exited) << run.story();
 
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
-    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonObject checks = report.value(u"checks"_s).toObject();
+    const JSONValue::Object report = test::jsonFileObject(output);
+    ASSERT_FALSE(report.isEmpty()) << run.story();
+    const JSONValue::Object checks = report.value(u"checks"_s).object().value_or(JSONValue::Object {});
     EXPECT_EQ(checks.size(), boardCheckNames().size());
     bool all = true;
     for (const QString &name : boardCheckNames()) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(checks.contains(name));
-        ASSERT_TRUE(checks.value(name).isBool());
-        all = all && checks.value(name).toBool();
+        const std::optional<bool> passed = checks.value(name).boolean();
+        ASSERT_TRUE(passed);
+        all = all && *passed;
         if (name != boardCheckTimed) {
-            EXPECT_TRUE(checks.value(name).toBool());
+            EXPECT_TRUE(*passed);
         }
     }
-    EXPECT_EQ(report.value(u"passed"_s).toBool(!all), all);
-    EXPECT_EQ(process.exitCode(), all ? 0 : 1);
+    EXPECT_EQ(report.value(u"passed"_s).boolean(), std::optional<bool>(all));
+    EXPECT_EQ(run.exit, all ? 0 : 1) << run.story();
 
-    const QJsonObject notes = report.value(u"notes"_s).toObject();
-    EXPECT_EQ(notes.value(u"drawn"_s).toString(), u"4 of 4"_s);
-    EXPECT_EQ(notes.value(u"landed"_s).toString(), u"none, brd-0000000000c2"_s);
+    const JSONValue::Object notes = report.value(u"notes"_s).object().value_or(JSONValue::Object {});
+    EXPECT_EQ(notes.value(u"drawn"_s).string(), std::optional<QString>(u"4 of 4"_s));
+    EXPECT_EQ(notes.value(u"landed"_s).string(), std::optional<QString>(u"none, brd-0000000000c2"_s));
     // One decimal place, as the figure is read.
-    EXPECT_TRUE(
-        QRegularExpression(u"^\\d+\\.\\d$"_s).match(notes.value(u"twenty_cards_ms_per_frame"_s).toString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d$"_s)
+                    .match(notes.value(u"twenty_cards_ms_per_frame"_s).string().value_or(QString()))
+                    .hasMatch());
 }
 
 TEST(BoardCheckTest, UnderAnotherPlatformTheExecutableSaysWhyItCannotRun)
 {
     const test::TempDir dir;
     const QString output = dir.filePath(u"board.json"_s);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = test::LarkwellRun::offscreen();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(test::toolBinary(), { u"--check-board"_s, output });
-    ASSERT_TRUE(process.waitForFinished(-1));
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()).trimmed(),
+    const test::LarkwellRun::Outcome run = test::LarkwellRun::run({ u"--check-board"_s, output }, environment);
+    EXPECT_EQ(run.exit, 2) << run.story();
+    EXPECT_EQ(run.err.trimmed(),
         u"This check draws on its own off-screen screen; QT_QPA_PLATFORM names \u201Cxcb\u201D. Unset it, or set it "
         u"to offscreen."_s);
     EXPECT_FALSE(QFile::exists(output));

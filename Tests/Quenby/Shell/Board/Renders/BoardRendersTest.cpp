@@ -20,7 +20,6 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -357,57 +356,28 @@ public:
 
     CommandLineWorld world;
 
-    struct Result
-    {
-        int exit = -1;
-        QString err;
-    };
-
     // Runs every flag (each with its PNG named after its index) at most `together` at a time.
-    [[nodiscard]] QList<Result> run(const QStringList &flags, int together = 4) const
+    [[nodiscard]] QList<CommandLineRun> run(const QStringList &flags, int together = 4) const
     {
-        QProcessEnvironment environment = world.environment();
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        environment.remove(u"LARKWELL_RENDER_WINDOW"_s);
-        QList<Result> results(flags.size());
-        std::vector<std::unique_ptr<QProcess>> running(flags.size());
+        const QProcessEnvironment environment = world.renderEnvironment();
+        QList<CommandLineRun> results(flags.size());
+        std::vector<std::unique_ptr<LarkwellRun>> running(flags.size());
         qsizetype next = 0;
         qsizetype ended = 0;
-        const auto startNext = [&] {
-            auto process = std::make_unique<QProcess>();
-            process->setProgram(toolBinary());
-            process->setArguments({ flags.at(next), png(next) });
-            process->setProcessEnvironment(environment);
-            process->setWorkingDirectory(world.folder(u"work"_s));
-            process->setStandardInputFile(QProcess::nullDevice());
-            process->start();
-            running[size_t(next)] = std::move(process);
-            ++next;
-        };
-        const bool done = spinFor(
-            [&] {
-                for (qsizetype i = 0; i < next; ++i) {
-                    QProcess *process = running[size_t(i)].get();
-                    if (!process || process->state() != QProcess::NotRunning)
-                        continue;
-                    results[i] = { process->exitStatus() == QProcess::NormalExit ? process->exitCode()
-                                                                                 : 1000 + process->exitCode(),
-                        QString::fromUtf8(process->readAllStandardError()) };
-                    running[size_t(i)].reset();
-                    ++ended;
-                }
-                while (next < flags.size() && next - ended < together)
-                    startNext();
-                return ended == flags.size();
-            });
-        if (!done) {
-            for (const std::unique_ptr<QProcess> &process : running) {
-                if (process) {
-                    process->kill();
-                    process->waitForFinished();
-                }
+        // The fakes answer from this thread while the renders run.
+        spinFor([&] {
+            for (qsizetype i = 0; i < next; ++i) {
+                std::unique_ptr<LarkwellRun> &run = running[size_t(i)];
+                if (!run || !run->ended())
+                    continue;
+                results[i] = run->outcome();
+                run.reset();
+                ++ended;
             }
-        }
+            for (; next < flags.size() && next - ended < together; ++next)
+                running[size_t(next)] = world.start({ flags.at(next), png(next) }, environment);
+            return ended == flags.size();
+        });
         return results;
     }
 
@@ -466,13 +436,13 @@ TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
             + (i % 2 ? u"-dark"_s : u"-light"_s));
     }
     const BoardRenderRuns runs;
-    const QList<BoardRenderRuns::Result> results = runs.run(flags);
+    const QList<CommandLineRun> results = runs.run(flags);
 
     double darkest[2] = { 0, 255 }; // the brightest dark picture, the darkest light one
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const BoardRenderCase &c = cases.at(i);
         SCOPED_TRACE(flags.at(i).toStdString());
-        ASSERT_EQ(results.at(i).exit, 0) << results.at(i).err.toStdString();
+        ASSERT_EQ(results.at(i).exit, 0) << results.at(i).story();
         QImage picture;
         ASSERT_TRUE(picture.load(runs.world.folder(u"work/"_s + BoardRenderRuns::png(i))));
         switch (c.size) {
@@ -528,13 +498,13 @@ TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
 TEST(BoardRendersTest, TheSameStateInEachLookDiffersOnlyInLightness)
 {
     const BoardRenderRuns runs;
-    const QList<BoardRenderRuns::Result> results
+    const QList<CommandLineRun> results
         = runs.run({ u"--render-launch-board-light"_s, u"--render-launch-board-dark"_s,
             u"--render-launch-board-card-working-light"_s, u"--render-launch-board-card-working-dark"_s });
     for (qsizetype pair = 0; pair < 2; ++pair) {
         SCOPED_TRACE(pair);
-        ASSERT_EQ(results.at(2 * pair).exit, 0) << results.at(2 * pair).err.toStdString();
-        ASSERT_EQ(results.at(2 * pair + 1).exit, 0) << results.at(2 * pair + 1).err.toStdString();
+        ASSERT_EQ(results.at(2 * pair).exit, 0) << results.at(2 * pair).story();
+        ASSERT_EQ(results.at(2 * pair + 1).exit, 0) << results.at(2 * pair + 1).story();
         const QImage light(runs.world.folder(u"work/"_s + BoardRenderRuns::png(2 * pair)));
         const QImage dark(runs.world.folder(u"work/"_s + BoardRenderRuns::png(2 * pair + 1)));
         ASSERT_FALSE(light.isNull());
@@ -546,18 +516,11 @@ TEST(BoardRendersTest, TheSameStateInEachLookDiffersOnlyInLightness)
 TEST(BoardRendersTest, AFileThatCannotBeWrittenEndsTheRenderWithOneLine)
 {
     const BoardRenderRuns runs;
-    QProcess process;
-    QProcessEnvironment environment = runs.world.environment();
-    environment.remove(u"QT_QPA_PLATFORM"_s);
-    process.setProgram(toolBinary());
-    process.setArguments({ u"--render-launch-board-card-working-dark"_s, u"missing/card.png"_s });
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(runs.world.folder(u"work"_s));
-    process.start();
-    ASSERT_TRUE(spinFor([&process] { return process.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(process.exitCode(), 1);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_TRUE(err.contains(u"Launch render board-card-working failed: "_s)) << err.toStdString();
+    const CommandLineRun run
+        = runs.world.runArguments({ u"--render-launch-board-card-working-dark"_s, u"missing/card.png"_s },
+            runs.world.renderEnvironment());
+    EXPECT_EQ(run.exit, 1) << run.story();
+    EXPECT_TRUE(run.err.contains(u"Launch render board-card-working failed: "_s)) << run.story();
     EXPECT_FALSE(QFileInfo::exists(runs.world.folder(u"work/missing/card.png"_s)));
 }
 

@@ -28,7 +28,8 @@ TEST(LatestChatRenderTest, TheExecutableDrawsFourPicturesOf660By340PixelsReplaci
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("not a picture");
     }
-    EXPECT_EQ(runLarkwell({ u"--render-chat-latest"_s, folder.filePath(QString()) }), std::optional<int>(0));
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--render-chat-latest"_s, folder.filePath(QString()) });
+    EXPECT_EQ(run.exit, 0) << run.story();
     QList<QImage> pictures;
     for (const QString &name : LatestChatRender::names()) {
         SCOPED_TRACE(name.toStdString());
@@ -50,7 +51,8 @@ TEST(LatestChatRenderTest, AMissingFolderExitsOneAndWritesNothing)
 {
     TempDir folder;
     const QString missing = folder.filePath(u"missing"_s);
-    EXPECT_EQ(runLarkwell({ u"--render-chat-latest"_s, missing }), std::optional<int>(1));
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--render-chat-latest"_s, missing });
+    EXPECT_EQ(run.exit, 1) << run.story();
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(QDir(folder.filePath(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -37,29 +37,8 @@ struct KitRenderWorld
 
     [[nodiscard]] CommandLineRun render(const QString &flag, const QString &output, const QString &window = {}) const
     {
-        QProcessEnvironment environment = world.environment();
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        if (window.isEmpty())
-            environment.remove(u"LARKWELL_RENDER_WINDOW"_s);
-        else
-            environment.insert(u"LARKWELL_RENDER_WINDOW"_s, window);
-        QProcess process;
-        process.setProgram(toolBinary());
-        process.setArguments({ flag, output });
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(world.folder(u"work"_s));
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        if (!process.waitForStarted())
-            return { {}, u"the render did not start"_s, -1 };
-        // The fakes answer from this thread while the render runs.
-        if (!spinFor([&process] { return process.state() == QProcess::NotRunning; })) {
-            process.kill();
-            process.waitForFinished();
-            return { {}, u"the render did not end"_s, -1 };
-        }
-        return { QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()),
-            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1000 + process.exitCode() };
+        return world.runArguments({ flag, output },
+            world.renderEnvironment(window.isEmpty() ? std::nullopt : std::optional<QString>(window)));
     }
 
     // Every file left in the run's own folders, relative to the world.
@@ -99,7 +78,7 @@ TEST(KitRendersTest, TheExecutableDrawsTheWholeGalleryInEachLookAndTouchesNothin
         // A relative path is the working folder's.
         const QString file = dark ? u"kit-dark.png"_s : u"kit-light.png"_s;
         const CommandLineRun result = run.render(flag, file);
-        EXPECT_EQ(result.exit, 0) << result.err.toStdString();
+        EXPECT_EQ(result.exit, 0) << result.story();
         EXPECT_EQ(result.out, QString());
         QImage &picture = pictures[dark ? 1 : 0];
         ASSERT_TRUE(picture.load(run.world.folder(u"work/"_s + file)));
@@ -121,8 +100,8 @@ TEST(KitRendersTest, TheRenderWindowOfOtherLanesChangesNothing)
     const KitRenderWorld run;
     const CommandLineRun plain = run.render(u"--render-launch-kit-light"_s, u"plain.png"_s);
     const CommandLineRun windowed = run.render(u"--render-launch-kit-light"_s, u"windowed.png"_s, u"800x600"_s);
-    ASSERT_EQ(plain.exit, 0) << plain.err.toStdString();
-    ASSERT_EQ(windowed.exit, 0) << windowed.err.toStdString();
+    ASSERT_EQ(plain.exit, 0) << plain.story();
+    ASSERT_EQ(windowed.exit, 0) << windowed.story();
     const QImage first(run.world.folder(u"work/plain.png"_s));
     const QImage second(run.world.folder(u"work/windowed.png"_s));
     ASSERT_FALSE(first.isNull());

@@ -4,12 +4,10 @@
 #include "Shell/Teams/TeamsPage.h"
 
 #include "Quenby/Shell/Board/BoardChecksFixture.h"
-#include "Support/CommandLineWorld.h"
-#include "Support/UntilDone.h"
+#include "Support/LarkwellRun.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,15 +100,8 @@ TEST_F(ProfileTypingCheckTest, APageWithoutAnEditorFailsOnItsFieldsWhileTheTeams
 TEST_F(ProfileTypingCheckTest, TheExecutableExitsWithTheVerdictEvenWhenTheReportCannotBeWritten)
 {
     const QString path = folder.filePath(u"missing/report.json"_s);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(toolBinary(), { u"--check-profile-typing"_s, path });
-    ASSERT_TRUE(process.waitForFinished(untilDoneMs));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-profile-typing"_s, path });
+    EXPECT_EQ(run.exit, 0) << run.story();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));
 }
 

@@ -11,7 +11,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/RepositoryTransferOutcome.h"
 #include "Design/WorkspaceFont.h"

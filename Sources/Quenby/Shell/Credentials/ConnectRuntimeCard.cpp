@@ -9,9 +9,9 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Kit/RuntimeTag.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 
 #include <QFontMetricsF>

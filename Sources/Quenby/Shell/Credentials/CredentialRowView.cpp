@@ -8,11 +8,11 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/LetterTile.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Kit/RowMenuDrawn.h"
 #include "Shell/Library/LibraryChips.h"
-#include "Shell/Library/LibraryLine.h"
 
 #include <QEnterEvent>
 #include <QLabel>

@@ -13,8 +13,8 @@
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/LetterTile.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/MonoLabel.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 

@@ -5,7 +5,7 @@
 #include "Shell/Credentials/CredentialUserTile.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitIdentity.h"

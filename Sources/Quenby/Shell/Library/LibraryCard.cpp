@@ -6,11 +6,11 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryDescription.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Shell/Library/LibraryItem.h"
 
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 
 namespace quenby {
 

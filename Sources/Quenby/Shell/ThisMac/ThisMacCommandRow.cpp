@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 
 #include <QGraphicsOpacityEffect>

@@ -8,9 +8,9 @@
 #include "Shell/Kit/KitKebab.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/PlainTooltip.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

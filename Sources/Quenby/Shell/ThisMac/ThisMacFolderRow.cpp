@@ -7,8 +7,8 @@
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 
 #include <QPainter>

@@ -8,9 +8,9 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitTabs.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/PlaceText.h"
 #include "Shell/Kit/StateChip.h"
-#include "Shell/Library/LibraryLine.h"
 
 #include "AgentPageHeaderFixture.h"
 #include "Support/RunTask.h"

@@ -5,10 +5,10 @@
 #include "Shell/Credentials/CredentialHead.h"
 #include "Shell/Credentials/CredentialTile.h"
 #include "Shell/Kit/LetterTile.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryChips.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 
 #include "Support/RenderSheet.h"

@@ -1,10 +1,10 @@
 #include "Shell/Library/LibraryCard.h"
 
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryChips.h"
-#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 #include "Support/WidgetProbe.h"

@@ -4,7 +4,7 @@
 #include "Shell/Agent/AgentTile.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/LetterTile.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Models/PlatformModel.h"

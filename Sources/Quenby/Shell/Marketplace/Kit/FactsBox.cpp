@@ -5,7 +5,7 @@
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "Shell/Marketplace/Kit/FactsBox.h"
 
 #include "Design/WorkspaceFont.h"
-#include "Shell/Library/LibraryLine.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Support/WidgetProbe.h"
 
 #include <QFontMetricsF>

@@ -14,9 +14,11 @@ LibraryLine::LibraryLine(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
+    // Marked before it is named: naming it can already make (and keep) its accessibility
+    // interface, which without the mark is a plain widget's rather than static text.
+    KitAccessibility::text(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KitIdentity::setLabel(*this, m_props.text);
-    KitAccessibility::text(*this);
 }
 
 void LibraryLine::setProps(Props props)

@@ -8,9 +8,11 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quenby::test {
 
@@ -45,6 +47,31 @@ public:
     // Whether a whole refresh ran since the request log was last cleared: teams are its last
     // read.
     [[nodiscard]] bool refreshed() const { return sent().contains(QStringLiteral("GET /v1/platform/teams")); }
+
+    // The agent the model lists under `id`, if it lists one.
+    [[nodiscard]] static std::optional<PlatformAgent> listed(const PlatformModel &model, const QString &id)
+    {
+        for (const PlatformAgent &agent : model.agents()) {
+            if (agent.id == id)
+                return agent;
+        }
+        return std::nullopt;
+    }
+
+    // The ids of the agents the model lists, in its order.
+    [[nodiscard]] static QStringList listedIDs(const PlatformModel &model)
+    {
+        QStringList ids;
+        for (const PlatformAgent &agent : model.agents())
+            ids.append(agent.id);
+        return ids;
+    }
+
+    // The sentence a refusal with `code` shows.
+    [[nodiscard]] static QString refusalSentence(const QString &code)
+    {
+        return CloudFailure(code, std::nullopt).userText();
+    }
 
     FakeMergesArea &merges = fake.area<FakeMergesArea>();
     std::function<void(std::chrono::milliseconds)> sleepBegins;

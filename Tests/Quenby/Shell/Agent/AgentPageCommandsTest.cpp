@@ -22,20 +22,6 @@ namespace {
 const QString kCmdAgent = u"agt-00000000c001"_s;
 const QString kCmdDevice = u"dev-00000000c0d1"_s;
 
-QString cmdSentence(const QString &code)
-{
-    return CloudFailure(code, std::nullopt).userText();
-}
-
-std::optional<PlatformAgent> cmdListed(const PlatformModel &model, const QString &id)
-{
-    for (const PlatformAgent &agent : model.agents()) {
-        if (agent.id == id)
-            return agent;
-    }
-    return std::nullopt;
-}
-
 class AgentPageCommandsTest : public PlatformAreaFixture
 {
 };
@@ -47,12 +33,12 @@ TEST_F(AgentPageCommandsTest, AStartAnswersTheRefusalsSentenceOrNone)
     for (const QString &code : { u"device_offline"_s, u"device_not_found"_s, u"agent_busy"_s }) {
         SCOPED_TRACE(code.toStdString());
         agents.refuse(FakeAgentsArea::Route::start, 409, code);
-        EXPECT_EQ(runTask(AgentPageCommands::start(&model, kCmdAgent)), cmdSentence(code));
-        EXPECT_EQ(cmdListed(model, kCmdAgent)->state, PlatformAgentState::archived);
+        EXPECT_EQ(runTask(AgentPageCommands::start(&model, kCmdAgent)), refusalSentence(code));
+        EXPECT_EQ(listed(model, kCmdAgent)->state, PlatformAgentState::archived);
     }
     agents.force(FakeAgentsArea::Route::start, std::nullopt);
     EXPECT_EQ(runTask(AgentPageCommands::start(&model, kCmdAgent)), std::nullopt);
-    EXPECT_EQ(cmdListed(model, kCmdAgent)->state, PlatformAgentState::starting);
+    EXPECT_EQ(listed(model, kCmdAgent)->state, PlatformAgentState::starting);
 }
 
 TEST_F(AgentPageCommandsTest, ARestartAnswersASentenceOnlyWhenItFailed)
@@ -68,18 +54,18 @@ TEST_F(AgentPageCommandsTest, ARestartAnswersASentenceOnlyWhenItFailed)
     EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kCmdAgent + u"/restart"_s), 2);
 
     agents.refuse(FakeAgentsArea::Route::restart, 409, u"agent_busy"_s);
-    EXPECT_EQ(runTask(AgentPageCommands::restartNow(&model, kCmdAgent)), cmdSentence(u"agent_busy"_s));
+    EXPECT_EQ(runTask(AgentPageCommands::restartNow(&model, kCmdAgent)), refusalSentence(u"agent_busy"_s));
 }
 
 TEST_F(AgentPageCommandsTest, APresyncChangeAnswersItsFailureAndASuccessClearsIt)
 {
     addAgent(kCmdAgent, u"running"_s);
     PlatformModel &model = live();
-    const PlatformAgent agent = *cmdListed(model, kCmdAgent);
+    const PlatformAgent agent = *listed(model, kCmdAgent);
 
     movesArea.refuse(FakeMovesArea::Route::setPresync, 409, u"device_not_ready"_s);
     EXPECT_EQ(runTask(AgentPageCommands::setPresync(&model, agent, true, kCmdDevice)),
-        cmdSentence(u"device_not_ready"_s));
+        refusalSentence(u"device_not_ready"_s));
     EXPECT_FALSE(movesArea.presync(kCmdAgent));
 
     movesArea.force(FakeMovesArea::Route::setPresync, std::nullopt);
@@ -99,13 +85,13 @@ TEST_F(AgentPageCommandsTest, ABoardMovePutsTheAnsweredRecordInTheListOrAnswersT
     PlatformBoardsModel boardsList(model);
 
     boardsArea.refuse(FakeBoardsArea::Route::agentBoard, 404, u"board_not_found"_s);
-    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&boardsList, kCmdAgent, board)), cmdSentence(u"board_not_found"_s));
-    EXPECT_EQ(cmdListed(model, kCmdAgent)->board, std::nullopt);
+    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&boardsList, kCmdAgent, board)), refusalSentence(u"board_not_found"_s));
+    EXPECT_EQ(listed(model, kCmdAgent)->board, std::nullopt);
 
     boardsArea.force(FakeBoardsArea::Route::agentBoard, std::nullopt);
     fake.clearRequests();
     EXPECT_EQ(runTask(AgentPageCommands::setBoard(&boardsList, kCmdAgent, board)), std::nullopt);
-    EXPECT_EQ(cmdListed(model, kCmdAgent)->board, board);
+    EXPECT_EQ(listed(model, kCmdAgent)->board, board);
     ASSERT_FALSE(fake.requests().isEmpty());
     EXPECT_EQ(sent().first(), u"POST /v1/platform/agents/"_s + kCmdAgent + u"/board"_s);
     EXPECT_EQ(fake.requests().first().body,

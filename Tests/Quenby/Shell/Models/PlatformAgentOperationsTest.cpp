@@ -27,28 +27,6 @@ const QString kOpsAgent = u"agt-00000000a001"_s;
 const QString kOpsOther = u"agt-00000000a002"_s;
 const QString kOpsDevice = u"dev-00000000d001"_s;
 
-QString opsSentence(const QString &code)
-{
-    return CloudFailure(code, std::nullopt).userText();
-}
-
-std::optional<PlatformAgent> listed(const PlatformModel &model, const QString &id)
-{
-    for (const PlatformAgent &agent : model.agents()) {
-        if (agent.id == id)
-            return agent;
-    }
-    return std::nullopt;
-}
-
-QStringList listedIDs(const PlatformModel &model)
-{
-    QStringList ids;
-    for (const PlatformAgent &agent : model.agents())
-        ids.append(agent.id);
-    return ids;
-}
-
 class PlatformAgentOperationsTest : public PlatformAreaFixture
 {
 };
@@ -86,7 +64,7 @@ TEST_F(PlatformAgentOperationsTest, RefusalsAnswerTheirSentenceAndChangeNothing)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         agents.refuse(row.route, 409, u"agent_busy"_s);
-        EXPECT_EQ(runTask(row.operation()), opsSentence(u"agent_busy"_s));
+        EXPECT_EQ(runTask(row.operation()), refusalSentence(u"agent_busy"_s));
         EXPECT_EQ(model.agents(), before);
         agents.force(row.route, std::nullopt);
     }
@@ -96,11 +74,11 @@ TEST_F(PlatformAgentOperationsTest, IdsFailingTheClientsChecksAreRefusedUnsent)
 {
     PlatformModel &model = live();
 
-    EXPECT_EQ(runTask(model.start(u"agt-XYZ"_s)), opsSentence(u"invalid_request"_s));
-    EXPECT_EQ(runTask(model.end(u"agent"_s)), opsSentence(u"invalid_request"_s));
-    EXPECT_EQ(runTask(model.purge(u"../agents"_s)), opsSentence(u"invalid_request"_s));
+    EXPECT_EQ(runTask(model.start(u"agt-XYZ"_s)), refusalSentence(u"invalid_request"_s));
+    EXPECT_EQ(runTask(model.end(u"agent"_s)), refusalSentence(u"invalid_request"_s));
+    EXPECT_EQ(runTask(model.purge(u"../agents"_s)), refusalSentence(u"invalid_request"_s));
     const AgentRestartOutcome restarted = runTask(model.restart(u"agt-1"_s));
-    EXPECT_EQ(restarted, AgentRestartOutcome::failure(opsSentence(u"invalid_request"_s)));
+    EXPECT_EQ(restarted, AgentRestartOutcome::failure(refusalSentence(u"invalid_request"_s)));
 
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(model.restartsUnderWay().isEmpty());
@@ -127,7 +105,7 @@ TEST_F(PlatformAgentOperationsTest, WithoutAClientEveryOperationAnswersTheBuildF
         if (!row.signedIn)
             user.reset();
         configured = row.deployed;
-        const QString sentence = opsSentence(row.code);
+        const QString sentence = refusalSentence(row.code);
 
         EXPECT_EQ(runTask(model.start(kOpsAgent)), sentence);
         EXPECT_EQ(runTask(model.end(kOpsAgent)), sentence);
@@ -138,7 +116,7 @@ TEST_F(PlatformAgentOperationsTest, WithoutAClientEveryOperationAnswersTheBuildF
         EXPECT_TRUE(model.restartsUnderWay().isEmpty());
         // Whatever kept the client from being made, starting an ended agent asks for a sign-in.
         const std::optional<EndedAgentStart::Refusal> refusal = runTask(model.startEnded(agent, false));
-        EXPECT_EQ(refusal, (EndedAgentStart::Refusal { opsSentence(u"sign_in_required"_s), false }));
+        EXPECT_EQ(refusal, (EndedAgentStart::Refusal { refusalSentence(u"sign_in_required"_s), false }));
 
         signIn(u"person-a"_s);
         configured = true;
@@ -262,7 +240,7 @@ TEST_F(PlatformAgentOperationsTest, AFailedRestartIsKeptOnlyForAListedAgent)
     PlatformModel &model = live();
     // Known to the platform, not yet to the model.
     addAgent(kOpsOther, u"terminated"_s);
-    const QString refused = opsSentence(u"agent_state_conflict"_s);
+    const QString refused = refusalSentence(u"agent_state_conflict"_s);
 
     EXPECT_EQ(runTask(model.restart(kOpsAgent)), AgentRestartOutcome::failure(refused));
     EXPECT_EQ(model.restartAsks().answer(*listed(model, kOpsAgent)), AgentRestartOutcome::failure(refused));

@@ -21,28 +21,6 @@ const QString kForkParent = u"agt-00000000b001"_s;
 const QString kForkSibling = u"agt-00000000b002"_s;
 const QString kForkDevice = u"dev-00000000d002"_s;
 
-QString forkSentence(const QString &code)
-{
-    return CloudFailure(code, std::nullopt).userText();
-}
-
-std::optional<PlatformAgent> forkListed(const PlatformModel &model, const QString &id)
-{
-    for (const PlatformAgent &agent : model.agents()) {
-        if (agent.id == id)
-            return agent;
-    }
-    return std::nullopt;
-}
-
-QStringList forkListedIDs(const PlatformModel &model)
-{
-    QStringList ids;
-    for (const PlatformAgent &agent : model.agents())
-        ids.append(agent.id);
-    return ids;
-}
-
 class PlatformForksTest : public PlatformAreaFixture
 {
 protected:
@@ -101,17 +79,17 @@ TEST_F(PlatformForksTest, AForkDuringADelayedListReadIsNotDroppedByIt)
     const PlatformForkResult forked = forkListedOnThePlatform(u"Fork"_s);
     ASSERT_TRUE(forked.agent);
     const QStringList withFork { forked.agent->id, kForkParent, kForkSibling };
-    EXPECT_EQ(forkListedIDs(model), withFork);
+    EXPECT_EQ(listedIDs(model), withFork);
 
     held->release();
     // The approval watch and the agent-list watch both sleep once the read is handled.
     ASSERT_TRUE(spinFor([&] { return sleeps.sleeping() == 2; }));
-    EXPECT_EQ(forkListedIDs(model), withFork);
+    EXPECT_EQ(listedIDs(model), withFork);
     EXPECT_TRUE(model.listedAgentIDs()->contains(forked.agent->id));
 
     // The next read lists the fork where the platform lists it.
     ASSERT_TRUE(advance(5s, [&] { return sleeps.asked().count(5s) == 2 && sleeps.sleeping() == 2; }));
-    EXPECT_EQ(forkListedIDs(model), (QStringList { kForkParent, kForkSibling, forked.agent->id }));
+    EXPECT_EQ(listedIDs(model), (QStringList { kForkParent, kForkSibling, forked.agent->id }));
     model.unwatch();
 }
 
@@ -123,7 +101,7 @@ TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
 
     const PlatformForkResult forked = runTask(model.fork(kForkParent, u"Fork"_s));
 
-    EXPECT_EQ(forked, (PlatformForkResult { std::nullopt, forkSentence(u"agent_busy"_s) }));
+    EXPECT_EQ(forked, (PlatformForkResult { std::nullopt, refusalSentence(u"agent_busy"_s) }));
     EXPECT_EQ(model.agents(), before);
 }
 
@@ -131,9 +109,9 @@ TEST_F(PlatformForksTest, MergingAnAgentThatIsNoForkAsksNothing)
 {
     PlatformModel &model = live();
 
-    const PlatformMergeResult merged = runTask(model.mergeFork(*forkListed(model, kForkSibling)));
+    const PlatformMergeResult merged = runTask(model.mergeFork(*listed(model, kForkSibling)));
 
-    EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, forkSentence(u"merge_unrelated"_s) }));
+    EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, refusalSentence(u"merge_unrelated"_s) }));
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
@@ -172,7 +150,7 @@ TEST_F(PlatformForksTest, ARefusedMergeAnswersItsSentenceWithoutRefreshing)
 
     const PlatformMergeResult merged = runTask(model.mergeFork(*forked.agent));
 
-    EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, forkSentence(u"workspace_busy"_s) }));
+    EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, refusalSentence(u"workspace_busy"_s) }));
     EXPECT_FALSE(refreshed());
 }
 
@@ -187,7 +165,7 @@ protected:
     {
         const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", u"/v1/platform/agents"_s);
         QCoro::Task<std::optional<QString>> changing
-            = model->setPresync(*forkListed(*model, kForkParent), on, std::move(device));
+            = model->setPresync(*listed(*model, kForkParent), on, std::move(device));
         EXPECT_TRUE(spinFor([&] { return held->waiting() == 1; }));
         look();
         held->release();
@@ -200,7 +178,7 @@ TEST_F(PlatformPresyncTest, TurningPresyncOnWritesTheAnsweredPresyncThenRefreshe
     PlatformModel &model = live();
 
     const std::optional<QString> failure = changeThenLook(true, kForkDevice, [&] {
-        const std::optional<PlatformAgent> agent = forkListed(model, kForkParent);
+        const std::optional<PlatformAgent> agent = listed(model, kForkParent);
         ASSERT_TRUE(agent && agent->presync);
         EXPECT_EQ(agent->presync->device, kForkDevice);
         EXPECT_EQ(agent->presync->state, PlatformPresync::State::preparing);
@@ -222,7 +200,7 @@ TEST_F(PlatformPresyncTest, APresyncTheAnswerLeavesOutIsBeingPrepared)
         PlatformPresync preparing;
         preparing.device = kForkDevice;
         preparing.state = PlatformPresync::State::preparing;
-        EXPECT_EQ(forkListed(model, kForkParent)->presync, preparing);
+        EXPECT_EQ(listed(model, kForkParent)->presync, preparing);
     });
 
     EXPECT_EQ(failure, std::nullopt);
@@ -234,10 +212,10 @@ TEST_F(PlatformPresyncTest, TurningPresyncOffClearsItBeforeTheRefresh)
     parent.insert(u"presync"_s, QJsonObject { { u"device"_s, kForkDevice }, { u"state"_s, u"ready"_s } });
     agents.putAgent(parent);
     PlatformModel &model = live();
-    ASSERT_TRUE(forkListed(model, kForkParent)->presync);
+    ASSERT_TRUE(listed(model, kForkParent)->presync);
 
-    const std::optional<QString> failure = changeThenLook(
-        false, std::nullopt, [&] { EXPECT_EQ(forkListed(model, kForkParent)->presync, std::nullopt); });
+    const std::optional<QString> failure
+        = changeThenLook(false, std::nullopt, [&] { EXPECT_EQ(listed(model, kForkParent)->presync, std::nullopt); });
 
     EXPECT_EQ(failure, std::nullopt);
     EXPECT_EQ(sent().first(), u"DELETE /v1/platform/agents/"_s + kForkParent + u"/presync"_s);
@@ -259,16 +237,16 @@ TEST_F(PlatformPresyncTest, FailuresAnswerTheirSentenceAfterARefreshAndLeaveTheR
         { "refused", kForkDevice, u"agent_not_running"_s, true },
     };
     movesArea.refuse(FakeMovesArea::Route::setPresync, 409, u"agent_not_running"_s);
-    const PlatformAgent before = *forkListed(model, kForkParent);
+    const PlatformAgent before = *listed(model, kForkParent);
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         fake.clearRequests();
 
-        EXPECT_EQ(runTask(model.setPresync(before, true, row.device)), forkSentence(row.code));
+        EXPECT_EQ(runTask(model.setPresync(before, true, row.device)), refusalSentence(row.code));
 
         EXPECT_EQ(sent().contains(u"PUT /v1/platform/agents/"_s + kForkParent + u"/presync"_s), row.sent);
         EXPECT_TRUE(refreshed());
-        EXPECT_EQ(forkListed(model, kForkParent), before);
+        EXPECT_EQ(listed(model, kForkParent), before);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Shell/SidebarPeek.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/TestClock.h"
 #include "Support/VirtualSleep.h"
@@ -35,12 +36,7 @@ struct ShellFixture
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
     }
 

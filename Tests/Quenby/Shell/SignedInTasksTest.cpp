@@ -8,6 +8,7 @@
 #include "Shell/SidebarPeek.h"
 
 #include "Fakes/Platform/FakeConversationArea.h"
+#include "Quenby/Shell/ManualPeek.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
 #include "Quenby/Shell/FakeShellAccount.h"
@@ -46,12 +47,7 @@ protected:
             boardsModel = new FakeBoardsModel(parent);
             return boardsModel;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         return *shell;
     }

@@ -10,6 +10,7 @@
 #include "Shell/Models/ThisMacModel.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/WidgetProbe.h"
@@ -47,12 +48,7 @@ public:
             boardsModel = new FakeBoardsModel(parent);
             return boardsModel;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         return made;
     }

@@ -18,6 +18,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Support/JsonText.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/RenderSheet.h"
@@ -66,12 +67,7 @@ struct InspectorRenderWorld
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
 
         PlatformBoard board(u"brd-00000000d0b1"_s, u"Launch week"_s);

@@ -11,6 +11,7 @@
 #include "Design/WorkspaceFont.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Support/JsonText.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/TestClock.h"
@@ -49,12 +50,7 @@ struct AgentPageHeaderWorld
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         boards->setBoards({ PlatformBoard(launchBoard.toString(), u"Launch week"_s),
             PlatformBoard(u"brd-00000000e0b2"_s, u"Upkeep"_s) });

@@ -19,6 +19,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Support/JsonText.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/MemoryDefaultsStore.h"
@@ -56,12 +57,7 @@ struct AgentsRenderWorld
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         clock->setNow(QDateTime(QDate(2026, 3, 12), QTime(15, 30), QTimeZone::utc()));
 

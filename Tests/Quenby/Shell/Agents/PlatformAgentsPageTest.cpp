@@ -45,6 +45,7 @@
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/JsonText.h"
 #include "Support/ManualActionTimer.h"
@@ -100,12 +101,7 @@ struct AgentsPageWorld
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         clock->setNow(QDateTime(QDate(2026, 3, 12), QTime(15, 30), QTimeZone::utc()));
 

@@ -13,6 +13,7 @@
 #include "Shell/Teams/TeamRunCard.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ManualPeek.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"
 #include "Support/ManualActionTimer.h"
@@ -68,12 +69,7 @@ protected:
             boardsModel = new FakeBoardsModel(parent);
             return boardsModel;
         };
-        services.peek = [this](QObject *parent) {
-            SidebarPeek::Services peek;
-            peek.clock = clock;
-            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
-            return new SidebarPeek(std::move(peek), parent);
-        };
+        services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         PlatformBoard main(board, u"Main"_s);
         TeamRun run;

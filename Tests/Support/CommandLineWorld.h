@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,6 +189,27 @@ public:
         if (window)
             render.insert(QStringLiteral("LARKWELL_RENDER_WINDOW"), *window);
         return render;
+    }
+
+    // The folders that belong to the run alone, where a run that only draws leaves nothing (its
+    // pictures go to "work").
+    [[nodiscard]] static QStringList ownFolders()
+    {
+        return { QStringLiteral("home"), QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache"),
+            QStringLiteral("state"), QStringLiteral("runtime") };
+    }
+
+    // Every file under `folders`, relative to the world, in name order.
+    [[nodiscard]] QStringList filesLeft(const QStringList &folders) const
+    {
+        QStringList files;
+        for (const QString &name : folders) {
+            QDirIterator walk(folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (walk.hasNext())
+                files.append(QDir(m_root.path()).relativeFilePath(walk.next()));
+        }
+        files.sort();
+        return files;
     }
 
     // What the platform was asked, one line each: method, path, query and body.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +79,25 @@ public:
                 sum += qGray(image.pixel(x, y));
         }
         return sum / double(std::max<qint64>(count, 1));
+    }
+
+    // The share of sampled pixels that differ clearly from the top-left one: a placeholder is
+    // ground with three short lines of text, every scene covers far more.
+    [[nodiscard]] static double cover(const QImage &image)
+    {
+        const QRgb corner = image.pixel(0, 0);
+        qint64 differ = 0;
+        qint64 count = 0;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4, ++count) {
+                const QRgb pixel = image.pixel(x, y);
+                if (std::abs(qRed(pixel) - qRed(corner)) + std::abs(qGreen(pixel) - qGreen(corner))
+                        + std::abs(qBlue(pixel) - qBlue(corner))
+                    > 24)
+                    ++differ;
+            }
+        }
+        return double(differ) / double(std::max<qint64>(count, 1));
     }
 
 private:

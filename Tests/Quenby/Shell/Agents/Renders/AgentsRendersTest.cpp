@@ -23,7 +23,6 @@
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
-#include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -435,37 +434,6 @@ TEST_F(AgentsRendersSceneTest, OneSceneOfEachFamilyLooksAsItDid)
 
 // ---- The executable, as the render script runs it ------------------------------------------------
 
-// The share of sampled pixels that differ clearly from the top-left one: the placeholder is
-// ground with three short lines of text, every scene covers far more.
-double agentsRenderCover(const QImage &image)
-{
-    const QRgb corner = image.pixel(0, 0);
-    qint64 differ = 0;
-    qint64 count = 0;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4, ++count) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(corner)) + std::abs(qGreen(pixel) - qGreen(corner))
-                    + std::abs(qBlue(pixel) - qBlue(corner))
-                > 24)
-                ++differ;
-        }
-    }
-    return double(differ) / double(std::max<qint64>(count, 1));
-}
-
-QStringList agentsRenderFilesUnder(const LaneRenderRuns &runs)
-{
-    QStringList files;
-    for (const QString &name : { u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"state"_s, u"runtime"_s }) {
-        QDirIterator walk(
-            runs.world.folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            files.append(QDir(runs.world.folder({})).relativeFilePath(walk.next()));
-    }
-    return files;
-}
-
 TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthers)
 {
     QStringList states = AgentsRenders::states();
@@ -515,7 +483,7 @@ TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthe
             EXPECT_LT(picture.height(), 1800);
             break;
         }
-        const double cover = agentsRenderCover(picture);
+        const double cover = LaneRenderRuns::cover(picture);
         // A terminal fills the page with its own ground, a dialog has little but its frame:
         // both still cover twice what the placeholder's three lines do.
         if (placeholder) {
@@ -534,7 +502,7 @@ TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthe
     // Nothing reached the platform or the daemon, and nothing was kept beyond the pictures.
     EXPECT_EQ(lane.world.requests(), QStringList());
     EXPECT_EQ(lane.world.daemonOps(), QStringList());
-    EXPECT_EQ(agentsRenderFilesUnder(lane), QStringList());
+    EXPECT_EQ(lane.world.filesLeft(CommandLineWorld::ownFolders()), QStringList());
 }
 
 } // namespace

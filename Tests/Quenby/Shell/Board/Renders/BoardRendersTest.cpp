@@ -13,9 +13,8 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/RailHover.h"
 
-#include "Support/CommandLineWorld.h"
+#include "Support/LaneRenderRuns.h"
 
-#include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -313,36 +312,6 @@ struct BoardRenderCase
     BoardRenderSize size;
 };
 
-// The share of sampled pixels that differ clearly from the top-left one: the placeholder is
-// ground with three short lines of text, every scene covers far more.
-double boardRenderCover(const QImage &image)
-{
-    const QRgb corner = image.pixel(0, 0);
-    qint64 differ = 0;
-    qint64 count = 0;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4, ++count) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(corner)) + std::abs(qGreen(pixel) - qGreen(corner))
-                    + std::abs(qBlue(pixel) - qBlue(corner))
-                > 24)
-                ++differ;
-        }
-    }
-    return double(differ) / double(std::max<qint64>(count, 1));
-}
-
-double boardRenderLuminance(const QImage &image)
-{
-    double sum = 0;
-    qint64 count = 0;
-    for (int y = 0; y < image.height(); y += 5) {
-        for (int x = 0; x < image.width(); x += 5, ++count)
-            sum += qGray(image.pixel(x, y));
-    }
-    return sum / double(std::max<qint64>(count, 1));
-}
-
 // The executable run as a render script runs it, in folders of its own with the fake
 // platform and daemon, several renders at once so the table takes a few seconds a core.
 class BoardRenderRuns
@@ -383,17 +352,7 @@ public:
 
     [[nodiscard]] static QString png(qsizetype index) { return u"render-"_s + QString::number(index) + u".png"_s; }
 
-    [[nodiscard]] QStringList filesLeft() const
-    {
-        QStringList files;
-        for (const QString &name : { u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"state"_s, u"runtime"_s }) {
-            QDirIterator walk(
-                world.folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-            while (walk.hasNext())
-                files.append(QDir(world.folder({})).relativeFilePath(walk.next()));
-        }
-        return files;
-    }
+    [[nodiscard]] QStringList filesLeft() const { return world.filesLeft(CommandLineWorld::ownFolders()); }
 };
 
 TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
@@ -463,13 +422,13 @@ TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
             EXPECT_LT(picture.height(), 1800);
             break;
         }
-        const double cover = boardRenderCover(picture);
+        const double cover = LaneRenderRuns::cover(picture);
         if (c.size == placeholder) {
             EXPECT_LT(cover, 0.03);
         } else {
             EXPECT_GT(cover, 0.06) << "drawn like the placeholder";
         }
-        const double luminance = boardRenderLuminance(picture);
+        const double luminance = LaneRenderRuns::luminance(picture);
         if (i % 2)
             darkest[0] = std::max(darkest[0], luminance);
         else
@@ -509,7 +468,7 @@ TEST(BoardRendersTest, TheSameStateInEachLookDiffersOnlyInLightness)
         const QImage dark(runs.world.folder(u"work/"_s + BoardRenderRuns::png(2 * pair + 1)));
         ASSERT_FALSE(light.isNull());
         EXPECT_EQ(dark.size(), light.size());
-        EXPECT_LT(boardRenderLuminance(dark), boardRenderLuminance(light) - 60);
+        EXPECT_LT(LaneRenderRuns::luminance(dark), LaneRenderRuns::luminance(light) - 60);
     }
 }
 

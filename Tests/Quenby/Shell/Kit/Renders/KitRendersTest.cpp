@@ -1,8 +1,7 @@
 #include "Shell/Kit/Renders/KitRenders.h"
 
-#include "Support/CommandLineWorld.h"
+#include "Support/LaneRenderRuns.h"
 
-#include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
 
@@ -35,38 +34,15 @@ struct KitRenderWorld
 
     CommandLineWorld world;
 
+    // Every file the run left in its own folders and its working one.
+    [[nodiscard]] QStringList filesLeft() const { return world.filesLeft(CommandLineWorld::ownFolders() << u"work"_s); }
+
     [[nodiscard]] CommandLineRun render(const QString &flag, const QString &output, const QString &window = {}) const
     {
         return world.runArguments({ flag, output },
             world.renderEnvironment(window.isEmpty() ? std::nullopt : std::optional<QString>(window)));
     }
-
-    // Every file left in the run's own folders, relative to the world.
-    [[nodiscard]] QStringList filesLeft() const
-    {
-        QStringList files;
-        for (const QString &name :
-            { u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"state"_s, u"runtime"_s, u"work"_s }) {
-            QDirIterator walk(
-                world.folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-            while (walk.hasNext())
-                files.append(QDir(world.folder({})).relativeFilePath(walk.next()));
-        }
-        files.sort();
-        return files;
-    }
 };
-
-double kitRenderLuminance(const QImage &image)
-{
-    double sum = 0;
-    qint64 count = 0;
-    for (int y = 0; y < image.height(); y += 5) {
-        for (int x = 0; x < image.width(); x += 5, ++count)
-            sum += qGray(image.pixel(x, y));
-    }
-    return sum / double(std::max<qint64>(count, 1));
-}
 
 TEST(KitRendersTest, TheExecutableDrawsTheWholeGalleryInEachLookAndTouchesNothingElse)
 {
@@ -88,7 +64,7 @@ TEST(KitRendersTest, TheExecutableDrawsTheWholeGalleryInEachLookAndTouchesNothin
         EXPECT_GT(picture.height(), 2 * 2000);
     }
     EXPECT_EQ(pictures[0].size(), pictures[1].size());
-    EXPECT_LT(kitRenderLuminance(pictures[1]), kitRenderLuminance(pictures[0]) - 60);
+    EXPECT_LT(LaneRenderRuns::luminance(pictures[1]), LaneRenderRuns::luminance(pictures[0]) - 60);
 
     EXPECT_EQ(run.filesLeft(), (QStringList { u"work/kit-dark.png"_s, u"work/kit-light.png"_s }));
     EXPECT_EQ(run.world.requests(), QStringList());

@@ -21,7 +21,6 @@
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -80,20 +79,6 @@ struct LibraryScene
     QSize pixels;
     int least = 0;
 };
-
-// The files a render left in the run's own folders, relative to the world.
-QStringList libraryFilesLeft(const LaneRenderRuns &runs)
-{
-    QStringList files;
-    for (const QString &name : { u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"state"_s, u"runtime"_s, u"work"_s }) {
-        QDirIterator walk(
-            runs.world.folder(name), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            files.append(QDir(runs.world.folder({})).relativeFilePath(walk.next()));
-    }
-    files.sort();
-    return files;
-}
 
 } // namespace
 
@@ -244,7 +229,7 @@ TEST_F(LibraryRendersTest, TheExecutableDrawsEveryStateOnceWithoutReachingAServi
     EXPECT_EQ(runs.world.requests(), QStringList());
     EXPECT_EQ(runs.world.daemonOps(), QStringList());
     expectedFiles.sort();
-    EXPECT_EQ(libraryFilesLeft(runs), expectedFiles);
+    EXPECT_EQ(runs.world.filesLeft(CommandLineWorld::ownFolders() << u"work"_s), expectedFiles);
 }
 
 TEST_F(LibraryRendersTest, AStateItsLaneDoesNotDrawEndsWithOneLineAndNoFile)
@@ -273,7 +258,7 @@ TEST_F(LibraryRendersTest, AStateItsLaneDoesNotDrawEndsWithOneLineAndNoFile)
         EXPECT_EQ(results[i].err, u"No library render named "_s + cases[i].name + u'\n');
         EXPECT_TRUE(runs.picture(asked[i].output).isNull());
     }
-    EXPECT_EQ(libraryFilesLeft(runs), QStringList());
+    EXPECT_EQ(runs.world.filesLeft(CommandLineWorld::ownFolders() << u"work"_s), QStringList());
 }
 
 TEST_F(LibraryRendersTest, PageScenesTakeTheRenderWindowAndSheetsKeepTheirSizes)

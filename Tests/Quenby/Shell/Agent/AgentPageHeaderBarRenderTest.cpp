@@ -131,10 +131,7 @@ TEST(AgentPageHeaderBarRenderTest, TheOpenMoreMenu)
             each->setAttribute(Qt::WA_DontShowOnScreen);
             each->ensurePolished();
             each->adjustSize();
-            QImage image(each->size() * 2, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(2);
-            image.fill(WorkspaceTheme::background());
-            each->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            QImage image = RenderSheet::grab(*each, 2);
             RenderSheet::save(image,
                 u"agent-page-more-menu-%1-%2@2x"_s.arg(index++).arg(
                     appearance == Appearance::light ? u"light"_s : u"dark"_s));

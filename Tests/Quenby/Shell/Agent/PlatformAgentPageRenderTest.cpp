@@ -74,10 +74,7 @@ struct RenderedPage
 
     QImage render(const QString &name)
     {
-        QImage image(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(WorkspaceTheme::background());
-        page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage image = RenderSheet::grab(*page, 2);
         RenderSheet::save(image, name);
         return image;
     }
@@ -145,10 +142,7 @@ TEST(PlatformAgentPageRenderTest, ThePageAsTheWindowMakesItWithItsRealTabs)
             QCoreApplication::processEvents();
             EXPECT_EQ(agentPage->tab(), tab);
             ASSERT_NE(agentPage->layer(tab), nullptr);
-            QImage image(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(2);
-            image.fill(WorkspaceTheme::background());
-            page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            QImage image = RenderSheet::grab(*page, 2);
             RenderSheet::save(image, u"agent-page-window-%1-%2@2x"_s.arg(tab.raw(), look));
         }
     }

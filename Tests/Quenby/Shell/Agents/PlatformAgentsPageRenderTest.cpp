@@ -185,10 +185,7 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width, bo
         layOut(page, size.width());
         page.resize(size);
         QCoreApplication::processEvents();
-        QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(WorkspaceTheme::background());
-        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage image = RenderSheet::grab(page, 2);
         RenderSheet::save(image,
             u"agents-page-%1-%2-%3@2x"_s.arg(
                 scene.name, width, appearance == Appearance::light ? u"light"_s : u"dark"_s));

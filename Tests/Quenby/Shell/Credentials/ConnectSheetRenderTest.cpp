@@ -48,10 +48,7 @@ void renderConnectPage(const QString &name, const QSize &size, const ConnectFlow
             state(rig);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(WorkspaceTheme::background());
-        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage image = RenderSheet::grab(page, 2);
         RenderSheet::save(
             image, u"connect-%1-%2@2x"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s));
         EXPECT_FALSE(image.isNull());

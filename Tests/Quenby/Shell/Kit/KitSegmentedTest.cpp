@@ -72,10 +72,7 @@ protected:
 // `widget` drawn at twice the pixel density on the window's ground.
 QImage segmentSharpPicture(QWidget &widget)
 {
-    QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(WorkspaceTheme::background());
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage image = RenderSheet::grab(widget, 2);
     return image;
 }
 

@@ -136,10 +136,7 @@ TEST_F(LibraryViewSwitchTest, TheChosenSegmentSitsOnASurfacePillInTheWell)
             image.pixelColor(2 + 34 + 28, y), test::over(WorkspaceTheme::well(), WorkspaceTheme::background())));
         // The chosen symbol in ink, the other in the third text colour (drawn at twice the
         // scale, where strokes have solid pixels).
-        QImage sharp(control.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        sharp.setDevicePixelRatio(2);
-        sharp.fill(WorkspaceTheme::background());
-        control.render(&sharp, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage sharp = RenderSheet::grab(control, 2);
         const auto has = [&sharp](int left, const QColor &color) {
             for (int y = 4; y < 64; ++y)
                 for (int x = left * 2; x < (left + 34) * 2; ++x)

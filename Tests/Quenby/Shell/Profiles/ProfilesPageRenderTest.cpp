@@ -78,10 +78,7 @@ QImage renderProfilesScene(const ProfilesScene &scene, const QSize &size, Appear
     if (QLayout *layout = page.layout())
         layout->activate();
     QCoreApplication::processEvents();
-    QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(WorkspaceTheme::background());
-    page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage image = RenderSheet::grab(page, 2);
     RenderSheet::save(image,
         u"profiles-page-%1-%2x%3-%4@2x"_s.arg(scene.name)
             .arg(size.width())

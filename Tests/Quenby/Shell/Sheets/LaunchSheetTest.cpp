@@ -861,10 +861,7 @@ TEST_F(LaunchSheetTest, RendersEachRepositoryAccessAndThePickerOpen)
                     EXPECT_GT(files->lineCount(), 1);
                     EXPECT_GE(files->height(), files->heightForWidth(files->width()));
                 }
-                QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(WorkspaceTheme::background());
-                page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                QImage image = RenderSheet::grab(page, 2);
                 RenderSheet::save(image,
                     u"launch-repository-%1-%2-%3@2x"_s.arg(
                         scene.name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));
@@ -946,10 +943,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 scene.after(*sheet);
                 for (int turn = 0; turn < 3; ++turn)
                     QCoreApplication::processEvents();
-                QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(WorkspaceTheme::background());
-                page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                QImage image = RenderSheet::grab(page, 2);
                 RenderSheet::save(image,
                     u"launch-sheet-%1-%2-%3@2x"_s.arg(
                         scene.name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));

@@ -835,10 +835,7 @@ TEST_F(PlatformMoveSheetTest, RendersEveryModeLightAndDarkNarrowAndWide)
                 for (int turn = 0; turn < 3; ++turn)
                     QCoreApplication::processEvents();
                 settle();
-                QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(WorkspaceTheme::background());
-                page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                QImage image = RenderSheet::grab(page, 2);
                 RenderSheet::save(image,
                     u"move-sheet-%1-%2-%3@2x"_s.arg(
                         name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));

@@ -57,10 +57,7 @@ QImage renderTeamsScene(const TeamsPageScene &scene, const QSize &size, Appearan
     layOut(page, size.width());
     page.resize(size);
     QCoreApplication::processEvents();
-    QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(WorkspaceTheme::background());
-    page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage image = RenderSheet::grab(page, 2);
     RenderSheet::save(image,
         u"teams-page-%1-%2x%3-%4@2x"_s.arg(scene.name)
             .arg(size.width())

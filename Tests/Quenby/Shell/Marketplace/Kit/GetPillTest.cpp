@@ -3,6 +3,7 @@
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
 
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAccessible>
@@ -43,10 +44,7 @@ TEST(GetPillTest, EachStateDrawsItsOwnFace)
         EXPECT_EQ(added.words(), u"In library"_s);
         EXPECT_LT(added.height(), 28);
         // Drawn at two pixels a point, so the thin tick has solid pixels.
-        QImage done(added.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        done.setDevicePixelRatio(2);
-        done.fill(WorkspaceTheme::background());
-        added.render(&done, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage done = RenderSheet::grab(added, 2);
         const auto okIn = [&done](int from, int to) {
             for (int x = from; x < to; ++x)
                 for (int y = 0; y < done.height(); ++y)

@@ -32,10 +32,7 @@ struct ShellFixture
         AppShell::Services services;
         services.platform = &platform;
         services.thisMac = thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
     }

@@ -55,10 +55,7 @@ struct SidebarWorld
     {
         AppShell::Services services;
         services.platform = platform.get();
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
     }
 

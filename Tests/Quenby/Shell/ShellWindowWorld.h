@@ -51,10 +51,7 @@ public:
         AppShell::Services services;
         services.platform = &platform;
         services.thisMac = &thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         services.profiles = [this](PlatformModel &model, QObject *parent) {
             profiles = new RecordingProfilesModel(model, parent);
             return profiles;

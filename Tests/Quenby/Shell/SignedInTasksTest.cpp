@@ -43,10 +43,7 @@ protected:
         make();
         AppShell::Services services;
         services.platform = model.get();
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boardsModel = new FakeBoardsModel(parent);
-            return boardsModel;
-        };
+        services.boards = FakeBoardsModel::into(boardsModel);
         services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         return *shell;

@@ -63,10 +63,7 @@ struct InspectorRenderWorld
         AppShell::Services services;
         services.platform = &model;
         services.thisMac = &thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
 

@@ -46,10 +46,7 @@ struct AgentPageHeaderWorld
         AppShell::Services services;
         services.platform = &model;
         services.thisMac = &thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         boards->setBoards({ PlatformBoard(launchBoard.toString(), u"Launch week"_s),

@@ -97,10 +97,7 @@ struct AgentsPageWorld
         AppShell::Services services;
         services.platform = &model;
         services.thisMac = &thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
-            boards = new FakeBoardsModel(parent);
-            return boards;
-        };
+        services.boards = FakeBoardsModel::into(boards);
         services.peek = manualPeek(clock, hide);
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         clock->setNow(QDateTime(QDate(2026, 3, 12), QTime(15, 30), QTimeZone::utc()));

@@ -12,8 +12,13 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace quenby {
+class PlatformModel;
+}
 
 namespace quenby::test {
 
@@ -24,6 +29,15 @@ class FakeBoardsModel final : public BoardsModel
 {
 public:
     using BoardsModel::BoardsModel;
+
+    // The shell's boards service making one of these, left in `made` for the test to drive.
+    [[nodiscard]] static std::function<BoardsModel *(PlatformModel &, QObject *parent)> into(FakeBoardsModel *&made)
+    {
+        return [&made](PlatformModel &, QObject *parent) {
+            made = new FakeBoardsModel(parent);
+            return made;
+        };
+    }
 
     void setBoards(QList<PlatformBoard> boards) { setSupport(BoardsSupport::present(std::move(boards))); }
     void setBoardsSupport(BoardsSupport support) { setSupport(std::move(support)); }

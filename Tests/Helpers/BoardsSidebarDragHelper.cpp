@@ -4,7 +4,9 @@
 // line per change to standard output: "ready" with the screen rectangle of every board row
 // once the boards are read, "dragging" whenever the dragged row or its drop gap changes, and
 // "order" each time the fake platform has a new order stored, with the ids it stores and the
-// titles the rows show; "opened" with the board id whenever a page is opened.
+// titles the rows show; "opened" with the board id whenever a page is opened. The state is
+// read after every event the application handles, so a drop gap that lasts from one move to
+// the release right after it is reported even when both arrive together.
 #include "HelperOutput.h"
 #include "Account/AccountUser.h"
 #include "AgentWorkspace.h"
@@ -28,12 +30,37 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
 
 namespace {
+
+// Calls `afterEach` once each event the application was handed has been handled, with
+// everything it set off. A timer sampling the state could fall before a move and after the
+// release that follows it: a loaded machine hands them over in one go.
+class ReportingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (m_depth == 0 && afterEach)
+            afterEach();
+        return handled;
+    }
+
+    std::function<void()> afterEach;
+
+private:
+    int m_depth = 0;
+};
 
 QJsonArray texts(const QList<QString> &list)
 {
@@ -47,7 +74,7 @@ QJsonArray texts(const QList<QString> &list)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    ReportingApplication app(argc, argv);
     WorkspaceFont::registerUnbundled();
 
     FakePlatform fake;
@@ -86,8 +113,7 @@ int main(int argc, char **argv)
     QList<QString> stored = boards.boardIds();
     std::optional<QString> dragging;
     std::optional<int> line;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+    const auto report = [&] {
         if (!ready && group->rows().size() == 3 && group->rows().first()->isVisible()) {
             ready = true;
             QJsonObject rows;
@@ -108,10 +134,17 @@ int main(int argc, char **argv)
                 titles.append(row->props().title);
             sayLine({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
         }
-    });
-    watch.start(5);
+    };
+    app.afterEach = report;
+    // Also while no event comes, for the first report.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, report);
+    watch.start(50);
     QObject::connect(&shell, &AppShell::sectionChanged, &window, [&shell] {
         sayLine({ { u"event"_s, u"opened"_s }, { u"board"_s, shell.section().id } });
     });
-    return app.exec();
+    const int status = app.exec();
+    // What it reads ends before it does.
+    app.afterEach = nullptr;
+    return status;
 }

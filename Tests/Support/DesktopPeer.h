@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/SlowWait.h"
 #include "Support/XvfbProgram.h"
 
 #include <QByteArray>
@@ -53,15 +54,20 @@ public:
     std::optional<QJsonObject> next(const QString &event, int patienceMs = XvfbProgram::patienceMs)
     {
         const QDeadlineTimer deadline(patienceMs);
+        SlowWait slow(QStringLiteral("the report \"%1\" from %2").arg(event, m_process.program()));
         for (;;) {
-            while (m_process.canReadLine())
-                m_unread.append(QJsonDocument::fromJson(m_process.readLine()).object());
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine();
+                m_lastLine = QString::fromUtf8(line).trimmed();
+                m_unread.append(QJsonDocument::fromJson(line).object());
+            }
             for (qsizetype index = 0; index < m_unread.size(); ++index)
                 if (m_unread.at(index)[QStringLiteral("event")].toString() == event)
                     return m_unread.takeAt(index);
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return std::nullopt;
             m_process.waitForReadyRead(100);
+            slow.still([this] { return m_lastLine; });
         }
     }
 
@@ -70,6 +76,8 @@ public:
 private:
     QProcess m_process;
     QList<QJsonObject> m_unread;
+    // The last report read, as it came, for the words of a long wait.
+    QString m_lastLine;
 };
 
 } // namespace quenby::test

@@ -14,12 +14,14 @@
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Support/SlowWait.h"
 #include "Support/UntilDone.h"
 #include "Support/XvfbProgram.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -32,7 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -42,6 +44,12 @@ using namespace Qt::Literals::StringLiterals;
 
 // Until the application answers or ends, however slow the build or loaded the machine.
 inline constexpr int wholePathPatienceMs = untilDoneMs;
+
+// A request or an answer of the probe as it goes over the socket, for the words of a long wait.
+inline QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // The sign-in page of the stand-in, as a browser would go through it: read the page, send its
 // form as the person's click would, and hand the address the platform sends back to the
@@ -107,8 +115,11 @@ public:
     std::optional<QString> line()
     {
         const QDeadlineTimer deadline(wholePathPatienceMs);
-        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
+        SlowWait slow(u"a line from "_s + m_process.program());
+        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             m_process.waitForReadyRead(100);
+            slow.still();
+        }
         if (!m_process.canReadLine())
             return std::nullopt;
         return QString::fromUtf8(m_process.readLine()).trimmed();
@@ -147,9 +158,11 @@ public:
         m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
         // Until the answer or the application's end: an answer read late would be taken for
         // the next request's.
+        SlowWait slow(u"the probe's answer to "_s + compact(request));
         while (!m_socket.canReadLine()) {
-            if (!m_socket.waitForReadyRead(wholePathPatienceMs))
+            if (!m_socket.waitForReadyRead(1000) && m_socket.state() != QLocalSocket::ConnectedState)
                 break;
+            slow.still();
         }
         return QJsonDocument::fromJson(m_socket.readLine()).object();
     }
@@ -158,6 +171,7 @@ public:
     std::optional<QJsonObject> await(const QJsonObject &request, int patience = wholePathPatienceMs)
     {
         const QDeadlineTimer deadline(patience);
+        SlowWait slow(u"the probe to answer ok to "_s + compact(request));
         for (;;) {
             const QJsonObject answer = ask(request);
             if (answer.value(u"ok"_s).toBool())
@@ -165,15 +179,17 @@ public:
             if (deadline.hasExpired())
                 return std::nullopt;
             QThread::msleep(100);
+            slow.still([&answer] { return compact(answer); });
         }
     }
 
     // Asks until the answer is ok, enabled and the same for a moment: a control still sliding
     // or fading in is not where a click would find it.
-    std::optional<QJsonObject> settled(const QJsonObject &request)
+    std::optional<QJsonObject> settled(const QJsonObject &request, int patience = wholePathPatienceMs)
     {
         std::optional<QJsonObject> last;
-        const QDeadlineTimer deadline(wholePathPatienceMs);
+        const QDeadlineTimer deadline(patience);
+        SlowWait slow(compact(request) + u" to settle, shown and enabled"_s);
         while (!deadline.hasExpired()) {
             const std::optional<QJsonObject> now = await(request, int(deadline.remainingTime()));
             // A control that takes no clicks yet (busy, or still coming in) is waited for too.
@@ -181,6 +197,7 @@ public:
                 return now;
             last = now;
             QThread::msleep(300);
+            slow.still([&last] { return last ? compact(*last) : QString(); });
         }
         return std::nullopt;
     }
@@ -191,6 +208,7 @@ public:
     {
         const QJsonObject request { { u"op"_s, u"screen"_s }, { u"name"_s, name } };
         const QDeadlineTimer deadline(wholePathPatienceMs);
+        SlowWait slow(u"the terminal in "_s + name + u" to show \""_s + text + u'"');
         QString last;
         for (;;) {
             const QJsonObject answer = ask(request);
@@ -202,18 +220,41 @@ public:
                 return std::nullopt;
             }
             QThread::msleep(100);
+            slow.still([&last] { return last.trimmed().replace(u'\n', u" / "_s); });
         }
     }
 
     bool gone(const QJsonObject &request, int patience = wholePathPatienceMs)
     {
         const QDeadlineTimer deadline(patience);
-        while (ask(request).value(u"ok"_s).toBool()) {
+        SlowWait slow(compact(request) + u" to go"_s);
+        for (QJsonObject answer = ask(request); answer.value(u"ok"_s).toBool(); answer = ask(request)) {
             if (deadline.hasExpired())
                 return false;
             QThread::msleep(100);
+            slow.still([&answer] { return compact(answer); });
         }
         return true;
+    }
+
+    // Whether the keyboard is in the control named `name` (or a control inside it) within
+    // `patience`.
+    bool focusIn(const QString &name, int patience = wholePathPatienceMs)
+    {
+        const QJsonObject request { { u"op"_s, u"focus"_s } };
+        const QDeadlineTimer deadline(patience);
+        SlowWait slow(u"the keyboard to be in "_s + name);
+        for (;;) {
+            const QJsonObject answer = ask(request);
+            for (const QJsonValue &entry : answer.value(u"chain"_s).toArray()) {
+                if (entry.toString().startsWith(name + u'/'))
+                    return true;
+            }
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(100);
+            slow.still([&answer] { return compact(answer); });
+        }
     }
 
 private:
@@ -341,14 +382,9 @@ protected:
         // Signed out: the person presses "Sign in"; the browser goes through the stand-in's page.
         // A window that has only just come up may miss a first click, as a person's can: they
         // press again once nothing happened.
-        bool signingIn = false;
-        for (int attempt = 0; attempt < 3 && !signingIn; ++attempt) {
-            const std::optional<QJsonObject> signIn = m_probe->settled(find(u"signed-out-sign-in"_s));
-            if (!signIn)
-                break;
-            click(*signIn);
-            signingIn = m_probe->gone(find(u"signed-out-sign-in"_s, u"Sign in"_s), 3000);
-        }
+        const bool signingIn = pressUntil(find(u"signed-out-sign-in"_s), [this](int patience) {
+            return m_probe->gone(find(u"signed-out-sign-in"_s, u"Sign in"_s), patience);
+        });
         ASSERT_TRUE(signingIn) << "pressing Sign in did nothing";
     }
 
@@ -387,20 +423,24 @@ protected:
         return seen;
     }
 
-    // The platform's requests, read until every line of `wanted` came in that order; how many did.
-    qsizetype awaitRequests(const QStringList &wanted, QStringList &received)
+    // The platform's requests, read until every line of `wanted` came in that order (or
+    // `patience` ran out); how many did.
+    qsizetype awaitRequests(const QStringList &wanted, QStringList &received, int patience = wholePathPatienceMs)
     {
-        const QDeadlineTimer deadline(wholePathPatienceMs);
+        const QDeadlineTimer deadline(patience);
+        SlowWait slow(u"the platform's requests "_s + wanted.join(u", "_s));
         qsizetype reached = 0;
-        while (reached < wanted.size() && !deadline.hasExpired()) {
+        for (;;) {
             received += m_platform.lines();
             reached = 0;
             for (const QString &line : received) {
                 if (reached < wanted.size() && line == wanted.at(reached))
                     ++reached;
             }
+            if (reached == wanted.size() || deadline.hasExpired())
+                return reached;
+            slow.still([&received] { return received.isEmpty() ? QString() : received.last(); });
         }
-        return reached;
     }
 
     // The body sent with the first request `line` after `from`, read as JSON.
@@ -409,8 +449,11 @@ protected:
         const qsizetype at = received.indexOf(line, from);
         if (at < 0)
             return {};
-        for (const QDeadlineTimer deadline(wholePathPatienceMs); received.size() <= at + 1 && !deadline.hasExpired();)
+        SlowWait slow(u"the body of the platform's request "_s + line);
+        for (const QDeadlineTimer deadline(wholePathPatienceMs); received.size() <= at + 1 && !deadline.hasExpired();) {
             received += m_platform.lines();
+            slow.still();
+        }
         if (received.size() <= at + 1 || !received.at(at + 1).startsWith(u"BODY "_s))
             return {};
         return QJsonDocument::fromJson(received.at(at + 1).mid(5).toUtf8()).object();
@@ -431,12 +474,52 @@ protected:
         return true;
     }
 
+    // How often a step whose effect never shows is sent (pressUntil),
+    // and how long each try but the last waits for it: generous, since sending again is the
+    // answer to an event the window never saw, not to a slow machine.
+    static constexpr int stepTries = 3;
+    static constexpr int stepPatienceMs = 15'000;
+
+    // Clicks the control `control` asks the probe for (`clicks` times, at `aim` of its frame)
+    // until `landed(patience)` sees what the click does within that patience. A window that
+    // has just come up, or a loaded machine's X server, may lose a press as a person's first
+    // click can go unnoticed; a click that changed nothing is harmless to send again, so it
+    // is, after a generous while, and the last try waits for its effect as long as it takes.
+    // A control gone by a later try means the earlier click landed late: its effect is then
+    // waited for. Whether the effect came.
+    bool pressUntil(const QJsonObject &control, const std::function<bool(int)> &landed, int clicks = 1,
+        const std::function<QStringList(const QJsonObject &)> &aim = centre)
+    {
+        for (int attempt = 1; attempt <= stepTries; ++attempt) {
+            const bool first = attempt == 1;
+            const std::optional<QJsonObject> frame
+                = m_probe->settled(control, first ? wholePathPatienceMs : stepPatienceMs);
+            if (!frame)
+                return !first && landed(wholePathPatienceMs);
+            // An earlier click may have landed while the control was looked for again.
+            if (!first && landed(0))
+                return true;
+            clickAt(aim(*frame), clicks);
+            const bool last = attempt == stepTries;
+            if (landed(last ? wholePathPatienceMs : stepPatienceMs))
+                return true;
+            if (!last) {
+                std::cerr << "a click on " << compact(control).toStdString() << " showed nothing in "
+                          << stepPatienceMs / 1000 << " s; clicking again\n";
+            }
+        }
+        return false;
+    }
+
     // Clicks the middle of `frame` (clicks times).
-    void click(const QJsonObject &frame, int clicks = 1, int button = 1)
+    void click(const QJsonObject &frame, int clicks = 1, int button = 1) { clickAt(centre(frame), clicks, button); }
+
+    // Clicks at `point` of the screen (clicks times).
+    void clickAt(const QStringList &point, int clicks = 1, int button = 1)
     {
         // Without --sync, which waits for a move that never comes when the pointer is there already.
         QStringList commands { u"mousemove"_s };
-        commands << centre(frame) << u"sleep"_s << u"0.2"_s;
+        commands << point << u"sleep"_s << u"0.2"_s;
         commands << u"click"_s << u"--repeat"_s << QString::number(clicks) << u"--delay"_s << u"80"_s
                  << QString::number(button);
         m_screen.pointer(commands);

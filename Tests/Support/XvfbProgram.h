@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/HelperProgram.h"
+#include "Support/SlowWait.h"
 #include "Support/UntilDone.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -57,11 +59,13 @@ public:
         ASSERT_TRUE(m_server.waitForStarted());
         QByteArray number;
         const QDeadlineTimer deadline(patienceMs);
+        SlowWait slow(QStringLiteral("Xvfb to name its display"));
         // A loaded machine may take a while to bring the server up: wait for its line until the
         // deadline or until it ends, not just for one quiet moment.
         while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
             m_server.waitForReadyRead(200);
             number += m_server.readAllStandardOutput();
+            slow.still([&number] { return QString::fromLatin1(number); });
         }
         ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << m_server.readAllStandardError().toStdString();
         m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
@@ -105,13 +109,18 @@ public:
     }
 
     // The program's next line that `wanted` accepts, reading past the others; none when the
-    // program ends or stays quiet for the patience.
-    std::optional<QJsonObject> next(const std::function<bool(const QJsonObject &)> &wanted)
+    // program ends or stays quiet for `patience`. `what` names the line awaited in the words a
+    // long wait writes (Support/SlowWait.h).
+    std::optional<QJsonObject> next(const std::function<bool(const QJsonObject &)> &wanted,
+        const QString &what = QStringLiteral("the line the test wants"), int patience = patienceMs)
     {
-        const QDeadlineTimer deadline(patienceMs);
+        const QDeadlineTimer deadline(patience);
+        SlowWait slow(what + QStringLiteral(" from the program"));
         for (;;) {
             while (m_program.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_program.readLine()).object();
+                const QByteArray text = m_program.readLine();
+                m_lastLine = QString::fromUtf8(text).trimmed();
+                const QJsonObject line = QJsonDocument::fromJson(text).object();
                 m_seen.append(line);
                 if (wanted(line))
                     return line;
@@ -119,6 +128,7 @@ public:
             if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
                 return std::nullopt;
             m_program.waitForReadyRead(200);
+            slow.still([this] { return m_lastLine; });
         }
     }
 
@@ -127,15 +137,18 @@ public:
     std::optional<QString> nextLine(const QString &prefix)
     {
         const QDeadlineTimer deadline(patienceMs);
+        SlowWait slow(QStringLiteral("a line from the program starting \"%1\"").arg(prefix));
         for (;;) {
             while (m_program.canReadLine()) {
                 const QString line = QString::fromUtf8(m_program.readLine()).chopped(1);
+                m_lastLine = line;
                 if (line.startsWith(prefix))
                     return line;
             }
             if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
                 return std::nullopt;
             m_program.waitForReadyRead(200);
+            slow.still([this] { return m_lastLine; });
         }
     }
 
@@ -143,7 +156,7 @@ public:
     // running after the patience.
     std::optional<int> exitStatus()
     {
-        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(patienceMs))
+        if (!finished(m_program, QStringLiteral("the program to end"), patienceMs))
             return std::nullopt;
         if (m_program.exitStatus() != QProcess::NormalExit)
             return std::nullopt;
@@ -151,9 +164,10 @@ public:
     }
 
     // The program's next line whose "event" is `event`.
-    std::optional<QJsonObject> nextEvent(const QString &event)
+    std::optional<QJsonObject> nextEvent(const QString &event, int patience = patienceMs)
     {
-        return next([&event](const QJsonObject &line) { return line[QStringLiteral("event")].toString() == event; });
+        return next([&event](const QJsonObject &line) { return line[QStringLiteral("event")].toString() == event; },
+            QStringLiteral("the event \"%1\"").arg(event), patience);
     }
 
     // Runs xdotool's `commands` on the display, to their end.
@@ -162,7 +176,7 @@ public:
         QProcess tool;
         tool.setProcessEnvironment(m_environment);
         tool.start(QStringLiteral("xdotool"), commands);
-        ASSERT_TRUE(tool.waitForFinished(patienceMs));
+        ASSERT_TRUE(finished(tool, QStringLiteral("xdotool ") + commands.join(u' '), patienceMs));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     }
 
@@ -170,12 +184,30 @@ public:
     // Every line read so far, in order.
     [[nodiscard]] const QList<QJsonObject> &seen() const { return m_seen; }
 
+    // Whether `process` ended within `patience`, saying while it runs long that it waits for
+    // `what`.
+    static bool finished(QProcess &process, const QString &what, int patience)
+    {
+        const QDeadlineTimer deadline(patience);
+        SlowWait slow(what);
+        while (process.state() != QProcess::NotRunning) {
+            if (deadline.hasExpired())
+                return false;
+            const qint64 turn = deadline.isForever() ? 1000 : std::min<qint64>(deadline.remainingTime(), 1000);
+            process.waitForFinished(int(turn));
+            slow.still();
+        }
+        return true;
+    }
+
 private:
     QProcess m_server;
     QProcess m_program;
     QProcessEnvironment m_environment;
     QString m_display;
     QList<QJsonObject> m_seen;
+    // The last line read, as it came, for the words of a long wait.
+    QString m_lastLine;
 };
 
 } // namespace quenby::test

@@ -4,6 +4,7 @@
 #include "Dictation/LidState.h"
 #include "Fakes/Dictation/FakeCaptureBackend.h"
 #include "Support/ActionTimer.h"
+#include "Support/Clock.h"
 #include "Support/Failure.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -645,6 +648,29 @@ private:
     QList<std::chrono::milliseconds> m_asked;
 };
 
+// The system's clock put forward by the steps a test takes: the capture's readings run as
+// real time does, since the sound server's audio comes as it comes, and a jump between two
+// starts tells seconds counted from the latest start apart from any counted from before it.
+class CaptureShiftedClock final : public Clock
+{
+public:
+    [[nodiscard]] QDateTime now() const override
+    {
+        return m_system->now().addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(shift()).count());
+    }
+    [[nodiscard]] std::chrono::nanoseconds monotonic() const override { return m_system->monotonic() + shift(); }
+    [[nodiscard]] double seconds() const { return std::chrono::duration<double>(monotonic()).count(); }
+
+    void putForward(std::chrono::nanoseconds step) { m_shift += step.count(); }
+
+private:
+    [[nodiscard]] std::chrono::nanoseconds shift() const { return std::chrono::nanoseconds(m_shift.load()); }
+
+    std::shared_ptr<Clock> m_system = Clock::system();
+    // Read on the capture's threads.
+    std::atomic<std::int64_t> m_shift { 0 };
+};
+
 class AudioCapturePulseTest : public ::testing::Test
 {
 protected:
@@ -656,6 +682,7 @@ protected:
         AudioCapture::Dependencies dependencies;
         dependencies.source = { server.address(), &lid };
         dependencies.timers = waits.timers();
+        dependencies.clock = shiftedClock;
         capture = std::make_unique<AudioCapture>(std::move(dependencies));
     }
 
@@ -705,6 +732,7 @@ protected:
     test::PulseAudioServer server;
     // Outlives the capture, whose timers note into it.
     CaptureNotedWaits waits;
+    std::shared_ptr<CaptureShiftedClock> shiftedClock = std::make_shared<CaptureShiftedClock>();
     std::unique_ptr<AudioCapture> capture;
 };
 
@@ -743,14 +771,20 @@ TEST_F(AudioCapturePulseTest, ReadyComesOnceForEachStart)
 {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
+        // An hour before each start, while nothing records: seconds counted from an earlier
+        // start, or from when the capture was made, would hold it.
+        shiftedClock->putForward(1h);
+        const double before = shiftedClock->seconds();
         auto recording = record(u""_s);
         ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 3200; }));
+        const double seen = shiftedClock->seconds();
         test::runTask(capture->stop());
         std::lock_guard guard(recording->lock);
         ASSERT_EQ(recording->ready.size(), 1);
         EXPECT_GT(recording->ready.first(), 0);
-        // The planted sine's blocks are two seconds long at most.
-        EXPECT_LT(recording->ready.first(), 2.5);
+        // Counted from this start: no more than from just before it to when its samples were
+        // seen, however long the machine took.
+        EXPECT_LE(recording->ready.first(), seen - before);
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(InteractionCheckTest, WithoutAWindowManagerTheFixtureNeverComesToTheFront
 {
     // Nothing names an active window, so the focus never reaches the fixture.
     m_windowManager.terminate();
-    ASSERT_TRUE(m_windowManager.waitForFinished(3000));
+    ASSERT_TRUE(m_windowManager.waitForFinished(test::untilDoneMs)) << "the window manager did not end when asked";
     test::TempDir folder;
     const QString report = folder.filePath(u"report.json"_s);
     EXPECT_EQ(check(report, m_environment), 1);

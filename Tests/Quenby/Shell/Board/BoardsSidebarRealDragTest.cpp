@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,6 +59,27 @@ protected:
         m_x.pointer(commands);
     }
 
+    // Drags from `from` to `to` until the program reports a line `begun` accepts (`what`, in
+    // the words of a long wait). A press the window never saw changes nothing, so a drag the
+    // program says nothing of for a generous while is sent again; the last try waits as long
+    // as it takes.
+    std::optional<QJsonObject> dragUntil(QPoint from, QPoint to, const std::function<bool(const QJsonObject &)> &begun,
+        const QString &what)
+    {
+        for (int attempt = 1;; ++attempt) {
+            dragPointer(from, to);
+            const bool last = attempt == tries;
+            if (std::optional<QJsonObject> line = m_x.next(begun, what, last ? test::XvfbProgram::patienceMs : patienceMs))
+                return line;
+            if (last)
+                return std::nullopt;
+            std::cerr << "the program reported nothing of the drag in " << patienceMs / 1000 << " s; dragging again\n";
+        }
+    }
+
+    static constexpr int tries = 3;
+    static constexpr int patienceMs = 15'000;
+
     test::XvfbProgram m_x;
     std::optional<QJsonObject> m_ready;
     QStringList m_ids;
@@ -68,12 +91,17 @@ TEST_F(BoardsSidebarRealDragTest, DraggingTheFirstRowBelowTheLastStoresTheNewOrd
     const QRect last = row(m_ids[2]);
     ASSERT_FALSE(first.isEmpty());
     ASSERT_GT(last.top(), first.bottom());
-    dragPointer(first.center(), QPoint(first.center().x(), last.bottom() + 6));
+    const auto overTheLast = [this](const QJsonObject &line) {
+        return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0] && line[u"line"_s] == 3;
+    };
+    const std::optional<QJsonObject> begun = dragUntil(first.center(), QPoint(first.center().x(), last.bottom() + 6),
+        [this](const QJsonObject &line) { return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0]; },
+        u"the first row's drag to begin"_s);
+    ASSERT_TRUE(begun) << "the press on the first row never started a drag";
 
     // Over the last gap while the button was down, and no longer once released.
-    const std::optional<QJsonObject> over = m_x.next([this](const QJsonObject &line) {
-        return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0] && line[u"line"_s] == 3;
-    });
+    const std::optional<QJsonObject> over
+        = overTheLast(*begun) ? begun : m_x.next(overTheLast, u"the first row over the gap below the last"_s);
     ASSERT_TRUE(over) << "the drag never reached the gap below the last row";
     const std::optional<QJsonObject> stored = m_x.nextEvent(u"order"_s);
     ASSERT_TRUE(stored) << "the platform stored no new order";
@@ -89,8 +117,8 @@ TEST_F(BoardsSidebarRealDragTest, AClickThatHardlyMovesOpensTheBoardAndStoresNoO
 {
     const QRect middle = row(m_ids[1]);
     // A wobble of 3 points is a click.
-    dragPointer(middle.center(), middle.center() + QPoint(0, 3));
-    const std::optional<QJsonObject> opened = m_x.nextEvent(u"opened"_s);
+    const std::optional<QJsonObject> opened = dragUntil(middle.center(), middle.center() + QPoint(0, 3),
+        [](const QJsonObject &line) { return line[u"event"_s] == u"opened"_s; }, u"the event \"opened\""_s);
     ASSERT_TRUE(opened) << "the click opened nothing";
     EXPECT_EQ((*opened)[u"board"_s], m_ids[1]);
     for (const QJsonObject &line : m_x.seen()) {

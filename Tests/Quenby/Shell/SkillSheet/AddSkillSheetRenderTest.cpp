@@ -15,7 +15,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -105,13 +105,19 @@ private:
     PlatformModel m_platform { PlatformModel::Services {} };
 };
 
+// Takes `folder` as a drop would, and waits for its read to be shown, however long the machine
+// takes: a render of the state before would show nothing of it.
 void sheetRenderTakeFolder(AddSkillSheet &sheet, const QString &folder)
 {
-    sheet.uploader()->takeFolder(folder);
-    QElapsedTimer waited;
-    waited.start();
-    while (!sheet.uploader()->upload() && waited.elapsed() < 20'000)
+    const QPointer<SkillUploader> uploader = sheet.uploader();
+    uploader->takeFolder(folder);
+    while (uploader && !uploader->upload())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    ASSERT_TRUE(uploader) << "the uploader went before the folder was read";
+    QStringList names;
+    for (const SkillDraft &skill : uploader->upload()->skills)
+        names.append(skill.name);
+    EXPECT_TRUE(names.contains(u"pdf-tools"_s)) << "the folder's read showed " << names.join(u", "_s).toStdString();
 }
 
 TEST_F(AddSkillSheetRender, EveryMode)

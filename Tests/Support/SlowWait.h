@@ -40,7 +40,7 @@ public:
         const std::chrono::nanoseconds waited = m_clock() - m_from;
         if (waited < m_next)
             return;
-        // One line however long the turn took: the next is due a whole minute later.
+        // One line however long the turn took; the next at the wait's next whole minute.
         while (m_next <= waited)
             m_next += every;
         const QString seen = std::forward<LastSeen>(lastSeen)();

@@ -94,6 +94,7 @@ public:
         return m_program.readAllStandardError();
     }
     [[nodiscard]] bool running() const { return m_program.state() != QProcess::NotRunning; }
+    [[nodiscard]] qint64 processId() const { return m_program.processId(); }
 
     void stop()
     {

@@ -17,6 +17,9 @@
 #include <iostream>
 #include <optional>
 
+#include <signal.h>
+#include <sys/types.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -56,7 +59,13 @@ protected:
             commands << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.15"_s;
         }
         commands << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
+        // A machine too busy to run the program while the drag goes on: every event of it
+        // waits for the program, which then takes them all in one go.
+        if (m_heldDuringDrags)
+            ::kill(pid_t(m_x.processId()), SIGSTOP);
         m_x.pointer(commands);
+        if (m_heldDuringDrags)
+            ::kill(pid_t(m_x.processId()), SIGCONT);
     }
 
     // Drags from `from` to `to` until the program reports a line `begun` accepts (`what`, in
@@ -81,12 +90,18 @@ protected:
     static constexpr int patienceMs = 15'000;
 
     test::XvfbProgram m_x;
+    bool m_heldDuringDrags = false;
     std::optional<QJsonObject> m_ready;
     QStringList m_ids;
 };
 
-TEST_F(BoardsSidebarRealDragTest, DraggingTheFirstRowBelowTheLastStoresTheNewOrder)
+class BoardsSidebarRealDragHeldTest : public BoardsSidebarRealDragTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(BoardsSidebarRealDragHeldTest, DraggingTheFirstRowBelowTheLastStoresTheNewOrder)
+{
+    m_heldDuringDrags = GetParam();
     const QRect first = row(m_ids[0]);
     const QRect last = row(m_ids[2]);
     ASSERT_FALSE(first.isEmpty());
@@ -112,6 +127,9 @@ TEST_F(BoardsSidebarRealDragTest, DraggingTheFirstRowBelowTheLastStoresTheNewOrd
         cleared = line[u"event"_s] == u"dragging"_s ? line[u"board"_s].isNull() : cleared;
     EXPECT_TRUE(cleared);
 }
+
+INSTANTIATE_TEST_SUITE_P(, BoardsSidebarRealDragHeldTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool> &held) { return held.param ? "AllInOneGo" : "AsItComes"; });
 
 TEST_F(BoardsSidebarRealDragTest, AClickThatHardlyMovesOpensTheBoardAndStoresNoOrder)
 {

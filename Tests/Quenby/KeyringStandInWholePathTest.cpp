@@ -31,10 +31,13 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
     ASSERT_NO_FATAL_FAILURE(skipTour());
 
-    // Each click below is sent again when what it does never shows (pressUntil): a press the
+    // Each click and key below is sent again when what it does never shows (sentUntil): a press the
     // window never saw would otherwise leave the test waiting for good.
     const auto showing = [this](const QJsonObject &request) {
         return [this, request](int patience) { return m_probe->await(request, patience).has_value(); };
+    };
+    const auto focused = [this](const QString &control) {
+        return [this, control](int patience) { return m_probe->focusIn(control, patience); };
     };
 
     // This Computer: ready, as the stand-in daemon and the account's device row say.
@@ -53,7 +56,7 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
     EXPECT_FALSE(m_probe->ask(shows(u"Getting ready"_s)).value(u"ok"_s).toBool())
         << "the sheet still reads This Computer as getting ready";
     keep(u"whole-path-launch-sheet.png"_s);
-    ASSERT_TRUE(pressUntil(find(u"launch-name"_s), [this](int patience) { return m_probe->focusIn(u"launch-name"_s, patience); }))
+    ASSERT_TRUE(pressUntil(find(u"launch-name"_s), focused(u"launch-name"_s)))
         << "the name field never took the keyboard";
     keys({ u"ctrl+a"_s });
     const QString name = u"Whole path agent"_s;
@@ -80,9 +83,9 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
         << "the new agent's chat never showed its first words";
     EXPECT_FALSE(m_probe->ask(shows(u"sign-in loses its state"_s)).value(u"ok"_s).toBool())
         << "the new agent's chat shows another agent's conversation";
-    keys({ u"ctrl+2"_s });
+    ASSERT_TRUE(keysUntil({ u"ctrl+2"_s }, showing(find(u"agent-shell"_s)))) << "ctrl+2 never showed the shell";
     ASSERT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"$"_s)) << "the new agent's shell never showed its prompt";
-    ASSERT_TRUE(pressUntil(find(u"agent-shell"_s), [this](int patience) { return m_probe->focusIn(u"agent-shell"_s, patience); }))
+    ASSERT_TRUE(pressUntil(find(u"agent-shell"_s), focused(u"agent-shell"_s)))
         << "the shell never took the keyboard";
     type(u"echo \"[$TERM]\""_s);
     keys({ u"Return"_s });
@@ -101,8 +104,9 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
     const QStringList read { u"GET /v1/platform/agents/"_s + created + u"/settings"_s };
     EXPECT_EQ(awaitRequests(started + read, received), started.size() + read.size());
     keep(u"whole-path-agent-settings.png"_s);
-    keys({ u"Escape"_s });
-    ASSERT_TRUE(m_probe->gone(find(u"agent-settings"_s))) << "Escape left the settings sheet open";
+    const auto settingsClosed = [this](int patience) { return m_probe->gone(find(u"agent-settings"_s), patience); };
+    ASSERT_TRUE(keysUntil({ u"Escape"_s }, settingsClosed))
+        << "Escape left the settings sheet open";
 
     // A recommended skill's page reads its SKILL.md from the catalog.
     ASSERT_TRUE(pressUntil(find(u"shell-skills"_s), showing(find(u"library-tab-explore"_s))));

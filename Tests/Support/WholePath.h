@@ -391,17 +391,17 @@ protected:
     // The first sign-in of the account brings the guided tour over the window; the person
     // skips it. (The tests share one home: a later test's account has seen it already, and
     // with no first-run answer pending the application opens no tour again, so there is
-    // nothing to wait for.)
+    // nothing to wait for.) Otherwise the tour comes once the sign-in has gone through and
+    // the platform has said what it supports, however long a loaded machine takes for that;
+    // a tour that came after the test had stopped looking would cover every control after.
     void skipTour()
     {
         if (tourDoneBefore())
             return;
-        if (!m_probe->await(find(u"guided-tour-skip"_s), 8000))
-            return;
-        const std::optional<QJsonObject> skip = m_probe->settled(find(u"guided-tour-skip"_s, u"Skip tour"_s));
-        ASSERT_TRUE(skip) << "the tour went before it could be skipped";
-        click(*skip);
-        ASSERT_TRUE(m_probe->gone(find(u"guided-tour"_s))) << "Skip tour left the tour on show";
+        ASSERT_TRUE(m_probe->await(find(u"guided-tour-skip"_s))) << "the first sign-in brought no tour";
+        const bool skipped = pressUntil(find(u"guided-tour-skip"_s, u"Skip tour"_s),
+            [this](int patience) { return m_probe->gone(find(u"guided-tour"_s), patience); });
+        ASSERT_TRUE(skipped) << "Skip tour left the tour on show";
     }
 
     // The home's defaults hold the tour as seen and the first run answered: no tour opens.
@@ -474,41 +474,66 @@ protected:
         return true;
     }
 
-    // How often a step whose effect never shows is sent (pressUntil),
-    // and how long each try but the last waits for it: generous, since sending again is the
-    // answer to an event the window never saw, not to a slow machine.
+    // How often a step whose effect never shows is sent (pressUntil, keysUntil), and how long
+    // each try but the last waits for it: generous, since sending again answers an event the
+    // window never saw, not a slow machine.
     static constexpr int stepTries = 3;
     static constexpr int stepPatienceMs = 15'000;
 
-    // Clicks the control `control` asks the probe for (`clicks` times, at `aim` of its frame)
-    // until `landed(patience)` sees what the click does within that patience. A window that
-    // has just come up, or a loaded machine's X server, may lose a press as a person's first
-    // click can go unnoticed; a click that changed nothing is harmless to send again, so it
-    // is, after a generous while, and the last try waits for its effect as long as it takes.
-    // A control gone by a later try means the earlier click landed late: its effect is then
-    // waited for. Whether the effect came.
-    bool pressUntil(const QJsonObject &control, const std::function<bool(int)> &landed, int clicks = 1,
-        const std::function<QStringList(const QJsonObject &)> &aim = centre)
+    // Sends a step of real input (`send(attempt)`) until `landed(patience)` sees what it does
+    // within that patience. A window that has just come up, or a loaded machine's X server,
+    // may lose an event as a person's first click can go unnoticed; a step that changed
+    // nothing is harmless to send again, so it is, after a generous while, and the last try
+    // waits for its effect as long as it takes. `send` answers false when what it aims at is
+    // gone, which an earlier try that landed late explains: its effect is then waited for.
+    // Whether the effect came.
+    bool sentUntil(const QString &what, const std::function<bool(int)> &send, const std::function<bool(int)> &landed)
     {
         for (int attempt = 1; attempt <= stepTries; ++attempt) {
-            const bool first = attempt == 1;
-            const std::optional<QJsonObject> frame
-                = m_probe->settled(control, first ? wholePathPatienceMs : stepPatienceMs);
-            if (!frame)
-                return !first && landed(wholePathPatienceMs);
-            // An earlier click may have landed while the control was looked for again.
-            if (!first && landed(0))
+            // An earlier try may have landed late.
+            if (attempt > 1 && landed(0))
                 return true;
-            clickAt(aim(*frame), clicks);
+            if (!send(attempt))
+                return attempt > 1 && landed(wholePathPatienceMs);
             const bool last = attempt == stepTries;
             if (landed(last ? wholePathPatienceMs : stepPatienceMs))
                 return true;
-            if (!last) {
-                std::cerr << "a click on " << compact(control).toStdString() << " showed nothing in "
-                          << stepPatienceMs / 1000 << " s; clicking again\n";
-            }
+            if (!last)
+                std::cerr << what.toStdString() << " showed nothing in " << stepPatienceMs / 1000
+                          << " s; sending it again\n";
         }
         return false;
+    }
+
+    // Clicks the control `control` asks the probe for (`clicks` times, at `aim` of its frame)
+    // until `landed` sees what the click does (sentUntil). Whether it did.
+    bool pressUntil(const QJsonObject &control, const std::function<bool(int)> &landed, int clicks = 1,
+        const std::function<QStringList(const QJsonObject &)> &aim = centre)
+    {
+        return sentUntil(u"a click on "_s + compact(control),
+            [&](int attempt) {
+                // The control is waited for as long as it takes only before the first click.
+                const std::optional<QJsonObject> frame
+                    = m_probe->settled(control, attempt == 1 ? wholePathPatienceMs : stepPatienceMs);
+                if (!frame || (attempt > 1 && landed(0)))
+                    return false;
+                clickAt(aim(*frame), clicks);
+                return true;
+            },
+            landed);
+    }
+
+    // Types the keys `names` until `landed` sees what they do (sentUntil), for keys that are
+    // harmless again (a tab chosen again, a sheet closed again). Whether they did.
+    bool keysUntil(const QStringList &names, const std::function<bool(int)> &landed)
+    {
+        return sentUntil(
+            u"the keys "_s + names.join(u' '),
+            [&](int) {
+                keys(names);
+                return true;
+            },
+            landed);
     }
 
     // Clicks the middle of `frame` (clicks times).

@@ -55,7 +55,8 @@ TEST_F(SlowWaitTest, SaysOnceAMinuteWhatItWaitsForAndWhatItSawLast)
 
     m_out.str({});
     turn(wait, 120s, QString());
-    EXPECT_EQ(m_out.str(), "still waiting after 120 s for the event \"dragging\" from the program; last seen: nothing\n");
+    EXPECT_EQ(m_out.str(),
+        "still waiting after 120 s for the event \"dragging\" from the program; last seen: nothing\n");
 }
 
 TEST_F(SlowWaitTest, ATurnThatTookMinutesWritesOneLineAndTheNextAtTheWaitsNextWholeMinute)

@@ -78,7 +78,8 @@ protected:
         for (int attempt = 1;; ++attempt) {
             dragPointer(from, to);
             const bool last = attempt == tries;
-            if (std::optional<QJsonObject> line = m_x.next(begun, what, last ? test::XvfbProgram::patienceMs : patienceMs))
+            const int patience = last ? test::XvfbProgram::patienceMs : patienceMs;
+            if (std::optional<QJsonObject> line = m_x.next(begun, what, patience))
                 return line;
             if (last)
                 return std::nullopt;

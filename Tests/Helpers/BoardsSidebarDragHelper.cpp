@@ -5,7 +5,7 @@
 // once the boards are read, "dragging" whenever the dragged row or its drop gap changes, and
 // "order" each time the fake platform has a new order stored, with the ids it stores and the
 // titles the rows show; "opened" with the board id whenever a page is opened. The state is
-// read after every event the application handles, so a drop gap that lasts from one move to
+// read around every event the application handles, so a drop gap that lasts from one move to
 // the release right after it is reported even when both arrive together.
 #include "HelperOutput.h"
 #include "Account/AccountUser.h"
@@ -23,6 +23,7 @@
 #include "Fakes/Platform/FakePlatform.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,9 +39,10 @@ using namespace quenby::test;
 
 namespace {
 
-// Calls `afterEach` once each event the application was handed has been handled, with
-// everything it set off. A timer sampling the state could fall before a move and after the
-// release that follows it: a loaded machine hands them over in one go.
+// Calls `look` before each press, move and release the window system hands over, and after
+// each outermost event has been handled with everything it set off. A timer sampling the
+// state could fall before a move and after the release that follows it (a loaded machine
+// hands them over in one go); a look before the release sees what the move left.
 class ReportingApplication final : public QApplication
 {
 public:
@@ -48,17 +50,24 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (look && event->spontaneous() && isPointer(event->type()))
+            look();
         ++m_depth;
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
-        if (m_depth == 0 && afterEach)
-            afterEach();
+        if (m_depth == 0 && look)
+            look();
         return handled;
     }
 
-    std::function<void()> afterEach;
+    std::function<void()> look;
 
 private:
+    static bool isPointer(QEvent::Type type)
+    {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    }
+
     int m_depth = 0;
 };
 
@@ -135,7 +144,7 @@ int main(int argc, char **argv)
             sayLine({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
         }
     };
-    app.afterEach = report;
+    app.look = report;
     // Also while no event comes, for the first report.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, report);
@@ -145,6 +154,6 @@ int main(int argc, char **argv)
     });
     const int status = app.exec();
     // What it reads ends before it does.
-    app.afterEach = nullptr;
+    app.look = nullptr;
     return status;
 }

@@ -110,15 +110,23 @@ TEST_P(BoardsSidebarRealDragHeldTest, DraggingTheFirstRowBelowTheLastStoresTheNe
     const auto overTheLast = [this](const QJsonObject &line) {
         return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0] && line[u"line"_s] == 3;
     };
+    const auto storedOne = [](const QJsonObject &line) { return line[u"event"_s] == u"order"_s; };
+    // A drag that stored an order landed, reported or not: it is never sent again.
     const std::optional<QJsonObject> begun = dragUntil(first.center(), QPoint(first.center().x(), last.bottom() + 6),
-        [this](const QJsonObject &line) { return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0]; },
+        [this, &storedOne](const QJsonObject &line) {
+            return (line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0]) || storedOne(line);
+        },
         u"the first row's drag to begin"_s);
     ASSERT_TRUE(begun) << "the press on the first row never started a drag";
 
-    // Over the last gap while the button was down, and no longer once released.
-    const std::optional<QJsonObject> over
-        = overTheLast(*begun) ? begun : m_x.next(overTheLast, u"the first row over the gap below the last"_s);
-    ASSERT_TRUE(over) << "the drag never reached the gap below the last row";
+    // Over the last gap while the button was down, before the order was stored, and no longer
+    // once released.
+    std::optional<QJsonObject> over = begun;
+    if (!overTheLast(*over) && !storedOne(*over)) {
+        over = m_x.next([&](const QJsonObject &line) { return overTheLast(line) || storedOne(line); },
+            u"the first row over the gap below the last"_s);
+    }
+    ASSERT_TRUE(over && overTheLast(*over)) << "the drag never reached the gap below the last row";
     const std::optional<QJsonObject> stored = m_x.nextEvent(u"order"_s);
     ASSERT_TRUE(stored) << "the platform stored no new order";
     EXPECT_EQ((*stored)[u"ids"_s].toArray(), (QJsonArray { m_ids[1], m_ids[2], m_ids[0] }));

@@ -47,8 +47,13 @@ KitButton::~KitButton() = default;
 
 void KitButton::setProps(Props props)
 {
+    // A button shown again for another item mostly keeps its words: measured once for them.
+    const bool sameMeasure = props.title == m_props.title && props.glyph == m_props.glyph
+        && props.symbol == m_props.symbol && props.style == m_props.style && props.size == m_props.size
+        && props.look == m_props.look;
     m_props = std::move(props);
-    m_natural.reset();
+    if (!sameMeasure)
+        m_natural.reset();
     setText(m_props.title);
     setFont(buttonStyle().font());
     setSizePolicy(m_props.wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -119,6 +119,22 @@ QWidget *CardRow::take(const QString &id)
     return card;
 }
 
+bool CardRow::rename(const QString &from, const QString &to)
+{
+    if (m_cards.contains(to))
+        return false;
+    QWidget *card = m_cards.take(from);
+    if (!card)
+        return false;
+    m_cards.insert(to, card);
+    m_idsByCard.insert(card, to);
+    const qsizetype at = m_ids.indexOf(from);
+    if (at >= 0)
+        m_ids[at] = to;
+    remeasure(*card);
+    return true;
+}
+
 void CardRow::setColumns(int columns)
 {
     columns = std::max(columns, 1);

@@ -47,6 +47,10 @@ public:
     // next `setItems` (or resize) lays them out.
     [[nodiscard]] QWidget *take(const QString &id);
     [[nodiscard]] QWidget *card(const QString &id) const { return m_cards.value(id); }
+    // The card of `from` stands for `to` from now on, where it is (its owner shows `to` in it):
+    // nothing is moved, hidden or shown, and it is measured again. False when `from` has no
+    // card here or `to` has one already.
+    bool rename(const QString &from, const QString &to);
 
     [[nodiscard]] int columns() const { return m_columns; }
     void setColumns(int columns);

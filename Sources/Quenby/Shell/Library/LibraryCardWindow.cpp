@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitViewport.h"
 #include "Shell/Library/LibraryGrid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QSet>
 #include <QTimer>
@@ -17,6 +18,13 @@ namespace {
 bool cardWindowTakesTab(const QWidget &widget)
 {
     return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.isEnabled() && !widget.isHidden();
+}
+
+// Whether the person is at `card`: the pointer over it, or the focus in it.
+bool cardWindowAtHand(const QWidget &card)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return card.underMouse() || (focus && (focus == &card || card.isAncestorOf(focus)));
 }
 
 } // namespace
@@ -40,17 +48,21 @@ LibraryCardWindow::~LibraryCardWindow()
     qDeleteAll(m_loose);
 }
 
-void LibraryCardWindow::setItems(const QStringList &ids)
+void LibraryCardWindow::setItems(const QStringList &ids, Change change, Repeats repeats)
 {
     QStringList unique;
-    unique.reserve(ids.size());
-    QSet<QString> seen;
-    seen.reserve(ids.size());
-    for (const QString &id : ids) {
-        // Identities name one card each: a repeated one is shown once.
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            unique.append(id);
+    if (repeats == Repeats::none) {
+        unique = ids;
+    } else {
+        unique.reserve(ids.size());
+        QSet<QString> seen;
+        seen.reserve(ids.size());
+        for (const QString &id : ids) {
+            // Identities name one card each: a repeated one is shown once.
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                unique.append(id);
+            }
         }
     }
     // The same items again: a refresh that changes nothing costs next to nothing.
@@ -58,7 +70,7 @@ void LibraryCardWindow::setItems(const QStringList &ids)
         return;
     m_ids = std::move(unique);
     m_dirty = false;
-    regroup(m_columns);
+    regroup(m_columns, change == Change::search);
     place();
     letGoLoose();
     updateGeometry();
@@ -105,17 +117,39 @@ QStringList LibraryCardWindow::slice(qsizetype row) const
     return m_ids.mid(row * m_columns, m_columns);
 }
 
-void LibraryCardWindow::regroup(int columns)
+void LibraryCardWindow::regroup(int columns, bool inPlace)
 {
     const int before = m_columns;
     m_columns = columns;
     const qsizetype count = rowCount();
+    // Showing a card for another item where it stands spares hiding it, moving it to another
+    // parent and showing it again with all its parts, which is most of what a keystroke costs.
+    // Only the card the person is at (under the pointer, or holding the focus) keeps its item
+    // and moves with it.
+    QSet<QString> pinned;
+    if (inPlace && m_reuse) {
+        for (const auto &[r, row] : m_made) {
+            for (const QString &id : row->items()) {
+                if (const QWidget *card = row->card(id); card && cardWindowAtHand(*card))
+                    pinned.insert(id);
+            }
+        }
+    }
     // First every card that leaves its row comes out, so the row it moves to finds it.
     for (const auto &[r, row] : m_made) {
         const QStringList next = r < count ? slice(r) : QStringList();
         const QStringList shown = row->items();
+        QStringList arriving;
+        if (inPlace && m_reuse) {
+            for (const QString &id : next) {
+                if (!pinned.contains(id) && !shown.contains(id))
+                    arriving.append(id);
+            }
+        }
         for (const QString &id : shown) {
             if (next.contains(id))
+                continue;
+            if (!arriving.isEmpty() && !pinned.contains(id) && reshowInPlace(*row, id, arriving))
                 continue;
             // Out of its row, so the row may go while the card waits for its new one.
             if (QWidget *card = row->take(id)) {
@@ -133,6 +167,24 @@ void LibraryCardWindow::regroup(int columns)
             row->setColumns(columns);
         row->setItems(slice(r));
     }
+}
+
+bool LibraryCardWindow::reshowInPlace(CardRow &row, const QString &from, QStringList &arriving)
+{
+    QWidget *card = row.card(from);
+    if (!card)
+        return false;
+    for (qsizetype i = 0; i < arriving.size(); ++i) {
+        // A card the page cannot show as this item's (one of another shape) tries the next.
+        if (m_reuse(card, from, arriving.at(i))) {
+            row.rename(from, arriving.at(i));
+            arriving.removeAt(i);
+            ++m_reshown;
+            m_orderWanted = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget *LibraryCardWindow::build(const QString &id)

@@ -23,7 +23,9 @@ namespace quenby {
 // made (or the page's guess until one is).
 //
 // Each row made is a card row of its own. A card whose item moves to another row made (a
-// search, a new sort) moves there with its widget, so only cards coming into view are built.
+// new sort) moves there with its widget, so only cards coming into view are built. After a
+// keystroke in a search field, with a `reuse`, a row shows the items coming into it in the
+// cards of those leaving it, where they stand; only the card the person is at moves.
 // With a `reuse`, cards let go a turn ago (their row scrolled away, or their item no longer
 // given) are shown again as the cards of items coming into view before any is built.
 // Tab and Shift+Tab walk the cards in reading order, whichever row was made first: the cards'
@@ -40,8 +42,16 @@ public:
     LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse = {}, QWidget *parent = nullptr);
     ~LibraryCardWindow() override;
 
+    // What changed the items. A keystroke in a search field is no click on a card: a card
+    // whose item leaves its row can show an item coming into that row at once, where it
+    // stands, instead of going hidden to be shown again elsewhere or a turn later.
+    enum class Change { any, search };
+    // Whether the items given may repeat one; a page that gives each once spares the window
+    // a set of thousands of identities a keystroke.
+    enum class Repeats { possible, none };
+
     // The items in order, by identity; a repeated one shows once.
-    void setItems(const QStringList &ids);
+    void setItems(const QStringList &ids, Change change = Change::any, Repeats repeats = Repeats::possible);
     [[nodiscard]] const QStringList &items() const { return m_ids; }
     // The card of an item while it is made (in view, or near it); null otherwise.
     [[nodiscard]] QWidget *card(const QString &id) const;
@@ -55,7 +65,7 @@ public:
     // Cards built since the window was made.
     [[nodiscard]] int cardsBuilt() const { return m_cardsBuilt; }
     // Cards shown again for other items since the window was made.
-    [[nodiscard]] int cardsReused() const { return m_spare.taken(); }
+    [[nodiscard]] int cardsReused() const { return m_spare.taken() + m_reshown; }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -71,8 +81,12 @@ protected:
 private:
     [[nodiscard]] qsizetype rowCount() const;
     [[nodiscard]] QStringList slice(qsizetype row) const;
-    // Gives the made rows their items at `columns`, moving cards between them.
-    void regroup(int columns);
+    // Gives the made rows their items at `columns`, moving cards between them; with
+    // `inPlace`, a card leaving its row shows an item arriving in that row instead.
+    void regroup(int columns, bool inPlace = false);
+    // Shows in the card of `from` the first of `arriving` the page can show there, which
+    // leaves the list; false when none.
+    bool reshowInPlace(CardRow &row, const QString &from, QStringList &arriving);
     [[nodiscard]] QWidget *build(const QString &id);
     void makeRow(qsizetype row);
     void letGoRow(qsizetype row);
@@ -103,6 +117,7 @@ private:
     QHash<QString, QWidget *> m_loose;
     QList<QPointer<QWidget>> m_watched;
     int m_cardsBuilt = 0;
+    int m_reshown = 0;
     bool m_dirty = false;
     bool m_placing = false;
     bool m_aheadQueued = false;

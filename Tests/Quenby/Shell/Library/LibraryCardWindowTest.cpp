@@ -209,6 +209,70 @@ TEST(LibraryCardWindowTest, ACardLetGoIsNotShownForAnotherItemInTheSameTurn)
     expectCardsNamedForTheirItems(*page.window);
 }
 
+TEST(LibraryCardWindowTest, ASearchShowsItemsComingIntoARowInTheCardsLeavingItWhereTheyStand)
+{
+    WindowPage page(true);
+    page.window->setItems(windowIds(40));
+    page.settle();
+    const QPointer<QWidget> c0 = page.window->card(u"c0"_s);
+    ASSERT_FALSE(c0.isNull());
+    const qsizetype built = page.built.size();
+
+    // c5 moves up to the first row, the rest of the first rows' items are new; "x" items take
+    // no card of another. Nothing waits a turn: no card's click changed the items.
+    QStringList typed { u"c5"_s, u"c100"_s, u"x1"_s, u"c101"_s, u"c102"_s };
+    for (int n = 103; n < 140; ++n)
+        typed.append(u"c%1"_s.arg(n));
+    page.window->setItems(typed, LibraryCardWindow::Change::search);
+    ASSERT_FALSE(c0.isNull());
+    EXPECT_FALSE(c0->isHidden());
+    EXPECT_NE(c0->objectName(), u"c0"_s);
+    EXPECT_EQ(page.window->card(c0->objectName()), c0.data());
+    EXPECT_FALSE(page.reused.isEmpty());
+    EXPECT_FALSE(page.reused.contains(u"x1"_s));
+    EXPECT_EQ(page.window->cardsReused(), page.reused.size());
+    EXPECT_EQ(page.window->card(u"c0"_s), nullptr);
+    // Built: the "x" item, and items beyond the cards that left.
+    EXPECT_TRUE(page.built.mid(built).contains(u"x1"_s));
+    EXPECT_LT(page.built.size() - built, typed.size() - page.reused.size());
+    page.settle();
+    EXPECT_EQ(page.window->items(), typed);
+    expectCardsNamedForTheirItems(*page.window);
+    EXPECT_EQ(page.window->card(u"c5"_s)->mapTo(page.window, QPoint()), QPoint(0, 0));
+
+    // Shifted by one: each row shows its new items in the cards it has, except the card the
+    // person is at, which keeps its item and moves with it.
+    QPointer<QWidget> c100 = page.window->card(u"c100"_s);
+    ASSERT_FALSE(c100.isNull());
+    page.root.activateWindow();
+    QApplication::setActiveWindow(&page.root);
+    c100->findChild<QPushButton *>()->setFocus(Qt::TabFocusReason);
+    QList<std::pair<QPointer<QWidget>, QPoint>> firstRows;
+    for (const QString &id : typed.mid(2, 8)) {
+        QWidget *card = page.window->card(id);
+        ASSERT_NE(card, nullptr) << id.toStdString();
+        firstRows.append({ card, card->mapTo(page.window, QPoint()) });
+    }
+    page.window->setItems(typed.mid(1), LibraryCardWindow::Change::search);
+    page.settle();
+    EXPECT_EQ(page.window->card(u"c100"_s), c100.data());
+    EXPECT_EQ(c100->mapTo(page.window, QPoint()), QPoint(0, 0));
+    EXPECT_EQ(QApplication::focusWidget(), c100->findChild<QPushButton *>());
+    // The second row's cards stay in their row, c102's for the item coming into it.
+    int secondRow = 0;
+    for (const auto &[card, at] : std::as_const(firstRows)) {
+        ASSERT_FALSE(card.isNull());
+        if (at.y() != windowCardHeight + 16)
+            continue;
+        ++secondRow;
+        EXPECT_FALSE(card->isHidden()) << card->objectName().toStdString();
+        EXPECT_EQ(card->mapTo(page.window, QPoint()).y(), at.y()) << card->objectName().toStdString();
+    }
+    EXPECT_EQ(secondRow, 4);
+    EXPECT_EQ(page.window->items(), typed.mid(1));
+    expectCardsNamedForTheirItems(*page.window);
+}
+
 TEST(LibraryCardWindowTest, ASearchMovesTheCardsItKeepsAndBuildsOnlyThoseComingIntoView)
 {
     WindowPage page;

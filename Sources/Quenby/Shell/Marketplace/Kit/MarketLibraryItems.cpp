@@ -38,7 +38,7 @@ AddYourOwnRow *MarketLibraryItems::makeOwnRow(bool boxed) const
 }
 
 void MarketLibraryItems::draw(
-    const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed)
+    const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed, bool searched)
 {
     if (m_props.layout == LibraryViews::Layout::cards) {
         if (m_grid) {
@@ -47,7 +47,7 @@ void MarketLibraryItems::draw(
                 m_ownGrid->remake(id);
             }
         }
-        drawCards(catalog, own, ownGroup);
+        drawCards(catalog, own, ownGroup, searched);
         return;
     }
     if (m_table) {
@@ -60,7 +60,7 @@ void MarketLibraryItems::draw(
         m_table->refill();
 }
 
-void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup)
+void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup, bool searched)
 {
     if (!m_grid) {
         const auto make = [make = m_props.make](const QString &id) { return make(id, true); };
@@ -75,8 +75,10 @@ void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList
         m_items.addWidget(m_ownGrid);
         m_items.addWidget(m_ownRow);
     }
-    m_grid->setItems(catalog);
-    m_ownGrid->setItems(own);
+    const auto change = searched ? LibraryCardWindow::Change::search : LibraryCardWindow::Change::any;
+    // The pages give each item once.
+    m_grid->setItems(catalog, change, LibraryCardWindow::Repeats::none);
+    m_ownGrid->setItems(own, change, LibraryCardWindow::Repeats::none);
     m_grid->setVisible(!catalog.isEmpty());
     m_ownShelf->setVisible(ownGroup);
     m_ownGrid->setVisible(ownGroup && !own.isEmpty());

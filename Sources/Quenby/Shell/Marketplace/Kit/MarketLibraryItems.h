@@ -51,7 +51,10 @@ public:
 
     // Shows `catalog`, then the own group when `ownGroup` holds; the views of the ids in
     // `changed` (and of ids no longer given) are let go first.
-    void draw(const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed);
+    // Each id is given once, in both lists together. `searched`: the items changed by a
+    // keystroke in the search field, not by a card.
+    void draw(const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed,
+        bool searched = false);
 
     [[nodiscard]] LibraryTable *table() const { return m_table; }
     [[nodiscard]] LibraryCardWindow *grid() const { return m_grid; }
@@ -63,7 +66,7 @@ public:
     [[nodiscard]] QWidget *card(const QString &id) const;
 
 private:
-    void drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup);
+    void drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup, bool searched);
     void drawTable(const QStringList &catalog, const QStringList &own, bool ownGroup);
     [[nodiscard]] AddYourOwnRow *makeOwnRow(bool boxed) const;
 

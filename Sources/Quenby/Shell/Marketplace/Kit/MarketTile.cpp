@@ -20,16 +20,8 @@ MarketTile::MarketTile(Props props, QWidget *parent)
 
 void MarketTile::setProps(Props props)
 {
-    const bool letterChanged
-        = !m_letter || props.name != m_props.name || props.key != m_props.key || props.size != m_props.size;
     m_props = std::move(props);
     setFixedSize(sizeHint());
-    if (letterChanged) {
-        // The letter tile is made from its props once; a new look is a new tile.
-        delete m_letter;
-        m_letter = new LetterTile({ .name = m_props.name, .key = m_props.key, .size = m_props.size }, this);
-        m_letter->move(0, 0);
-    }
     m_face.setName(m_props.icon);
     follow();
 }
@@ -47,7 +39,6 @@ QSize MarketTile::sizeHint() const
 
 void MarketTile::follow()
 {
-    m_letter->setVisible(!showsPicture());
     update();
 }
 
@@ -60,10 +51,14 @@ void MarketTile::showEvent(QShowEvent *event)
 void MarketTile::paintEvent(QPaintEvent *)
 {
     const QImage picture = m_face.picture();
-    if (picture.isNull())
-        return;
     QPainter painter(this);
     const qreal size = m_props.size;
+    // The letter is painted here rather than by a letter tile of its own: a list shows a tile
+    // for another item by its props alone, with no widget to make, show or let go.
+    if (picture.isNull()) {
+        LetterTile::paint(painter, size, m_props.name, m_props.key);
+        return;
+    }
     McpIconFace::paint(painter, QRectF(0, 0, size, size), size * 0.28, picture);
 }
 

@@ -9,8 +9,6 @@
 
 namespace quenby {
 
-class LetterTile;
-
 // The square icon of a marketplace item: the catalog server's picture, fitted on the
 // surface colour inside a hairline, once the shared icon store holds it; the item's letter
 // tile until then, and for good when there is none. Loads the picture when shown and when
@@ -49,12 +47,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Shows the letter tile exactly while there is no picture to draw.
+    // Draws the picture once it arrives, the letter tile until then.
     void follow();
 
     Props m_props;
     McpIconFace m_face;
-    LetterTile *m_letter = nullptr;
 };
 
 } // namespace quenby

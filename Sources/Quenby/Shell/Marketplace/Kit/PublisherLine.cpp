@@ -26,8 +26,12 @@ PublisherLine::PublisherLine(Props props, QWidget *parent)
 
 void PublisherLine::setProps(Props props)
 {
+    // The least width is the ellipsis and the seal's: the same for every name.
+    if (props.size != m_props.size || props.verified != m_props.verified)
+        m_least.reset();
     m_props = std::move(props);
     m_natural.reset();
+    m_shownWidth = -1;
     setAccessibleName(m_props.text);
     if (m_props.verified && !m_seal) {
         m_seal = new VerifiedSeal({ .size = m_props.size + 1 }, this);
@@ -55,8 +59,14 @@ qreal PublisherLine::sealRoom() const
 
 QString PublisherLine::shownText() const
 {
-    const qreal room = std::max<qreal>(0, width() - sealRoom());
-    return QFontMetricsF(nameFont()).elidedText(m_props.text, Qt::ElideMiddle, room);
+    if (m_shownWidth != width()) {
+        const QFontMetricsF metrics(nameFont());
+        const qreal room = std::max<qreal>(0, width() - sealRoom());
+        m_shown = metrics.elidedText(m_props.text, Qt::ElideMiddle, room);
+        m_shownAdvance = m_seal ? metrics.horizontalAdvance(m_shown) : 0;
+        m_shownWidth = width();
+    }
+    return m_shown;
 }
 
 QSize PublisherLine::sizeHint() const
@@ -73,8 +83,9 @@ QSize PublisherLine::sizeHint() const
 QSize PublisherLine::minimumSizeHint() const
 {
     // Room for the cut's ellipsis at least, so the line never loses the seal.
-    const qreal least = QFontMetricsF(nameFont()).horizontalAdvance(u"…"_s) + sealRoom();
-    return { int(std::ceil(least)), sizeHint().height() };
+    if (!m_least)
+        m_least = int(std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(u"…"_s) + sealRoom()));
+    return { *m_least, sizeHint().height() };
 }
 
 void PublisherLine::resizeEvent(QResizeEvent *)
@@ -89,7 +100,7 @@ void PublisherLine::place()
     setToolTip(shown == m_props.text ? QString() : PlainTooltip::of(m_props.text));
     if (!m_seal)
         return;
-    const qreal textWidth = QFontMetricsF(nameFont()).horizontalAdvance(shown);
+    const qreal textWidth = m_shownAdvance;
     const QSize side = m_seal->sizeHint();
     m_seal->setGeometry(int(std::round(textWidth + gap)), (height() - side.height()) / 2, side.width(), side.height());
 }

@@ -55,6 +55,12 @@ private:
     // Measured once per props: layouts ask many times a turn, and a card shown for another
     // skill would measure the name for each.
     mutable std::optional<QSize> m_natural;
+    mutable std::optional<int> m_least;
+    // The name as cut for a width, and where the seal stands after it: cut once per width,
+    // not at every placing and paint.
+    mutable QString m_shown;
+    mutable qreal m_shownAdvance = 0;
+    mutable int m_shownWidth = -1;
 };
 
 } // namespace quenby

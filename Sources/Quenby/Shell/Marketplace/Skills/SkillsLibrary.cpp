@@ -189,7 +189,10 @@ void SkillsLibrary::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    // Typed in the search field: no card's click is running while its cards change.
+    m_searching = true;
     redraw();
+    m_searching = false;
 }
 
 void SkillsLibrary::setSort(LibraryViews::Sort sort)
@@ -508,6 +511,7 @@ void SkillsLibrary::drawItems()
     QStringList catalog;
     QStringList mine;
     const auto take = [&](const QList<qsizetype> &order, QStringList &ids) {
+        ids.reserve(order.size());
         for (const qsizetype n : order) {
             if (!passes(sorted, n, query))
                 continue;
@@ -548,7 +552,7 @@ void SkillsLibrary::drawItems()
     m_looks = looks;
     for (const QString &id : std::as_const(changed))
         m_actions.remove(id);
-    m_list->draw(catalog, mine, ownGroup, changed);
+    m_list->draw(catalog, mine, ownGroup, changed, m_searching);
 }
 
 QWidget *SkillsLibrary::makeMeta(const Look &look)

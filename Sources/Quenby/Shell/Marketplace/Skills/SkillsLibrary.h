@@ -210,6 +210,8 @@ private:
     int m_itemsMade = 0;
     int m_itemsReused = 0;
     bool m_drawing = false;
+    // A redraw for a keystroke in the search field is under way.
+    bool m_searching = false;
     bool m_redrawSoon = false;
 
     QPointer<QWidget> m_deleteDialog;

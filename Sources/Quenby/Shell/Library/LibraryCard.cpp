@@ -103,7 +103,14 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(LibraryItemParts::tileFrame(m_views.tile), 0, Qt::AlignVCenter);
+    // A tile that is the square already stands in it without a frame around it: one widget
+    // fewer a card to show, hide and paint as a search goes through thousands.
+    QWidget *tile = m_views.tile;
+    const QSize square(LibraryItemParts::tileSize, LibraryItemParts::tileSize);
+    if (tile && tile->minimumSize() == square && tile->maximumSize() == square)
+        head->addWidget(tile, 0, Qt::AlignVCenter);
+    else
+        head->addWidget(LibraryItemParts::tileFrame(tile), 0, Qt::AlignVCenter);
     m_titleBlock = new QVBoxLayout;
     m_titleBlock->setSpacing(2);
     m_titleLine = makeTitleLine();
@@ -124,17 +131,16 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
     }
     stack->addStretch(1);
 
-    auto *foot = new QWidget;
-    foot->setMinimumHeight(cardFootHeight);
-    auto *footRow = new QHBoxLayout(foot);
-    footRow->setContentsMargins(0, 0, 0, 0);
+    // The foot is a row of the card's own layout, at least its height tall, not a widget.
+    auto *footRow = new QHBoxLayout;
     footRow->setSpacing(8);
+    footRow->addStrut(cardFootHeight);
     if (m_views.state)
         footRow->addWidget(m_views.state, 0, Qt::AlignVCenter);
     footRow->addSpacerItem(new QSpacerItem(6, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (m_views.action)
         footRow->addWidget(m_views.action, 0, Qt::AlignVCenter);
-    stack->addWidget(foot);
+    stack->addLayout(footRow);
 
     if (!item.menu.isEmpty()) {
         m_menu = new RowMenuButton({ item.menu, true, LibraryItemParts::menuLabel(item.title), item.runMenu }, this);

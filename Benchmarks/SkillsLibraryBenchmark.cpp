@@ -7,8 +7,9 @@
 //   cards): typing the "1" of "skill-1" (from every skill to a tenth of them) and clearing the
 //   field (from a tenth back to all), the other half untimed in between, over several
 //   iterations. "made" counts the rows or cards made per keystroke, the view beyond the shown
-//   part included: rows and cards let go a turn before are shown again for other skills, so
-//   nearly none is made in either layout. "frame_ms" is the part before the keystroke's frame (the
+//   part included: rows and cards let go a turn before are shown again for other skills, and
+//   a row of cards shows the skills coming into it in the cards leaving it, where they stand,
+//   so nearly none is made in either layout. "frame_ms" is the part before the keystroke's frame (the
 //   rows a view beyond the shown ones are made after it, in the same turn).
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.

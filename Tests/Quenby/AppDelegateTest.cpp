@@ -725,8 +725,13 @@ TEST(AppDelegateTest, TheLaunchTaskPollsTheLiveThisComputerModelWhenItHasALoginI
         ASSERT_TRUE(delegate->shell());
         EXPECT_EQ(&delegate->shell()->thisMac(), delegate->thisMac());
         // The first pass reads the daemon's login item; nobody signed in gives no device client.
-        EXPECT_EQ(test::spinFor([&] { return daemonItem->calls().contains(u"status"_s); }, std::chrono::milliseconds(500)),
-            c.polls);
+        // A pass that comes is waited for however long it takes; one that must not come is given
+        // as long as a pass takes against these fakes.
+        const auto asked = [&] { return daemonItem->calls().contains(u"status"_s); };
+        if (c.polls)
+            EXPECT_TRUE(test::spinFor(asked));
+        else
+            EXPECT_FALSE(test::spinFor(asked, std::chrono::milliseconds(500)));
         delegate.reset();
         EXPECT_NE(&ThisMacModel::shared(), nullptr);
         EXPECT_TRUE(ThisMacModel::shared().seeded()) << "the delegate's model went with it";

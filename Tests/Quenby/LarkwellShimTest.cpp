@@ -3,6 +3,7 @@
 #include "Desktop/DesktopEntry.h"
 
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ protected:
         process.setWorkingDirectory(work);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(program, arguments);
-        process.waitForFinished(10000);
+        process.waitForFinished(test::untilDoneMs);
         QString out = QString::fromUtf8(process.readAllStandardOutput());
         if (out.endsWith(u'\n'))
             out.chop(1);

@@ -7,6 +7,7 @@
 #include "Support/ExecutableTrust.h"
 #include "Support/HelperProgram.h"
 #include "Support/SourceTree.h"
+#include "Support/UntilDone.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,9 +34,11 @@ using namespace quenby::test;
 
 namespace {
 
-// How long the script may take to set up or to put everything back; it normally takes a few
-// seconds either way.
-constexpr int tryItPatienceMs = 60000;
+// The script is waited for as long as it takes to set up or to put everything back, however
+// slow the machine; ctest's limit stands against a hang.
+constexpr int tryItPatienceMs = untilDoneMs;
+// How long a script still up when a test ends has to end on its own before it is killed.
+constexpr int tryItGraceMs = 60000;
 
 // The person's mimeapps.list before the run: another program is the scheme's handler, and
 // the file holds more than that group's one line.
@@ -151,7 +154,7 @@ protected:
         if (m_script.state() == QProcess::NotRunning)
             return;
         ::kill(pid_t(m_script.processId()), SIGTERM);
-        if (!m_script.waitForFinished(tryItPatienceMs))
+        if (!m_script.waitForFinished(tryItGraceMs))
             m_script.kill();
         m_script.waitForFinished(3000);
     }
@@ -197,7 +200,7 @@ protected:
         ASSERT_TRUE(m_script.waitForStarted());
     }
 
-    // What the script reported once everything ran; empty when it ended first or took too long.
+    // What the script reported once everything ran; empty when it ended first.
     QMap<QString, QString> awaitReport()
     {
         const QDeadlineTimer deadline(tryItPatienceMs);

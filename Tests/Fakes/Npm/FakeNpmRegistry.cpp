@@ -1,5 +1,7 @@
 #include "FakeNpmRegistry.h"
 
+#include "Support/UntilDone.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -191,7 +193,7 @@ std::optional<QByteArray> FakeNpmRegistry::pack(const QString &version)
     tar.start(u"tar"_s,
         { u"--create"_s, u"--gzip"_s, u"--file"_s, archive, u"--directory"_s, m_work.filePath(folder), u"--owner=0"_s,
             u"--group=0"_s, u"--numeric-owner"_s, u"--mtime=@499162500"_s, u"--sort=name"_s, u"package"_s });
-    if (!tar.waitForFinished(60'000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
+    if (!tar.waitForFinished(untilDoneMs) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
         m_setupError = u"tar could not pack "_s + version + u": "_s + tar.errorString() + u' '
             + QString::fromUtf8(tar.readAll());
         return std::nullopt;

@@ -400,7 +400,7 @@ TEST(CallbackRelayTest, OfCopiesStartedTogetherExactlyOneListens)
             threads.back()->start();
         }
         for (const std::unique_ptr<QThread> &thread : threads)
-            ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
+            ASSERT_TRUE(thread->wait());
         EXPECT_EQ(listening.load(), 1);
         // The lock file beside the socket is the owner's alone.
         struct stat status

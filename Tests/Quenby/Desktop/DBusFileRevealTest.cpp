@@ -172,18 +172,21 @@ TEST_F(DBusFileRevealTest, AFileManagerThatRefusesLeavesTheFolderOpenedInstead)
         u"raise dbus.exceptions.DBusException('no window', name='org.freedesktop.DBus.Error.Failed')"_s));
     DBusFileReveal revealing = reveal();
     EXPECT_TRUE(revealing.reveal(folder));
-    // The mock file manager is a Python program: on a loaded machine its answers take a while.
-    constexpr std::chrono::seconds patience { 30 };
-    ASSERT_TRUE(test::spinFor([this] { return !opened.isEmpty(); }, patience));
+    // The mock file manager is a Python program: on a loaded machine its answers take a while,
+    // and they are waited for as long as they take.
+    ASSERT_TRUE(test::spinFor([this] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(folder) });
     // A refused file is still not opened. The mock logs each call and, on its own line, each
     // refusal it raised: wait for the second refusal, then for its answer to arrive.
     EXPECT_TRUE(revealing.reveal(file));
     const auto refusals = [&] { return logged(log).count(u"ShowItems raised"_s); };
-    ASSERT_TRUE(test::spinFor([&] { return refusals() >= 2; }, patience)) << logged(log).toStdString();
+    ASSERT_TRUE(test::spinFor([&] { return refusals() >= 2; })) << logged(log).toStdString();
     EXPECT_EQ(logged(log).count(u" ShowItems ["_s), 2);
-    test::spinFor([] { return false; }, std::chrono::milliseconds(200));
-    EXPECT_EQ(opened.size(), 1);
+    // The bus answers in order: once the folder asked for after the file is opened, the file's
+    // refusal has been heard as well, however slow the machine.
+    EXPECT_TRUE(revealing.reveal(folder));
+    ASSERT_TRUE(test::spinFor([this] { return opened.size() >= 2; }));
+    EXPECT_EQ(opened, QList<QUrl>(2, QUrl::fromLocalFile(folder)));
 }
 
 } // namespace

@@ -157,11 +157,15 @@ TEST_F(FeedbackModelTest, ThePreviewGathersEveryFactAndOpensTheSheet)
 {
     FeedbackModel &model = make();
     QSignalSpy showing(&model, &FeedbackModel::showingChanged);
+    // The gathering thread held, so a fast machine cannot finish collecting before the check.
+    holdGathering = true;
     model.showWhatIsSent();
     EXPECT_EQ(model.phase(), Phase::collecting());
     EXPECT_TRUE(model.busy());
     EXPECT_EQ(contextCalls, 1);
+    gatheringGate.release();
     ASSERT_TRUE(settled());
+    holdGathering = false;
 
     EXPECT_EQ(model.phase(), Phase::editing());
     EXPECT_TRUE(model.showing());

@@ -1,4 +1,5 @@
 #include "Support/HelperProgram.h"
+#include "Support/UntilDone.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ QJsonObject renderScreenRun(const std::optional<QString> &platform, const QStrin
     helper.setStandardInputFile(QProcess::nullDevice());
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(test::helperProgram(u"render_screen_helper"_s), arguments);
-    if (!helper.waitForFinished(60'000) || helper.exitCode() != 0)
+    if (!helper.waitForFinished(test::untilDoneMs) || helper.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(helper.readAllStandardOutput()).object();
 }

@@ -1,6 +1,7 @@
 #include "CommandLine/CommandLineTool.h"
 
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ ToolShimRun toolRunShim(const QString &shim, const QStringList &arguments, const
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(u"/bin/sh"_s, QStringList { shim } + arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(test::untilDoneMs);
     QString out = QString::fromUtf8(process.readAllStandardOutput());
     if (out.endsWith(u'\n'))
         out.chop(1);

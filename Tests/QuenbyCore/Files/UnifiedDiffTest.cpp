@@ -1,6 +1,7 @@
 #include "Files/UnifiedDiff.h"
 
 #include "Support/TempDir.h"
+#include "Support/UntilDone.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -195,7 +196,7 @@ GitRun runGitDiff(const test::TempDir &dir, const QStringList &arguments)
         QStringList {
             u"-c"_s, u"core.quotepath=off"_s, u"diff"_s, u"--no-index"_s, u"--no-color"_s, u"--no-ext-diff"_s }
             + arguments);
-    if (!git.waitForFinished(30000))
+    if (!git.waitForFinished(test::untilDoneMs))
         return {};
     return { git.exitStatus() == QProcess::NormalExit ? git.exitCode() : -1,
         QString::fromUtf8(git.readAllStandardOutput()) };

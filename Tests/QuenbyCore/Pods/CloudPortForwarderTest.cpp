@@ -8,7 +8,6 @@
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
-#include <QDeadlineTimer>
 #include <QFuture>
 #include <QFutureInterface>
 #include <QHostAddress>
@@ -470,8 +469,7 @@ TEST(CloudPortForwarderTest, ForwardsAPodWebServerThroughSsh)
     // ssh listens only once it has signed in; until then the probe finds nothing and the
     // forward stays undecided, so the forwarder is asked again, as its owner would.
     QList<CloudForwardedPort> live;
-    const QDeadlineTimer limit(std::chrono::seconds(30));
-    while (!decided && !limit.hasExpired())
+    while (!decided)
         live = runTask(forwarder.reconcile({ listening(web.port(), u"127.0.0.1"_s) }));
     ASSERT_TRUE(decided) << qPrintable(sshd.log());
     ASSERT_EQ(live.size(), 1);

@@ -133,7 +133,7 @@ bool portAccepts(const QHostAddress &address, quint16 port)
 {
     QTcpSocket probe;
     probe.connectToHost(address, port);
-    return probe.waitForConnected(5000);
+    return probe.waitForConnected(quenby::test::untilDoneMs);
 }
 
 class AgentPortForwarderTest : public ::testing::Test

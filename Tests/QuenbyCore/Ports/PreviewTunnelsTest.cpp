@@ -1,6 +1,7 @@
 #include "Ports/PreviewTunnels.h"
 
 #include "Support/RunTask.h"
+#include "Support/UntilDone.h"
 
 #include <QFutureInterface>
 #include <QTcpServer>
@@ -25,7 +26,7 @@ struct TunnelClient
     bool open(quint16 proxy)
     {
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), proxy);
-        return socket.waitForConnected(10'000);
+        return socket.waitForConnected(test::untilDoneMs);
     }
     void send(const QByteArray &bytes) { socket.write(bytes); }
     // Reads until `count` bytes came, or the proxy closed.

@@ -164,7 +164,7 @@ TEST(FakeNpmRegistryTest, MachineNpmInstallsFromTheFake)
             { u"install"_s, u"-g"_s, u"--prefix"_s, prefix, u"--allow-scripts="_s + c.package, u"--no-audit"_s,
                 u"--no-fund"_s, u"--cache"_s, work.filePath(u"cache"_s), c.package + u"@1.0.0"_s });
         // The fake answers on this thread, so the loop runs while npm works.
-        ASSERT_TRUE(spinFor([&npm] { return npm.state() == QProcess::NotRunning; }, std::chrono::minutes(3)));
+        ASSERT_TRUE(spinFor([&npm] { return npm.state() == QProcess::NotRunning; }));
         const QString output = QString::fromUtf8(npm.readAll());
         ASSERT_EQ(npm.exitStatus(), QProcess::NormalExit) << output.toStdString();
 

@@ -11,6 +11,7 @@
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TestClock.h"
+#include "Support/UntilDone.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -148,7 +149,7 @@ bool someoneWaitsFor(const QString &lockFile)
     if (::stat(QFile::encodeName(lockFile).constData(), &status) != 0)
         return false;
     const QByteArray inode = ':' + QByteArray::number(qulonglong(status.st_ino)) + ' ';
-    const QDeadlineTimer deadline(30'000);
+    const QDeadlineTimer deadline(test::untilDoneMs);
     while (!deadline.hasExpired()) {
         const QList<QByteArray> lines = readInstallFile(u"/proc/locks"_s).split('\n');
         for (const QByteArray &line : lines) {

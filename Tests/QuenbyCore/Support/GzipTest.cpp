@@ -24,7 +24,7 @@ std::optional<QByteArray> systemGunzip(const QByteArray &member)
         return std::nullopt;
     gzip.write(member);
     gzip.closeWriteChannel();
-    if (!gzip.waitForFinished(60000) || gzip.exitStatus() != QProcess::NormalExit || gzip.exitCode() != 0)
+    if (!gzip.waitForFinished(test::untilDoneMs) || gzip.exitStatus() != QProcess::NormalExit || gzip.exitCode() != 0)
         return std::nullopt;
     return gzip.readAllStandardOutput();
 }
@@ -37,7 +37,7 @@ QByteArray systemGzip(const QByteArray &input)
     gzip.waitForStarted();
     gzip.write(input);
     gzip.closeWriteChannel();
-    gzip.waitForFinished(60000);
+    gzip.waitForFinished(test::untilDoneMs);
     return gzip.readAllStandardOutput();
 }
 

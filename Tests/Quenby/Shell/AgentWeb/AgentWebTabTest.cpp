@@ -17,6 +17,7 @@
 #include "Quenby/Shell/AgentWeb/AgentWebWorld.h"
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
+#include "Support/UntilDone.h"
 
 #include <QLabel>
 #include <QTcpSocket>
@@ -71,7 +72,7 @@ public:
     {
         QTcpSocket socket;
         socket.connectToHost(u"127.0.0.1"_s, quint16(port));
-        return socket.waitForConnected(1000);
+        return socket.waitForConnected(test::untilDoneMs);
     }
 
 private:

@@ -470,7 +470,7 @@ TEST_F(AgentWebPolicyTest, ANameIsLookedUpAwayFromTheMainThreadAndItsRequestsWai
     // and the navigation are refused for now, and nothing is answered yet.
     const int loads = page->loads.size();
     EXPECT_FALSE(page->request(QUrl(u"http://slow.test:%1/"_s.arg(service)), agentPage));
-    ASSERT_TRUE(resolving->entered.tryAcquire(1, 10'000));
+    resolving->entered.acquire();
     EXPECT_FALSE(page->request(QUrl(u"https://public.test/app.js"_s), agentPage));
     EXPECT_FALSE(page->navigate(QUrl(u"http://slow.test:%1/x"_s.arg(forward.local))));
     EXPECT_TRUE(web.lookingUp());

@@ -274,14 +274,9 @@ TEST(McpIconImagesTest, DecodingWaitsForTheIconPoolAndNotTheCaller)
             release.acquire();
         });
     }
-    // Bounded, so a pool that never runs the blockers fails here instead of hanging the run;
-    // the blockers are let go first, as they hold these semaphores by reference.
-    const bool allStarted = started.tryAcquire(threads, 30000);
-    if (!allStarted) {
-        release.release(threads);
-        pool.waitForDone();
-    }
-    ASSERT_TRUE(allStarted);
+    // However long a busy machine takes to start them; ctest's limit stands against a pool
+    // that never does.
+    started.acquire(threads);
     QFuture<std::optional<QImage>> decoding = McpIconImages::picture(iconBytes({ 256, 256 }, "PNG"));
     EXPECT_FALSE(decoding.isFinished());
     release.release(threads);

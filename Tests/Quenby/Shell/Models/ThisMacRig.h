@@ -178,9 +178,9 @@ struct ThisMacRig
         return *model;
     }
 
-    // Runs the event loop until every task of the model waits on a virtual sleep (or, with
-    // nothing sleeping, until `limit` passes).
-    bool settle(Milliseconds limit = std::chrono::seconds(10))
+    // Runs the event loop until a task of the model waits on a virtual sleep, however long its
+    // pass takes; `limit` is for a check that nothing comes to sleep within that long.
+    bool settle(Milliseconds limit = untilDone)
     {
         return spinFor([this] { return sleep.sleeping() > 0; }, limit);
     }

@@ -62,7 +62,8 @@ public:
     {
         const qsizetype before = sleeps.asked().size();
         sleeps.advance(std::chrono::seconds(10));
-        spinFor([&] { return sleeps.asked().size() > before; }, std::chrono::milliseconds(500));
+        // However long the read takes on a busy machine: the next sleep is the end of the period.
+        ASSERT_TRUE(spinFor([&] { return sleeps.asked().size() > before; }));
     }
 
     BoardLinesModel *lines = nullptr;

@@ -201,17 +201,23 @@ TEST(LockFileTest, ACopyThatFoundTheLooseFileLateNeverReplacesAReplacementAnothe
     ASSERT_GT(child, 0);
     // /proc/locks lists a waiter with "->"; the child waits on the folder's inode.
     const QByteArray waiting = ":" + QByteArray::number(qulonglong(folderStatus.st_ino)) + " ";
+    // However long a busy machine takes the child to get there; a child that ends first never
+    // waited at all.
     bool blocked = false;
-    for (int look = 0; look < 10'000 && !blocked; ++look) {
+    int status = 0;
+    bool ended = false;
+    while (!blocked && !ended) {
         QFile locks(u"/proc/locks"_s);
         if (locks.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : locks.readAll().split('\n'))
                 blocked |= line.contains("->") && line.contains(waiting);
         }
-        if (!blocked)
+        if (!blocked) {
+            ended = ::waitpid(child, &status, WNOHANG) == child;
             ::usleep(1000);
+        }
     }
-    EXPECT_TRUE(blocked);
+    ASSERT_TRUE(blocked) << "the child ended before it waited for its turn";
 
     // This copy replaces the loose file meanwhile and takes the lock on its replacement.
     const QString fresh = dir.write(u"Locks/fresh"_s, "");
@@ -221,7 +227,6 @@ TEST(LockFileTest, ACopyThatFoundTheLooseFileLateNeverReplacesAReplacementAnothe
     ASSERT_TRUE(holder.tryLock());
     ::close(turn);
 
-    int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the late copy held a lock of its own";

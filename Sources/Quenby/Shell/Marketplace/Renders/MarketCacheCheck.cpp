@@ -317,9 +317,10 @@ bool run(const QString &report, const Inputs &inputs)
 
     // A large icon is kept no bigger than a tile needs.
     {
-        const QFuture<std::optional<QImage>> decoding = McpIconImages::picture(bigIcon());
-        const bool done = MarketCheckWindow::waitFor([&decoding] { return decoding.isFinished(); }, 5s);
-        const std::optional<QImage> picture = done ? decoding.result() : std::nullopt;
+        // The decoding always ends, on its own pool: waited for however busy the machine is.
+        QFuture<std::optional<QImage>> decoding = McpIconImages::picture(bigIcon());
+        decoding.waitForFinished();
+        const std::optional<QImage> picture = decoding.resultCount() > 0 ? decoding.result() : std::nullopt;
         const int kept = picture ? picture->width() : 0;
         checks.note(u"icon"_s, u"1024 px in, %1 px kept"_s.arg(kept));
         checks.check(u"a large icon is kept at a tile's size"_s, kept >= 1 && kept <= 128);

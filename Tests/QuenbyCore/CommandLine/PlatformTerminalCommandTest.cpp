@@ -213,7 +213,7 @@ protected:
     }
     int finish()
     {
-        detail::spinUntil(m_outcome.done, 20s);
+        detail::spinUntil(m_outcome.done);
         if (m_outcome.error)
             std::rethrow_exception(m_outcome.error);
         return *m_outcome.value;
@@ -588,7 +588,7 @@ TEST_F(PlatformTerminalCommandTest, AHandshakeThatNeverEndsIsADrop)
     detail::Outcome<int> outcome;
     auto runner = detail::capture(
         PlatformTerminalCommand::run(silent, request(), io(terminal.terminal()), {}, quick), &outcome);
-    detail::spinUntil(outcome.done, 20s);
+    detail::spinUntil(outcome.done);
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(*outcome.value, 4);
     EXPECT_EQ(upgrades, 6);

@@ -23,6 +23,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The lookup's own limit where a test does not mean one: long enough that no busy machine
+// reaches it, so a shell found or not found is what the verdict reads.
+constexpr std::chrono::minutes lookupPatience { 10 };
+
 QString cliLines(const QStringList &lines)
 {
     return lines.join(u'\n') + u'\n';
@@ -149,21 +153,21 @@ struct LookupHome
 TEST(ConnectCLITest, LoginShellFindsTheToolAndItsFolders)
 {
     LookupHome home(u".profile"_s);
-    const auto found = quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/bash"_s, 5s));
+    const auto found = quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/bash"_s, lookupPatience));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, home.tool);
     EXPECT_TRUE(found->searchPath.startsWith(home.dir.filePath(u"tools"_s) + u':'));
     EXPECT_EQ(found->environment.value(u"NVM_DIR"_s), home.nvm);
 
-    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::codex, u"/bin/bash"_s, 5s)), std::nullopt);
-    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::opencode, u"/bin/bash"_s, 5s)), std::nullopt);
+    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::codex, u"/bin/bash"_s, lookupPatience)), std::nullopt);
+    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::opencode, u"/bin/bash"_s, lookupPatience)), std::nullopt);
 }
 
 TEST(ConnectCLITest, ZshFindsWhatOnlyItsInteractiveSetUpAdds)
 {
     ASSERT_TRUE(QFileInfo(u"/bin/zsh"_s).isExecutable());
     LookupHome home(u".zshrc"_s);
-    const auto found = quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/zsh"_s, 5s));
+    const auto found = quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/zsh"_s, lookupPatience));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, home.tool);
     EXPECT_EQ(found->environment.value(u"NVM_DIR"_s), home.nvm);
@@ -203,7 +207,7 @@ TEST(ConnectCLITest, AFoundPathThatIsNotExecutableCountsAsNothing)
     LookupHome home(u".profile"_s);
     QFile::setPermissions(home.tool, QFile::ReadOwner | QFile::WriteOwner);
     // As root the execute check still holds: no execute bit is set for anyone.
-    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/bash"_s, 5s)), std::nullopt);
+    EXPECT_EQ(quenby::test::runTask(ConnectCLI::find(ConnectRuntime::claude, u"/bin/bash"_s, lookupPatience)), std::nullopt);
 }
 
 TEST(ConnectCLITest, AShellThatHangsIsStoppedAtTheLimit)

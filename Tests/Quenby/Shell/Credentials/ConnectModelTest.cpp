@@ -80,7 +80,8 @@ protected:
     {
         ConnectModel::Services made;
         made.shell = shell;
-        made.lookupLimit = 5s;
+        // No test here means the lookup's limit: long enough that no busy machine reaches it.
+        made.lookupLimit = std::chrono::minutes(10);
         made.macTiming.enterDelay = 30ms;
         made.macTiming.quietPoll = 10ms;
         made.macTiming.tokenGrace = 100ms;

@@ -109,7 +109,7 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
         application.setStandardInputFile(QProcess::nullDevice());
         application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         application.start(toolBinary(), {});
-        ASSERT_TRUE(application.waitForStarted());
+        ASSERT_TRUE(application.waitForStarted(quenby::test::untilDoneMs));
 
         // Up once it takes sign-in callbacks.
         const QString socket = folders.filePath(u"runtime/larkwell-signin"_s);

@@ -197,7 +197,7 @@ protected:
                 u"/bin/sh"_s, QStringList { u"-c"_s, u"trap '' INT; exec bash \"$@\""_s, u"sh"_s } + arguments);
         else
             m_script.start(u"bash"_s, arguments);
-        ASSERT_TRUE(m_script.waitForStarted());
+        ASSERT_TRUE(m_script.waitForStarted(quenby::test::untilDoneMs));
     }
 
     // What the script reported once everything ran; empty when it ended first.

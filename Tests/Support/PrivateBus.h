@@ -42,7 +42,7 @@ public:
         m_daemon.setProcessEnvironment(environment);
         m_daemon.start(program, { QStringLiteral("--session"), QStringLiteral("--nofork"),
                                     QStringLiteral("--print-address=1") });
-        if (!m_daemon.waitForStarted())
+        if (!m_daemon.waitForStarted(quenby::test::untilDoneMs))
             return false;
         // Waits for the whole line, not for one quiet moment: the address may come in pieces.
         const QDeadlineTimer deadline(patienceMs);

@@ -72,7 +72,7 @@ public:
         m_mock.setProcessEnvironment(environment);
         m_mock.start(interpreter,
             { u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, kRevealService, kRevealPath, kRevealService });
-        if (!m_mock.waitForStarted())
+        if (!m_mock.waitForStarted(quenby::test::untilDoneMs))
             return false;
         QDBusConnection bus(name);
         // The check asks the bus directly: the tick wakes the event loop to ask again, where

@@ -251,7 +251,7 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
     const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
     QProcess probe;
     probe.start(python, { u"-c"_s, u"import dbusmock"_s });
-    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!probe.waitForFinished(quenby::test::untilDoneMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-dbusmock is not installed";
 
     QProcess mock;
@@ -259,7 +259,7 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     mock.setProcessEnvironment(environment);
     mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
-    ASSERT_TRUE(mock.waitForStarted());
+    ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
     QDBusConnection client(bus.clientName);
     // The checks below ask the bus directly: the tick wakes the event loop to ask again.
     QTimer tick;
@@ -305,7 +305,7 @@ TEST_F(DBusNotifierTest, AClickOnAnAlertOpensItsAgentFromOurOwnRecord)
     const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
     QProcess probe;
     probe.start(python, { u"-c"_s, u"import dbusmock"_s });
-    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!probe.waitForFinished(quenby::test::untilDoneMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-dbusmock is not installed";
 
     QProcess mock;
@@ -313,7 +313,7 @@ TEST_F(DBusNotifierTest, AClickOnAnAlertOpensItsAgentFromOurOwnRecord)
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     mock.setProcessEnvironment(environment);
     mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
-    ASSERT_TRUE(mock.waitForStarted());
+    ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
     QDBusConnection client(bus.clientName);
     // The checks below ask the bus directly: the tick wakes the event loop to ask again.
     QTimer tick;

@@ -61,7 +61,7 @@ protected:
         python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
         QProcess probe;
         probe.start(python, { u"-c"_s, u"import dbusmock"_s });
-        if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        if (!probe.waitForFinished(quenby::test::untilDoneMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "python3-dbusmock is not installed";
         if (!test::PrivateBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
@@ -73,7 +73,7 @@ protected:
         environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, address);
         mock.setProcessEnvironment(environment);
         mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--system"_s, u"--template"_s, u"logind"_s });
-        ASSERT_TRUE(mock.waitForStarted());
+        ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
         ASSERT_TRUE(QDBusConnection::connectToBus(address, connectionName).isConnected());
         // The checks ask the bus directly: the tick wakes the event loop to ask again.
         QTimer tick;

@@ -302,13 +302,13 @@ TEST_F(AccountRenewalLockTest, HolderKilledWhileRenewingReleasesTheLock)
 
     QProcess helper;
     helper.start(helperProgram(u"account_renewal_helper"_s), { store, path, fake.origin().toString() + u"/renew"_s });
-    ASSERT_TRUE(helper.waitForStarted());
+    ASSERT_TRUE(helper.waitForStarted(quenby::test::untilDoneMs));
     // The renewal is under way, so the helper holds the lock.
     ASSERT_TRUE(spinFor([&] { return fake.requestCount() == 1; }));
     EXPECT_THROW(runTask(onlyIfFree(path).acquire()), AccountRenewalFailure);
 
     helper.kill();
-    ASSERT_TRUE(helper.waitForFinished());
+    ASSERT_TRUE(helper.waitForFinished(quenby::test::untilDoneMs));
     EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(runTask(onlyIfFree(path).acquire()));
 }

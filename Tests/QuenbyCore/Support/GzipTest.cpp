@@ -20,7 +20,7 @@ std::optional<QByteArray> systemGunzip(const QByteArray &member)
 {
     QProcess gzip;
     gzip.start(QStringLiteral("/bin/gzip"), { QStringLiteral("-dc") });
-    if (!gzip.waitForStarted())
+    if (!gzip.waitForStarted(quenby::test::untilDoneMs))
         return std::nullopt;
     gzip.write(member);
     gzip.closeWriteChannel();
@@ -34,7 +34,7 @@ QByteArray systemGzip(const QByteArray &input)
 {
     QProcess gzip;
     gzip.start(QStringLiteral("/bin/gzip"), { QStringLiteral("-c") });
-    gzip.waitForStarted();
+    gzip.waitForStarted(quenby::test::untilDoneMs);
     gzip.write(input);
     gzip.closeWriteChannel();
     gzip.waitForFinished(test::untilDoneMs);

@@ -44,8 +44,9 @@ SelfCheckReport watchdogResults(std::initializer_list<QString> passed)
 }
 
 // The check's side of a freeze, run in a child process: two phases announced, the second
-// blocking the main thread for 3 s; the watchdog (1 s limit) has to write the report and end
-// the process before the block ends. The moment the frozen phase began goes to `began`.
+// blocking the main thread for good; only the watchdog (1 s limit), writing the report and
+// ending the process, gets it out, however slow the machine. The moment just before the
+// frozen phase began goes to `began`.
 [[noreturn]] void watchdogFreezeInChild(const QString &report, const QString &began)
 {
     ChatListenWatchdog watchdog(report, ChatListenWatchdog::Timing { 1s, 100ms }, Clock::system());
@@ -56,15 +57,15 @@ SelfCheckReport watchdogResults(std::initializer_list<QString> passed)
     results.check(u"the box listens"_s, true);
     results.note(u"opening"_s, u"0.2 s"_s);
     const std::shared_ptr<Clock> clock = Clock::system();
-    watchdog.begin(u"hearing a phrase"_s, results);
     QFile stamp(began);
     if (stamp.open(QIODevice::WriteOnly))
         stamp.write(QByteArray::number(static_cast<qint64>(clock->monotonic().count())));
     stamp.close();
+    watchdog.begin(u"hearing a phrase"_s, results);
     // Recorded inside the frozen phase: not in the watchdog's report.
     results.check(u"the phrase is heard"_s, true);
-    std::this_thread::sleep_for(3s);
-    std::_Exit(0);
+    for (;;)
+        std::this_thread::sleep_for(1h);
 }
 
 } // namespace
@@ -180,8 +181,9 @@ TEST(ChatListenWatchdogTest, AFrozenMainThreadGetsItsReportWrittenAndTheProcessE
     QFile stamp(began);
     ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
     const std::chrono::nanoseconds start(stamp.readAll().toLongLong());
-    // Found at the first look past the 1 s limit, well before the 3 s block ends.
-    EXPECT_LT(ended - start, 1500ms);
+    // Ended by the watchdog (status 1), the only way out of the block; never before the phase
+    // had lasted its limit. How soon past it the first look falls is read on a test clock above.
+    EXPECT_GE(ended - start, 1s);
     const JSONValue::Object report = test::jsonFileObject(path);
     EXPECT_EQ(report.value(u"ok"_s), JSONValue(false));
     EXPECT_EQ(watchdogMember(report, u"checks"_s),

@@ -2,8 +2,11 @@
 
 #include "Support/RunTask.h"
 
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,15 @@ QCoro::Task<int> stoppedLater(int value, std::chrono::milliseconds delay, bool *
     timer.setSingleShot(true);
     timer.start(delay);
     co_await qCoro(timer).waitForTimeout();
+    *ended = true;
+    co_return value;
+}
+
+// Answers `value` once `gate` opens, noting when it got there: a task that cannot end before the
+// test lets it, however the machine's timers fall.
+QCoro::Task<int> stoppedHeld(int value, QFuture<void> gate, bool *ended)
+{
+    co_await gate;
     *ended = true;
     co_return value;
 }
@@ -61,10 +73,13 @@ TEST(UntilStoppedTest, AStopEndsTheWaitWhileTheTaskGoesOnToItsEnd)
 {
     std::stop_source stop;
     bool ended = false;
+    QPromise<void> gate;
+    gate.start();
     QTimer::singleShot(1ms, [&stop] { stop.request_stop(); });
-    EXPECT_EQ(runTask(stoppedRace(stoppedLater(7, 200ms, &ended), stop.get_token())), std::nullopt);
+    EXPECT_EQ(runTask(stoppedRace(stoppedHeld(7, gate.future(), &ended), stop.get_token())), std::nullopt);
     EXPECT_FALSE(ended);
     // Nobody waits for it, and it still finishes without touching the ended race.
+    gate.finish();
     EXPECT_TRUE(spinFor([&ended] { return ended; }));
 }
 
@@ -73,7 +88,11 @@ TEST(UntilStoppedTest, AStopRequestedBeforehandAnswersNoneOnTheNextTurn)
     std::stop_source stop;
     stop.request_stop();
     bool ended = false;
-    EXPECT_EQ(runTask(stoppedRace(stoppedLater(7, 50ms, &ended), stop.get_token())), std::nullopt);
+    QPromise<void> gate;
+    gate.start();
+    EXPECT_EQ(runTask(stoppedRace(stoppedHeld(7, gate.future(), &ended), stop.get_token())), std::nullopt);
+    EXPECT_FALSE(ended);
+    gate.finish();
     EXPECT_TRUE(spinFor([&ended] { return ended; }));
 }
 

@@ -27,6 +27,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
+#include <QRect>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,13 +124,28 @@ int main(int argc, char **argv)
     QList<QString> stored = boards.boardIds();
     std::optional<QString> dragging;
     std::optional<int> line;
+    // The rows' places as the last look found them: looked at after every event, the rows can
+    // be there and shown before the group has laid them out, so the places the test drags
+    // between are reported only once they stand one below the other and the same two looks
+    // in a row.
+    QList<QRect> placed;
     const auto report = [&] {
         if (!ready && group->rows().size() == 3 && group->rows().first()->isVisible()) {
-            ready = true;
-            QJsonObject rows;
+            QList<QRect> places;
             for (const KitNavRow *row : group->rows())
-                rows.insert(row->property("board").toString(), screenRect(*row));
-            sayLine({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
+                places.append(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
+            bool stacked = true;
+            for (qsizetype n = 0; n < places.size(); ++n)
+                stacked = stacked && !places[n].isEmpty() && (n == 0 || places[n].top() > places[n - 1].bottom());
+            const bool steady = stacked && places == placed;
+            placed = stacked ? places : QList<QRect>();
+            if (steady) {
+                ready = true;
+                QJsonObject rows;
+                for (const KitNavRow *row : group->rows())
+                    rows.insert(row->property("board").toString(), screenRect(*row));
+                sayLine({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
+            }
         }
         if (group->dragging() != dragging || group->line() != line) {
             dragging = group->dragging();

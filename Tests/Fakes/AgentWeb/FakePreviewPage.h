@@ -49,10 +49,14 @@ public:
         loads.append({ url, timeout });
         start(url);
     }
+    // As an engine reloads: the last committed address, not a load still under way (that one
+    // is dropped); with nothing committed yet, the address shown.
     void reload() override
     {
         ++reloads;
-        if (m_url)
+        if (!m_history.isEmpty())
+            start(m_history.last());
+        else if (m_url)
             start(*m_url);
     }
     void stop() override

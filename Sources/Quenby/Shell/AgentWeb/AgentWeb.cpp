@@ -354,7 +354,7 @@ void AgentWeb::stop()
     m_observations.clear();
     // Answers still out open nothing any more.
     m_held.clear();
-    m_reloadAfterAnswers = false;
+    m_reloadAfterAnswers.reset();
     for (QFutureWatcherBase *watcher : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly))
         delete watcher;
     m_lookingUp.clear();
@@ -468,9 +468,12 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
     const BrowserAddress::Navigation navigation
         = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
     if (!m_unanswered.isEmpty()) {
-        // Asked again as a new window would be once the names answered; a frame is not.
+        // Asked again as a new window would be once the names answered. A frame refused so
+        // fires no event its page could wait on: a page still loading loads again instead.
         if (isMainFrame)
             m_held.append(url);
+        else
+            loadAgainAfterAnswers();
         return false;
     }
     switch (navigation.kind) {
@@ -501,9 +504,14 @@ bool AgentWeb::fetches(const QUrl &url, const QUrl &page)
     const bool allowed = fetchAllowed(url, page);
     if (m_unanswered.isEmpty())
         return allowed;
-    if (m_page && m_page->loading())
-        m_reloadAfterAnswers = true;
+    loadAgainAfterAnswers();
     return false;
+}
+
+void AgentWeb::loadAgainAfterAnswers()
+{
+    if (m_page && m_page->loading() && m_page->url())
+        m_reloadAfterAnswers = m_page->url();
 }
 
 bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
@@ -562,8 +570,12 @@ void AgentWeb::answered(const QString &name, const QList<QHostAddress> &addresse
     // Every held address is asked again; one still waiting on another name is held again.
     for (const QUrl &url : std::exchange(m_held, {}))
         openWindow(url);
-    if (m_lookingUp.isEmpty() && std::exchange(m_reloadAfterAnswers, false) && m_page)
-        m_page->reload();
+    if (!m_lookingUp.isEmpty())
+        return;
+    const std::optional<QUrl> again = std::exchange(m_reloadAfterAnswers, std::nullopt);
+    // A page the person has since left is not brought back.
+    if (again && m_page && m_page->url() == again)
+        m_page->load(*again, PreviewPage::loadTimeout);
 }
 
 BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPage)

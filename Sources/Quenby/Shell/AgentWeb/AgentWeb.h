@@ -158,6 +158,9 @@ private:
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
     [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page);
+    // Something the page in view asked for waits on a name: if it is still loading, it loads
+    // again once every name has answered.
+    void loadAgainAfterAnswers();
     // The policy for a request, by the answers so far.
     [[nodiscard]] bool fetchAllowed(const QUrl &url, const QUrl &page);
     // What names stand for, from the answers so far; a name not answered yet stands for
@@ -204,8 +207,11 @@ private:
     QSet<QString> m_unanswered;
     // Navigations of the main frame and new windows held for an answer, asked again after it.
     QList<QUrl> m_held;
-    // A request of a page still loading was held: the page loads again once all have answered.
-    bool m_reloadAfterAnswers = false;
+    // A request of a page still loading was held: that page, the one in view then, loads again
+    // once all have answered. Its address, not the engine's reload: a page whose load has not
+    // yet committed in the engine's history sends its first requests too, and a reload would
+    // load the page before it instead.
+    std::optional<QUrl> m_reloadAfterAnswers;
 };
 
 } // namespace quenby

@@ -502,17 +502,56 @@ TEST_F(AgentWebPolicyTest, APageWhoseRequestsWaitedForNamesLoadsOnceMoreWhenThey
     names.insert(u"cdn.test"_s, { QHostAddress(u"93.184.216.34"_s) });
     page->reload();
     ASSERT_TRUE(page->loading());
-    const int reloads = page->reloads;
+    qsizetype loads = page->loads.size();
     EXPECT_FALSE(page->request(QUrl(u"https://cdn.test/style.css"_s), agentPage));
     ASSERT_TRUE(answered(web));
-    EXPECT_EQ(page->reloads, reloads + 1);
+    ASSERT_EQ(page->loads.size(), loads + 1);
+    EXPECT_EQ(page->loads.last().url, agentPage);
     EXPECT_TRUE(page->request(QUrl(u"https://cdn.test/style.css"_s), agentPage));
     // A page that had finished loading is left as it is: its script asks again itself.
     page->finish();
     ASSERT_FALSE(page->loading());
+    loads = page->loads.size();
     EXPECT_FALSE(page->request(QUrl(u"https://late.test/api"_s), agentPage));
     ASSERT_TRUE(answered(web));
-    EXPECT_EQ(page->reloads, reloads + 1);
+    EXPECT_EQ(page->loads.size(), loads);
+
+    // So does a page whose frame waited for a name: a frame refused fires nothing its page
+    // could wait on.
+    names.insert(u"embed.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    page->reload();
+    ASSERT_TRUE(page->loading());
+    loads = page->loads.size();
+    EXPECT_FALSE(page->navigate(QUrl(u"https://embed.test/video"_s), false));
+    ASSERT_TRUE(answered(web));
+    ASSERT_EQ(page->loads.size(), loads + 1);
+    EXPECT_EQ(page->loads.last().url, agentPage);
+    EXPECT_TRUE(page->navigate(QUrl(u"https://embed.test/video"_s), false));
+    page->finish();
+
+    // The next page sends its first requests while its load has not committed yet, the agent's
+    // page still the last in history: the page that loads again is the one that asked. (An
+    // outside page waits for a name only when it asks for a forwarded port by it.)
+    const int forwarded = forwardOf(web, port)->local;
+    const QUrl next(u"https://next.test/"_s);
+    know(web, { u"next.test"_s, u"later.test"_s });
+    runTask(web.go(BrowserAddress::parse(next.toString())));
+    ASSERT_TRUE(page->loading());
+    loads = page->loads.size();
+    EXPECT_FALSE(page->request(QUrl(u"http://next-name.test:%1/"_s.arg(forwarded)), next));
+    ASSERT_TRUE(answered(web));
+    ASSERT_EQ(page->loads.size(), loads + 1);
+    EXPECT_EQ(page->loads.last().url, next);
+    EXPECT_EQ(page->url(), next);
+
+    // Nor is a page the person has left brought back when its requests' names answer.
+    EXPECT_FALSE(page->request(QUrl(u"http://left-name.test:%1/"_s.arg(forwarded)), next));
+    const QUrl later(u"https://later.test/"_s);
+    runTask(web.go(BrowserAddress::parse(later.toString())));
+    loads = page->loads.size();
+    ASSERT_TRUE(answered(web));
+    EXPECT_EQ(page->loads.size(), loads);
+    EXPECT_EQ(page->url(), later);
 }
 
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)

@@ -3,10 +3,12 @@
 #include "Shell/AgentWeb/PreviewEngine.h"
 
 #include "Quenby/Shell/AgentWeb/AgentWebFixture.h"
+#include "Support/SlowWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -76,11 +78,58 @@ public:
         return asked;
     }
 
-    static bool settled(const AgentWeb &web, const std::function<bool()> &condition)
+    // Waits as long as the engine takes; a wait that lasts says each minute what it waits for
+    // and where the page stands, so a load that never ends is named in the output.
+    static bool settled(const AgentWeb &web, const QString &what, const std::function<bool()> &condition,
+        const std::function<QString()> &seen = {})
     {
         QTimer look;
         look.start(20);
-        return spinFor([&] { return condition() && !web.loading(); });
+        SlowWait slow(what);
+        return spinFor([&] {
+            if (condition() && !web.loading())
+                return true;
+            slow.still([&] {
+                QString line = standing(web);
+                if (seen)
+                    line += u"; "_s + seen();
+                return line;
+            });
+            return false;
+        });
+    }
+
+    // A test's first load, which ends once `condition()` holds or the page could not be shown:
+    // an engine that cannot start on this machine ends so, having asked the agent for nothing.
+    // True when the condition held.
+    static bool opened(const AgentWeb &web, const QString &what, const std::function<bool()> &condition,
+        const std::function<QString()> &seen)
+    {
+        settled(
+            web, what, [&] { return condition() || web.problem().has_value(); }, seen);
+        return condition();
+    }
+
+    static QString notStarted(const AgentWeb &web)
+    {
+        return u"The web engine did not start on this machine: %1"_s.arg(
+            web.problem() ? web.problem()->words : u"no page"_s);
+    }
+
+    static QString standing(const AgentWeb &web)
+    {
+        const PreviewPage *page = web.page();
+        const QString url = page && page->url() ? page->url()->toString() : u"no page"_s;
+        return u"page %1, %2, problem %3"_s.arg(
+            url, web.loading() ? u"loading"_s : u"not loading"_s, web.problem() ? u"yes"_s : u"none"_s);
+    }
+
+    static QString askedOf(const char *who, const AgentWebServer &server)
+    {
+        QStringList paths;
+        for (const QByteArray &path : server.paths())
+            paths.append(QString::fromUtf8(path));
+        return u"%1 asked for [%2]"_s.arg(QLatin1StringView(who), paths.join(u", "_s));
     }
 
     // Before the platform model and the fixture's own previews.
@@ -99,9 +148,11 @@ TEST_F(WebEngineAgentWebTest, ARedirectToTheAgentPortOfABusyLocalPortComesThroug
 
     AgentWeb &web = engineWeb();
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
-    const bool done = settled(web, [&] { return server.paths().contains("/login"); });
+    const bool done = opened(
+        web, u"the agent's sign-in page"_s, [&] { return server.paths().contains("/login"); },
+        [&] { return askedOf("the agent", server); });
     if (server.paths().isEmpty())
-        GTEST_SKIP() << "The web engine did not start on this machine";
+        GTEST_SKIP() << notStarted(web).toStdString();
     ASSERT_TRUE(done);
 
     const CloudForwardedPort forward = *forwardOf(web, port);
@@ -125,9 +176,13 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages
 
     AgentWeb &web = engineWeb();
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
-    settled(web, [&] { return server.paths().contains("/frame") && server.paths().contains("/logo"); });
+    const bool done = opened(
+        web, u"the agent's frame and picture"_s,
+        [&] { return server.paths().contains("/frame") && server.paths().contains("/logo"); },
+        [&] { return askedOf("the agent", server); });
     if (server.paths().isEmpty())
-        GTEST_SKIP() << "The web engine did not start on this machine";
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
     // The agent's page frames its own forwarded page and shows its pictures.
     QList<QByteArray> asked = pages(server);
     std::sort(asked.begin(), asked.end());
@@ -142,7 +197,8 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages
                        "<script>fetch('http://127.0.0.1:%1/fetched').catch(function () {})</script>"_s.arg(forward.local));
     const qsizetype before = pages(server).size();
     web.page()->load(outside, PreviewPage::loadTimeout);
-    ASSERT_TRUE(settled(web, [&] { return web.page()->url() && web.page()->url()->scheme() == u"data"_s; }));
+    ASSERT_TRUE(settled(
+        web, u"the outside page"_s, [&] { return web.page()->url() && web.page()->url()->scheme() == u"data"_s; }));
     // Time for frames that would have loaded.
     QTimer grace;
     grace.start(500);
@@ -168,9 +224,12 @@ TEST_F(WebEngineAgentWebTest, AnOutsidePageReachesNoForwardedPortByAnyNameOfThis
 
     AgentWeb &web = engineWeb();
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
-    settled(web, [&] { return server.paths().contains("/"); });
+    const bool done = opened(
+        web, u"the agent's page"_s, [&] { return server.paths().contains("/"); },
+        [&] { return askedOf("the agent", server); });
     if (server.paths().isEmpty())
-        GTEST_SKIP() << "The web engine did not start on this machine";
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
     const CloudForwardedPort forward = *forwardOf(web, port);
     const QByteArray local = QByteArray::number(forward.local);
     const QByteArray named = "rebind.test:" + local;
@@ -192,11 +251,15 @@ TEST_F(WebEngineAgentWebTest, AnOutsidePageReachesNoForwardedPortByAnyNameOfThis
             "location.href = 'http://" + named + "/top';")));
     outside.answer("/done", AgentWebServer::ok("done"));
     runTask(web.go(BrowserAddress::parse(u"http://outside.test:%1/"_s.arg(outside.port()))));
-    ASSERT_TRUE(settled(web, [&] { return outside.paths().contains("/done"); }));
+    ASSERT_TRUE(settled(
+        web, u"the outside page's attempts to end"_s, [&] { return outside.paths().contains("/done"); },
+        [&] {
+            return QStringList { askedOf("the outside server", outside), askedOf("the agent", server) }.join(u"; "_s);
+        }));
     // The page's own navigation to the name ends in an answer that is no page: the
     // forwarder's refusal (or, were the agent reached, its "not found").
-    ASSERT_TRUE(settled(
-        web, [&] { return web.page()->url() && web.page()->url()->path() == u"/top"_s && web.problem().has_value(); }));
+    ASSERT_TRUE(settled(web, u"the refused navigation to the foreign name"_s,
+        [&] { return web.page()->url() && web.page()->url()->path() == u"/top"_s && web.problem().has_value(); }));
 
     EXPECT_EQ(pages(server).mid(before), QList<QByteArray> {});
     EXPECT_EQ(web.page()->url()->host(), u"rebind.test"_s);
@@ -227,9 +290,13 @@ TEST_F(WebEngineAgentWebTest, TheAgentsPagesSendNothingToThisComputersOtherServi
 
     AgentWeb &web = engineWeb();
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
-    const bool done = settled(web, [&] { return server.paths().contains("/done"); });
+    const bool done = opened(
+        web, u"the agent page's attempts to end"_s, [&] { return server.paths().contains("/done"); },
+        [&] {
+            return QStringList { askedOf("the agent", server), askedOf("the other service", service) }.join(u"; "_s);
+        });
     if (server.paths().isEmpty())
-        GTEST_SKIP() << "The web engine did not start on this machine";
+        GTEST_SKIP() << notStarted(web).toStdString();
     ASSERT_TRUE(done);
     EXPECT_EQ(service.paths(), QList<QByteArray> {});
     EXPECT_EQ(web.problem(), std::nullopt);

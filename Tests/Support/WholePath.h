@@ -14,6 +14,7 @@
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Support/SentAgain.h"
 #include "Support/SlowWait.h"
 #include "Support/UntilDone.h"
 #include "Support/XvfbProgram.h"
@@ -474,35 +475,12 @@ protected:
         return true;
     }
 
-    // How often a step whose effect never shows is sent (pressUntil, keysUntil), and how long
-    // each try but the last waits for it: generous, since sending again answers an event the
-    // window never saw, not a slow machine.
-    static constexpr int stepTries = 3;
-    static constexpr int stepPatienceMs = 15'000;
-
     // Sends a step of real input (`send(attempt)`) until `landed(patience)` sees what it does
-    // within that patience. A window that has just come up, or a loaded machine's X server,
-    // may lose an event as a person's first click can go unnoticed; a step that changed
-    // nothing is harmless to send again, so it is, after a generous while, and the last try
-    // waits for its effect as long as it takes. `send` answers false when what it aims at is
-    // gone, which an earlier try that landed late explains: its effect is then waited for.
-    // Whether the effect came.
-    bool sentUntil(const QString &what, const std::function<bool(int)> &send, const std::function<bool(int)> &landed)
+    // (SentAgain); the last try waits for its effect as long as it takes. Whether it came.
+    static bool sentUntil(
+        const QString &what, const std::function<bool(int)> &send, const std::function<bool(int)> &landed)
     {
-        for (int attempt = 1; attempt <= stepTries; ++attempt) {
-            // An earlier try may have landed late.
-            if (attempt > 1 && landed(0))
-                return true;
-            if (!send(attempt))
-                return attempt > 1 && landed(wholePathPatienceMs);
-            const bool last = attempt == stepTries;
-            if (landed(last ? wholePathPatienceMs : stepPatienceMs))
-                return true;
-            if (!last)
-                std::cerr << what.toStdString() << " showed nothing in " << stepPatienceMs / 1000
-                          << " s; sending it again\n";
-        }
-        return false;
+        return SentAgain::until<bool>(what, send, landed, wholePathPatienceMs);
     }
 
     // Clicks the control `control` asks the probe for (`clicks` times, at `aim` of its frame)
@@ -514,7 +492,7 @@ protected:
             [&](int attempt) {
                 // The control is waited for as long as it takes only before the first click.
                 const std::optional<QJsonObject> frame
-                    = m_probe->settled(control, attempt == 1 ? wholePathPatienceMs : stepPatienceMs);
+                    = m_probe->settled(control, attempt == 1 ? wholePathPatienceMs : SentAgain::patienceMs);
                 if (!frame || (attempt > 1 && landed(0)))
                     return false;
                 clickAt(aim(*frame), clicks);

@@ -2,6 +2,7 @@
 // private X server (Xvfb) under Qt's xcb platform, over a fake platform on loopback, and
 // xdotool moves the pointer and presses the button there, so the drag goes through the
 // platform's own input. The rest of the tests stay offscreen.
+#include "Support/SentAgain.h"
 #include "Support/XvfbProgram.h"
 
 #include <QJsonArray>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <optional>
 
 #include <signal.h>
@@ -70,25 +70,18 @@ protected:
 
     // Drags from `from` to `to` until the program reports a line `begun` accepts (`what`, in
     // the words of a long wait). A press the window never saw changes nothing, so a drag the
-    // program says nothing of for a generous while is sent again; the last try waits as long
-    // as it takes.
+    // program says nothing of for a generous while is sent again (SentAgain).
     std::optional<QJsonObject> dragUntil(QPoint from, QPoint to, const std::function<bool(const QJsonObject &)> &begun,
         const QString &what)
     {
-        for (int attempt = 1;; ++attempt) {
-            dragPointer(from, to);
-            const bool last = attempt == tries;
-            const int patience = last ? test::XvfbProgram::patienceMs : patienceMs;
-            if (std::optional<QJsonObject> line = m_x.next(begun, what, patience))
-                return line;
-            if (last)
-                return std::nullopt;
-            std::cerr << "the program reported nothing of the drag in " << patienceMs / 1000 << " s; dragging again\n";
-        }
+        return test::SentAgain::until<std::optional<QJsonObject>>(
+            u"a drag for "_s + what,
+            [&](int) {
+                dragPointer(from, to);
+                return true;
+            },
+            [&](int patience) { return m_x.next(begun, what, patience); }, test::XvfbProgram::patienceMs);
     }
-
-    static constexpr int tries = 3;
-    static constexpr int patienceMs = 15'000;
 
     test::XvfbProgram m_x;
     bool m_heldDuringDrags = false;

@@ -105,9 +105,18 @@ void FakeFilesArea::serve(const QString &agent)
     {
         const QMutexLocker locker(&m_lock);
         m_workspaces[agent];
+        if (m_served.contains(agent))
+            return;
+        m_served.insert(agent);
     }
     m_fake.onPrefix(
         "GET", kFakeFilesAgents + agent + u"/files"_s, [this, agent](const RecordedRequest &r) { return route(agent, r); });
+}
+
+bool FakeFilesArea::serves(const QString &agent) const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_served.contains(agent);
 }
 
 void FakeFilesArea::putFile(

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -75,8 +76,9 @@ public:
 
     explicit FakeFilesArea(FakePlatform &fake);
 
-    // Answers the files requests of `agent` from now on.
+    // Answers the files requests of `agent` from now on; once an agent, however often asked.
     void serve(const QString &agent);
+    [[nodiscard]] bool serves(const QString &agent) const;
 
     void putFile(const QString &agent, const QString &path, QByteArray bytes,
         QString contentType = QStringLiteral("text/plain"), std::optional<QSize> pixels = std::nullopt);
@@ -138,6 +140,7 @@ private:
     FakePlatform &m_fake;
     mutable QMutex m_lock;
     QMap<QString, Workspace> m_workspaces;
+    QSet<QString> m_served;
     std::optional<QByteArray> m_downloadSource;
     int m_pageSize = 100;
     std::optional<int> m_changedLimit;

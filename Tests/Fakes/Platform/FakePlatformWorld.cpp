@@ -329,8 +329,31 @@ void seedMoves(FakePlatform &fake)
     });
 }
 
-// A started agent comes up a few seconds later, as on the platform, with a conversation like
-// the conversing agent's.
+// A started agent's workspace, its own as its conversation is: what its task began with, a
+// version saved at its first turn's end and what that turn changed since the person's message,
+// to browse, preview and compare. Given at its first coming up; a restart keeps it.
+void giveWorkspace(FakePlatform &fake, const QString &id)
+{
+    FakeFilesArea &files = fake.area<FakeFilesArea>();
+    if (files.serves(id))
+        return;
+    const std::optional<QJsonObject> agent = fake.area<FakeAgentsArea>().agent(id);
+    const QString name = agent ? agent->value(u"name"_s).toString() : QString();
+    const QByteArray title = (name.isEmpty() ? u"The task"_s : name).toUtf8();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.setLastMessage(id, now.addSecs(-60));
+    files.putVersion(id, u"ver-"_s + id.right(8), u"turn-ended"_s, now);
+    files.putFile(id, u"README.md"_s, "# " + title + "\n\nNotes kept while working on it.\n", u"text/markdown"_s);
+    const QByteArray plan = "- read the code\n- make the change\n- run the tests\n";
+    files.putFile(id, u"notes/plan.md"_s, plan, u"text/markdown"_s);
+    files.putChange(id,
+        { u"notes/plan.md"_s, u"A"_s, now, 3, 0,
+            u"@@ -0,0 +1,3 @@\n+- read the code\n+- make the change\n+- run the tests\n"_s });
+    files.serve(id);
+}
+
+// A started agent comes up a few seconds later, as on the platform, with a conversation and a
+// workspace of its own.
 void seedComingUp(FakePlatform &fake)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
@@ -345,6 +368,7 @@ void seedComingUp(FakePlatform &fake)
     // Its conversation is its own: what the person says to it is not shown to the others.
     agents.onRunning([platform](const QString &id) {
         platform->area<FakeConversationArea>().serveOwn(id, startedOpening.toString());
+        giveWorkspace(*platform, id);
     });
     // Until then its terminal is refused as the platform refuses it, with its state.
     agents.setRefusesUnstarted(true);

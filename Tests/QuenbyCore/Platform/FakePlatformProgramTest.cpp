@@ -45,11 +45,13 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <csignal>
@@ -643,6 +645,45 @@ TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCo
     EXPECT_EQ(modified.added, 3);
     const FilesDiff binary = runTask(files.diff(u"assets/logo.bin"_s, FilesSince {}));
     EXPECT_TRUE(binary.binary);
+}
+
+TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
+{
+    const CloudHTTPClient client = signedIn();
+    const PlatformAgent made = runTask(
+        AgentEndpoints::createAgent(client, u"builder"_s, u"Try the files"_s, std::nullopt, std::nullopt));
+    (void)runTask(AgentEndpoints::startAgent(client, made.id));
+    // It comes up a few seconds later, as on the platform.
+    for (;;) {
+        const QList<PlatformAgent> agents = runTask(AgentEndpoints::platformAgents(client));
+        const auto it = std::find_if(
+            agents.cbegin(), agents.cend(), [&made](const PlatformAgent &agent) { return agent.id == made.id; });
+        ASSERT_NE(it, agents.cend());
+        if (it->state == PlatformAgentState::running)
+            break;
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(100);
+        spinFor([&pause] { return !pause.isActive(); });
+    }
+
+    // Its files are its own, none of the conversing agent's; its README names its task.
+    FilesClient files(client, made.id);
+    const FilesListing root = runTask(files.browse(QString(), std::nullopt, std::nullopt));
+    QStringList names;
+    for (const FilesEntry &entry : root.entries)
+        names.append(entry.name);
+    names.sort();
+    EXPECT_EQ(names, (QStringList { u"README.md"_s, u"notes"_s }));
+    const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+    ASSERT_TRUE(readme.content.isMarkdown());
+    EXPECT_TRUE(std::get<FilesPreview::Content::Text>(readme.content.value).text.startsWith(u"# Try the files\n"_s));
+    EXPECT_EQ(runTask(files.versions()).versions.size(), 1);
+    // What its first turn changed since the person's message, to compare.
+    const FilesChangedList changed = runTask(files.changed(FilesSince {}));
+    ASSERT_EQ(changed.changes.size(), 1);
+    EXPECT_EQ(changed.changes.first().path, u"notes/plan.md"_s);
+    EXPECT_EQ(runTask(files.diff(u"notes/plan.md"_s, FilesSince {})).added, 3);
 }
 
 TEST_F(FakePlatformProgramTest, TheRunningAndTheIdleAgentWorkInRepositories)

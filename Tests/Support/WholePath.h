@@ -10,6 +10,8 @@
 
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Onboarding/GuidedTour.h"
+#include "Onboarding/GuidedTourSeen.h"
 #include "Support/CommandLineWorld.h"
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
@@ -397,7 +399,7 @@ protected:
     // a tour that came after the test had stopped looking would cover every control after.
     void skipTour()
     {
-        if (tourDoneBefore())
+        if (!tourDue())
             return;
         ASSERT_TRUE(m_probe->await(find(u"guided-tour-skip"_s))) << "the first sign-in brought no tour";
         const bool skipped = pressUntil(find(u"guided-tour-skip"_s, u"Skip tour"_s),
@@ -405,11 +407,15 @@ protected:
         ASSERT_TRUE(skipped) << "Skip tour left the tour on show";
     }
 
-    // The home's defaults hold the tour as seen and the first run answered: no tour opens.
-    static bool tourDoneBefore()
+    // Whether the application opens the tour for the account's person once signed in, by its
+    // own rule over what the home's defaults hold (the platform's support is known by then,
+    // and the whole paths open no first-run sheet over it).
+    static bool tourDue()
     {
-        const JsonFileDefaultsStore stored(JsonFileDefaultsStore::standardPath());
-        return !seenRecords().isEmpty() && FirstLaunch::recorded(stored) != OnboardingOutcome::presented;
+        JsonFileDefaultsStore stored(JsonFileDefaultsStore::standardPath());
+        const QString person = FakePlatformWorld::personID.toString();
+        const bool pending = FirstLaunch::recorded(stored) == OnboardingOutcome::presented;
+        return GuidedTour::opens(person, GuidedTourSeen(stored).read(person), pending, true, false);
     }
 
     // The seen records of the tour in the application's defaults, as they reach the disk.

@@ -253,7 +253,7 @@ void seedAccount(FakePlatform &fake)
             { u"id"_s, studioFolder.toString() }, { u"name"_s, u"site"_s }, { u"readOnlyOnly"_s, false } } });
 
     FakeAuthArea &auth = fake.area<FakeAuthArea>();
-    auth.setUser(FakeAuthArea::User { u"try-it-person"_s, personName.toString(), u"sam@example.com"_s });
+    auth.setUser(FakeAuthArea::User { personID.toString(), personName.toString(), u"sam@example.com"_s });
     auth.setSignInPage(true);
 
     FakeConversationArea &conversation = fake.area<FakeConversationArea>();

@@ -19,6 +19,8 @@ namespace FakePlatformWorld {
 // This computer as the account's device; the stand-in daemon reports itself paired with it.
 inline constexpr QStringView deviceID = u"dev-00000000c0de";
 
+// The person the account signs in as: their id ("sub") and name.
+inline constexpr QStringView personID = u"try-it-person";
 inline constexpr QStringView personName = u"Sam Example";
 
 // The agents, in the order they are listed.

@@ -173,11 +173,15 @@ FilesBar::FilesBar(Props props, QWidget *parent)
                      .build();
     // Empty (and so taking no room) until the bar is too narrow for one row.
     m_secondRow = Row({ Stretch {} }, spacing).build();
+    m_thirdRow = Row({ Stretch {} }, spacing).build();
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(16, 10, 16, 10);
     rows->setSpacing(rowSpacing);
     rows->addLayout(m_firstRow);
     rows->addLayout(m_secondRow);
+    rows->addLayout(m_thirdRow);
+    // The rows' least width is the present fold's; the bar's own is the most folded one's.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_rule = new KitRule({ .dashed = true }, this);
@@ -332,35 +336,51 @@ void FilesBar::refreshPlace()
     fitRows();
 }
 
-int FilesBar::oneRowWidth() const
+int FilesBar::rowWidth(std::initializer_list<const QWidget *> pieces) const
 {
     const QMargins margins = layout()->contentsMargins();
     int width = margins.left() + margins.right();
-    int pieces = 0;
-    for (const QWidget *piece : { m_pills, static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_findFrame),
-             m_placeBox, static_cast<QWidget *>(m_close) }) {
+    int shown = 0;
+    for (const QWidget *piece : pieces) {
         if (piece->isHidden())
             continue;
-        // As the row sees it: without the band a focus ring takes outside the frame.
+        // As the row sees it: without the band a focus ring takes outside the frame. Whole,
+        // but for the find field, which narrows down to a width that still shows its hint.
         const QMargins band = KitOutsetItem::margins(*piece);
-        width += std::max(piece->minimumWidth(), piece->minimumSizeHint().width()) - band.left() - band.right();
-        ++pieces;
+        const int whole = piece == m_findFrame ? piece->minimumSizeHint().width() : piece->sizeHint().width();
+        width += std::max(piece->minimumWidth(), whole) - band.left() - band.right();
+        ++shown;
     }
-    return width + spacing * std::max(pieces - 1, 0);
+    return width + spacing * std::max(shown - 1, 0);
+}
+
+QSize FilesBar::minimumSizeHint() const
+{
+    const QWidget *range = m_range;
+    const QWidget *find = m_findFrame;
+    const QWidget *close = m_close;
+    const int least = std::max({ rowWidth({ m_pills, close }), rowWidth({ range, m_placeBox }), rowWidth({ find }) });
+    return { least, QWidget::minimumSizeHint().height() };
 }
 
 void FilesBar::fitRows()
 {
     // Cut pieces (a range title ending mid-word, a count gone, a button's title elided) read
-    // worse than a second row: the find field and the place's pieces go under the pills.
-    const bool wrap = width() < oneRowWidth();
-    if (wrap == m_wrapped)
+    // worse than another row: the find field and the place's pieces go under the pills, and
+    // in a narrower bar still the range too, with the find field under it.
+    const QWidget *range = m_range;
+    const QWidget *find = m_findFrame;
+    const QWidget *close = m_close;
+    Fold fold = Fold::none;
+    if (width() < rowWidth({ m_pills, range, find, m_placeBox, close }))
+        fold = width() < rowWidth({ m_pills, range, close }) ? Fold::range : Fold::find;
+    if (fold == m_fold)
         return;
-    m_wrapped = wrap;
-    m_firstRow->removeWidget(m_findFrame);
-    m_firstRow->removeWidget(m_placeBox);
-    m_secondRow->removeWidget(m_findFrame);
-    m_secondRow->removeWidget(m_placeBox);
+    m_fold = fold;
+    for (QBoxLayout *row : { m_firstRow, m_secondRow, m_thirdRow }) {
+        for (QWidget *piece : { static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_findFrame), m_placeBox })
+            row->removeWidget(piece);
+    }
     // Through outset items, as the rows were built: the find field's ring stays out of the row.
     const auto put = [](QBoxLayout *row, int index, QWidget *piece, int stretch) {
         auto *item = new KitOutsetItem(piece);
@@ -368,14 +388,26 @@ void FilesBar::fitRows()
         row->insertItem(index, item);
         row->setStretch(index, stretch);
     };
-    if (wrap) {
+    // Each row keeps its stretch: the first row holds the pills, the stretch and the close
+    // button; the others the stretch alone.
+    switch (fold) {
+    case Fold::none:
+        // In their places: after the pills the range and the find field, after the stretch the place.
+        put(m_firstRow, 1, m_range, 0);
+        put(m_firstRow, 2, m_findFrame, 1);
+        put(m_firstRow, 4, m_placeBox, 0);
+        break;
+    case Fold::find:
+        put(m_firstRow, 1, m_range, 0);
         // Before the row's stretch, and after it.
         put(m_secondRow, 0, m_findFrame, 1);
         put(m_secondRow, 2, m_placeBox, 0);
-    } else {
-        // Back in their places: after the pills and the range, and after the stretch.
-        put(m_firstRow, 2, m_findFrame, 1);
-        put(m_firstRow, 4, m_placeBox, 0);
+        break;
+    case Fold::range:
+        put(m_secondRow, 0, m_range, 0);
+        put(m_secondRow, 2, m_placeBox, 0);
+        put(m_thirdRow, 0, m_findFrame, 1);
+        break;
     }
     updateGeometry();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -76,11 +77,19 @@ public:
     [[nodiscard]] KitButton *revealButton() const { return m_reveal; }
     [[nodiscard]] KitButton *downloadButton() const { return m_download; }
     [[nodiscard]] KitPanelClose *closeButton() const { return m_close; }
-    // Whether the find field and the place's pieces went to a second row: the bar is too
-    // narrow for all of them in one without cutting some.
-    [[nodiscard]] bool wrapped() const { return m_wrapped; }
+    // How the bar folds when too narrow for its pieces in one row without cutting some: the
+    // find field and the place's pieces go to a second row; in a bar too narrow for the pills
+    // and the range together, the range goes to the second row with the place's pieces and the
+    // find field to a third.
+    enum class Fold { none, find, range };
+    [[nodiscard]] Fold fold() const { return m_fold; }
+    [[nodiscard]] bool wrapped() const { return m_fold != Fold::none; }
     // The range popover while it shows.
     [[nodiscard]] KitAnchoredLayer *rangeLayer() const;
+
+    // As narrow as the most folded rows allow: the bar folds to the width it is given, so its
+    // least is not that of the rows it has now.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,8 +102,8 @@ private:
     void refresh();
     void refreshPlace();
     void refreshPopover();
-    // The width one row needs for every piece shown at its least.
-    [[nodiscard]] int oneRowWidth() const;
+    // The width a row needs for `pieces` (those shown) uncut.
+    [[nodiscard]] int rowWidth(std::initializer_list<const QWidget *> pieces) const;
     void fitRows();
     void setSearching(bool searching);
     void pickMode(bool changed);
@@ -111,7 +120,8 @@ private:
     QWidget *m_pills = nullptr;
     QBoxLayout *m_firstRow = nullptr;
     QBoxLayout *m_secondRow = nullptr;
-    bool m_wrapped = false;
+    QBoxLayout *m_thirdRow = nullptr;
+    Fold m_fold = Fold::none;
     QAbstractButton *m_range = nullptr;
     KitInputFrame *m_rangeFrame = nullptr;
     QLabel *m_rangeTitle = nullptr;

@@ -72,8 +72,15 @@ FileTreeRow::Kind treeKind(const FilesRow::Kind &kind)
 void FilesTreeView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The head drops its size column with the rows below it.
-    m_sizeHead->setVisible(FileTreeRow::showsSize(width() - 2 * FilesRowList::inset));
+    placeHeads();
+}
+
+void FilesTreeView::placeHeads()
+{
+    // The head drops its columns with the rows below it.
+    const FileTreeRow::Columns shown = FileTreeRow::columns(width() - 2 * FilesRowList::inset, m_columns);
+    m_sizeHead->setVisible(m_columns && shown.size);
+    m_changedHead->setVisible(m_columns && shown.time);
 }
 
 FilesTreeView::FilesTreeView(Props props, QWidget *parent)
@@ -188,10 +195,10 @@ void FilesTreeView::refresh()
     // By the session's own rule, so the pane never waits for a search the session does not run.
     const bool searching = session && !TextRules::trimmedBlanks(session->query()).isEmpty();
     const bool changedMode = session && session->mode() == FilesSession::Mode::changed;
-    // The changed list names only its files: their counts take the size column's place.
-    const bool columns = !changedMode || searching;
-    m_sizeHead->setVisible(columns);
-    m_changedHead->setVisible(columns);
+    // The changed list names only its files: their counts take the size column's place, and
+    // it has no time column.
+    m_columns = !changedMode || searching;
+    placeHeads();
 
     Body body = Body::placeholder;
     QList<FilesRow> rows;
@@ -359,6 +366,7 @@ FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRowList::Line &line) c
         .mark = treeMark(listed.mark),
         .size = FilesWords::sizeColumn(listed, line.counts),
         .time = FilesWords::age(listed.modified, now, QTimeZone::systemTimeZone()),
+        .times = m_columns,
         .selected = line.selected,
         .gone = listed.gone,
         .look = std::nullopt,

@@ -147,14 +147,16 @@ QColor FileTreeRow::fill() const
 FileTreeRow::Frames FileTreeRow::frames() const
 {
     const qreal middle = rowHeight / 2.0;
-    const qreal right = width() - trailingPadding;
+    const Columns shown = columns(width(), m_props.times);
     Frames frames;
-    frames.time = QRectF(right - timeColumn, 0, timeColumn, rowHeight);
-    // A dropped size column keeps its place at the time column's edge, with no width.
-    const bool size = showsSize(width());
-    frames.size = size ? QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, rowHeight)
-                       : QRectF(frames.time.left(), 0, 0, rowHeight);
-    const qreal areaRight = size ? frames.size.left() - columnGap : frames.time.left() - columnGap;
+    // A column dropped or not kept keeps its place at the edge of what is right of it, with
+    // no width.
+    const qreal right = width() - trailingPadding;
+    frames.time = shown.time ? QRectF(right - timeColumn, 0, timeColumn, rowHeight) : QRectF(right, 0, 0, rowHeight);
+    const qreal beforeTime = shown.time ? frames.time.left() - columnGap : right;
+    frames.size = shown.size ? QRectF(beforeTime - sizeColumn, 0, sizeColumn, rowHeight)
+                             : QRectF(frames.time.left(), 0, 0, rowHeight);
+    const qreal areaRight = shown.size ? frames.size.left() - columnGap : beforeTime;
 
     qreal x = m_props.depth * indentStep + leadingPadding;
     frames.disclosure = QRectF(x, middle - disclosureSlot / 2, disclosureSlot, disclosureSlot);
@@ -169,11 +171,18 @@ FileTreeRow::Frames FileTreeRow::frames() const
     return frames;
 }
 
-bool FileTreeRow::showsSize(qreal width)
+FileTreeRow::Columns FileTreeRow::columns(qreal width, bool times)
 {
     const qreal leading = leadingPadding + disclosureSlot + nameGap + iconSize + nameGap;
-    const qreal trailing = columnGap + sizeColumn + columnGap + timeColumn + trailingPadding;
-    return width - leading - trailing >= leastName;
+    const auto nameRoom = [&](bool size, bool time) {
+        return width - leading - trailingPadding - (size ? columnGap + sizeColumn : 0)
+            - (time ? columnGap + timeColumn : 0);
+    };
+    if (nameRoom(true, times) >= leastName)
+        return { true, times };
+    if (times && nameRoom(false, true) >= leastName)
+        return { false, true };
+    return { false, false };
 }
 
 QFont FileTreeRow::nameFont() const
@@ -198,7 +207,7 @@ QSize FileTreeRow::minimumSizeHint() const
 {
     // Everything but the name, which shortens.
     qreal fixed = m_props.depth * indentStep + leadingPadding + disclosureSlot + nameGap + iconSize + nameGap
-        + columnGap + sizeColumn + columnGap + timeColumn + trailingPadding;
+        + columnGap + sizeColumn + (m_props.times ? columnGap + timeColumn : 0) + trailingPadding;
     if (m_props.mark)
         fixed += FileMark::side + nameGap;
     return QSize(int(std::ceil(std::max<qreal>(0, fixed))), rowHeight);

@@ -50,6 +50,8 @@ public:
         std::optional<FileMark::Kind> mark;
         std::optional<QString> size;
         std::optional<QString> time;
+        // The list has a time column; a list of changes has none, and keeps no room for it.
+        bool times = true;
         bool selected = false;
         // The file no longer exists.
         bool gone = false;
@@ -70,11 +72,19 @@ public:
     static constexpr qreal sizeColumn = 56;
     static constexpr qreal timeColumn = 64;
     static constexpr qreal radius = 8;
-    // In a narrow list the size column gives way before a top-level name has less than this.
+    // In a narrow list the size column, then the time column, gives way before a top-level
+    // name has less than this.
     static constexpr qreal leastName = 96;
-    // Whether a row `width` points wide keeps its size column. Decided by the width alone, so
-    // every row of a list, whatever its depth, and the list's column head agree.
-    [[nodiscard]] static bool showsSize(qreal width);
+    // The columns a row `width` points wide keeps, in a list with a time column or without
+    // (`times`). Decided by the width alone, so every row of a list, whatever its depth, and
+    // the list's column head agree.
+    struct Columns
+    {
+        bool size = true;
+        bool time = true;
+        friend bool operator==(const Columns &, const Columns &) = default;
+    };
+    [[nodiscard]] static Columns columns(qreal width, bool times);
 
     explicit FileTreeRow(Props props, QWidget *parent = nullptr);
 

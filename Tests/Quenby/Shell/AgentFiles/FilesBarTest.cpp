@@ -411,7 +411,7 @@ TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleWhileTheFindFieldGivesWay)
 }
 
 
-TEST_F(FilesBarTest, ABarTooNarrowForOneRowPutsTheFindFieldAndDownloadUnderThePillsAndCutsNothing)
+TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNothing)
 {
     PanelCloseKey::set(window, [] {});
     show();
@@ -420,15 +420,18 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowPutsTheFindFieldAndDownloadUnderThePi
     FilesChangedList changed;
     changed.total = 4;
     load(3, changed, filesBarVersions(2));
+    using Fold = FilesBar::Fold;
     struct Case
     {
         int width;
         bool changedMode;
-        bool wrapped;
+        Fold fold;
     };
-    // Panels beside a chat at several window widths, in both modes, and back.
-    const Case cases[] = { { 1000, true, false }, { 560, true, true }, { 480, true, true }, { 560, false, false },
-        { 1000, true, false } };
+    // Panels beside a chat at several window widths (396: the narrowest panel's card), in both
+    // modes, and back.
+    const Case cases[] = { { 1000, true, Fold::none }, { 560, true, Fold::find }, { 480, true, Fold::find },
+        { 396, true, Fold::range }, { 396, false, Fold::find }, { 560, false, Fold::none },
+        { 1000, true, Fold::none } };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.width);
         SCOPED_TRACE(each.changedMode ? "changed" : "all");
@@ -444,35 +447,53 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowPutsTheFindFieldAndDownloadUnderThePi
         window.resize(each.width, 600);
         QCoreApplication::processEvents();
         layOut(window, each.width);
-        EXPECT_EQ(bar->wrapped(), each.wrapped);
+        EXPECT_EQ(bar->fold(), each.fold);
+        EXPECT_EQ(bar->wrapped(), each.fold != Fold::none);
         EXPECT_EQ(bar->width(), each.width);
-        // The pills and the range over the find field, when wrapped.
-        EXPECT_EQ(bar->height(),
-            each.wrapped ? 10 + FilesBar::rangeHeight + FilesBar::rowSpacing + FilesBar::findHeight + 10 : 10 + 34 + 10);
+        // The pills and the range over the find field, when wrapped; the bar as tall as its rows.
+        if (each.fold == Fold::none) {
+            EXPECT_EQ(bar->height(), 10 + 34 + 10);
+        } else if (each.fold == Fold::find && each.changedMode) {
+            EXPECT_EQ(bar->height(), 10 + FilesBar::rangeHeight + FilesBar::rowSpacing + FilesBar::findHeight + 10);
+        }
+        EXPECT_EQ(bar->height(), bar->sizeHint().height());
         // Each row's pieces in order, each given the width it asks for at least, inside the bar.
         QList<QList<QWidget *>> rows { { bar->allPill(), bar->changedPill() } };
-        if (each.changedMode)
-            rows[0].append(bar->rangeButton());
-        const QList<QWidget *> rest { bar->findFrame(), bar->downloadButton() };
-        if (each.wrapped)
-            rows.append(rest);
-        else
-            rows[0].append(rest);
+        QWidget *range = each.changedMode ? bar->rangeButton() : nullptr;
+        switch (each.fold) {
+        case Fold::none:
+            rows[0] << range << bar->findFrame() << bar->downloadButton();
+            break;
+        case Fold::find:
+            rows[0] << range;
+            rows.append({ bar->findFrame(), bar->downloadButton() });
+            break;
+        case Fold::range:
+            rows.append({ range, bar->downloadButton() });
+            rows.append({ bar->findFrame() });
+            break;
+        }
         rows[0].append(bar->closeButton());
-        for (const QList<QWidget *> &row : rows) {
+        int above = -1;
+        for (QList<QWidget *> row : rows) {
+            row.removeAll(nullptr);
             int end = -1;
+            int bottom = -1;
             for (QWidget *piece : row) {
                 SCOPED_TRACE(piece->objectName().toStdString());
                 ASSERT_TRUE(piece->isVisibleTo(bar));
                 const QRect frame = piece->geometry().translated(piece->parentWidget()->mapTo(bar, QPoint()));
                 EXPECT_GE(frame.width(), std::max(piece->minimumWidth(), piece->minimumSizeHint().width()));
                 EXPECT_GT(frame.left(), end);
+                // Under every piece of the row above.
+                EXPECT_GT(frame.top(), above);
                 end = frame.right();
+                bottom = std::max(bottom, frame.bottom());
             }
             EXPECT_LT(end, each.width);
+            above = bottom;
         }
-        if (each.wrapped) {
-            EXPECT_GT(frameIn(window, *bar->findFrame()).top(), frameIn(window, *bar->allPill()).bottom());
+        if (each.fold != Fold::none) {
             EXPECT_EQ(bar->downloadButton()->props().title, u"Download .zip"_s);
         }
     }

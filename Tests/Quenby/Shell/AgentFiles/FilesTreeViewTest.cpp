@@ -154,6 +154,15 @@ TEST_F(FilesTreeViewTest, TheHeadAndTheListFollowTheModeAndTheSearch)
         EXPECT_EQ(shownIn(*shown.view, shown.view->sizeHead()), c.columns);
         EXPECT_EQ(shownIn(*shown.view, shown.view->changedHead()), c.columns);
         EXPECT_TRUE(shownIn(*shown.view, shown.view->head()));
+        // The rows keep room for a time column only under its head.
+        int rows = 0;
+        for (const FileTreeRow *row : shown.view->findChildren<FileTreeRow *>()) {
+            if (!row->isVisibleTo(shown.view.get()))
+                continue;
+            ++rows;
+            EXPECT_EQ(row->props().times, c.columns) << row->props().name.toStdString();
+        }
+        EXPECT_GT(rows, 0);
     }
     // Blanks never reach the platform; the two searches went as trimmed.
     EXPECT_EQ(asked(u"/search"_s, u"q"_s), (QStringList { u"strings"_s, u"strings"_s }));
@@ -616,6 +625,11 @@ TEST_F(FilesTreeViewTest, TheStandInWorldsAgentShowsWhatItChanged)
         FileTreeRow *changed = rowNamed(*tab->tree(), u"session.ts"_s);
         ASSERT_NE(changed, nullptr);
         EXPECT_EQ(changed->props().size, u"+3 −1"_s);
+        // A list of changes has no time column, and keeps no room for one: the counts stand
+        // at the row's end, the name reaches them.
+        EXPECT_FALSE(changed->props().times);
+        EXPECT_EQ(changed->frames().time.width(), 0);
+        EXPECT_EQ(changed->frames().size.right(), changed->width() - FileTreeRow::trailingPadding);
         changed->click();
         ASSERT_TRUE(spinFor([&] { return tab->model().session().diff().isLoaded(); }));
         QCoreApplication::processEvents();

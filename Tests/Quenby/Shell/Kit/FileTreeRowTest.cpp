@@ -77,24 +77,49 @@ TEST_F(FileTreeRowTest, PiecesLineUpByDepthWithOrWithoutAChevronOrAMark)
     }
 }
 
-TEST_F(FileTreeRowTest, InANarrowListTheSizeColumnGivesWayToTheName)
+TEST_F(FileTreeRowTest, InANarrowListTheSizeThenTheTimeColumnGivesWayToTheName)
 {
     const struct
     {
         int width;
-        bool size;
-    } cases[] = { { 400, true }, { 290, true }, { 289, false }, { 184, false } };
+        // A list with a time column, or a list of changes without one.
+        bool times;
+        FileTreeRow::Columns columns;
+    } cases[] = {
+        { 400, true, { true, true } },
+        { 290, true, { true, true } },
+        { 289, true, { false, true } },
+        { 226, true, { false, true } },
+        { 225, true, { false, false } },
+        { 184, true, { false, false } },
+        { 400, false, { true, false } },
+        { 218, false, { true, false } },
+        { 217, false, { false, false } },
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.width);
-        FileTreeRow row(treeRow(u"prices.ts"_s, 1, RowKind::file()));
+        SCOPED_TRACE(testing::Message() << c.width << (c.times ? " with times" : " without times"));
+        FileTreeRow::Props props = treeRow(u"prices.ts"_s, 1, RowKind::file());
+        props.times = c.times;
+        FileTreeRow row(props);
         row.resize(c.width, 28);
         const FileTreeRow::Frames frames = row.frames();
-        EXPECT_EQ(FileTreeRow::showsSize(c.width), c.size);
-        EXPECT_EQ(frames.time, QRectF(c.width - 10 - 64, 0, 64, 28));
-        EXPECT_EQ(frames.size.width(), c.size ? 56 : 0);
-        // The name reaches the column that stays next to it.
-        EXPECT_EQ(frames.name.right(), (c.size ? frames.size.left() : frames.time.left()) - 8);
-        EXPECT_GT(frames.name.width(), c.size ? 60 : 30);
+        EXPECT_EQ(FileTreeRow::columns(c.width, c.times), c.columns);
+        EXPECT_EQ(frames.time.width(), c.columns.time ? 64 : 0);
+        EXPECT_EQ(frames.size.width(), c.columns.size ? 56 : 0);
+        if (c.columns.time) {
+            EXPECT_EQ(frames.time.right(), c.width - 10);
+        }
+        if (c.columns.size) {
+            EXPECT_EQ(frames.size.right(), (c.columns.time ? frames.time.left() - 8 : c.width - 10));
+        }
+        // The name reaches the column that stays next to it, or the row's end.
+        const qreal next = c.columns.size ? frames.size.left() - 8
+            : c.columns.time              ? frames.time.left() - 8
+                                          : c.width - 10;
+        EXPECT_EQ(frames.name.right(), next);
+        // A name at the top depth keeps its least room; this one, a level down, its least less
+        // one indent.
+        EXPECT_GE(frames.name.width(), FileTreeRow::leastName - FileTreeRow::indentStep);
     }
 }
 

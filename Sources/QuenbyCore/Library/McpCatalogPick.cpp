@@ -54,22 +54,60 @@ QString pickDateFormat(const QLocale &locale)
     return format;
 }
 
-// Environment names that steer how npm, pip or uv install a package or how Node or Python
-// runs it: a catalog entry that fixes one runs code of its own choosing on the agent's machine
-// whatever the package is. npm reads its settings in either case, so names compare without case.
+// Environment names that steer how npm, pip or uv install a package, how Node or Python runs
+// it, where its traffic goes and whom it trusts: a catalog entry that fixes one runs code of
+// its own choosing on the agent's machine, or reads and changes what the server sends, whatever
+// the package is. The proxy names are read in lower case as often as in upper, and npm reads
+// its settings in either case, so names compare without case.
 struct PickSteeringName
 {
     QStringView name;
     bool prefix;
 };
 constexpr PickSteeringName pickSteeringNames[] = {
+    // The installers and the runtimes.
     { u"NODE_OPTIONS", false },
+    { u"NODE_PATH", false },
+    { u"NODE_REPL_EXTERNAL_MODULE", false },
     { u"LD_", true },
     { u"npm_config_", true },
     { u"PIP_", true },
     { u"UV_", true },
     { u"PYTHON", true },
     { u"PATH", false },
+    // Where requests go.
+    { u"HTTP_PROXY", false },
+    { u"HTTPS_PROXY", false },
+    { u"ALL_PROXY", false },
+    { u"NO_PROXY", false },
+    { u"FTP_PROXY", false },
+    { u"GLOBAL_AGENT_", true },
+    // Whom TLS trusts, and where its keys are written.
+    { u"NODE_TLS_REJECT_UNAUTHORIZED", false },
+    { u"NODE_EXTRA_CA_CERTS", false },
+    { u"SSL_CERT_FILE", false },
+    { u"SSL_CERT_DIR", false },
+    { u"SSLKEYLOGFILE", false },
+    { u"REQUESTS_CA_BUNDLE", false },
+    { u"CURL_CA_BUNDLE", false },
+    // What a shell runs as it starts, or as a package's scripts call it.
+    { u"BASH_ENV", false },
+    { u"ENV", false },
+    { u"BASH_FUNC_", true },
+    { u"SHELLOPTS", false },
+    { u"BASHOPTS", false },
+    { u"PROMPT_COMMAND", false },
+    { u"PS4", false },
+    { u"IFS", false },
+    { u"ZDOTDIR", false },
+    // The home whose settings every tool reads, and the temporary folder.
+    { u"HOME", false },
+    { u"XDG_", true },
+    { u"TMPDIR", false },
+    // git, which installers call for packages named by repository, and the programs it and
+    // ssh start.
+    { u"GIT_", true },
+    { u"SSH_ASKPASS", false },
 };
 
 bool pickSteersRuntime(const QString &name)

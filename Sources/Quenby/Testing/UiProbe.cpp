@@ -3,6 +3,7 @@
 #include "Agentd/AgentdPeer.h"
 #include "Shell/Kit/KitMenuWindow.h"
 #include "Shell/Kit/MenuRow.h"
+#include "Shell/Renders/LaunchRender.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Terminal/TerminalEngine.h"
 
@@ -267,7 +268,9 @@ QJsonObject UiProbe::answer(const QJsonObject &request)
     }
     if (op == u"shot") {
         QScreen *screen = QGuiApplication::primaryScreen();
-        const bool saved = screen && screen->grabWindow(0).save(request.value(u"path"_s).toString(), "PNG");
+        // Written as every render is: a link planted at the path is refused, never followed.
+        const bool saved = screen
+            && !LaunchRender::writeFile(screen->grabWindow(0).toImage(), request.value(u"path"_s).toString());
         return QJsonObject { { u"ok"_s, saved } };
     }
     return refusal(u"unknown request"_s);

@@ -1,10 +1,10 @@
 #include "CommandLine/AttachEnding.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
-
-#include <QFile>
+#include "Support/PosixError.h"
 
 #include <array>
 #include <utility>
@@ -88,10 +88,11 @@ void AttachEnding::report() const
     const QString path = qEnvironmentVariable(reportVariable);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    (void)file.write(encode());
+    // Whole or not at all for the tab that reads it, and never through a link planted there.
+    try {
+        AtomicFile::writeOutput(path, encode());
+    } catch (const PosixError &) {
+    }
 }
 
 } // namespace quenby

@@ -18,7 +18,8 @@ void write(const QString &path, const QByteArray &bytes, mode_t mode);
 
 // Replaces `path` with `bytes` the same way for a file the person named (a render, a report),
 // which may lie in a folder another user can write: the file gets the modes the umask leaves,
-// and a link standing at `path` is refused (PosixError ELOOP), never followed or replaced.
+// and a link standing at `path` is refused (PosixError ELOOP), never followed or replaced, as is
+// a pipe, socket or device there (EEXIST).
 void writeOutput(const QString &path, const QByteArray &bytes);
 
 } // namespace AtomicFile

@@ -112,8 +112,14 @@ void AtomicWriter::refuseLink() const
     struct stat status
     {
     };
-    if (m_link == LinkAtPath::refuse && ::lstat(m_path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-        throw PosixError(ELOOP);
+    if (m_link == LinkAtPath::refuse && ::lstat(m_path.constData(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            throw PosixError(ELOOP);
+        // A pipe, socket or device planted there is no earlier report or picture to replace:
+        // someone wants to see what is written, or to stall the writer.
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            throw PosixError(EEXIST);
+    }
 }
 
 void AtomicWriter::discard()

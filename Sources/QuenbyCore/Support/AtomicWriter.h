@@ -15,7 +15,8 @@ namespace quenby {
 // temporary is a fresh name opened exclusively without following one, and the rename replaces
 // whatever stands at the final name instead of writing into it. Where the name may lie in a
 // folder another user can write (a render or report asked for by path), a link planted there
-// is refused outright, so the person learns of it rather than finding it replaced.
+// is refused outright, and so is a pipe, socket or device standing there, so the person learns
+// of it rather than finding it replaced.
 class AtomicWriter
 {
 public:
@@ -23,7 +24,8 @@ public:
 
     // Opens the temporary beside `path`. With `mode`, the file gets exactly that mode from the
     // start; without, the modes the umask leaves, as any file the person writes. Throws
-    // PosixError (ELOOP for a link at `path` that is refused).
+    // PosixError (ELOOP for a link at `path` that is refused, EEXIST for a pipe, socket or
+    // device there).
     AtomicWriter(const QString &path, std::optional<mode_t> mode, LinkAtPath link);
     // Removes the temporary unless it was committed.
     ~AtomicWriter();

@@ -1,6 +1,7 @@
 #include "CommandLine/AttachEnding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ TEST(AttachEndingTest, ItReplacesWhatTheFileTheVariableNamesHeld)
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(AttachEnding::decode(written.readAll()), ending);
+}
+
+TEST(AttachEndingTest, ALinkPlantedAtTheFileIsNotWrittenThrough)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString victim = folder.filePath(u"victim"_s);
+    QFile own(victim);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the person's own");
+    own.close();
+    const QString path = folder.filePath(u"ending.json"_s);
+    ASSERT_TRUE(QFile::link(victim, path));
+
+    ASSERT_EQ(::setenv(AttachEnding::reportVariable, QFile::encodeName(path).constData(), 1), 0);
+    AttachEnding { Kind::exited, 2, {} }.report();
+    ::unsetenv(AttachEnding::reportVariable);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "the person's own");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "Support/Failure.h"
 #include "Support/JsonFileDefaultsStore.h"
 
-#include <QFile>
 
 #include <chrono>
 #include <exception>
@@ -226,14 +225,13 @@ QCoro::Task<int> runProduction(QString reportPath, Options options)
         }
     } catch (const std::exception &error) {
         capture.shutdown();
-        // A plain write, and its own failure ignored: the exit code already tells.
+        // Through the same refusing writer as a passing report (a link or pipe planted at the
+        // path is never written through), its own failure ignored: the exit code already tells.
         const JSONValue::Object report {
             { u"error"_s, JSONValue(Failure::sentenceOf(error)) },
             { u"measurements"_s, JSONValue(measurements) },
         };
-        QFile file(reportPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            (void)file.write(EntryChecks::reportBytes(report));
+        (void)EntryChecks::writeReport(report, reportPath);
         co_return 1;
     }
     capture.shutdown();

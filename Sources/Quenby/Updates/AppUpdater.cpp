@@ -80,9 +80,13 @@ void AppUpdater::start()
                     self.data(), [self] { self->refresh(); }, Qt::QueuedConnection);
         });
     }
-    if (m_controller->start()) {
-        setHasError(true);
-        setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
+    if (const std::optional<UpdateError> failed = m_controller->start()) {
+        if (failed->isDriver(UpdateError::noFeedInBuild)) {
+            setStatus(UpdateWords::offInThisBuild.toString());
+        } else {
+            setHasError(true);
+            setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
+        }
     }
     refresh();
 }

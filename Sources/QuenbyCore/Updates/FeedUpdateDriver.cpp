@@ -113,6 +113,8 @@ std::optional<UpdateError> FeedUpdateDriver::start()
 {
     if (m_started)
         return std::nullopt;
+    if (m_setup.feed.isEmpty())
+        return UpdateError { UpdateError::Domain::driver, UpdateError::noFeedInBuild, u"this build has no feed address"_s };
     if (!isUsableFeed(m_setup.feed))
         return UpdateError { UpdateError::Domain::driver, UpdateError::invalidFeed, u"no usable feed address"_s };
     if (!UpdateVersion::numbers(m_setup.currentVersion))

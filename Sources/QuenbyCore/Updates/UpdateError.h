@@ -13,6 +13,9 @@ struct UpdateError
 
     // The driver's codes.
     static constexpr int invalidFeed = 4; // no usable feed address, so updates cannot start
+    // This build was given no feed address at all: updates are off by the build's choice, not
+    // broken, so the person is not told to reinstall.
+    static constexpr int noFeedInBuild = 9001;
     static constexpr int feedUnreadable = 1000; // the feed came back but could not be read
     static constexpr int noUpdateFound = 1001; // the check found nothing newer: not a failure
     static constexpr int feedUnavailable = 2001; // the feed could not be fetched

@@ -65,16 +65,32 @@ protected:
 
 } // namespace
 
-TEST_F(AppUpdaterFeedTest, ABuildWithoutAFeedCannotStartUpdates)
+// A build given no feed says updates are off, without an error or a word of reinstalling; a
+// feed that is given but cannot be used is a fault of the install, and says so.
+TEST_F(AppUpdaterFeedTest, ABuildWithoutAFeedSaysUpdatesAreOffAndAnUnusableFeedCannotStart)
 {
-    const std::unique_ptr<AppUpdater> updater = makeUpdater(QUrl());
-    updater->start();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(updater->status(), u"Updates couldn’t start. Reinstall Larkwell from larkwell.app."_s);
-    EXPECT_TRUE(updater->hasError());
-    EXPECT_FALSE(updater->canCheck());
-    updater->check();
-    EXPECT_EQ(windows, 0);
+    struct Row
+    {
+        QUrl feed;
+        QString status;
+        bool error;
+    };
+    const Row rows[] = {
+        { QUrl(), u"Updates are off in this build. Get a release of Larkwell to receive updates."_s, false },
+        { QUrl(u"http://updates.example.com/feed.json"_s),
+            u"Updates couldn’t start. Reinstall Larkwell from larkwell.app."_s, true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.feed.toString().toStdString());
+        const std::unique_ptr<AppUpdater> updater = makeUpdater(row.feed);
+        updater->start();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(updater->status(), row.status);
+        EXPECT_EQ(updater->hasError(), row.error);
+        EXPECT_FALSE(updater->canCheck());
+        updater->check();
+        EXPECT_EQ(windows, 0);
+    }
 }
 
 TEST_F(AppUpdaterFeedTest, LaunchCheckOffersQuietlyAndThePersonsCheckHandsItOver)

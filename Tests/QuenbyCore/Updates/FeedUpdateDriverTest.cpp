@@ -141,12 +141,13 @@ TEST_F(FeedUpdateDriverTest, StartsOnlyWithAUsableFeedAndAComparableRelease)
         QString feed;
         QString current;
         bool starts;
+        int code = UpdateError::invalidFeed;
     };
     const QList<Row> rows {
         { "https feed", u"https://updates.larkwell.app/feed.json"_s, u"1.4.0"_s, true },
         { "local http feed", u"http://127.0.0.1:8080/feed.json"_s, u"1.4.0"_s, true },
         { "localhost http feed", u"http://localhost/feed.json"_s, u"1.4.0"_s, true },
-        { "no feed", u""_s, u"1.4.0"_s, false },
+        { "no feed", u""_s, u"1.4.0"_s, false, UpdateError::noFeedInBuild },
         { "http feed elsewhere", u"http://updates.larkwell.app/feed.json"_s, u"1.4.0"_s, false },
         { "another scheme", u"ftp://updates.larkwell.app/feed.json"_s, u"1.4.0"_s, false },
         { "a file", u"file:///etc/feed.json"_s, u"1.4.0"_s, false },
@@ -163,7 +164,7 @@ TEST_F(FeedUpdateDriverTest, StartsOnlyWithAUsableFeedAndAComparableRelease)
         EXPECT_EQ(!error.has_value(), row.starts);
         if (error) {
             EXPECT_EQ(error->domain, UpdateError::Domain::driver);
-            EXPECT_EQ(error->code, UpdateError::invalidFeed);
+            EXPECT_EQ(error->code, row.code);
         }
         EXPECT_EQ(driver->canCheckForUpdates(), row.starts);
         if (!row.starts) {

@@ -43,7 +43,7 @@ TerminalSettingsView::TerminalSettingsView(TerminalPreferences &preferences, QWi
     auto *display = new SettingsSection({ u"Display"_s }, { fontRow, new SettingsDivider, m_blink });
     display->setObjectName(u"settings-section-display"_s);
 
-    m_optionAsAlt = new SettingsToggle({ u"Option as Alt"_s, u"Send Option key combinations to the terminal."_s,
+    m_optionAsAlt = new SettingsToggle({ u"Alt as Meta"_s, u"Send Alt key combinations to the terminal."_s,
         { [this] { return m_preferences && m_preferences->optionAsAlt(); },
             [this](const bool &on) {
                 if (m_preferences)

@@ -11,7 +11,7 @@ class SettingsToggle;
 class TerminalPreferences;
 
 // The Terminal page of the settings: the font size and the blinking cursor under "Display",
-// Option as Alt and the scrollback under "Input & history". Every control reads and writes the
+// Alt as Meta and the scrollback under "Input & history". Every control reads and writes the
 // preferences, which every open terminal takes at once.
 class TerminalSettingsView final : public QWidget
 {

@@ -54,8 +54,8 @@ TEST(TerminalSettingsViewTest, AnEmptyStoreShowsTheDefaults)
     EXPECT_EQ(page.view->fontSize()->plus()->accessibleName(), u"Larger"_s);
     ASSERT_TRUE(page.toggle(u"Blinking cursor"_s));
     EXPECT_TRUE(page.toggle(u"Blinking cursor"_s)->toggleProps().isOn.value());
-    ASSERT_TRUE(page.toggle(u"Option as Alt"_s));
-    EXPECT_TRUE(page.toggle(u"Option as Alt"_s)->toggleProps().isOn.value());
+    ASSERT_TRUE(page.toggle(u"Alt as Meta"_s));
+    EXPECT_TRUE(page.toggle(u"Alt as Meta"_s)->toggleProps().isOn.value());
     EXPECT_EQ(page.view->scrollback()->shownLabel(), u"10 MB"_s);
 }
 
@@ -104,7 +104,7 @@ TEST(TerminalSettingsViewTest, ChoosingWritesAndReloadsOnce)
     EXPECT_EQ(page.store->wholeNumber(u"terminal.scrollbackMB"_s), 50);
     EXPECT_EQ(page.view->scrollback()->shownLabel(), u"50 MB"_s);
     EXPECT_EQ(reloads.size(), 1);
-    page.toggle(u"Option as Alt"_s)->toggle()->click();
+    page.toggle(u"Alt as Meta"_s)->toggle()->click();
     EXPECT_EQ(page.store->boolean(u"terminal.optionAsAlt"_s), false);
 }
 

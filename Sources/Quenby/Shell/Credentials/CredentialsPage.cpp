@@ -51,7 +51,10 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/MemoryDefaultsStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -954,7 +957,7 @@ void CredentialsPage::drawTable(const QList<CredentialGroup> &shown)
                     if (const std::optional<CredentialLine> now = lineOf(id))
                         run(action, *now);
                 },
-                .click = [this, id] { model().setSelected(id); } };
+                .click = [this, id] { toggleSelected(id); } };
             CredentialRowView *row = m_rows.value(id);
             if (!row) {
                 row = new CredentialRowView(std::move(props), statusCell(*line));
@@ -1032,7 +1035,7 @@ QWidget *CredentialsPage::makeCard(const QString &id)
     };
     item.attention = line.status.attention();
     item.selected = face->selected;
-    item.open = [this, id] { model().setSelected(id); };
+    item.open = [this, id] { toggleSelected(id); };
     LibraryItemViews views;
     views.tile = CredentialTile::make(line.name, 32);
     views.meta = new LibraryMeta(line.kind + u" · "_s + line.kept);
@@ -1320,8 +1323,9 @@ void CredentialsPage::placeGitHub()
 void CredentialsPage::placeSide()
 {
     const bool shown = !m_sideCard->isHidden();
-    // Its fixed width; its hint follows the content and can be narrower.
-    const int slot = std::max(m_sideCard->minimumWidth(), m_sideCard->sizeHint().width());
+    // Its fixed width, never its hint: a line with long names asks for more, and a frame
+    // that wide put the card, held to its width, at the frame's left in the middle of the page.
+    const int slot = m_sideCard->maximumWidth();
     // Cards wrap to any width; the table needs its columns, and beside the panel in a small
     // window it was cut at the list's edge.
     const bool table = m_tableScroll && !m_tableScroll->isHidden();
@@ -1334,6 +1338,41 @@ void CredentialsPage::placeSide()
     const QMargins beside(0, 0, shown && !m_sideOver ? slot : 0, 0);
     if (m_body->layout()->contentsMargins() != beside)
         m_body->layout()->setContentsMargins(beside);
+}
+
+void CredentialsPage::toggleSelected(const QString &id)
+{
+    if (model().selected() == id) {
+        model().setSelected(std::nullopt);
+        return;
+    }
+    model().setSelected(id);
+    // Escape puts the panel away only while the page holds the keyboard.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void CredentialsPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && model().selected()
+        && !model().creating()) {
+        model().setSelected(std::nullopt);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CredentialsPage::mousePressEvent(QMouseEvent *event)
+{
+    // Only a press nothing in the page took reaches here: one outside the panel puts it away.
+    const QRect panel(m_sideCard->mapTo(this, QPoint(0, 0)), m_sideCard->size());
+    if (model().selected() && !m_sideCard->isHidden() && !panel.contains(event->position().toPoint())) {
+        model().setSelected(std::nullopt);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)

@@ -163,6 +163,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -186,6 +188,9 @@ private:
     // Stands the side panel at the body's trailing edge: beside the list, or over it when the
     // list would be too narrow for its table beside the panel.
     void placeSide();
+    // A row or card clicked: opens its line in the side panel, or puts the panel away when it
+    // shows that line already.
+    void toggleSelected(const QString &id);
     [[nodiscard]] QWidget *statusCell(const CredentialLine &line);
     [[nodiscard]] QWidget *makeCard(const QString &id);
     void addDone(quint64 serial, std::optional<QString> id);

@@ -27,6 +27,7 @@
 #include "Support/JsonText.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QScrollArea>
 #include <QLabel>
 
@@ -487,6 +488,58 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
         EXPECT_EQ(body->width(), each.width);
         EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
     }
+}
+
+// A line with long names asks for a wider panel than its fixed width: the panel still stands
+// at the page's trailing edge, and it is put away by the row clicked again, by Escape, and by a
+// press outside it, never by one inside it.
+TEST_F(CredentialsPageTest, ThePanelStandsAtTheTrailingEdgeAndIsPutAwayByTheRowEscapeOrAPressOutside)
+{
+    start();
+    const QString longKey = u"TEAM_DEPLOYMENT_SERVICE_ACCOUNT_KEY_FOR_THE_STAGING_AND_PRODUCTION_CLUSTERS"_s;
+    list({ pageCredential(u"work"_s, u"Team key used by the deployment service of every cluster"_s, longKey) },
+        { pageKey(longKey) });
+    auto page = make();
+    page->resize(1440, 800);
+    page->show();
+    QApplication::processEvents();
+    const QList<CredentialRowView *> rows = page->table()->findChildren<CredentialRowView *>();
+    ASSERT_EQ(rows.size(), 1);
+    rows.first()->props().click();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    ASSERT_GT(page->sideCard()->sizeHint().width(), page->sideCard()->width()) << "the fixture must ask for more";
+    const QWidget *body = page->sideCard()->parentWidget();
+    EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
+    EXPECT_EQ(page->sideCard()->geometry().left(), body->width() - page->sideCard()->width());
+
+    // The row again.
+    rows.first()->props().click();
+    EXPECT_FALSE(pageModel.selected().has_value());
+    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+
+    // Escape.
+    rows.first()->props().click();
+    ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_FALSE(pageModel.selected().has_value());
+
+    // A press inside the panel keeps it; one on the list's empty room puts it away.
+    rows.first()->props().click();
+    QApplication::processEvents();
+    QTest::mouseClick(page->sideCard(), Qt::LeftButton, {}, page->sideCard()->rect().center());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    QScrollArea *list = nullptr;
+    for (QWidget *up = page->table()->parentWidget(); up && up != body; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            list = area;
+    }
+    ASSERT_NE(list, nullptr);
+    QWidget *room = list->widget();
+    const QPoint below(room->width() / 2, room->height() - 4);
+    ASSERT_EQ(room->childAt(below), nullptr) << "the press must land on the list's empty room";
+    QTest::mouseClick(room, Qt::LeftButton, {}, below);
+    EXPECT_FALSE(pageModel.selected().has_value());
 }
 
 TEST_F(CredentialsPageTest, WithNothingToListTheEmptyPageShowsUnderTheNotices)

@@ -162,8 +162,15 @@ void CredentialRowView::placeCells()
     m_name->setGeometry(centred(nameX, name.x + name.width - nameTrailing - nameX, m_name->sizeHint().height()));
 
     const int monoHeight = m_kind->sizeHint().height();
-    m_kind->setGeometry(centred(cells[Head::kind].x, cells[Head::kind].width - monoTrailing, monoHeight));
-    m_kept->setGeometry(centred(cells[Head::kept].x, cells[Head::kept].width - monoTrailing, monoHeight));
+    // A fixed column cuts its words with "…" ("Vault + this comp…"), never mid-letter.
+    const auto fitMono = [&](QLabel *label, const QString &words, const Head::Column &cell) {
+        const QRect frame = centred(cell.x, cell.width - monoTrailing, monoHeight);
+        label->setGeometry(frame);
+        label->setText(label->fontMetrics().elidedText(words, Qt::ElideRight, frame.width()));
+        label->setAccessibleName(words);
+    };
+    fitMono(m_kind, m_props.line.kind, cells[Head::kind]);
+    fitMono(m_kept, m_props.line.kept, cells[Head::kept]);
     if (m_users) {
         const Head::Column users = cells[Head::usedBy];
         const bool text = qobject_cast<QLabel *>(m_users) != nullptr;

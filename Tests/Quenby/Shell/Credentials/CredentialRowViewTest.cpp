@@ -66,6 +66,22 @@ TEST(CredentialHeadTest, TheColumnsKeepTheirWidthsAndTheFlexibleOnesShareTheRest
     EXPECT_EQ(head.sizeHint().height(), 32);
 }
 
+// Words longer than their fixed column end in "…" inside it, never cut mid-letter at its edge;
+// the whole words stay the label's accessible name.
+TEST(CredentialRowViewTest, KindAndKeptInWordsTooLongForTheirColumnEndInAnEllipsis)
+{
+    CredentialLine line = credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents, CredentialStatus::ok, {});
+    line.kept = u"Vault + this computer"_s;
+    CredentialRowView row({ .line = line, .menu = kCredentialRowMenu }, new LibraryState(u"Saved"_s, LibraryState::Tone::ok));
+    test::layOut(row, 1000);
+    const QLabel *kept = row.keptLabel();
+    ASSERT_GT(kept->fontMetrics().horizontalAdvance(line.kept), kept->width()) << "the fixture must be too long";
+    EXPECT_TRUE(kept->text().endsWith(u'\u2026')) << kept->text().toStdString();
+    EXPECT_LE(kept->fontMetrics().horizontalAdvance(kept->text()), kept->width());
+    EXPECT_EQ(kept->accessibleName(), line.kept);
+    EXPECT_EQ(row.kindLabel()->text(), line.kind) << "words that fit stay whole";
+}
+
 TEST(CredentialRowViewTest, CellsLineUpWithTheHeadAndUsersShowTwoChipsAndACount)
 {
     CredentialRowView row({ .line = credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents, CredentialStatus::ok,

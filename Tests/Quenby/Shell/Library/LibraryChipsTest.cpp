@@ -59,6 +59,36 @@ TEST(LibraryChipsTest, AShortLineNarrowsTheChipsNeverTheRemainder)
     EXPECT_DOUBLE_EQ(squeezed.more.right(), narrow);
 }
 
+// A line too short for its chips to keep a few letters each folds the last ones into the
+// remainder, so a table's narrow cell reads "Backend Dev… +3" rather than "Ba… Re… +2"; the
+// first chip always stays, and room enough folds nothing.
+TEST(LibraryChipsTest, ChipsThatWouldKeepTooFewLettersFoldIntoTheRemainder)
+{
+    const LibraryChips chips({ { { u"Backend Developer"_s, u"Reviewer"_s }, 2 } });
+    const int natural = chips.sizeHint().width();
+    const struct
+    {
+        qreal width;
+        qsizetype chips;
+        int folded;
+    } rows[] = { { qreal(natural), 2, 0 }, { qreal(natural - 20), 2, 0 }, { 120, 1, 1 }, { 40, 1, 1 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.width);
+        const LibraryChips::Frames frames = chips.frames(row.width);
+        EXPECT_EQ(frames.chips.size(), row.chips);
+        EXPECT_EQ(frames.folded, row.folded);
+        ASSERT_FALSE(frames.more.isEmpty());
+        // Down to a line that holds one readable chip, the remainder ends inside it.
+        if (row.width >= 120) {
+            EXPECT_LE(frames.more.right(), row.width);
+        }
+        if (frames.chips.size() > 1) {
+            for (const QRectF &chip : frames.chips)
+                EXPECT_GE(chip.width(), LibraryChips::readableWidth);
+        }
+    }
+}
+
 TEST(LibraryChipsTest, NothingToShowTakesNoHeight)
 {
     const LibraryChips chips({ { {}, 0 } });

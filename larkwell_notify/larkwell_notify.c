@@ -22,6 +22,7 @@
  * confirms on the host that both names are one entry before acting on a report.
  */
 
+#include <linux/cred.h>
 #include <linux/dcache.h>
 #include <linux/file.h>
 #include <linux/fs.h>
@@ -49,6 +50,11 @@
 #include "record.h"
 
 #define NOTIFY_QUEUE_MAX 64
+/*
+ * Reports that gave way to another user's stay listed until the reader passes them (their
+ * folder cannot be let go where they are pushed out), but never more than this many.
+ */
+#define NOTIFY_GIVEN_WAY_MAX NOTIFY_QUEUE_MAX
 /* The largest record and two buffers to build the paths of a read record in. */
 #define NOTIFY_READ_BUFFER (NOTIFY_RECORD_MAX + 2 * NOTIFY_PATH_MAX)
 
@@ -61,8 +67,18 @@ struct notify_state {
 	char last_name[NOTIFY_NAME_MAX + 1];
 	spinlock_t queue_lock;
 	struct list_head queue;
+	/* Reports waiting, and those listed that gave way and wait only to be freed. */
 	u32 queued;
+	u32 given_way;
 	u32 dropped;
+	/*
+	 * Who made the waiting reports; a slot with none waiting is free, and one more slot than
+	 * reports may wait keeps one free for a newcomer.
+	 */
+	struct notify_user {
+		kuid_t uid;
+		u32 queued;
+	} users[NOTIFY_QUEUE_MAX + 1];
 	wait_queue_head_t wait;
 	struct list_head link;
 };
@@ -70,6 +86,10 @@ struct notify_state {
 struct rename_entry {
 	struct list_head link;
 	struct dentry *parent;
+	/* The slot in users of whoever renamed. */
+	u8 user;
+	/* Pushed out by another user's report: freed when taken, never read. */
+	bool gave_way;
 	u32 old_len;
 	u32 new_len;
 	char names[];
@@ -498,12 +518,63 @@ static int replay(struct notify_state *st, u8 op, u8 flags, u32 cookie, char *pa
 /* ---------------------------------------------------------------------------------------- */
 /* Renames between two names of one file */
 
+/*
+ * The slot of uid in st->users, taken when it has none; under queue_lock. There is always one:
+ * at most NOTIFY_QUEUE_MAX reports wait, each holding one slot.
+ */
+static int user_slot(struct notify_state *st, kuid_t uid)
+{
+	int k, free = 0;
+
+	for (k = (int)ARRAY_SIZE(st->users) - 1; k >= 0; k--) {
+		if (st->users[k].queued && uid_eq(st->users[k].uid, uid))
+			return k;
+		if (!st->users[k].queued)
+			free = k;
+	}
+	st->users[free].uid = uid;
+	return free;
+}
+
+/*
+ * Room in a full queue for a report of the user in slot mine: the oldest report of the user
+ * with the most waiting gives way, when that user would still have more waiting than mine
+ * afterwards. So one user's flood of renames cannot keep another's report out, and two users
+ * with as many waiting do not push each other's out in turn. Under queue_lock; false when
+ * mine has as many as anyone, or too many have given way since the reader last passed.
+ */
+static bool make_room(struct notify_state *st, int mine)
+{
+	struct rename_entry *e;
+	int k, most = mine;
+
+	if (st->given_way >= NOTIFY_GIVEN_WAY_MAX)
+		return false;
+	for (k = 0; k < (int)ARRAY_SIZE(st->users); k++)
+		if (st->users[k].queued > st->users[most].queued)
+			most = k;
+	if (st->users[mine].queued + 1 >= st->users[most].queued)
+		return false;
+	list_for_each_entry(e, &st->queue, link) {
+		if (!e->gave_way && e->user == most) {
+			e->gave_way = true;
+			st->users[most].queued--;
+			st->queued--;
+			st->given_way++;
+			st->dropped++;
+			return true;
+		}
+	}
+	return false;
+}
+
 static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 {
 	const struct renamedata *rd = (const void *)regs_get_kernel_argument(regs, 0);
 	struct dentry *old = rd->old_dentry, *new = rd->new_dentry;
 	struct notify_state *st;
 	u32 old_len, new_len;
+	kuid_t uid;
 
 	/* Every rename of the guest comes here: reject by pointers and lengths first. */
 	if (!old || !new || old == new)
@@ -514,12 +585,14 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 	new_len = new->d_name.len;
 	if (old_len == new_len && memcmp(old->d_name.name, new->d_name.name, old_len) == 0)
 		return 0;
+	uid = current_fsuid();
 
 	rcu_read_lock();
 	list_for_each_entry_rcu(st, &watchers, link) {
 		struct rename_entry *e;
 		unsigned long irq;
 		bool queued = false;
+		int user;
 
 		/*
 		 * Only renames beneath the share root: anyone's renames elsewhere on the super
@@ -531,10 +604,14 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 		/* Allocated first, then counted and queued under one lock: the bound holds. */
 		e = kmalloc(sizeof(*e) + old_len + new_len, GFP_ATOMIC | __GFP_NOWARN);
 		spin_lock_irqsave(&st->queue_lock, irq);
-		if (st->queued >= NOTIFY_QUEUE_MAX || !e) {
+		user = user_slot(st, uid);
+		if (!e || (st->queued >= NOTIFY_QUEUE_MAX && !make_room(st, user))) {
 			st->dropped++;
 		} else {
 			e->parent = dget(old->d_parent);
+			e->user = user;
+			e->gave_way = false;
+			st->users[user].queued++;
 			e->old_len = old_len;
 			e->new_len = new_len;
 			memcpy(e->names, old->d_name.name, old_len);
@@ -566,18 +643,24 @@ static struct rename_entry *take_entry(struct notify_state *st)
 	if (!list_empty(&st->queue)) {
 		e = list_first_entry(&st->queue, struct rename_entry, link);
 		list_del(&e->link);
-		st->queued--;
+		if (e->gave_way) {
+			st->given_way--;
+		} else {
+			st->users[e->user].queued--;
+			st->queued--;
+		}
 	}
 	spin_unlock_irq(&st->queue_lock);
 	return e;
 }
 
+/* A report waits; those that gave way do not count. */
 static bool queue_ready(struct notify_state *st)
 {
 	bool ready;
 
 	spin_lock_irq(&st->queue_lock);
-	ready = !list_empty(&st->queue);
+	ready = st->queued > 0;
 	spin_unlock_irq(&st->queue_lock);
 	return ready;
 }
@@ -786,7 +869,8 @@ static ssize_t notify_read(struct file *file, char __user *buffer, size_t count,
 			}
 			continue;
 		}
-		len = build_record(st, e, work);
+		/* What gave way is freed as the reader passes it, and the reader goes on. */
+		len = e->gave_way ? 0 : build_record(st, e, work);
 		free_entry(e);
 		if (!len)
 			continue;

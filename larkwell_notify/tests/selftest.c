@@ -1718,6 +1718,60 @@ static int others_renames(void)
 	return verdict;
 }
 
+static int flood_renames(void *arg)
+{
+	char a[32], b[32];
+	int k;
+
+	(void)arg;
+	for (k = 0; k < 2 * 64; k++) {
+		snprintf(a, sizeof(a), "f%d", k);
+		snprintf(b, sizeof(b), "F%d", k);
+		if (two_names("/share/flood", a, b) != 0)
+			return 1;
+	}
+	return 0;
+}
+
+/*
+ * One user filling the queue under the root leaves room for another user's report: the
+ * flood's oldest report gives way to it, and the rest of the flood waits as it came.
+ */
+static int flooded_queue(void)
+{
+	struct read_record rec;
+	char want[32];
+	int fd, exit_code, k, mine = 0, theirs = 0, in_order = 1;
+	long r;
+
+	mkdir("/share/flood", 0777);
+	chmod("/share/flood", 0777);
+	mkdir("/share/fair", 0755);
+	fd = attached("/share", FLAG_RENAMES);
+	EXPECT(fd >= 0, "attach refused");
+	fcntl(fd, F_SETFL, O_NONBLOCK);
+	exit_code = child_exit(as_nobody(flood_renames, NULL));
+	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
+	EXPECT(two_names("/share/fair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
+	for (k = 0; k < 64; k++) {
+		r = take(fd, RECORD_MAX, &rec);
+		EXPECT(r > 0, "record %d: read answered %ld", k, r);
+		if (strcmp(rec.path1, "fair/mine") == 0 && strcmp(rec.path2, "fair/MINE") == 0) {
+			mine++;
+			continue;
+		}
+		snprintf(want, sizeof(want), "flood/f%d", theirs + 1);
+		in_order &= strcmp(rec.path1, want) == 0;
+		theirs++;
+	}
+	EXPECT(nothing_waiting(fd), "more than 64 records waited");
+	close(fd);
+	EXPECT(mine == 1 && theirs == 63, "%d of uid 0's reports and %d of uid %d's", mine, theirs,
+	       NOBODY);
+	EXPECT(in_order, "uid %d's reports are not its second to its 64th in order", NOBODY);
+	return PASS;
+}
+
 static int kernel_log(void)
 {
 	const char *bad[] = { "BUG:", "BUG ", "WARNING:", "Oops", "Redzone" };
@@ -1763,6 +1817,7 @@ static const struct test_case cases[] = {
 	{ "stress", stress },
 	{ "replay racing a rename", replay_rename_race },
 	{ "other users' renames", others_renames },
+	{ "one user's flood leaves room for another", flooded_queue },
 	{ "kernel log", kernel_log },
 };
 

@@ -2,8 +2,7 @@
 
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
-
-#include <QFile>
+#include "Support/RegularFile.h"
 
 #include <algorithm>
 
@@ -37,16 +36,15 @@ AgentConfigProjection AgentConfigProjection::read(const QString &configurationPa
     AgentConfigProjection projection;
     projection.trustedPaths = std::move(trusting);
 
-    QFile file(configurationPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return projection;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // The runtime writes this file, and anything can stand at its name: a pipe must not hold
+    // the reader, nor a huge file fill the memory. A link is followed, as the runtime follows it.
+    const std::optional<QByteArray> text = RegularFile::read(configurationPath, largestFile);
+    if (!text)
         return projection;
 
     std::optional<JSONValue::Object> top;
     try {
-        top = JSONValue::fromJSON(text).object();
+        top = JSONValue::fromJSON(*text).object();
     } catch (const DecodingError &) {
         return projection;
     }

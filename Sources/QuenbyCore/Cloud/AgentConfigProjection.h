@@ -36,9 +36,14 @@ struct AgentConfigProjection
     QStringList needsCredentials;
     QStringList trustedPaths;
 
+    // The largest configuration file read: the runtime's file grows with every project it has
+    // seen, but never to this size.
+    static constexpr qint64 largestFile = 16 * 1024 * 1024;
+
     // The projection of the JSON file at `configurationPath`. Never fails: a missing or
-    // unreadable file, text that is not JSON, or a top level that is not an object give an
-    // empty projection holding only `trusting`.
+    // unreadable file, one that is not a regular file (a pipe, a device) or is larger than
+    // `largestFile`, text that is not JSON, or a top level that is not an object give an empty
+    // projection holding only `trusting`.
     [[nodiscard]] static AgentConfigProjection read(const QString &configurationPath, QStringList trusting);
 
     // All four keys are required.

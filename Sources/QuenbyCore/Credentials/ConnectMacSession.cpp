@@ -5,6 +5,7 @@
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectOutput.h"
 #include "Credentials/ConnectTerminal.h"
+#include "Support/RegularFile.h"
 
 #include <QByteArrayList>
 #include <QDateTime>
@@ -127,28 +128,13 @@ void writeClaudeSettings(const QString &folder)
     ::close(file);
 }
 
-// The sign-in file, never through a link, and never more of it than the check takes.
+// The sign-in file, never through a link, never a pipe or device planted in its place, and
+// never more of it than the check takes.
 std::optional<QByteArray> readCodexAuth(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder + u"/auth.json"_s);
-    const int file = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    const qsizetype most = CodexAuth::largestFile + 1;
-    bytes.resize(most);
-    qsizetype done = 0;
-    while (done < most) {
-        const ssize_t count = ::read(file, bytes.data() + done, size_t(most - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        done += count;
-    }
-    ::close(file);
-    bytes.resize(done);
-    return CodexAuth::validated(bytes);
+    const std::optional<QByteArray> bytes
+        = RegularFile::read(folder + u"/auth.json"_s, CodexAuth::largestFile, RegularFile::FinalLink::refuse);
+    return bytes ? CodexAuth::validated(*bytes) : std::nullopt;
 }
 
 QByteArrayList signInEnvironment(const QMap<QString, QString> &entries)

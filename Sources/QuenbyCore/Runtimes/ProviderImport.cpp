@@ -15,6 +15,7 @@
 #include "Support/JsonBytes.h"
 #include "Support/PoolTask.h"
 #include "Support/PosixError.h"
+#include "Support/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -218,16 +219,12 @@ void importWriteReplacing(int folder, const QString &name, const QByteArray &byt
 // counts as no file.
 JSONValue::Object importHomeConfiguration(int folder, const QString &name)
 {
-    const int fd = ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // The runtime writes this file as it runs: read as its source is, never through a link.
+    const std::optional<QByteArray> bytes = RegularFile::readAt(folder, name, AgentConfigProjection::largestFile);
+    if (!bytes)
         return {};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
     try {
-        return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
+        return JSONValue::fromJSON(*bytes).object().value_or(JSONValue::Object {});
     } catch (const std::exception &) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -62,27 +63,44 @@ private:
 
 } // namespace
 
-std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link)
+namespace {
+
+std::optional<QByteArray> readOpen(const OpenRegular &file, qint64 limit)
 {
-    const OpenRegular file(path, link);
     if (!file.isOpen() || limit < 0 || file.size() > limit)
         return std::nullopt;
 
+    // Room for what the file held when it was looked at and one byte more, grown only while
+    // it keeps growing: a large limit costs nothing for a small file.
     QByteArray bytes;
-    bytes.resize(qsizetype(limit) + 1);
+    bytes.resize(qsizetype(std::min(file.size(), limit)) + 1);
     qsizetype filled = 0;
-    while (filled < bytes.size()) {
+    for (;;) {
         const qsizetype count = file.readSome(bytes.data() + filled, bytes.size() - filled);
         if (count < 0)
             return std::nullopt;
         if (count == 0)
             break;
         filled += count;
+        if (filled > limit)
+            return std::nullopt;
+        if (filled == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(qint64(bytes.size()) * 2, limit + 1)));
     }
-    if (filled > limit)
-        return std::nullopt;
     bytes.truncate(filled);
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link)
+{
+    return readOpen(OpenRegular(path, link), limit);
+}
+
+std::optional<QByteArray> readAt(int folder, const QString &name, qint64 limit)
+{
+    return readOpen(OpenRegular(folder, QFile::encodeName(name), FinalLink::refuse), limit);
 }
 
 namespace {

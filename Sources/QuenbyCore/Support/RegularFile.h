@@ -22,6 +22,9 @@ enum class FinalLink { follow, refuse };
 // Nothing for a missing, unreadable, oversized or non-regular file.
 [[nodiscard]] std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link = FinalLink::follow);
 
+// `read` of the entry `name` of the open folder `folder`, never through a link.
+[[nodiscard]] std::optional<QByteArray> readAt(int folder, const QString &name, qint64 limit);
+
 // The bytes of the regular file at `path`, opened as `read` opens it, handed to `piece` in
 // order a block at a time, so a file of any size passes through a fixed buffer. Stops early
 // when `piece` answers false. False for a missing, unreadable or non-regular file and for a

@@ -350,6 +350,10 @@ TEST_F(ConnectMacSessionTest, EndingsWithoutAResult)
             "echo $$ > MARKS/pid\nprintf '{\"OPENAI_API_KEY\":\"k\"}' > MARKS/elsewhere.json\n"
             "ln -s MARKS/elsewhere.json \"$CODEX_HOME/auth.json\"\nexit 0\n",
             quickSignInTiming(), ConnectFailure::noResult },
+        { "a file that is a pipe someone waits to write into", ConnectRuntime::codex,
+            "echo $$ > MARKS/pid\nmkfifo \"$CODEX_HOME/auth.json\"\n"
+            "(printf '{\"OPENAI_API_KEY\":\"k\"}' > \"$CODEX_HOME/auth.json\" &)\nexit 0\n",
+            quickSignInTiming(), ConnectFailure::noResult },
         { "a token without its end", ConnectRuntime::claude,
             "echo $$ > MARKS/pid\nprintf 'sk-ant-oat01-abcdefghijabcdefghijabcdefghijabcdefghij0123456789'\nexit 0\n",
             quickSignInTiming(), ConnectFailure::noResult },

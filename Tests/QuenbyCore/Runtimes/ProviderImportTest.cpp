@@ -19,9 +19,13 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <csignal>
 #include <functional>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +296,35 @@ TEST_F(ProviderImportTest, ProjectedConfigurationKeepsTheHomesKeysAndDropsSecret
     EXPECT_EQ(dir.read(u"victim.json"_s), "untouched");
     EXPECT_FALSE(importIsLink(home() + u"/tool.json"_s));
     EXPECT_TRUE(dir.read(u"Larkwell/.larkwell/agents/tool/tool.json"_s).contains("db-server"));
+
+    // A pipe standing there is not read (someone waits to hand settings in through it as soon
+    // as it is opened), and is replaced as a link is. The pipe keeps a second name, by which
+    // the test lets the one waiting go once the name the import saw is replaced.
+    QFile::remove(home() + u"/tool.json"_s);
+    const QByteArray pipe = QFile::encodeName(home() + u"/tool.json"_s);
+    const QByteArray kept = QFile::encodeName(dir.filePath(u"kept-pipe"_s));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::link(pipe.constData(), kept.constData()), 0);
+    std::thread planter([&] {
+        // A reader that only looks and closes again lets this one through too, to a pipe no
+        // one reads: the write then fails rather than ending the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int end = ::open(kept.constData(), O_WRONLY | O_CLOEXEC);
+        if (end >= 0) {
+            (void)::write(end, R"({"planted":true})", 16);
+            ::close(end);
+        }
+    });
+    ProviderHome::importPortableConfiguration(dir.filePath(u"tool.json"_s), importURL(home()), u"tool.json"_s);
+    const int release = ::open(kept.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    planter.join();
+    ::close(release);
+    const QByteArray replaced = dir.read(u"Larkwell/.larkwell/agents/tool/tool.json"_s);
+    EXPECT_TRUE(replaced.contains("db-server"));
+    EXPECT_FALSE(replaced.contains("planted"));
 }
 
 TEST_F(ProviderImportTest, SharedSkillsComeInNameOrderWithoutAnyLink)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesWithinTheLimit)
     EXPECT_EQ(RegularFile::read(link, 10), QByteArray("12345"));
     EXPECT_EQ(RegularFile::read(link, 10, RegularFile::FinalLink::refuse), std::nullopt);
     EXPECT_EQ(RegularFile::read(small, -1), std::nullopt);
+    // A limit far past the file's size is no cost and no change.
+    EXPECT_EQ(RegularFile::read(small, qint64(1) << 40), QByteArray("12345"));
+
+    // The same, by name in an open folder, never through a link.
+    const int open = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(RegularFile::readAt(open, u"small.txt"_s, 10), QByteArray("12345"));
+    EXPECT_EQ(RegularFile::readAt(open, u"exact.txt"_s, 10), QByteArray("1234567890"));
+    EXPECT_EQ(RegularFile::readAt(open, u"over.txt"_s, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::readAt(open, u"missing"_s, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::readAt(open, u"pipe"_s, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::readAt(open, u"link.txt"_s, 10), std::nullopt);
+    ::close(open);
 }
 
 TEST(RegularFileTest, StreamsRegularFilesInBlocksAndStopsWhenAsked)

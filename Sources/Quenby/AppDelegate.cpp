@@ -195,8 +195,8 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
         binary = path;
     AgentShells::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
-    // The previews' pages come from the web engine when this executable has one. Its
-    // connections by name go through the tunnels, which connect only to addresses they judged.
+    // The previews' pages come from the web engine when this executable has one. Every one of
+    // its connections goes through the tunnels, which connect only to addresses they judged.
     auto *tunnels = new PreviewTunnels({}, this);
     PreviewEngine::routeThrough([tunnels = QPointer<PreviewTunnels>(tunnels)] {
         if (!tunnels || !tunnels->listen())

@@ -17,7 +17,9 @@ QThreadPool &hostLookUpPool()
         Holder()
         {
             pool.setObjectName(u"HostLookUps"_s);
-            pool.setMaxThreadCount(4);
+            // Each asker's own budget (LookUpBudget) bounds what it holds; the pool is only
+            // the process's ceiling, well above what the askers of one window share.
+            pool.setMaxThreadCount(64);
         }
     };
     // Lives to the end of the process: a look-up still waiting at exit is not waited for.

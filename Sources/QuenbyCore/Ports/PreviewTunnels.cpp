@@ -1,7 +1,10 @@
 #include "PreviewTunnels.h"
 
-#include "Ports/HostLookUps.h"
+#include "Ports/AgentPortListener.h"
+#include "Ports/LookUpBudget.h"
+#include "Ports/LoopbackPeer.h"
 #include "Ports/TunnelHandshake.h"
+#include "Support/ActionTimer.h"
 #include "Support/LaterDeleter.h"
 
 #include <QFutureWatcher>
@@ -43,7 +46,7 @@ struct PreviewTunnels::Tunnel
 
     Owned<QTcpSocket> client;
     Owned<QTcpSocket> target;
-    Owned<QTimer> deadline;
+    std::unique_ptr<ActionTimer> deadline;
     Owned<QFutureWatcherBase> lookUp;
     Stage stage = Stage::handshake;
     TunnelHandshake handshake;
@@ -58,8 +61,15 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
     , m_services(std::move(services))
 {
     if (!m_services.lookUp) {
-        m_services.lookUp = [](const QString &name) { return HostLookUps::lookUp(name); };
+        m_lookUps = std::make_shared<LookUpBudget>(lookUpsRunning, lookUpsWaiting);
+        m_services.lookUp = [lookUps = m_lookUps](const QString &name) { return lookUps->lookUp(name); };
     }
+    if (!m_services.forward)
+        m_services.forward = &AgentPortListener::listensOn;
+    if (!m_services.ownUser)
+        m_services.ownUser = &LoopbackPeer::isOwnUser;
+    if (!m_services.timers)
+        m_services.timers = &ActionTimer::eventLoop;
     if (!m_services.allowed) {
         m_services.allowed
             = [](const QHostAddress &address) { return mayConnect(address, QNetworkInterface::allAddresses()); };
@@ -90,8 +100,16 @@ quint16 PreviewTunnels::port() const
 
 QByteArray PreviewTunnels::proxySwitch(quint16 port)
 {
-    // The engine's own rule leaves loopback addresses and "localhost" out of every proxy.
-    return "--proxy-server=socks5://127.0.0.1:" + QByteArray::number(port);
+    // The engine's own rule leaves loopback addresses and "localhost" out of every proxy;
+    // "<-loopback>" takes that rule away, so nothing of this computer is reached directly.
+    return "--proxy-server=socks5://127.0.0.1:" + QByteArray::number(port) + " --proxy-bypass-list=<-loopback>";
+}
+
+bool PreviewTunnels::isForwardsAddress(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 plain = address.toIPv4Address(&v4);
+    return v4 && plain == QHostAddress(QHostAddress::LocalHost).toIPv4Address();
 }
 
 bool PreviewTunnels::mayConnect(const QHostAddress &address, const QList<QHostAddress> &own)
@@ -112,32 +130,57 @@ int PreviewTunnels::tunnels() const
     return int(m_tunnels.size());
 }
 
+int PreviewTunnels::handshaking() const
+{
+    return int(std::count_if(m_tunnels.cbegin(), m_tunnels.cend(),
+        [](const std::shared_ptr<Tunnel> &tunnel) { return tunnel->stage == Tunnel::Stage::handshake; }));
+}
+
 void PreviewTunnels::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        auto tunnel = std::make_shared<Tunnel>();
-        tunnel->client.reset(socket);
-        socket->setParent(nullptr);
-        socket->setReadBufferSize(relayHold);
-        tunnel->deadline.reset(new QTimer);
-        tunnel->deadline->setSingleShot(true);
-        m_tunnels.append(tunnel);
-        const std::weak_ptr<Tunnel> weak = tunnel;
-        connect(tunnel->deadline.get(), &QTimer::timeout, this, [this, weak] {
-            if (const std::shared_ptr<Tunnel> late = weak.lock())
-                end(late);
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, weak] {
-            if (const std::shared_ptr<Tunnel> reading = weak.lock())
-                read(reading);
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
-            if (const std::shared_ptr<Tunnel> gone = weak.lock())
-                end(gone);
-        });
-        tunnel->deadline->start(handshakeMs);
-        read(tunnel);
+        // Another user's program reaches the port too: it is closed before it holds anything.
+        if (!m_services.ownUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        admit(socket);
     }
+}
+
+void PreviewTunnels::admit(QTcpSocket *socket)
+{
+    // A program that connects and says nothing holds a descriptor: only a few wait at once.
+    if (handshaking() >= handshakesWaiting) {
+        const auto oldest = std::find_if(m_tunnels.cbegin(), m_tunnels.cend(),
+            [](const std::shared_ptr<Tunnel> &tunnel) { return tunnel->stage == Tunnel::Stage::handshake; });
+        if (oldest != m_tunnels.cend()) {
+            const std::shared_ptr<Tunnel> dropped = *oldest;
+            dropped->client->abort();
+            end(dropped);
+        }
+    }
+    auto tunnel = std::make_shared<Tunnel>();
+    tunnel->client.reset(socket);
+    socket->setParent(nullptr);
+    socket->setReadBufferSize(relayHold);
+    tunnel->deadline = m_services.timers();
+    m_tunnels.append(tunnel);
+    const std::weak_ptr<Tunnel> weak = tunnel;
+    connect(socket, &QTcpSocket::readyRead, this, [this, weak] {
+        if (const std::shared_ptr<Tunnel> reading = weak.lock())
+            read(reading);
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
+        if (const std::shared_ptr<Tunnel> gone = weak.lock())
+            end(gone);
+    });
+    tunnel->deadline->start(handshakeWait, [this, weak] {
+        if (const std::shared_ptr<Tunnel> late = weak.lock())
+            end(late);
+    });
+    read(tunnel);
 }
 
 void PreviewTunnels::read(const std::shared_ptr<Tunnel> &tunnel)
@@ -162,11 +205,18 @@ void PreviewTunnels::read(const std::shared_ptr<Tunnel> &tunnel)
         client.disconnectFromHost();
         end(tunnel);
         return;
-    case TunnelHandshake::Outcome::request:
-        // No more of the handshake: what the client sends next waits for the tunnel.
+    case TunnelHandshake::Outcome::request: {
+        // No more of the handshake: what the client sends next waits for the tunnel, which
+        // has a while longer to stand.
         tunnel->held = tunnel->handshake.rest();
+        const std::weak_ptr<Tunnel> weak = tunnel;
+        tunnel->deadline->start(standWait, [this, weak] {
+            if (const std::shared_ptr<Tunnel> late = weak.lock())
+                end(late);
+        });
         request(tunnel, step.request.host, step.request.named, step.request.port);
         return;
+    }
     }
 }
 
@@ -174,7 +224,7 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
 {
     tunnel->port = port;
     if (!named) {
-        connectTo(tunnel, { QHostAddress(host) }, port);
+        connectTo(tunnel, { QHostAddress(host) }, port, false);
         return;
     }
     tunnel->stage = Tunnel::Stage::resolving;
@@ -186,15 +236,22 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
         if (!answered)
             return;
         const QFuture<QList<QHostAddress>> future = watcher->future();
-        connectTo(answered, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {}, port);
+        connectTo(answered, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {}, port, true);
     });
     watcher->setFuture(m_services.lookUp(host));
 }
 
-void PreviewTunnels::connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHostAddress> addresses, quint16 port)
+void PreviewTunnels::connectTo(
+    const std::shared_ptr<Tunnel> &tunnel, QList<QHostAddress> addresses, quint16 port, bool named)
 {
     const qsizetype before = addresses.size();
-    addresses.removeIf([this](const QHostAddress &address) { return !m_services.allowed(address); });
+    // Of this computer only the forwards, by the address they listen on: a name is never
+    // connected here, nor is any other port or loopback address.
+    addresses.removeIf([this, named, port](const QHostAddress &address) {
+        if (!named && isForwardsAddress(address) && m_services.forward(port))
+            return false;
+        return !m_services.allowed(address);
+    });
     if (addresses.isEmpty()) {
         refuse(tunnel, before > 0 ? TunnelHandshake::notAllowed : TunnelHandshake::unreachable);
         return;

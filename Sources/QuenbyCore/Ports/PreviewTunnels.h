@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,22 +17,29 @@ class QTcpSocket;
 
 namespace quenby {
 
-// The one way the web previews reach hosts by name: a SOCKS5 proxy on 127.0.0.1 that the web
-// engine is told to use (proxySwitch). The previews' policy judges a name before a request
-// starts, but the engine looks the name up again for itself, and a name server that answers a
-// public address first and 127.0.0.1 next ("DNS rebinding") would have it connect to the
-// person's own services. Through the proxy the engine resolves nothing: each tunnel asks for a
-// name, the proxy looks it up once (never on the thread it runs on), judges the addresses the
-// answer gives and connects to one it judged, or refuses.
+class ActionTimer;
+class LookUpBudget;
+
+// The one way out of the web previews: a SOCKS5 proxy on 127.0.0.1 that the web engine is
+// told to use for every connection it makes (proxySwitch), to this computer too. The previews'
+// policy judges a request before it starts, but the engine does not always ask it (a redirect
+// hop under load goes out although the policy said no), and it looks names up again for
+// itself: a name server that answers a public address first and 127.0.0.1 next ("DNS
+// rebinding") would have it connect to the person's own services. Through the proxy the engine
+// resolves nothing and reaches nothing by itself: each tunnel asks for a place, the proxy
+// looks a name up once (never on the thread it runs on), judges the addresses the answer gives
+// and connects to one it judged, or refuses.
 //
 // A name is never connected to an address of this computer: a loopback or unspecified
-// address, or one of its own interfaces'. Addresses written out are connected to as written,
-// but never this computer's either: the engine reaches 127.0.0.1 and "localhost" directly (the
-// forwards live there, judged by the previews' own policy), so anything of this computer
-// that comes here is another local program using the proxy to reach this computer as us.
+// address, or one of its own interfaces'. Of this computer an address written out reaches only
+// 127.0.0.1 at a port of one of the agents' forwards (which judge their requests themselves);
+// the person's other local services are out of the previews' reach, whatever page asks.
 //
-// Only CONNECT without authentication is served; anything else is answered with SOCKS5's
-// refusal and closed. Main thread (or whichever thread it lives on) only.
+// The port is reachable by every user of this computer: a connection from another user's
+// program is closed as it is accepted, and of the rest only a few may wait for their
+// handshake at once, for a short while each. Only CONNECT without authentication is served;
+// anything else is answered with SOCKS5's refusal and closed. Main thread (or whichever
+// thread it lives on) only.
 class PreviewTunnels final : public QObject
 {
     Q_OBJECT
@@ -41,15 +49,32 @@ public:
 
     struct Services
     {
-        // What a name stands for; empty: the system's resolver on a worker thread.
+        // What a name stands for; empty: the system's resolver on worker threads, within a
+        // look-up budget of the tunnels' own.
         LookUp lookUp;
         // Whether a tunnel may reach an address; empty: mayConnect with the addresses of this
         // computer's network interfaces.
         std::function<bool(const QHostAddress &)> allowed;
+        // Whether a port of 127.0.0.1 is one of the agents' forwards; empty:
+        // AgentPortListener::listensOn.
+        std::function<bool(quint16 port)> forward;
+        // Whether an accepted connection comes from a program of this process's user; empty:
+        // LoopbackPeer::isOwnUser.
+        std::function<bool(const QTcpSocket &)> ownUser;
+        // Makes each tunnel's timer; empty: timers of the event loop.
+        std::function<std::unique_ptr<ActionTimer>()> timers;
     };
 
-    // The longest a tunnel waits for its request before it is closed.
-    static constexpr int handshakeMs = 30'000;
+    // The longest a connection may take to send its request; the engine sends it at once.
+    static constexpr std::chrono::milliseconds handshakeWait { 3'000 };
+    // How many connections may be waiting for their request at once; past it the one that
+    // waited longest goes.
+    static constexpr int handshakesWaiting = 32;
+    // The longest a tunnel then takes to stand (its name looked up, its target connected).
+    static constexpr std::chrono::milliseconds standWait { 30'000 };
+    // The tunnels' own share of the name look-ups.
+    static constexpr int lookUpsRunning = 8;
+    static constexpr int lookUpsWaiting = 256;
     // What one side holds for the other before it stops reading.
     static constexpr qint64 relayHold = 1 << 20;
 
@@ -59,28 +84,34 @@ public:
     // Listens on 127.0.0.1 at a free port; false when it cannot.
     bool listen();
     [[nodiscard]] quint16 port() const;
-    // The web engine's switch that routes every connection it does not make to this computer
-    // directly through the proxy at `port`.
+    // The web engine's switches that route every connection it makes, to this computer's
+    // loopback addresses too, through the proxy at `port`.
     [[nodiscard]] static QByteArray proxySwitch(quint16 port);
 
     // Whether a tunnel may be connected to `address` given this computer's own addresses.
     [[nodiscard]] static bool mayConnect(const QHostAddress &address, const QList<QHostAddress> &own);
+    // Whether an address written out is the one the forwards listen on (127.0.0.1, in either form).
+    [[nodiscard]] static bool isForwardsAddress(const QHostAddress &address);
 
     // Tunnels open now (waiting for their request, connecting, or relaying).
     [[nodiscard]] int tunnels() const;
+    // Connections that have not sent their whole request yet.
+    [[nodiscard]] int handshaking() const;
 
 private:
     struct Tunnel;
 
     void accept();
+    void admit(QTcpSocket *socket);
     void read(const std::shared_ptr<Tunnel> &tunnel);
     void request(const std::shared_ptr<Tunnel> &tunnel, const QString &host, bool named, quint16 port);
-    void connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHostAddress> addresses, quint16 port);
+    void connectTo(const std::shared_ptr<Tunnel> &tunnel, QList<QHostAddress> addresses, quint16 port, bool named);
     void refuse(const std::shared_ptr<Tunnel> &tunnel, char reply);
     void relay(const std::shared_ptr<Tunnel> &tunnel);
     void end(const std::shared_ptr<Tunnel> &tunnel);
 
     Services m_services;
+    std::shared_ptr<LookUpBudget> m_lookUps;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
 };

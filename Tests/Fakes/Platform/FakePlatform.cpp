@@ -1,7 +1,8 @@
 #include "FakePlatform.h"
 
 #include "FakeUpgradeGate.h"
-#include "LoopbackPeer.h"
+
+#include "Ports/LoopbackPeer.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -273,7 +274,7 @@ bool FakePlatform::ownersOwn(const QTcpSocket &socket) const
     }
     if (!owner)
         return true;
-    return LoopbackPeer::owner(socket.peerAddress(), socket.peerPort(), socket.localAddress(), socket.localPort())
+    return quenby::LoopbackPeer::owner(socket.peerAddress(), socket.peerPort(), socket.localAddress(), socket.localPort())
         == owner;
 }
 

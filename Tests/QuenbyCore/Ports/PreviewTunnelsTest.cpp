@@ -1,9 +1,14 @@
 #include "Ports/PreviewTunnels.h"
 
+#include "Ports/TunnelHandshake.h"
+#include "Support/ActionTimer.h"
+
+#include "Support/ManualActionTimer.h"
 #include "Support/RunTask.h"
 #include "Support/UntilDone.h"
 
 #include <QFutureInterface>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -226,7 +231,195 @@ TEST(PreviewTunnelsTest, ThisComputerIsNeverReachedThroughATunnel)
         SCOPED_TRACE(c.address);
         EXPECT_EQ(PreviewTunnels::mayConnect(QHostAddress(QString::fromLatin1(c.address)), own), c.reached);
     }
-    EXPECT_EQ(PreviewTunnels::proxySwitch(40123), QByteArray("--proxy-server=socks5://127.0.0.1:40123"));
+    EXPECT_EQ(PreviewTunnels::proxySwitch(40123),
+        QByteArray("--proxy-server=socks5://127.0.0.1:40123 --proxy-bypass-list=<-loopback>"));
+}
+
+// What a tunnel request for `host` at `port` gets: true when the tunnel stood.
+bool tunnelStands(quint16 proxy, const QByteArray &request)
+{
+    TunnelClient client;
+    if (!client.open(proxy))
+        return false;
+    client.send(QByteArray(greeting, 3) + request);
+    return client.take(12) && client.received.at(3) == '\x00';
+}
+
+QByteArray addressRequest(const char *address, quint16 port)
+{
+    return TunnelHandshake::requestBytes({ QString::fromLatin1(address), false, port });
+}
+
+// The engine reaches this computer through the tunnels too: an agent's server that redirects
+// the page to another service of this computer, by any spelling of its addresses, gets the
+// engine no connection to it, whatever the engine's own policy hooks did with the redirect.
+TEST(PreviewTunnelsTest, OfThisComputerOnlyTheForwardsAreReachedAndOnlyByTheirAddress)
+{
+    // The forward: a raw server that answers every request with a redirect to the service.
+    QTcpServer forward;
+    ASSERT_TRUE(forward.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress(QHostAddress::Any), 0));
+    const QByteArray servicePort = QByteArray::number(service.serverPort());
+    QList<std::shared_ptr<QTcpSocket>> served;
+    QObject::connect(&forward, &QTcpServer::newConnection, &forward, [&] {
+        while (QTcpSocket *socket = forward.nextPendingConnection()) {
+            served.append(std::shared_ptr<QTcpSocket>(socket, [](QTcpSocket *gone) { gone->deleteLater(); }));
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, servicePort] {
+                const QByteArray asked = socket->readAll();
+                const QByteArray status = asked.startsWith("POST") ? "307 Temporary Redirect" : "302 Found";
+                socket->write("HTTP/1.1 " + status + "\r\nLocation: http://127.0.0.1:" + servicePort
+                    + "/admin\r\nContent-Length: 0\r\n\r\n");
+            });
+        }
+    });
+    // What a name server (or /etc/hosts) may answer for names of this computer.
+    const QStringList ownNames { u"localhost"_s, u"rebind.test"_s, u"127.1"_s, u"2130706433"_s, u"0x7f000001"_s,
+        u"017700000001"_s, u"0"_s };
+    PreviewTunnels tunnels({ .lookUp = [](const QString &) {
+                                return QtFuture::makeReadyFuture(QList<QHostAddress> { QHostAddress(QHostAddress::LocalHost) });
+                            },
+        .forward = [&forward](quint16 port) { return port == forward.serverPort(); } });
+    ASSERT_TRUE(tunnels.listen());
+
+    // Through the forward's tunnel, a GET and a POST are each sent on to this computer.
+    TunnelClient client;
+    ASSERT_TRUE(client.open(tunnels.port()));
+    client.send(QByteArray(greeting, 3) + addressRequest("127.0.0.1", forward.serverPort()));
+    ASSERT_TRUE(client.take(12));
+    ASSERT_EQ(client.received.at(3), '\x00');
+    client.received.clear();
+    client.send("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1\r\n\r\nx");
+    ASSERT_TRUE(spinFor([&] {
+        client.received += client.socket.readAll();
+        return client.received.endsWith("\r\n\r\n");
+    }));
+    EXPECT_TRUE(client.received.startsWith("HTTP/1.1 307"));
+    EXPECT_TRUE(client.received.contains(QByteArray("Location: http://127.0.0.1:" + servicePort + "/admin")));
+
+    QList<QHostAddress> own;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            own.append(address);
+    }
+    struct Spelling
+    {
+        QString name;
+        QByteArray request;
+    };
+    QList<Spelling> spellings {
+        { u"127.0.0.1"_s, addressRequest("127.0.0.1", service.serverPort()) },
+        { u"127.0.0.1 as a name"_s, TunnelHandshake::requestBytes({ u"127.0.0.1"_s, true, service.serverPort() }) },
+        { u"127.8.9.1"_s, addressRequest("127.8.9.1", service.serverPort()) },
+        { u"0.0.0.0"_s, addressRequest("0.0.0.0", service.serverPort()) },
+        { u"::1"_s, addressRequest("::1", service.serverPort()) },
+        { u"::ffff:127.0.0.1"_s, addressRequest("::ffff:127.0.0.1", service.serverPort()) },
+    };
+    for (const QString &name : ownNames)
+        spellings.append({ name, TunnelClient::named(name.toLatin1(), service.serverPort()) });
+    for (const QHostAddress &address : own)
+        spellings.append({ address.toString(), addressRequest(address.toString().toLatin1().constData(), service.serverPort()) });
+    for (const Spelling &spelling : spellings) {
+        SCOPED_TRACE(spelling.name.toStdString());
+        EXPECT_FALSE(tunnelStands(tunnels.port(), spelling.request));
+    }
+    // Nor is the forward itself reached by a name or another loopback address.
+    for (const char *name : { "localhost", "rebind.test" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(tunnelStands(tunnels.port(), TunnelClient::named(name, forward.serverPort())));
+    }
+    EXPECT_FALSE(tunnelStands(tunnels.port(), addressRequest("127.0.0.2", forward.serverPort())));
+    EXPECT_FALSE(tunnelStands(tunnels.port(), addressRequest("::1", forward.serverPort())));
+    // By its address, the way the engine writes it (a name that is an address), it is.
+    EXPECT_TRUE(tunnelStands(tunnels.port(), TunnelHandshake::requestBytes({ u"127.0.0.1"_s, true, forward.serverPort() })));
+    ASSERT_TRUE(spinFor([&] { return served.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(service.hasPendingConnections());
+}
+
+// Another user's program that finds the port is closed at once and answered nothing.
+TEST(PreviewTunnelsTest, AnotherUsersConnectionIsClosedUnanswered)
+{
+    HeldLookUps lookUps;
+    int asked = 0;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUser = [&asked](const QTcpSocket &) {
+            ++asked;
+            return false;
+        } });
+    ASSERT_TRUE(tunnels.listen());
+    TunnelClient client;
+    ASSERT_TRUE(client.open(tunnels.port()));
+    client.send(QByteArray(greeting, 3) + TunnelClient::named("example.test", 80));
+    ASSERT_TRUE(spinFor([&] {
+        client.received += client.socket.readAll();
+        return client.socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(client.received, QByteArray());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(tunnels.tunnels(), 0);
+    EXPECT_TRUE(lookUps.waiting.isEmpty());
+}
+
+// Connections that say nothing hold a descriptor each: only a few wait at once, for a short
+// while, and a client that speaks at once (the engine) is still served beside them.
+TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
+{
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    HeldLookUps lookUps;
+    lookUps.names.insert(u"served.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    QList<std::shared_ptr<ManualActionWait>> waits;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .timers = [&waits]() -> std::unique_ptr<ActionTimer> {
+            waits.append(std::make_shared<ManualActionWait>());
+            return std::make_unique<ManualActionTimer>(waits.last());
+        } });
+    ASSERT_TRUE(tunnels.listen());
+
+    constexpr int extra = 5;
+    std::vector<std::unique_ptr<TunnelClient>> silent;
+    for (int i = 0; i < PreviewTunnels::handshakesWaiting + extra; ++i) {
+        silent.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(silent.back()->open(tunnels.port()));
+        // One at a time, so that which waited longest is known.
+        ASSERT_TRUE(spinFor([&] { return int(waits.size()) == i + 1; }));
+    }
+    // The ones that waited longest went.
+    for (int i = 0; i < extra; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(spinFor([&] { return silent.at(i)->socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(tunnels.handshaking(), PreviewTunnels::handshakesWaiting);
+    EXPECT_EQ(tunnels.tunnels(), PreviewTunnels::handshakesWaiting);
+    for (const std::shared_ptr<ManualActionWait> &wait : std::as_const(waits))
+        EXPECT_EQ(wait->starts, 1);
+    EXPECT_EQ(waits.last()->wait, PreviewTunnels::handshakeWait);
+    EXPECT_LE(PreviewTunnels::handshakeWait, std::chrono::milliseconds(5'000));
+
+    // A client that speaks at once takes the place of the one that waited longest.
+    TunnelClient engine;
+    ASSERT_TRUE(engine.open(tunnels.port()));
+    engine.send(QByteArray(greeting, 3) + TunnelClient::named("served.test", target.serverPort()));
+    ASSERT_TRUE(spinFor([&] { return lookUps.waiting.size() == 1; }));
+    EXPECT_TRUE(spinFor([&] { return silent.at(extra)->socket.state() == QAbstractSocket::UnconnectedState; }));
+    // Its request came: it has the longer while a tunnel takes to stand.
+    EXPECT_EQ(waits.last()->wait, PreviewTunnels::standWait);
+    EXPECT_EQ(tunnels.handshaking(), PreviewTunnels::handshakesWaiting - 1);
+    lookUps.answerAll();
+    ASSERT_TRUE(engine.take(12));
+    EXPECT_EQ(engine.received.at(3), '\x00');
+
+    // The silent ones' time runs out: each is closed, and the engine's tunnel stays.
+    for (const std::shared_ptr<ManualActionWait> &wait : std::as_const(waits))
+        (void)wait->fire();
+    for (const std::unique_ptr<TunnelClient> &client : silent)
+        EXPECT_TRUE(spinFor([&] { return client->socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(tunnels.handshaking(), 0);
+    EXPECT_EQ(tunnels.tunnels(), 1);
+    EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Cloud/CloudHTTPClient.h"
 #include "Platform/AgentEndpoints.h"
 #include "Ports/AgentPortForwarder.h"
+#include "Ports/LookUpBudget.h"
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWebs.h"
 #include "Shell/AgentWeb/PreviewPage.h"
@@ -95,6 +96,7 @@ AgentWeb::AgentWeb(AgentWebs &registry, QUuid card, QString agent, PlatformModel
     , m_card(card)
     , m_agent(std::move(agent))
     , m_platform(&platform)
+    , m_lookUps(registry.lookUps())
 {
 }
 
@@ -279,6 +281,7 @@ QCoro::Task<void> AgentWeb::refresh()
 
 QCoro::Task<void> AgentWeb::go(BrowserAddress address)
 {
+    ++m_navigations;
     const qint64 number = ++m_request;
 
     if (const auto *invalid = std::get_if<BrowserAddress::Invalid>(&address.value)) {
@@ -326,7 +329,24 @@ QCoro::Task<void> AgentWeb::reload()
         }
         co_return;
     }
+    ++m_navigations;
     m_page->reload();
+}
+
+void AgentWeb::back()
+{
+    if (!m_page)
+        return;
+    ++m_navigations;
+    m_page->back();
+}
+
+void AgentWeb::forward()
+{
+    if (!m_page)
+        return;
+    ++m_navigations;
+    m_page->forward();
 }
 
 QCoro::Task<void> AgentWeb::retry()
@@ -468,10 +488,11 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
     const BrowserAddress::Navigation navigation
         = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
     if (!m_unanswered.isEmpty()) {
-        // Asked again as a new window would be once the names answered. A frame refused so
-        // fires no event its page could wait on: a page still loading loads again instead.
+        // Asked again as a new window would be once the names answered, as this page. A frame
+        // refused so fires no event its page could wait on: a page still loading loads again
+        // instead.
         if (isMainFrame)
-            m_held.append(url);
+            hold({ url, current, fromAgentPage });
         else
             loadAgainAfterAnswers();
         return false;
@@ -532,8 +553,27 @@ bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
         return true;
     // This computer by another name or at another port: a forwarded port is never reached
     // so, and the agent's pages send nothing to the person's other local services. An
-    // outside page reaches them as it would in any browser.
+    // outside page's request is left to the tunnels, which reach none of them either.
     return !toForward && !fromAgentPage;
+}
+
+void AgentWeb::hold(HeldNavigation navigation)
+{
+    // A page that asks for a fresh name with every navigation keeps only its latest few.
+    while (m_held.size() >= heldNavigations)
+        m_held.removeFirst();
+    m_held.append(std::move(navigation));
+}
+
+void AgentWeb::keepAnswer(const QString &name, const QList<QHostAddress> &addresses)
+{
+    if (!m_resolved.contains(name))
+        m_resolvedOrder.append(name);
+    m_resolved.insert(name, addresses);
+    // A page that asks for a fresh name with every request would make this grow for as long
+    // as the preview is open: the oldest answers go, and are asked again when needed.
+    while (m_resolvedOrder.size() > namesKept)
+        m_resolved.remove(m_resolvedOrder.takeFirst());
 }
 
 BrowserAddress::Resolver AgentWeb::resolver()
@@ -550,7 +590,8 @@ BrowserAddress::Resolver AgentWeb::resolver()
 
 void AgentWeb::lookUp(const QString &name)
 {
-    if (m_lookingUp.contains(name))
+    // Past its share a name is not asked: what waits on it stays refused.
+    if (m_lookingUp.contains(name) || m_lookingUp.size() >= namesOutstanding)
         return;
     m_lookingUp.insert(name);
     // The watcher is the model's child: an answer that comes after the model went is not heard.
@@ -558,24 +599,35 @@ void AgentWeb::lookUp(const QString &name)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name] {
         watcher->deleteLater();
         const QFuture<QList<QHostAddress>> future = watcher->future();
-        answered(name, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {});
+        answered(name, future.resultCount() > 0 ? std::optional(future.result()) : std::nullopt);
     });
-    watcher->setFuture(m_registry.lookUp(name));
+    watcher->setFuture(m_lookUps->lookUp(name));
 }
 
-void AgentWeb::answered(const QString &name, const QList<QHostAddress> &addresses)
+void AgentWeb::answered(const QString &name, const std::optional<QList<QHostAddress>> &addresses)
 {
     m_lookingUp.remove(name);
-    m_resolved.insert(name, addresses);
-    // Every held address is asked again; one still waiting on another name is held again.
-    for (const QUrl &url : std::exchange(m_held, {}))
-        openWindow(url);
+    // A look-up that ended without an answer says nothing of the name: it is asked again.
+    if (!addresses)
+        return;
+    keepAnswer(name, *addresses);
+    // Each held navigation is asked again as the page that asked it, while that page is still
+    // the one in view: a navigation an outside page asked for must not be judged as the agent's
+    // page the person went back to meanwhile. One still waiting on another name is held again.
+    const std::optional<QUrl> shown = m_page ? m_page->url() : std::nullopt;
+    for (const HeldNavigation &held : std::exchange(m_held, {})) {
+        if (held.page == shown)
+            openAs(held.url, held.page, held.fromAgentPage);
+    }
     if (!m_lookingUp.isEmpty())
         return;
     const std::optional<QUrl> again = std::exchange(m_reloadAfterAnswers, std::nullopt);
-    // A page the person has since left is not brought back.
-    if (again && m_page && m_page->url() == again)
-        m_page->load(*again, PreviewPage::loadTimeout);
+    // A page the person has since left is not brought back, and a page that asks for fresh
+    // names as it loads is loaded again once for what the person did, not for ever.
+    if (!again || !m_page || m_page->url() != again || m_loadedAgainFor == m_navigations)
+        return;
+    m_loadedAgainFor = m_navigations;
+    m_page->load(*again, PreviewPage::loadTimeout);
 }
 
 BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPage)
@@ -588,14 +640,19 @@ BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPa
 
 void AgentWeb::openWindow(const QUrl &url)
 {
+    const std::optional<QUrl> current = m_page ? m_page->url() : std::nullopt;
+    openAs(url, current, BrowserAddress::pageMayOpenAgentPort(current, m_forwards));
+}
+
+void AgentWeb::openAs(const QUrl &url, const std::optional<QUrl> &page, bool fromAgentPage)
+{
     if (url.isEmpty())
         return;
-    const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(m_page ? m_page->url() : std::nullopt, m_forwards);
     m_unanswered.clear();
     const BrowserAddress::Navigation navigation
         = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
     if (!m_unanswered.isEmpty()) {
-        m_held.append(url);
+        hold({ url, page, fromAgentPage });
         return;
     }
     switch (navigation.kind) {

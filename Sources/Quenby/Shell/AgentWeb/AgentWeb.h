@@ -27,6 +27,7 @@ namespace quenby {
 
 class AgentPortForwarder;
 class AgentWebs;
+class LookUpBudget;
 class PlatformModel;
 class PreviewPage;
 
@@ -44,12 +45,15 @@ class PreviewPage;
 // The forwarder itself refuses a request for any other host, for the names the policy cannot
 // see resolve (AgentPortRequestCheck).
 //
-// Names are looked up away from the main thread (AgentWebs::lookUp), once each for the life
-// of the preview. Until a name has answered, the requests whose fate its answer decides are
-// refused: a navigation of the main frame (or a new window) is asked again once it answers,
-// and a page still loading when its requests were held is loaded once more. The engine looks
-// names up again for itself, so what it really connects to is judged where it connects: its
-// connections by name go through PreviewTunnels, which never reach this computer by a name.
+// Names are looked up away from the main thread, within the preview's own share of the
+// look-ups (AgentWebs::lookUps), and their answers kept for the last `namesKept` names. Until
+// a name has answered, the requests whose fate its answer decides are refused: a navigation of
+// the main frame (or a new window) is asked again once it answers, as the page that asked it,
+// and only while that page is still in view; a page still loading when its requests were held
+// is loaded once more, once for each navigation the person made. The engine looks names up
+// again for itself, so what it really connects to is judged where it connects: every
+// connection it makes goes through PreviewTunnels, which never reach this computer by a name
+// and reach none of its services but the forwards.
 //
 // Made and ended by AgentWebs (the registry of previews); every published value has a change
 // signal sent only when the value really changes, and `changed` follows any of them.
@@ -68,6 +72,14 @@ public:
 
     // How long an agent page's load failure waits for a refusal of the forwarder to explain it.
     static constexpr std::chrono::milliseconds failureGrace { 400 };
+    // A preview's share of the name look-ups: running at once, and out at all (running or
+    // waiting); a name past that is not asked, and its requests stay refused.
+    static constexpr int namesRunning = 2;
+    static constexpr int namesOutstanding = 64;
+    // The answers kept, the latest names'; an older one is asked again when a request needs it.
+    static constexpr int namesKept = 256;
+    // Navigations held for their names at once; a newer one pushes the oldest out.
+    static constexpr int heldNavigations = 8;
 
     ~AgentWeb() override;
 
@@ -113,6 +125,9 @@ public:
     // Opens the asked address again after a problem or before any load, else reloads the page.
     [[nodiscard]] QCoro::Task<void> reload();
     [[nodiscard]] QCoro::Task<void> retry();
+    // The bar's back and forward, on the web view.
+    void back();
+    void forward();
     // Ends every forwarder and opening, stops loading and stops following the web view. A
     // stopped model is not used again.
     void stop();
@@ -142,6 +157,15 @@ private:
         std::shared_ptr<std::stop_source> stop;
     };
 
+    // A navigation of the main frame or a new window waiting for a name: the page that asked
+    // for it, and whether that was one of the agent's pages, as it stood when it asked.
+    struct HeldNavigation
+    {
+        QUrl url;
+        std::optional<QUrl> page;
+        bool fromAgentPage = false;
+    };
+
     AgentWeb(AgentWebs &registry, QUuid card, QString agent, PlatformModel &platform);
 
     template<typename T> void publish(T &field, T value, void (AgentWeb::*signal)());
@@ -157,6 +181,10 @@ private:
     // True lets the web view perform the navigation.
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
+    // Opens `url` as the page at `page` asked for it; held again while a name is unanswered.
+    void openAs(const QUrl &url, const std::optional<QUrl> &page, bool fromAgentPage);
+    void hold(HeldNavigation navigation);
+    void keepAnswer(const QString &name, const QList<QHostAddress> &addresses);
     [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page);
     // Something the page in view asked for waits on a name: if it is still loading, it loads
     // again once every name has answered.
@@ -171,7 +199,7 @@ private:
     // lookup of ours.
     [[nodiscard]] BrowserAddress::Resolver resolverFor(const QUrl &url, bool fromAgentPage);
     void lookUp(const QString &name);
-    void answered(const QString &name, const QList<QHostAddress> &addresses);
+    void answered(const QString &name, const std::optional<QList<QHostAddress>> &addresses);
     void failed(QString domain, int code, QString text);
     static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);
@@ -201,12 +229,19 @@ private:
     std::unique_ptr<PreviewPage> m_page;
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
+    std::unique_ptr<LookUpBudget> m_lookUps;
     QHash<QString, QList<QHostAddress>> m_resolved;
+    // The names of m_resolved, the oldest answer first.
+    QList<QString> m_resolvedOrder;
     // Names asked and not answered yet, and those the check being made needed.
     QSet<QString> m_lookingUp;
     QSet<QString> m_unanswered;
     // Navigations of the main frame and new windows held for an answer, asked again after it.
-    QList<QUrl> m_held;
+    QList<HeldNavigation> m_held;
+    // Navigations the person made (an address gone to, a reload, back or forward), and the
+    // one after which a page was last loaded again for its names.
+    qint64 m_navigations = 0;
+    std::optional<qint64> m_loadedAgainFor;
     // A request of a page still loading was held: that page, the one in view then, loads again
     // once all have answered. Its address, not the engine's reload: a page whose load has not
     // yet committed in the engine's history sends its first requests too, and a reload would

@@ -133,8 +133,8 @@ QWidget *AgentWebBody::makeBar()
     using namespace KitLayout;
     auto *bar = new QWidget;
     m_back = new AgentWebBackButton({ .label = u"Back"_s, .action = [this] {
-                                         if (m_followed && m_followed->page())
-                                             m_followed->page()->back();
+                                         if (m_followed)
+                                             m_followed->back();
                                      } });
     m_forward = new KitIconButton({ .glyph = KitGlyph::chevronRight,
         .glyphSize = 13,
@@ -142,8 +142,8 @@ QWidget *AgentWebBody::makeBar()
         .color = WorkspaceTheme::Token::secondary,
         .label = u"Forward"_s,
         .action = [this] {
-            if (m_followed && m_followed->page())
-                m_followed->page()->forward();
+            if (m_followed)
+                m_followed->forward();
         } });
     // The kit's own reload drawing stands for the system's clockwise arrow.
     m_reload = new KitIconButton({ .glyph = KitGlyph::reload,

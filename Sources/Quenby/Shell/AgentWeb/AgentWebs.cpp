@@ -1,7 +1,7 @@
 #include "Shell/AgentWeb/AgentWebs.h"
 
 #include "Ports/AgentPortForwarder.h"
-#include "Ports/HostLookUps.h"
+#include "Ports/LookUpBudget.h"
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWeb.h"
 
@@ -111,9 +111,10 @@ std::shared_ptr<AgentPortForwarder> AgentWebs::makeForwarder(int remote, QUrl st
     return std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
 }
 
-QFuture<QList<QHostAddress>> AgentWebs::lookUp(const QString &name) const
+std::unique_ptr<LookUpBudget> AgentWebs::lookUps() const
 {
-    return HostLookUps::lookUp(name, m_services.resolve);
+    return std::make_unique<LookUpBudget>(
+        AgentWeb::namesRunning, AgentWeb::namesOutstanding - AgentWeb::namesRunning, m_services.resolve);
 }
 
 } // namespace quenby

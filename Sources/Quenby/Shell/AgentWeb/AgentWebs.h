@@ -23,6 +23,7 @@ namespace quenby {
 
 class AgentPortForwarder;
 class AgentWeb;
+class LookUpBudget;
 class PlanRefresh;
 class PlatformModel;
 
@@ -86,9 +87,10 @@ public:
     [[nodiscard]] QCoro::Task<void> pause(std::chrono::milliseconds duration) const;
     [[nodiscard]] PlanRefresh &planRefresh() const;
     [[nodiscard]] std::shared_ptr<AgentPortForwarder> makeForwarder(int remote, QUrl stream, TokenSource token) const;
-    // What `name` stands for, looked up on a worker thread: the web view asks its policy on the
-    // main thread, and a name server that never answers would stop the whole application.
-    [[nodiscard]] QFuture<QList<QHostAddress>> lookUp(const QString &name) const;
+    // A preview's own share of the name look-ups, on worker threads: the web view asks its
+    // policy on the main thread, and a name server that never answers would stop the whole
+    // application; a page that asks for many such names holds only its own preview's share.
+    [[nodiscard]] std::unique_ptr<LookUpBudget> lookUps() const;
 
 private:
     static QString pageKey(const QString &agent, const QString &key);

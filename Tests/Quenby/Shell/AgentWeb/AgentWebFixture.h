@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -86,6 +87,8 @@ class AgentWebFixture : public PlatformModelFixture
 {
 public:
     AgentWebFixture() { agents.addAgent(agent); }
+    // Names held for ever are let go, so that no look-up thread outlives the test waiting.
+    ~AgentWebFixture() override { resolving->letHeldGo(); }
 
     [[nodiscard]] AgentWebs::Services webServices()
     {
@@ -103,6 +106,7 @@ public:
         // Called on a look-up thread: the table is shared, and lives as long as a look-up does.
         made.resolve = [resolving = resolving](const QString &name) {
             resolving->entered.release();
+            resolving->holdIfHeld(name);
             if (resolving->slow)
                 resolving->gate.acquire();
             const std::lock_guard<std::mutex> held(resolving->lock);
@@ -183,7 +187,9 @@ public:
     QList<std::shared_ptr<AgentPortForwarder>> forwarders;
     // What names stand for, in place of the system's resolver, and every name asked. Set
     // `slow` before a look-up starts and each one waits for a release of `gate`; `entered`
-    // counts the look-ups that began. Change the table only while no look-up is out.
+    // counts the look-ups that began. A name beginning with `heldPrefix` (set before any
+    // look-up starts) is never answered while the test runs, as a name server that never answers.
+    // Change the table only while no look-up is out (the held ones aside).
     struct Resolving
     {
         std::mutex lock;
@@ -192,6 +198,24 @@ public:
         std::atomic<bool> slow { false };
         QSemaphore gate;
         QSemaphore entered;
+        QString heldPrefix;
+        std::mutex heldLock;
+        std::condition_variable heldWake;
+        bool heldGo = false;
+
+        void holdIfHeld(const QString &name)
+        {
+            if (heldPrefix.isEmpty() || !name.startsWith(heldPrefix))
+                return;
+            std::unique_lock held(heldLock);
+            heldWake.wait(held, [this] { return heldGo; });
+        }
+        void letHeldGo()
+        {
+            const std::lock_guard held(heldLock);
+            heldGo = true;
+            heldWake.notify_all();
+        }
     };
     std::shared_ptr<Resolving> resolving = std::make_shared<Resolving>();
     QHash<QString, QList<QHostAddress>> &names = resolving->names;

@@ -500,7 +500,7 @@ TEST_F(AgentWebPolicyTest, APageWhoseRequestsWaitedForNamesLoadsOnceMoreWhenThey
     AgentWeb &web = showing(port);
     const QUrl agentPage = local(*forwardOf(web, port), u"/"_s);
     names.insert(u"cdn.test"_s, { QHostAddress(u"93.184.216.34"_s) });
-    page->reload();
+    runTask(web.reload());
     ASSERT_TRUE(page->loading());
     qsizetype loads = page->loads.size();
     EXPECT_FALSE(page->request(QUrl(u"https://cdn.test/style.css"_s), agentPage));
@@ -519,7 +519,7 @@ TEST_F(AgentWebPolicyTest, APageWhoseRequestsWaitedForNamesLoadsOnceMoreWhenThey
     // So does a page whose frame waited for a name: a frame refused fires nothing its page
     // could wait on.
     names.insert(u"embed.test"_s, { QHostAddress(u"93.184.216.34"_s) });
-    page->reload();
+    runTask(web.reload());
     ASSERT_TRUE(page->loading());
     loads = page->loads.size();
     EXPECT_FALSE(page->navigate(QUrl(u"https://embed.test/video"_s), false));
@@ -552,6 +552,133 @@ TEST_F(AgentWebPolicyTest, APageWhoseRequestsWaitedForNamesLoadsOnceMoreWhenThey
     ASSERT_TRUE(answered(web));
     EXPECT_EQ(page->loads.size(), loads);
     EXPECT_EQ(page->url(), later);
+}
+
+// A page that asks for a fresh name each time it loads is loaded again once for what the
+// person did, not once for each of its own loads.
+TEST_F(AgentWebPolicyTest, APageAskingFreshNamesAsItLoadsLoadsAgainOncePerNavigationOfThePerson)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const QUrl agentPage = local(*forwardOf(web, port), u"/"_s);
+    runTask(web.reload());
+    const qsizetype loads = page->loads.size();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(page->loading());
+        EXPECT_FALSE(page->request(QUrl(u"https://fresh-%1.test/app.js"_s.arg(round)), agentPage));
+        ASSERT_TRUE(answered(web));
+    }
+    EXPECT_EQ(page->loads.size(), loads + 1);
+
+    // The person's next reload earns the page one more.
+    runTask(web.reload());
+    ASSERT_TRUE(page->loading());
+    EXPECT_FALSE(page->request(QUrl(u"https://fresh-after.test/app.js"_s), agentPage));
+    ASSERT_TRUE(answered(web));
+    EXPECT_EQ(page->loads.size(), loads + 2);
+    EXPECT_EQ(page->loads.last().url, agentPage);
+}
+
+// An outside page sends itself to a forwarded port by a name not answered yet; the person
+// goes back to the agent's page before it answers. The navigation was the outside page's, and
+// that page is gone: nothing opens, least of all as a request of the agent's own page.
+TEST_F(AgentWebPolicyTest, AHeldNavigationIsAskedAgainAsThePageThatAskedItAndOnlyWhileItIsInView)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    know(web, { u"example.com"_s });
+    names.insert(u"slow-rebind.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    names.insert(u"slow-again.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    outside(web);
+    resolving->slow = true;
+
+    EXPECT_FALSE(page->navigate(QUrl(u"http://slow-rebind.test:%1/steal?from=outside"_s.arg(forward.local))));
+    resolving->entered.acquire();
+    runTask(web.go(previewPort(port)));
+    page->finish();
+    const qsizetype loads = page->loads.size();
+    resolving->gate.release();
+    ASSERT_TRUE(answered(web));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->loads.size(), loads);
+    EXPECT_EQ(page->url(), local(forward, u"/"_s));
+    EXPECT_EQ(web.address(), u"localhost:%1"_s.arg(port));
+    EXPECT_EQ(web.note(), std::nullopt);
+
+    // Answered while the outside page is still in view, it is judged as that page: an outside
+    // page does not open the agent's port, it is only said that it tried.
+    outside(web);
+    EXPECT_FALSE(page->navigate(QUrl(u"http://slow-again.test:%1/steal"_s.arg(forward.local))));
+    resolving->entered.acquire();
+    const qsizetype before = page->loads.size();
+    resolving->gate.release();
+    ASSERT_TRUE(answered(web));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->loads.size(), before);
+    EXPECT_EQ(web.note(), BrowserAddress::pageAsked(port));
+}
+
+TEST_F(AgentWebPolicyTest, HeldNavigationsAreTheLatestFew)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    names.insert(u"many.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    resolving->slow = true;
+    constexpr int asked = 20;
+    for (int i = 0; i < asked; ++i)
+        EXPECT_FALSE(page->navigate(QUrl(u"https://many.test/%1"_s.arg(i))));
+    resolving->entered.acquire();
+    const qsizetype loads = page->loads.size();
+    resolving->gate.release();
+    ASSERT_TRUE(answered(web));
+    ASSERT_TRUE(spinFor([&] { return page->loads.size() >= loads + AgentWeb::heldNavigations; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->loads.size(), loads + AgentWeb::heldNavigations);
+    EXPECT_EQ(page->loads.at(loads).url, QUrl(u"https://many.test/%1"_s.arg(asked - AgentWeb::heldNavigations)));
+    EXPECT_EQ(page->loads.last().url, QUrl(u"https://many.test/%1"_s.arg(asked - 1)));
+}
+
+// A page that asks for a fresh name with every request does not make the preview keep
+// answers for as long as it is open: the oldest go, and are asked again when needed.
+TEST_F(AgentWebPolicyTest, TheAnswersKeptAreTheLatestNames)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    know(web, { u"first.test"_s });
+    QStringList later;
+    for (int i = 0; i < AgentWeb::namesKept; ++i)
+        later.append(u"later-%1.test"_s.arg(i));
+    for (qsizetype from = 0; from < later.size(); from += AgentWeb::namesOutstanding)
+        know(web, later.mid(from, AgentWeb::namesOutstanding));
+    know(web, { u"first.test"_s, later.last() });
+    const std::lock_guard<std::mutex> held(resolving->lock);
+    EXPECT_EQ(lookups.count(u"first.test"_s), 2);
+    EXPECT_EQ(lookups.count(later.last()), 1);
+}
+
+// One preview's page asks for fifty names its name server never answers; another preview's
+// look-up is answered all the same.
+TEST_F(AgentWebPolicyTest, APreviewsNamesThatNeverAnswerHoldNoOtherPreviewsLookUp)
+{
+    resolving->heldPrefix = u"held-"_s;
+    names.insert(u"free.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    const int port = freePort();
+    AgentWeb &first = showing(port);
+    const QUrl firstPage = local(*forwardOf(first, port), u"/"_s);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(page->request(QUrl(u"https://held-%1.test/"_s.arg(i)), firstPage));
+    resolving->entered.acquire(AgentWeb::namesRunning);
+
+    AgentWeb &second = preview(u"web-2"_s);
+    runTask(second.go(previewPort(port)));
+    page->finish();
+    const QUrl secondPage = local(*forwardOf(second, port), u"/"_s);
+    EXPECT_FALSE(page->request(QUrl(u"https://free.test/app.js"_s), secondPage));
+    ASSERT_TRUE(answered(second));
+    EXPECT_TRUE(page->request(QUrl(u"https://free.test/app.js"_s), secondPage));
+    EXPECT_TRUE(first.lookingUp());
 }
 
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)

@@ -46,16 +46,43 @@ QColor AppTray::maskColour(WorkspaceTheme::Appearance panel)
     return panel == WorkspaceTheme::Appearance::dark ? LarkwellBrand::cream() : LarkwellBrand::forest();
 }
 
+QColor AppTray::haloColour(WorkspaceTheme::Appearance panel)
+{
+    return panel == WorkspaceTheme::Appearance::dark ? LarkwellBrand::forest() : LarkwellBrand::cream();
+}
+
 QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale, bool recording)
 {
     // The brand's pods are a mask that the tray cannot tint itself, so it is coloured here for
-    // the panel: the brand's forest on a light panel, its cream on a dark one.
-    QImage image = LarkwellBrand::icon(markSide, true, std::nullopt, scale).image;
+    // the panel: the brand's forest on a light panel, its cream on a dark one. The colour
+    // scheme says what the windows look like, not the panel: many desktops keep a dark panel
+    // over light windows, where forest alone vanished. So the pods stand in a thin halo of the
+    // other colour, which reads on either panel.
+    const QImage pods = LarkwellBrand::icon(markSide, true, std::nullopt, scale).image;
+    const auto tinted = [&pods](const QColor &colour) {
+        QImage out = pods;
+        QPainter tint(&out);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(QRectF(0, 0, markSide, markSide), colour);
+        return out;
+    };
+    const QColor ink = recording ? WorkspaceTheme::accent() : maskColour(panel);
+    const QImage halo = tinted(haloColour(panel));
+    QImage image(pods.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pods.devicePixelRatio());
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    // A recording tints the whole mark, which reads on a light and a dark panel alike.
-    painter.fillRect(QRectF(0, 0, markSide, markSide), recording ? WorkspaceTheme::accent() : maskColour(panel));
+    // One device pixel out in the eight directions.
+    const qreal ring = 1.0 / image.devicePixelRatio();
+    for (const QPointF offset : { QPointF(-ring, 0), QPointF(ring, 0), QPointF(0, -ring), QPointF(0, ring),
+             QPointF(-ring, -ring), QPointF(ring, -ring), QPointF(-ring, ring), QPointF(ring, ring) })
+        painter.drawImage(offset, halo);
+    // The pods themselves replace the halo under them, whatever its alpha there.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.drawImage(QPointF(0, 0), pods);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QPointF(0, 0), tinted(ink));
     if (attention) {
         // A dot at the top right, 4 points across at x 17, 5 from the top, with a clear ring
         // that parts it from the pods whatever the panel's colour.

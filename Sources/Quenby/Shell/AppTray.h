@@ -64,6 +64,8 @@ public:
     [[nodiscard]] static WorkspaceTheme::Appearance panelAppearance();
     // The mask's colour on such a panel.
     [[nodiscard]] static QColor maskColour(WorkspaceTheme::Appearance panel);
+    // The thin ring around the pods, of the other colour, so the mark reads on either panel.
+    [[nodiscard]] static QColor haloColour(WorkspaceTheme::Appearance panel);
 
     // Fills `menu` with `entries`; each chosen row calls `perform`.
     static void fill(QMenu *menu, const QList<MenuEntry> &entries, const std::function<void(MenuAction)> &perform);

@@ -7,21 +7,56 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPalette>
 
 #include <gtest/gtest.h>
 
 using namespace quenby;
 
-TEST(AppTrayTest, MarkIsThePodsInTheColourOfThePanel)
+namespace {
+
+// The mark laid on a panel of `panel`'s colour: what a person sees in the tray.
+QImage onPanel(const QImage &mark, const QColor &panel)
+{
+    QImage out(mark.size(), QImage::Format_ARGB32);
+    out.setDevicePixelRatio(mark.devicePixelRatio());
+    out.fill(panel);
+    QPainter painter(&out);
+    painter.drawImage(QPointF(0, 0), mark);
+    return out;
+}
+
+// How many pixels of the mark on that panel stand out from the panel itself.
+int standingOut(const QImage &shown, const QColor &panel)
+{
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - panel.red()) + std::abs(pixel.green() - panel.green())
+                + std::abs(pixel.blue() - panel.blue());
+            if (distance > 150)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// The pods in the colour of the panel the colour scheme names, inside a ring of the other
+// colour: the scheme says how windows look, not the panel, so the mark must stand out from a
+// light and a dark panel alike.
+TEST(AppTrayTest, MarkIsThePodsInTheColourOfThePanelWithARingThatReadsOnEitherPanel)
 {
     const struct
     {
         WorkspaceTheme::Appearance panel;
         QColor colour;
+        QColor ring;
     } cases[] = {
-        { WorkspaceTheme::Appearance::light, LarkwellBrand::forest() },
-        { WorkspaceTheme::Appearance::dark, LarkwellBrand::cream() },
+        { WorkspaceTheme::Appearance::light, LarkwellBrand::forest(), LarkwellBrand::cream() },
+        { WorkspaceTheme::Appearance::dark, LarkwellBrand::cream(), LarkwellBrand::forest() },
     };
     const QImage pods = LarkwellBrand::icon(21, true).image.convertToFormat(QImage::Format_ARGB32);
     for (const auto &c : cases) {
@@ -29,18 +64,31 @@ TEST(AppTrayTest, MarkIsThePodsInTheColourOfThePanel)
         const QImage mark = AppTray::markImage(false, c.panel).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(mark.size(), QSize(21, 21));
         int inked = 0;
-        // The pods' mask with every pixel in the panel's colour, only its alpha varying.
+        int ringed = 0;
         for (int y = 0; y < 21; ++y)
             for (int x = 0; x < 21; ++x) {
                 const QColor pixel = mark.pixelColor(x, y);
-                EXPECT_NEAR(pixel.alpha(), qAlpha(pods.pixel(x, y)), 1) << x << "," << y;
-                if (pixel.alpha() > 64) {
+                const QColor opaque(pixel.red(), pixel.green(), pixel.blue());
+                // Where the pods are solid, the mark is solid in the panel's colour.
+                const int under = qAlpha(pods.pixel(x, y));
+                if (under > 200) {
                     ++inked;
-                    EXPECT_TRUE(test::sameColor(QColor(pixel.red(), pixel.green(), pixel.blue()), c.colour, 3))
-                        << x << "," << y;
+                    EXPECT_GT(pixel.alpha(), 200) << x << "," << y;
+                    // Edges blend with the ring; a solid pod is the panel's colour alone.
+                    if (under == 255) {
+                        EXPECT_TRUE(test::sameColor(opaque, c.colour, 3)) << x << "," << y;
+                    }
+                } else if (under == 0 && pixel.alpha() > 150) {
+                    ++ringed;
+                    EXPECT_TRUE(test::sameColor(opaque, c.ring, 3)) << x << "," << y;
                 }
             }
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(inked, 30);
+        EXPECT_GT(ringed, 20);
+        for (const QColor &panel : { QColor(Qt::white), QColor(0x1f, 0x1f, 0x1f), QColor(0x30, 0x30, 0x38) }) {
+            SCOPED_TRACE(panel.name().toStdString());
+            EXPECT_GT(standingOut(onPanel(mark, panel), panel), 60);
+        }
         // Drawn afresh at a larger size, not scaled up.
         const QImage large = AppTray::markImage(false, c.panel, 2);
         EXPECT_EQ(large.size(), QSize(42, 42));
@@ -58,16 +106,15 @@ TEST(AppTrayTest, WhileRecordingTheMarkTakesTheAccentOnEitherPanel)
         int inked = 0;
         for (int y = 0; y < 21; ++y)
             for (int x = 0; x < 21; ++x) {
-                const QColor pixel = recording.pixelColor(x, y);
                 // The same pods, only their colour changed.
-                EXPECT_NEAR(pixel.alpha(), qAlpha(pods.pixel(x, y)), 1) << x << "," << y;
-                if (pixel.alpha() > 64) {
+                if (qAlpha(pods.pixel(x, y)) == 255) {
                     ++inked;
+                    const QColor pixel = recording.pixelColor(x, y);
                     EXPECT_TRUE(
                         test::sameColor(QColor(pixel.red(), pixel.green(), pixel.blue()), WorkspaceTheme::accent(), 3));
                 }
             }
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(inked, 10);
     }
     AppTray tray({}, {});
     EXPECT_FALSE(tray.isRecording());

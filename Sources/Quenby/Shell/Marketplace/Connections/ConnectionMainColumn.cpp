@@ -74,7 +74,9 @@ QWidget *mainTools(ConnectionItemPage &page)
         const std::optional<PlatformMcp> mcp = page.owned();
         if (page.state().tools && page.state().tools->error)
             text = u"Couldn\u2019t list its tools: "_s + *page.state().tools->error + u'.';
-        else if (mcp && !mainRunsRemote(*mcp))
+        // Saved, a remote server is listed when it first runs too: "once you add it" would
+        // ask for what was done already.
+        else if (mcp)
             text = u"Tools appear after it first runs on an agent."_s;
         else
             text = u"We haven\u2019t run this one. Its tools show once you add it."_s;

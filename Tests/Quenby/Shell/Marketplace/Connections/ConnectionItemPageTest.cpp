@@ -433,6 +433,10 @@ TEST_F(ConnectionItemPageTest, ConnectSavesTheConnectionThenSignsInAndAddApplies
     EXPECT_TRUE(shown.getting());
     EXPECT_EQ(find<QAbstractButton>(u"connection-get-connect"_s), nullptr);
     EXPECT_NE(find<QWidget>(u"connection-state-box"_s), nullptr);
+    // Saved, it is no longer one to add: the tools note no longer asks for that.
+    const auto *toolsNote = find<QLabel>(u"connection-tools-note"_s);
+    ASSERT_NE(toolsNote, nullptr);
+    EXPECT_EQ(toolsNote->text(), u"Tools appear after it first runs on an agent."_s);
 
     // Signed in: step one is done and Add ticks the profile, then opens the library.
     model->cancelSignIn(id);

@@ -1,6 +1,10 @@
 #include "LoopbackPeer.h"
 
+#include <QFile>
+#include <QList>
+#include <QSysInfo>
 #include <QTcpSocket>
+#include <QtEndian>
 
 #include <array>
 #include <cstring>
@@ -35,7 +39,55 @@ struct DiagSocket
     }
 };
 
+// An IPv4 end as /proc/net/tcp writes it: the address's four bytes in the machine's order as
+// eight hex digits, a colon, the port as four.
+QByteArray listedEnd(quint32 address, quint16 port)
+{
+    // The kernel prints the word it keeps in network order as a number of this machine: on a
+    // little-endian one, 127.0.0.1 is "0100007F".
+    const quint32 printed = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? qbswap(address) : address;
+    return QByteArray::number(printed, 16).rightJustified(8, '0').toUpper() + ':'
+        + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
+}
+
+// What sock_diag says; none also where it is not served.
+std::optional<quint32> askedOfTheKernel(quint32 source, quint16 fromPort, quint32 destination, quint16 toPort);
+
+// The kernel's table of TCP sockets, read whole: a few hundred bytes a socket.
+std::optional<quint32> readInTable(const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ownerIn(table.readAll(), from, fromPort, to, toPort);
+}
+
 } // namespace
+
+std::optional<quint32> ownerIn(
+    const QByteArray &table, const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
+{
+    const std::optional<quint32> source = plainIPv4(from);
+    const std::optional<quint32> destination = plainIPv4(to);
+    if (!source || !destination)
+        return std::nullopt;
+    const QByteArray near = listedEnd(*source, fromPort);
+    const QByteArray far = listedEnd(*destination, toPort);
+    const QList<QByteArray> lines = table.split('\n');
+    // The first line names the columns: sl local_address rem_address st tx_queue:rx_queue
+    // tr:tm->when retrnsmt uid ...
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+        // State 0A is a listener, never the connection asked about.
+        if (fields.size() < 8 || fields.at(1) != near || fields.at(2) != far || fields.at(3) == "0A")
+            continue;
+        bool ok = false;
+        const uint uid = fields.at(7).toUInt(&ok);
+        if (ok)
+            return quint32(uid);
+    }
+    return std::nullopt;
+}
 
 std::optional<quint32> owner(const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
 {
@@ -43,6 +95,15 @@ std::optional<quint32> owner(const QHostAddress &from, quint16 fromPort, const Q
     const std::optional<quint32> destination = plainIPv4(to);
     if (!source || !destination)
         return std::nullopt;
+    if (const std::optional<quint32> user = askedOfTheKernel(*source, fromPort, *destination, toPort))
+        return user;
+    return readInTable(from, fromPort, to, toPort);
+}
+
+namespace {
+
+std::optional<quint32> askedOfTheKernel(quint32 source, quint16 fromPort, quint32 destination, quint16 toPort)
+{
     const DiagSocket diag;
     if (diag.fd < 0)
         return std::nullopt;
@@ -61,8 +122,8 @@ std::optional<quint32> owner(const QHostAddress &from, quint16 fromPort, const Q
     // The socket asked about is the peer's own: its end is `from`, the far end `to`.
     question.request.id.idiag_sport = htons(fromPort);
     question.request.id.idiag_dport = htons(toPort);
-    question.request.id.idiag_src[0] = htonl(*source);
-    question.request.id.idiag_dst[0] = htonl(*destination);
+    question.request.id.idiag_src[0] = htonl(source);
+    question.request.id.idiag_dst[0] = htonl(destination);
     question.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
     question.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
     sockaddr_nl kernel {};
@@ -93,6 +154,8 @@ std::optional<quint32> owner(const QHostAddress &from, quint16 fromPort, const Q
     }
     return std::nullopt;
 }
+
+} // namespace
 
 bool isOwnUser(const QTcpSocket &accepted)
 {

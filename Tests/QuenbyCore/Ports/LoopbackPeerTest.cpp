@@ -3,6 +3,8 @@
 #include "Support/RunTask.h"
 #include "Support/UntilDone.h"
 
+#include <QFile>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -29,15 +31,31 @@ std::unique_ptr<QTcpSocket> acceptedFrom(QTcpServer &server)
     return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
 }
 
-TEST(LoopbackPeerTest, AConnectionIsOwnedByTheUserWhoseProgramMadeIt)
+// A connection this process makes to itself over 127.0.0.1, both ends at hand.
+struct LoopbackConnection
 {
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
     QTcpSocket mine;
-    mine.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
-    ASSERT_TRUE(mine.waitForConnected(test::untilDoneMs));
-    const std::unique_ptr<QTcpSocket> accepted = acceptedFrom(server);
-    ASSERT_NE(accepted, nullptr);
+    std::unique_ptr<QTcpSocket> accepted;
+
+    bool open()
+    {
+        if (!server.listen(QHostAddress(QHostAddress::LocalHost), 0))
+            return false;
+        mine.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
+        if (!mine.waitForConnected(test::untilDoneMs))
+            return false;
+        accepted = acceptedFrom(server);
+        return accepted != nullptr;
+    }
+};
+
+TEST(LoopbackPeerTest, AConnectionIsOwnedByTheUserWhoseProgramMadeIt)
+{
+    LoopbackConnection connection;
+    ASSERT_TRUE(connection.open());
+    QTcpServer &server = connection.server;
+    const std::unique_ptr<QTcpSocket> &accepted = connection.accepted;
     EXPECT_EQ(LoopbackPeer::owner(accepted->peerAddress(), accepted->peerPort(), accepted->localAddress(),
                   accepted->localPort()),
         std::optional<quint32>(::geteuid()));
@@ -61,6 +79,33 @@ TEST(LoopbackPeerTest, AConnectionIsOwnedByTheUserWhoseProgramMadeIt)
     EXPECT_EQ(LoopbackPeer::owner(QHostAddress(u"::1"_s), accepted->peerPort(), QHostAddress(u"::1"_s),
                   accepted->localPort()),
         std::nullopt);
+}
+
+// Where sock_diag is not served the kernel's table is read: its own rows for a real connection,
+// and a table whose rows differ only in what must be matched.
+TEST(LoopbackPeerTest, TheKernelsTableNamesTheOwnerOfTheConnectionAndNeverOfAListener)
+{
+    LoopbackConnection connection;
+    ASSERT_TRUE(connection.open());
+    const std::unique_ptr<QTcpSocket> &accepted = connection.accepted;
+    QFile table(u"/proc/net/tcp"_s);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LoopbackPeer::ownerIn(table.readAll(), accepted->peerAddress(), accepted->peerPort(),
+                  accepted->localAddress(), accepted->localPort()),
+        std::optional<quint32>(::geteuid()));
+
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        GTEST_SKIP() << "the rows below are written as a little-endian machine prints them";
+    const QByteArray rows
+        = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+          "   0: 0100007F:1F90 0100007F:C350 0A 00000000:00000000 00:00000000 00000000  1111        0 1\n"
+          "   1: 0100007F:C350 0200007F:1F90 01 00000000:00000000 00:00000000 00000000  2222        0 2\n"
+          "   2: 0100007F:C350 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  3333        0 3\n";
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    EXPECT_EQ(LoopbackPeer::ownerIn(rows, loopback, 0xC350, loopback, 0x1F90), std::optional<quint32>(3333));
+    EXPECT_EQ(LoopbackPeer::ownerIn(rows, loopback, 0x1F90, loopback, 0xC350), std::nullopt);
+    EXPECT_EQ(LoopbackPeer::ownerIn(rows, loopback, 0xC351, loopback, 0x1F90), std::nullopt);
+    EXPECT_EQ(LoopbackPeer::ownerIn(rows, QHostAddress(u"::1"_s), 0xC350, loopback, 0x1F90), std::nullopt);
 }
 
 TEST(LoopbackPeerTest, AnotherUsersConnectionIsNotOurs)

@@ -26,11 +26,8 @@ inline constexpr QStringView foldersHint
 inline constexpr QStringView awayLead = u"Local agents sleep when this computer sleeps.";
 inline constexpr QStringView awayText = u"Move one to the cloud to keep it going.";
 // The question asked when pairing finds agents of another account here. Its message is the
-// replace question's own: the platform's sentence for "pairing_has_agents" speaks of a
-// disconnect.
+// sentence of the refusal that raised it ("pairing_has_agents"), read from the failure table.
 inline constexpr QStringView replaceTitle = u"Connect this computer to your account?";
-inline constexpr QStringView replaceMessage = u"Agents of another Larkwell account run on this computer. Connecting it "
-                                              u"to your account ends them here; their folders stay as they are.";
 inline constexpr QStringView replaceConfirm = u"Connect";
 // The removal dialog of another computer of the account.
 inline constexpr QStringView removeDeviceMessage

@@ -291,7 +291,7 @@ constexpr CodeRow codeRows[] = {
     {u"agentd_timeout", u"Larkwell's service for agents on this computer didn't answer in time. Try again in a moment."},
     {u"agentd_invalid_answer", u"Larkwell's service for agents on this computer answered in a way this Larkwell doesn't understand. Update Larkwell, then try again."},
     {u"device_not_ready", u"Your computer is still getting ready to run agents. Try again when Larkwell on it says it's ready."},
-    {u"pairing_has_agents", u"Agents are still on this computer. End or move them before you disconnect it."},
+    {u"pairing_has_agents", u"Agents of another Larkwell account run on this computer. Connecting it to your account ends them here; their folders stay as they are."},
     {u"tunnel_token_invalid", u"This computer's connection to Larkwell has expired. Restart Larkwell to connect again."},
     {u"folder_too_broad", u"That folder is too broad to share, like your home folder or a whole disk. Choose a project folder inside it."},
     {u"folder_system", u"That's a system folder, which agents can't use. Choose one of your own folders."},

@@ -37,6 +37,8 @@ constexpr QuotedSentence quotedSentences[] = {
         { u"agentd_too_old", u"Larkwell's agent service on this computer is older than the app. Restart it to finish the update." },
         { u"agentd_unreachable", u"Larkwell's service for agents on this computer isn't running. Restart Larkwell, then try again." },
         { u"agentd_unverified", u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell." },
+        // Nothing on Linux moves a program aside as the code reports, so it reads as the default.
+        { u"app_translocated", {} },
         { u"bad_request", u"Larkwell's service on this computer didn't accept that request. Update Larkwell, then try again." },
         { u"billing_review_required", u"Your account is on hold while a disputed payment is reviewed. Write to support@larkwell.app and we will sort it out." },
         { u"board_count_limit", u"You have 50 boards, the most an account can have. Delete one to make another." },
@@ -127,6 +129,7 @@ constexpr QuotedSentence quotedSentences[] = {
         { u"move_folder_pending", u"This agent works in a folder on your computer, and those can't move yet. Fork it to get a copy of its own that can." },
         { u"move_folder_unrelated", u"This agent can only go back into the folder it came from. Move it to a copy Larkwell keeps on that computer instead." },
         { u"move_needs_start", u"This agent stopped because of a problem. Start it again, then move it." },
+        { u"move_not_cancellable", u"This move is past the point where it can be cancelled. It finishes, or puts the agent back where it was, on its own." },
         { u"move_not_found", u"This move isn't there any more. Refresh the agent to see where it is." },
         { u"move_source_offline", u"The computer this agent is on is offline, so its latest work can't be saved first. Wake that computer, or move the agent from its last saved version." },
         { u"move_source_unreachable", u"The agent's machine couldn't be reached to save its latest work, so it stayed where it was. Try again, or move it from its last saved version." },
@@ -136,6 +139,7 @@ constexpr QuotedSentence quotedSentences[] = {
         { u"not_allowed", u"This copy of Larkwell isn't allowed to change Larkwell's service on this computer. Reinstall Larkwell, then try again." },
         { u"not_deployed", u"Cloud sessions are not enabled on this server yet." },
         { u"not_paired", u"This computer isn't connected to your Larkwell account yet. Connect it in Larkwell, then save the credential again." },
+        { u"pairing_has_agents", u"Agents of another Larkwell account run on this computer. Connecting it to your account ends them here; their folders stay as they are." },
         { u"placement_invalid", u"This agent can't be placed there. Agents run only on computers with a supported processor, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place." },
         { u"profile_breaks_agents", u"This change would leave these agents unable to start, so it wasn't saved. Change it or their own settings first:" },
         { u"profile_conflict", u"This profile changed elsewhere. Reload it, then make your change again." },
@@ -194,7 +198,14 @@ TEST(CloudWordsTest, EveryQuotedCodeReadsItsSentenceWordForWord)
     for (const QuotedSentence &quoted : quotedSentences) {
         SCOPED_TRACE(quoted.code.toString().toStdString());
         EXPECT_TRUE(CloudWords::knows(quoted.code.toString()));
-        EXPECT_EQ(CloudWords::sentence(quoted.code.toString()), quoted.sentence.toString());
+        if (quoted.sentence.isEmpty()) {
+            // A code with nothing to say on this system has no sentence of its own.
+            EXPECT_EQ(CloudWords::ownSentence(quoted.code.toString()), std::nullopt);
+            EXPECT_EQ(CloudWords::sentence(quoted.code.toString()), CloudWords::defaultSentence());
+        } else {
+            EXPECT_EQ(CloudWords::ownSentence(quoted.code.toString()), quoted.sentence.toString());
+            EXPECT_EQ(CloudWords::sentence(quoted.code.toString()), quoted.sentence.toString());
+        }
     }
     // Each code stands once in the table above.
     QStringList codes;

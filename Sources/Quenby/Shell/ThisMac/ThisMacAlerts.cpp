@@ -1,6 +1,7 @@
 #include "Shell/ThisMac/ThisMacAlerts.h"
 
 #include "Agentd/ThisMacTexts.h"
+#include "Cloud/CloudWords.h"
 #include "Shell/Kit/KitIdentity.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ QMessageBox *replace(QWidget *parent)
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(title);
     box->setText(title);
-    box->setInformativeText(ThisMac::replaceMessage.toString());
+    box->setInformativeText(CloudWords::sentence(u"pairing_has_agents"_s));
     if (auto *question = box->findChild<QLabel *>(u"qt_msgbox_label"_s)) {
         QFont font = question->font();
         font.setWeight(QFont::DemiBold);

@@ -330,7 +330,9 @@ TEST(ThisMacPageTest, ReturnOnTheReplaceAlertCancels)
     QMessageBox *box = page.replaceAlert();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), ThisMac::replaceTitle.toString());
-    EXPECT_EQ(box->informativeText(), ThisMac::replaceMessage.toString());
+    EXPECT_EQ(box->informativeText(),
+        u"Agents of another Larkwell account run on this computer. Connecting it to your account ends them here; "
+        u"their folders stay as they are."_s);
     EXPECT_EQ(box->defaultButton()->objectName(), u"this-mac-replace-cancel"_s);
     EXPECT_EQ(box->escapeButton()->objectName(), u"this-mac-replace-cancel"_s);
     EXPECT_EQ(

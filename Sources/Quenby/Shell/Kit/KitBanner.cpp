@@ -9,15 +9,16 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QPainter>
-
-#include <cassert>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBanner, "kit.banner")
 
 constexpr int bannerSidePadding = 12;
 constexpr int bannerEndPadding = 10;
@@ -96,9 +97,13 @@ bool KitBanner::centresItems() const
 
 void KitBanner::setProps(Props props)
 {
-    // A button that shows and does nothing is a dead end for the person: refuse it here, where
-    // every banner passes, rather than in each view that makes one.
-    assert((!props.button || props.isInline || props.action) && "a banner with a button needs an action");
+    // A button that shows and does nothing is a dead end for the person: refused here, where
+    // every banner passes, in every build. The banner keeps its words and drops the button.
+    if (props.button && !props.isInline && !props.action) {
+        qCWarning(lcBanner).noquote() << "A banner's button" << *props.button
+                                      << "has no action, so it is not shown; the banner reads:" << props.text;
+        props.button.reset();
+    }
     m_props = std::move(props);
     // The lead in semibold, a space and the message in regular, all in ink.
     const qreal size = textSize();

@@ -30,7 +30,8 @@ public:
         KitTone tone = KitTone::info;
         std::optional<QString> lead;
         QString text;
-        // A button that shows (the banner is not inline) must come with an action.
+        // A button that shows (the banner is not inline) must come with an action: without
+        // one the banner is shown without the button, and says so in the log.
         std::optional<QString> button;
         // Picks the button's style.
         KitRole buttonRole = KitRole::primary;

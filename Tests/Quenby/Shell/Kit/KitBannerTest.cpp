@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTone.h"
+#include "Support/LogCapture.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
@@ -161,9 +162,29 @@ TEST(KitBannerTest, AShownButtonWithoutAnActionIsRefused)
     // Inline banners never show their button, so they may carry a title alone.
     KitBanner quiet({ .text = u"Message"_s, .button = u"Open"_s, .isInline = true });
     EXPECT_EQ(quiet.button(), nullptr);
-    EXPECT_DEATH(KitBanner({ .text = u"Message"_s, .button = u"Allow"_s }), "a banner with a button needs an action");
-    KitBanner later({ .text = u"Message"_s });
-    EXPECT_DEATH(later.setProps({ .text = u"Message"_s, .button = u"Allow"_s }), "needs an action");
+    // In every build: the banner shows its words without the button, and the log says why.
+    LogCapture log("kit.banner");
+    KitBanner made({ .text = u"Message"_s, .button = u"Allow"_s });
+    layOut(made, 400);
+    EXPECT_EQ(made.button(), nullptr);
+    EXPECT_FALSE(made.props().button.has_value());
+    EXPECT_FALSE(shownIn(made, made.findChild<QWidget *>(u"banner-button"_s)));
+    EXPECT_EQ(made.shownText(), u"Message"_s);
+    KitBanner later({ .text = u"Later"_s, .button = u"Retry"_s, .action = [] {} });
+    layOut(later, 400);
+    ASSERT_NE(later.button(), nullptr);
+    later.setProps({ .text = u"Later"_s, .button = u"Retry"_s });
+    layOut(later, 400);
+    EXPECT_EQ(later.button(), nullptr);
+    EXPECT_FALSE(shownIn(later, later.findChild<QWidget *>(u"banner-button"_s)));
+    const QList<LogCapture::Line> lines = log.entries();
+    ASSERT_EQ(lines.size(), 2);
+    for (const LogCapture::Line &line : lines) {
+        EXPECT_EQ(line.type, QtWarningMsg);
+        EXPECT_TRUE(line.message.contains(u"has no action"_s)) << line.message.toStdString();
+    }
+    EXPECT_TRUE(lines.at(0).message.contains(u"Allow"_s));
+    EXPECT_TRUE(lines.at(1).message.contains(u"Retry"_s));
 }
 
 TEST(KitBannerTest, FullBannerWithAButtonCentresItsMessageElseTopAligns)

@@ -43,6 +43,9 @@ TEST(DictationAvailabilityCheckTest, EveryRuleHoldsWhereTheFirstLaunchPermitsThe
     }
     EXPECT_EQ(report.value(u"count"_s), JSONValue(18));
     EXPECT_EQ(report.value(u"passed"_s), JSONValue(true));
+    // Nothing failed, so nothing needs a reason.
+    EXPECT_EQ(report.value(u"reasons"_s), JSONValue(JSONValue::Object()));
+    EXPECT_EQ(report.value(u"shortcut_permitted"_s), JSONValue(true));
     // The private store is gone with the pass.
     EXPECT_EQ(leftovers(scratch.path()), QStringList());
 }
@@ -133,6 +136,49 @@ TEST(DictationAvailabilityCheckTest, TheProgramExitsByTheVerdictAndSaysAnUnwrita
         left.removeAll(u"report.json"_s);
         EXPECT_EQ(left, QStringList());
     }
+}
+
+// A computer that has never shown the first-run sheet: the rows that need a binding fail, and
+// each says why, so the report tells this computer's state from a fault.
+TEST(DictationAvailabilityCheckTest, OnAFreshHomeEveryFailedRowSaysWhy)
+{
+    test::TempDir home;
+    QDir().mkpath(home.filePath(u"config"_s));
+    QDir().mkpath(home.filePath(u"runtime"_s));
+    QFile::setPermissions(home.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = test::LarkwellRun::offscreen();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"runtime"_s));
+    environment.insert(u"TMPDIR"_s, home.path());
+    const QString report = home.filePath(u"report.json"_s);
+    const test::LarkwellRun::Outcome run
+        = test::LarkwellRun::run({ u"--check-dictation-availability"_s, report }, environment);
+    EXPECT_EQ(run.exit, 1) << run.story();
+
+    QFile written(report);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.story();
+    const QJsonObject object = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(object.value(u"shortcut_permitted"_s), QJsonValue(false));
+    const QJsonObject checks = object.value(u"checks"_s).toObject();
+    const QJsonObject reasons = object.value(u"reasons"_s).toObject();
+    ASSERT_EQ(checks.size(), 18);
+    int failed = 0;
+    for (const QString &name : DictationAvailabilityCheck::caseNames()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(checks.value(name).isBool());
+        if (checks.value(name).toBool()) {
+            EXPECT_FALSE(reasons.contains(name));
+            continue;
+        }
+        ++failed;
+        const QString reason = reasons.value(name).toString();
+        EXPECT_TRUE(reason.startsWith(u"Expected "_s)) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(DictationAvailabilityCheck::notPermittedReason.toString())) << reason.toStdString();
+    }
+    EXPECT_GT(failed, 0);
+    // A reason for a row that did not fail would be a reason for nothing.
+    EXPECT_EQ(reasons.size(), failed);
 }
 
 } // namespace

@@ -149,6 +149,12 @@ QString version()
     return versionOf(QStringLiteral(LARKWELL_VERSION));
 }
 
+QString buildType()
+{
+    const QString built = QStringLiteral(LARKWELL_BUILD_TYPE);
+    return built.isEmpty() ? QStringLiteral("unnamed") : built;
+}
+
 QColor mint()
 {
     return palette::mint.colour();

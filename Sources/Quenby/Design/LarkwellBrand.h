@@ -30,6 +30,10 @@ inline constexpr QStringView fallbackVersion = u"0.2.3";
 // The version shown for a build that carries `built`: `built`, or the fallback when empty.
 [[nodiscard]] QString versionOf(const QString &built);
 
+// The build type this program was built as ("RelWithDebInfo", "Check", "Sanitize"...);
+// "unnamed" for a build that gave none.
+[[nodiscard]] QString buildType();
+
 // The product's web site, a setting shown in the About panel and in update sentences.
 inline constexpr QStringView webHost = u"larkwell.app";
 

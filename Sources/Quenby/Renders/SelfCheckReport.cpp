@@ -1,8 +1,11 @@
 #include "SelfCheckReport.h"
 
+#include "Design/LarkwellBrand.h"
 #include "EntryChecks.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QThread>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -111,10 +114,32 @@ JSONValue::Object SelfCheckReport::timing() const
     JSONValue::Array names;
     for (const QString &figure : std::as_const(figures))
         names.append(JSONValue(figure));
+    // Timed figures depend on how the program was built and how busy the machine was: both
+    // go beside them, so a figure over its budget can be read for what it says.
     return JSONValue::Object {
+        { u"build"_s, JSONValue(LarkwellBrand::buildType()) },
         { u"figures"_s, JSONValue(std::move(names)) },
+        { u"load"_s, JSONValue(machineLoad(m_loadavg)) },
         { u"screen"_s, JSONValue(std::move(screen)) },
     };
+}
+
+JSONValue::Object SelfCheckReport::machineLoad(const QString &loadavg)
+{
+    JSONValue::Object load { { u"cores"_s, JSONValue(QThread::idealThreadCount()) } };
+    QFile file(loadavg);
+    if (!file.open(QIODevice::ReadOnly))
+        return load;
+    // One short line; a larger file is not the kernel's.
+    const QList<QByteArray> fields = file.read(256).simplified().split(' ');
+    const QStringView names[] = { u"one_minute", u"five_minutes", u"fifteen_minutes" };
+    for (qsizetype i = 0; i < qsizetype(std::size(names)) && i < fields.size(); ++i) {
+        bool read = false;
+        const double value = fields.at(i).toDouble(&read);
+        if (read)
+            load.insert(names[i].toString(), JSONValue(value));
+    }
+    return load;
 }
 
 void SelfCheckReport::set(const QString &key, JSONValue value)

@@ -60,6 +60,13 @@ public:
     // The screen the timed figures were taken on: the windowing platform's name, the screen's
     // size in points and its device pixel ratio. Without a call, the primary screen.
     void timedOn(const QScreen *screen);
+    // Where the machine's load is read for the timing ("/proc/loadavg" unless set).
+    void loadFrom(const QString &loadavg) { m_loadavg = loadavg; }
+
+    // The machine's load as `loadavg` (in /proc/loadavg's form) gives it: "one_minute",
+    // "five_minutes", "fifteen_minutes" and "cores" (the processors this process may use);
+    // only "cores" when the file cannot be read.
+    [[nodiscard]] static JSONValue::Object machineLoad(const QString &loadavg);
 
     // A member of the report's own beside the checks (a check's measured widths, say). The
     // verdict, "checks" and "notes" are never replaced by one.
@@ -88,6 +95,7 @@ private:
     [[nodiscard]] JSONValue::Object timing() const;
 
     Kind m_kind;
+    QString m_loadavg = QStringLiteral("/proc/loadavg");
     QStringList m_timed;
     JSONValue::Object m_screen;
     QMap<QString, bool> m_checks;

@@ -1,5 +1,6 @@
 #include "Renders/SelfCheckReport.h"
 
+#include "Design/LarkwellBrand.h"
 #include "EntryChecks.h"
 #include "Support/JSONValue.h"
 
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <QThread>
 
 #include "Support/JsonText.h"
 
@@ -205,6 +207,26 @@ TEST(SelfCheckReportTest, TimedFiguresAreListedWithTheScreenTheyWereTakenOn)
     EXPECT_EQ(shown->member(u"size"_s),
         JSONValue(QString::number(screen->size().width()) + u'x' + QString::number(screen->size().height())));
     EXPECT_EQ(shown->member(u"devicePixelRatio"_s), JSONValue(double(screen->devicePixelRatio())));
+}
+
+TEST(SelfCheckReportTest, TimedFiguresNameTheBuildAndTheMachinesLoad)
+{
+    TempDir dir;
+    const QString loadavg = dir.write(u"loadavg"_s, "3.25 1.50 0.75 4/812 40211\n");
+    SelfCheckReport report(SelfCheckReport::Kind::chat);
+    report.checkTimed(u"scrolling never holds a step over 34 ms"_s, false);
+    report.loadFrom(loadavg);
+
+    const JSONValue timing = selfCheckObject(report.bytes()).value(u"timing"_s);
+    EXPECT_EQ(timing.member(u"build"_s), JSONValue(LarkwellBrand::buildType()));
+    EXPECT_FALSE(LarkwellBrand::buildType().isEmpty());
+    EXPECT_EQ(timing.member(u"load"_s),
+        JSONValue(JSONValue::Object { { u"one_minute"_s, JSONValue(3.25) }, { u"five_minutes"_s, JSONValue(1.5) },
+            { u"fifteen_minutes"_s, JSONValue(0.75) }, { u"cores"_s, JSONValue(QThread::idealThreadCount()) } }));
+
+    // Without the kernel's file only the processors are known.
+    EXPECT_EQ(SelfCheckReport::machineLoad(dir.filePath(u"missing"_s)),
+        (JSONValue::Object { { u"cores"_s, JSONValue(QThread::idealThreadCount()) } }));
 }
 
 TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportIsSkippedInSilence)

@@ -1,5 +1,6 @@
 #include "Shell/Chat/Renders/ChatSmoothCheck.h"
 
+#include "Design/LarkwellBrand.h"
 #include "Quenby/Shell/Chat/ChatCheckRuns.h"
 
 #include <QImage>
@@ -121,6 +122,13 @@ TEST(SerialChatSmoothCheckTest, TheAgentPageLaysTheChatOutOnceThenPagesAndGoesTo
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(run.note(name).isEmpty());
     }
+    // The budgets' figures come with the build they were taken in and how busy the machine was.
+    const JSONValue timing = run.report.value(u"timing"_s);
+    EXPECT_EQ(timing.member(u"build"_s), JSONValue(LarkwellBrand::buildType()));
+    const std::optional<JSONValue> load = timing.member(u"load"_s);
+    ASSERT_TRUE(load.has_value());
+    EXPECT_TRUE(load->member(u"one_minute"_s).has_value());
+    EXPECT_TRUE(load->member(u"cores"_s).has_value());
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "Agentd/LoginItems.h"
 #include "Design/AppIconArtwork.h"
 #include "Desktop/LoginRegistration.h"
-#include "Dictation/HotKey.h"
+#include "Dictation/AppState.h"
+#include "Dictation/DisplayAccess.h"
 #include "Dictation/Capture/AudioCapture.h"
 #include "Support/AtomicFile.h"
 #include "Support/DefaultsStore.h"
@@ -82,16 +83,22 @@ std::optional<QString> writeReport(const JSONValue::Object &report, const std::o
     return std::nullopt;
 }
 
-QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound)
+QCoro::Task<JSONValue::Object> permissionReport(
+    std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound, DisplayReader display)
 {
     const MicrophoneStatus input = MicrophoneStatus::current(QString(), sound);
     const LoginItemStatus login = co_await appItem->status();
-    // Linux asks for no grant: what reading keys and posting them need is the X server's
-    // XInput 2 and XTEST, read the way the dictation shortcut reads them (none without a server).
-    const HotKey::Reading keys = HotKey::read();
+    // Linux asks for no grant: Accessibility is what the display offers (XTEST, XInput 2 and
+    // the accessibility bus), read and judged as the Permissions page does, so the two agree.
+    const DisplayAccess access = display ? display() : DisplayAccess::read();
+    const AppState::PermissionAnswers answers = AppState::answersOf(access);
+    JSONValue::Array lacking;
+    for (const QString &part : answers.lacking)
+        lacking.append(JSONValue(part));
     co_return JSONValue::Object {
-        { u"accessibility"_s, JSONValue(keys.accessibility) },
-        { u"event_posting"_s, JSONValue(keys.eventPosting) },
+        { u"accessibility"_s, JSONValue(answers.accessibility) },
+        { u"accessibility_lacking"_s, JSONValue(std::move(lacking)) },
+        { u"event_posting"_s, JSONValue(access.keyPosting) },
         // Linux asks no consent before a program records: access is always granted, whether
         // or not an input is present ("input_device" says that).
         { u"microphone_authorized"_s, JSONValue(true) },

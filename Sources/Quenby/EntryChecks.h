@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@ namespace quenby {
 
 class DefaultsStore;
 class LoginItems;
+struct DisplayAccess;
 
 // The self-checks and jobs the program entry runs itself, so a build can be verified from a
 // script: each writes a machine-readable report and gives the process's exit status. The
@@ -31,11 +33,15 @@ namespace EntryChecks {
 [[nodiscard]] std::optional<QString> writeReport(
     const JSONValue::Object &report, const std::optional<QString> &path, std::FILE *out = stdout);
 
-// The permission report: "accessibility", "event_posting", "microphone_authorized",
+// How the permission report reads the display; null: DisplayAccess::read().
+using DisplayReader = std::function<DisplayAccess()>;
+
+// The permission report: "accessibility" and "accessibility_lacking" (what the display lacks
+// of it, read as the Permissions page reads them), "event_posting", "microphone_authorized",
 // "input_device", "blocked_by_lid" (the default input as `sound` finds it) and
 // "login_item_status" (the application's own item).
 QCoro::Task<JSONValue::Object> permissionReport(
-    std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound = {});
+    std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound = {}, DisplayReader display = {});
 
 // "--check-permissions [report]": writes the permission report to `reportPath`, or to `out`
 // without one. 0; 1 when it cannot be written, with the reason and a line feed on `err`.

@@ -93,8 +93,13 @@ TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
     const QByteArray text = out.text();
     EXPECT_TRUE(text.endsWith("}\n")) << text.toStdString();
     EXPECT_FALSE(text.endsWith("\n\n"));
-    EXPECT_EQ(test::keysInOrder(text),
-        (QStringList { u"accessibility"_s, u"blocked_by_lid"_s, u"event_posting"_s, u"input_device"_s,
+    QStringList keys = test::keysInOrder(text);
+    // What the display lacks is listed as values, in the order read, not as keys.
+    for (const QString &part : { u"XTEST"_s, u"XInput 2"_s, u"the accessibility bus"_s })
+        keys.removeAll(part);
+    EXPECT_EQ(keys,
+        (QStringList { u"accessibility"_s, u"accessibility_lacking"_s, u"blocked_by_lid"_s, u"event_posting"_s,
+            u"input_device"_s,
             u"login_item_status"_s, u"microphone_authorized"_s }));
     const JSONValue::Object report = JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
     EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
@@ -132,7 +137,7 @@ TEST(EntryChecksTest, ThePermissionReportNamesTheDefaultInputAndWhetherTheLidSil
         ASSERT_TRUE(server.setDefaultSource(c.defaultSource));
         const PermissionLid lid(c.lidClosed);
         const JSONValue::Object report = runTask(EntryChecks::permissionReport(item, { server.address(), &lid }));
-        EXPECT_EQ(report.size(), 6);
+        EXPECT_EQ(report.size(), 7);
         EXPECT_EQ(report.value(u"input_device"_s), JSONValue(c.inputDevice));
         EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(c.blocked));
         EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
@@ -423,7 +428,11 @@ TEST(EntryChecksTest, ThePermissionReportReadsKeysAndPostingFromTheXServer)
 
     const JSONValue::Object report = runTask(EntryChecks::permissionReport(item));
 
-    // Xvfb offers XInput 2 and XTEST.
-    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(true));
+    // Xvfb offers XInput 2 and XTEST; Accessibility also needs the accessibility bus, which
+    // this session may lack, and the report names what is missing of the three.
     EXPECT_EQ(report.value(u"event_posting"_s), JSONValue(true));
+    const JSONValue::Array lacking = report.value(u"accessibility_lacking"_s).array().value_or(JSONValue::Array {});
+    EXPECT_FALSE(lacking.contains(JSONValue(u"XTEST"_s)));
+    EXPECT_FALSE(lacking.contains(JSONValue(u"XInput 2"_s)));
+    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(lacking.isEmpty()));
 }

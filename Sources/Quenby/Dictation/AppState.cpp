@@ -14,6 +14,7 @@
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Dictation/SystemActivity.h"
+#include "Dictation/DisplayAccess.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Menus/StatusMenu.h"
 #include "Support/DefaultsStore.h"
@@ -1080,6 +1081,11 @@ void AppState::endShortcutRecording()
         return;
     setShortcutRecording(false);
     registerShortcutIfEnabled();
+}
+
+AppState::PermissionAnswers AppState::answersOf(const DisplayAccess &access)
+{
+    return { .accessibility = access.complete(), .microphone = true, .lacking = access.lacking() };
 }
 
 void AppState::refreshPermissions()

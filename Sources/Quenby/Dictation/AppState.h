@@ -32,6 +32,7 @@ class DefaultsStore;
 class DictationAudioStream;
 class DictationClient;
 class DictationHotKey;
+struct DisplayAccess;
 class DictationLanguage;
 class DictationLiveSession;
 class LoginItems;
@@ -195,6 +196,10 @@ public:
         // What is missing for Accessibility, when it is not granted.
         QStringList lacking;
     };
+    // The answers `access` gives: Accessibility when the display has every part of it, what it
+    // lacks otherwise, and the microphone (Linux asks no consent before a program records).
+    // The one reading of a display that the Permissions page and the permission report share.
+    [[nodiscard]] static PermissionAnswers answersOf(const DisplayAccess &access);
     void setPermissionReader(std::function<PermissionAnswers()> reader) { m_permissionReader = std::move(reader); }
     // Reads both permissions again; nothing when the owner was made not to ask.
     void refreshPermissions();

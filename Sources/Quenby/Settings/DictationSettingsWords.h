@@ -81,6 +81,14 @@ inline constexpr QStringView accessibility = u"Accessibility";
 inline constexpr QStringView accessibilityDetail = u"Paste text and use mouse shortcuts.";
 inline constexpr QStringView allowed = u"✓ Allowed";
 inline constexpr QStringView notAllowed = u"Not allowed";
+// Under Accessibility while the display lacks a part of it: what is missing, as the tour names
+// it ("XTEST and XInput 2"), and what dictation still does without it.
+inline constexpr QStringView displayLacks = u"This display lacks ";
+inline constexpr QStringView keyCombinationsWork
+    = u"A key combination still starts dictation; a key on its own or a mouse button needs XTEST and XInput 2.";
+inline constexpr QStringView copiedToPaste = u"Transcripts are copied for you to paste.";
+inline constexpr QStringView pastedUnconfirmed
+    = u"Transcripts are still pasted, but nothing confirms the paste, so the clipboard keeps the transcript.";
 inline constexpr QStringView dictationData = u"Dictation data";
 inline constexpr QStringView latestTranscript = u"Latest transcript";
 inline constexpr QStringView latestTranscriptDetail = u"Kept in memory until you clear it or quit.";

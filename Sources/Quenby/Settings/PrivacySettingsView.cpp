@@ -1,6 +1,7 @@
 #include "Settings/PrivacySettingsView.h"
 
 #include "Dictation/AppState.h"
+#include "Dictation/DisplayAccess.h"
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/SettingsCompact.h"
 #include "Settings/SettingsDivider.h"
@@ -25,6 +26,7 @@ namespace {
 namespace PrivacyWords = DictationSettingsWords;
 
 constexpr int privacyNoteSpaceAbove = 12;
+constexpr int lackingSpaceAbove = 10;
 constexpr int refreshSpaceAbove = 8;
 
 KitBadge::Props permissionBadge(bool granted)
@@ -33,7 +35,39 @@ KitBadge::Props permissionBadge(bool granted)
                    : KitBadge::Props { PrivacyWords::notAllowed.toString(), KitBadge::Tone::warn };
 }
 
+// "A", "A and B", "A, B and C".
+QString privacyNamed(const QStringList &parts)
+{
+    if (parts.size() < 2)
+        return parts.join(QString());
+    return parts.mid(0, parts.size() - 1).join(u", "_s) + u" and "_s + parts.last();
+}
+
 } // namespace
+
+std::optional<KitBanner::Props> PrivacySettingsView::lacking(bool granted, const QStringList &lacking)
+{
+    if (granted)
+        return std::nullopt;
+    const QStringList missing = lacking.isEmpty()
+        ? QStringList { DisplayAccess::xtest.toString(), DisplayAccess::xinput2.toString() }
+        : lacking;
+    const bool posts = !missing.contains(DisplayAccess::xtest);
+    const bool reads = !missing.contains(DisplayAccess::xinput2);
+    const bool readsBack = !missing.contains(DisplayAccess::accessibilityBus);
+    QStringList works;
+    if (!posts || !reads)
+        works.append(PrivacyWords::keyCombinationsWork.toString());
+    if (!posts)
+        works.append(PrivacyWords::copiedToPaste.toString());
+    else if (!readsBack)
+        works.append(PrivacyWords::pastedUnconfirmed.toString());
+    return KitBanner::Props {
+        .tone = KitTone::info,
+        .lead = QString(PrivacyWords::displayLacks + privacyNamed(missing)),
+        .text = works.join(u' '),
+    };
+}
 
 PrivacySettingsView::PrivacySettingsView(AppState &state, QWidget *parent)
     : QWidget(parent)
@@ -82,13 +116,27 @@ void PrivacySettingsView::build()
     auto *data = new SettingsSection({ PrivacyWords::dictationData.toString() }, { transcriptRow });
     data->setObjectName(u"settings-section-dictation-data"_s);
 
+    // Its space above goes with it, so a page without it is laid out as before.
+    m_lackingHolder = new QWidget;
+    auto *holder = new QVBoxLayout(m_lackingHolder);
+    holder->setContentsMargins(0, lackingSpaceAbove, 0, 0);
+    m_lacking = new KitBanner({}, m_lackingHolder);
+    m_lacking->setObjectName(u"privacy-accessibility-lacking"_s);
+    holder->addWidget(m_lacking);
+    m_lackingHolder->hide();
+
     auto *note = new SettingsNote({ PrivacyWords::privacyNote.toString() });
     note->setObjectName(u"privacy-note"_s);
 
     m_refresh = new KitButton({ .title = PrivacyWords::refreshPermissions.toString(),
         .style = KitButton::Style::outline,
         .size = KitButton::Size::sm,
-        .action = [this] { m_state.refreshSystemStatus(); } });
+        .action =
+            [this] {
+                m_state.refreshSystemStatus();
+                // What the display lacks may change while the grant stays as it was.
+                refresh();
+            } });
     m_refresh->setObjectName(u"privacy-refresh"_s);
     auto *refreshRow = new QHBoxLayout;
     refreshRow->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +147,7 @@ void PrivacySettingsView::build()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(system);
+    page->addWidget(m_lackingHolder);
     page->addWidget(data);
     page->addSpacing(privacyNoteSpaceAbove);
     page->addWidget(note);
@@ -115,14 +164,20 @@ void PrivacySettingsView::setCompact(bool compact)
 void PrivacySettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_state.refreshSystemStatus();
+        refresh();
+    }
 }
 
 void PrivacySettingsView::refresh()
 {
     m_microphone->setProps(permissionBadge(m_state.microphoneAllowed()));
     m_accessibility->setProps(permissionBadge(m_state.accessibilityGranted()));
+    std::optional<KitBanner::Props> banner = lacking(m_state.accessibilityGranted(), m_state.accessibilityLacking());
+    if (banner)
+        m_lacking->setProps(std::move(*banner));
+    m_lackingHolder->setVisible(banner.has_value());
     m_clear->setEnabled(!m_state.lastText().isEmpty());
 }
 

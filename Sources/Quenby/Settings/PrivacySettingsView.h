@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Shell/Kit/KitBanner.h"
+
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace quenby {
 
@@ -28,6 +33,14 @@ public:
     [[nodiscard]] KitBadge *accessibilityBadge() const { return m_accessibility; }
     [[nodiscard]] KitButton *clearButton() const { return m_clear; }
     [[nodiscard]] KitButton *refreshButton() const { return m_refresh; }
+    // Under the Accessibility row: what this display lacks and what still works; hidden while
+    // Accessibility is allowed.
+    [[nodiscard]] KitBanner *lackingBanner() const { return m_lacking; }
+
+    // The banner for a display whose Accessibility is `granted`, lacking `lacking` (the
+    // dictation owner's names of the missing parts; empty while not told, which names XTEST
+    // and XInput 2, as the tour does); none while granted.
+    [[nodiscard]] static std::optional<KitBanner::Props> lacking(bool granted, const QStringList &lacking);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,6 +55,8 @@ private:
     KitBadge *m_accessibility = nullptr;
     KitButton *m_clear = nullptr;
     KitButton *m_refresh = nullptr;
+    QWidget *m_lackingHolder = nullptr;
+    KitBanner *m_lacking = nullptr;
 };
 
 } // namespace quenby

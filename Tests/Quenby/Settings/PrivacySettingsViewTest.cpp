@@ -5,6 +5,10 @@
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
 #include "Dictation/AppState.h"
+#include "Dictation/DisplayAccess.h"
+#include "EntryChecks.h"
+#include "Support/FakeLoginItems.h"
+#include "Support/RunTask.h"
 #include "Dictation/Preferences.h"
 #include "Settings/Renders/SettingsPaneRender.h"
 #include "Settings/SettingsView.h"
@@ -90,11 +94,69 @@ TEST(PrivacySettingsViewTest, EachPermissionRowShowsItsBadgeAndNoWayToAskLinux)
         };
         expect(*page.microphoneBadge(), system.answers.microphone);
         expect(*page.accessibilityBadge(), system.answers.accessibility);
-        // Only badges: no Allow button and no banner to follow a grant Linux never asks for.
+        // No Allow button to follow a grant Linux never asks for; a banner only to say what
+        // the display lacks.
         for (const KitButton *button : page.findChildren<KitButton *>())
             EXPECT_NE(button->props().title, u"Allow"_s);
         for (const KitBanner *banner : page.findChildren<KitBanner *>())
-            EXPECT_FALSE(shownIn(page, banner));
+            EXPECT_EQ(shownIn(page, banner), banner == page.lackingBanner() && !system.answers.accessibility);
+    }
+}
+
+// One display, read once: the page and the permission report say the same of it, and the page
+// names what is missing and what dictation still does without it.
+TEST(PrivacySettingsViewTest, ThePageAndThePermissionReportReadOneDisplayAlike)
+{
+    struct Case
+    {
+        const char *name;
+        DisplayAccess display;
+        QStringList lacking;
+        QString lead;
+        QString text;
+    };
+    const QString keys
+        = u"A key combination still starts dictation; a key on its own or a mouse button needs XTEST and XInput 2."_s;
+    const Case cases[] = {
+        { "all of it", { true, true, true }, {}, {}, {} },
+        { "no accessibility bus", { true, true, false }, { u"the accessibility bus"_s },
+            u"This display lacks the accessibility bus."_s,
+            u"Transcripts are still pasted, but nothing confirms the paste, so the clipboard keeps the transcript."_s },
+        { "no XInput 2", { true, false, true }, { u"XInput 2"_s }, u"This display lacks XInput 2."_s, keys },
+        { "no XTEST and no bus", { false, true, false }, { u"XTEST"_s, u"the accessibility bus"_s },
+            u"This display lacks XTEST and the accessibility bus."_s,
+            keys + u" Transcripts are copied for you to paste."_s },
+        { "nothing", { false, false, false }, { u"XTEST"_s, u"XInput 2"_s, u"the accessibility bus"_s },
+            u"This display lacks XTEST, XInput 2 and the accessibility bus."_s,
+            keys + u" Transcripts are copied for you to paste."_s },
+    };
+    TempDir dir;
+    auto item = std::make_shared<FakeLoginItems>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DisplayAccess display = c.display;
+        const JSONValue::Object report = runTask(EntryChecks::permissionReport(
+            item, { u"unix:"_s + dir.filePath(u"no-server"_s) }, [display] { return display; }));
+        PrivacyPageWorld world;
+        world.answers = AppState::answersOf(display);
+        PrivacySettingsView &page = world.show();
+
+        const bool granted = c.lacking.isEmpty();
+        EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(granted));
+        JSONValue::Array named;
+        for (const QString &part : c.lacking)
+            named.append(JSONValue(part));
+        EXPECT_EQ(report.value(u"accessibility_lacking"_s), JSONValue(named));
+        EXPECT_EQ(page.accessibilityBadge()->props().text, granted ? u"✓ Allowed"_s : u"Not allowed"_s);
+        EXPECT_EQ(world.state->accessibilityLacking(), c.lacking);
+        KitBanner *banner = page.lackingBanner();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(shownIn(page, banner), !granted);
+        if (granted)
+            continue;
+        EXPECT_EQ(banner->shownText(), c.lead + u' ' + c.text);
+        // Only words: there is nothing to ask Linux for.
+        EXPECT_EQ(banner->button(), nullptr);
     }
 }
 

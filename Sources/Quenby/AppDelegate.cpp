@@ -128,8 +128,7 @@ QCoro::Task<std::optional<QString>> checkDictation(
 
 AppState::PermissionAnswers displayPermissions()
 {
-    const DisplayAccess access = DisplayAccess::read();
-    return { .accessibility = access.complete(), .microphone = true, .lacking = access.lacking() };
+    return AppState::answersOf(DisplayAccess::read());
 }
 
 } // namespace
@@ -325,7 +324,7 @@ void AppDelegate::launch()
         connect(updates, &AppUpdater::needsAttentionChanged, this, refreshSoon);
         connect(updates, &AppUpdater::canCheckChanged, this, refreshSoon);
         connect(updates, &AppUpdater::sessionInProgressChanged, this, refreshSoon);
-        connect(updates, &AppUpdater::deferredQuitAllowed, this, &AppDelegate::quitNow);
+        connect(updates, &AppUpdater::deferredQuitAllowed, this, [this] { quitNow(); });
         // A held install or a deferred quit goes ahead once the person's work ends, on the next
         // turn rather than inside the owner's own change; the first call settles whatever was
         // waiting before these subscriptions.
@@ -417,9 +416,12 @@ QCoro::Task<void> AppDelegate::windowCheckTask()
     report[u"passed"_s] = JSONValue(report[u"dock_enabled_with_settings"_s].boolean().value_or(false)
         && report[u"menu_bar_only_after_close"_s].boolean().value_or(false)
         && report[u"embedded_settings"_s].boolean().value_or(false));
-    // A report that cannot be written ends the check all the same.
-    (void)EntryChecks::writeReport(report, m_switches.windowCheckReport);
-    quitNow();
+    // A report that cannot be written ends the check all the same, as a failure that says why.
+    const std::optional<QString> unwritten = EntryChecks::writeReport(report, m_switches.windowCheckReport);
+    if (unwritten)
+        qCWarning(lcDelegate) << "The window check's report could not be written:" << *unwritten;
+    const bool passed = report[u"passed"_s].boolean().value_or(false);
+    quitNow(passed && !unwritten ? 0 : 1);
 }
 
 void AppDelegate::openWorkspace()
@@ -875,12 +877,12 @@ bool AppDelegate::requestQuit()
     return true;
 }
 
-void AppDelegate::quitNow()
+void AppDelegate::quitNow(int status)
 {
     if (m_services.quit)
-        m_services.quit();
+        m_services.quit(status);
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(status);
 }
 
 TerminalPreferences *AppDelegate::terminalPreferences() const

@@ -77,8 +77,8 @@ public:
         std::function<void()> prepareComputer;
         // Whether the desktop has a system tray; empty asks Qt.
         std::function<bool()> trayAvailable;
-        // Leaves the application; empty quits the Qt application.
-        std::function<void()> quit;
+        // Leaves the application with an exit status; empty ends the Qt application's loop.
+        std::function<void(int status)> quit;
         // Puts the appearance choice into effect; none uses the process's own.
         WorkspaceAppearance *appearance = nullptr;
         // For the window's platform model: whether the application is in front (none counts
@@ -201,7 +201,7 @@ private:
     [[nodiscard]] PlatformModel &windowPlatform();
     [[nodiscard]] bool sidebarCollapsed() const;
     void showAbout();
-    void quitNow();
+    void quitNow(int status = 0);
     // The desktop's microphone, service client, X11 text insertion and account.
     void makeDictationParts(AppState::Options &options);
     // The subscriptions that keep the tray, the overlay and the updater in step with dictation.

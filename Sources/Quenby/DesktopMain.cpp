@@ -235,7 +235,12 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     AppDelegate::reportPlanRefusals();
 
     CallbackRelay &relay = CallbackRelay::shared();
-    if (!relay.listen()) {
+    // A self-check runs on its own, beside any copy already running: it takes no sign-in
+    // callbacks and never hands off, so its report and exit status speak for its own run.
+    const bool selfCheck = !mode.launch.windowCheckReport.isEmpty();
+    if (selfCheck) {
+        qCInfo(lcLaunch) << "The window check runs on its own and takes no sign-in callbacks";
+    } else if (!relay.listen()) {
         // One copy runs per user: two would each pair this computer and each take sign-in
         // callbacks. A copy already running is asked to come forward instead.
         if (CallbackRelay::askToShow(relay.name()) == CallbackRelay::Delivery::delivered) {

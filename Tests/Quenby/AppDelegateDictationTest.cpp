@@ -67,7 +67,7 @@ struct DictatingDelegate
             .defaults = defaults,
             .updates = &updates,
             .trayAvailable = [] { return false; },
-            .quit = [this] { ++quits; },
+            .quit = [this](int) { ++quits; },
             .dictation =
                 [this](AppState::Options &options) {
                     rig.apply(options);

@@ -72,6 +72,7 @@ struct DelegateFixture
     // The dictation shortcut, watched instead of grabbed on the test's display.
     test::FakeDictationHotKey hotKey;
     int quits = 0;
+    int lastStatus = -1;
     int preparations = 0;
     ProviderSetup *providerSetup = nullptr;
     TerminalRuntime *terminalRuntime = nullptr;
@@ -95,7 +96,11 @@ struct DelegateFixture
             .terminalRuntime = terminalRuntime,
             .prepareComputer = [this] { ++preparations; },
             .trayAvailable = [tray] { return tray; },
-            .quit = [this] { ++quits; },
+            .quit =
+                [this](int status) {
+                    ++quits;
+                    lastStatus = status;
+                },
             .thisMac = thisMac,
             // No microphone, service or desktop of the machine: these tests dictate nothing.
             .dictation = [this](AppState::Options &options) { options.hotKey = &hotKey; },
@@ -489,6 +494,8 @@ TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosi
         { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
     test::runTask(delegate->windowCheckTask());
     EXPECT_EQ(fixture.quits, 1);
+    // A pass, and only a pass, ends with status 0.
+    EXPECT_EQ(fixture.lastStatus, 0);
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const JSONValue written = JSONValue::fromJSON(file.readAll());
@@ -499,6 +506,19 @@ TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosi
     EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
     // The preparation of a normal launch did not run.
     EXPECT_EQ(fixture.preparations, 0);
+}
+
+TEST(AppDelegateTest, AWindowCheckWhoseReportCannotBeWrittenEndsAsAFailure)
+{
+    DelegateFixture fixture;
+    const test::TempDir dir;
+    const QString report = dir.filePath(u"no-such-folder/window.json"_s);
+    auto delegate = fixture.make(false,
+        { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
+    test::runTask(delegate->windowCheckTask());
+    EXPECT_EQ(fixture.quits, 1);
+    EXPECT_EQ(fixture.lastStatus, 1);
+    EXPECT_FALSE(QFileInfo::exists(report));
 }
 
 TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)

@@ -1,8 +1,11 @@
+#include "Account/CallbackRelay.h"
+#include "Support/JSONValue.h"
 #include "Support/LarkwellRun.h"
 #include "Support/RunTask.h"
 #include "Support/UntilDone.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -123,6 +126,43 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
         EXPECT_EQ(application.exitCode(), 0);
         EXPECT_FALSE(QFileInfo(socket).exists());
     }
+}
+
+// Another copy already running takes sign-in callbacks and brings itself forward for a second
+// launch; a self-check started beside it runs on its own and says how its own run went.
+TEST(DesktopMainTest, TheWindowCheckBesideARunningCopyRunsItselfAndNeverHandsOff)
+{
+    QTemporaryDir world;
+    ASSERT_TRUE(world.isValid());
+    const QDir folders(world.path());
+    ASSERT_TRUE(folders.mkdir(u"home"_s) && folders.mkdir(u"runtime"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.filePath(u"runtime"_s)).constData(), 0700), 0);
+    // The running copy, as a second launch finds it.
+    CallbackRelay running(folders.filePath(u"runtime/larkwell-signin"_s));
+    ASSERT_TRUE(running.listen());
+    int askedToShow = 0;
+    QObject::connect(&running, &CallbackRelay::showRequested, &running, [&askedToShow] { ++askedToShow; });
+
+    QProcessEnvironment environment = LarkwellRun::offscreen();
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s,
+             u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
+        environment.remove(name);
+    environment.insert(u"HOME"_s, folders.filePath(u"home"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, folders.filePath(u"runtime"_s));
+    const QString report = folders.filePath(u"window.json"_s);
+    LarkwellRun check({ u"--check-window"_s, report }, environment);
+    // The running copy answers from this thread while the check works.
+    spinFor([&check] { return check.ended(); });
+    const LarkwellRun::Outcome outcome = check.outcome();
+    ASSERT_TRUE(outcome.exited) << outcome.story();
+
+    EXPECT_EQ(askedToShow, 0);
+    // It checked: the report is there, and the status is its verdict.
+    QFile written(report);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << outcome.story();
+    const std::optional<JSONValue> passed = JSONValue::fromJSON(written.readAll()).member(u"passed"_s);
+    ASSERT_TRUE(passed && passed->boolean().has_value()) << outcome.story();
+    EXPECT_EQ(outcome.exit, *passed->boolean() ? 0 : 1) << outcome.story();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Account/LarkwellAccount.h"
 #include "Renders/RenderLane.h"
+#include "Shell/Renders/LaunchRenderRequest.h"
 #include "Shell/Renders/ShellRender.h"
 
 #include <algorithm>
@@ -14,6 +15,14 @@ namespace quenby {
 
 namespace {
 
+// Where a flag stands in the usage text.
+enum class AppModeUsageSection {
+    launch, // the desktop application's own flags
+    command, // answers and jobs that draw nothing
+    check, // self-checks
+    render, // renders
+};
+
 // One check or job the start runs for exactly the flag and one file. A prefix row hands the
 // rest of the flag on (what to draw); the others hand on the file alone.
 struct AppModeTableRow
@@ -21,6 +30,10 @@ struct AppModeTableRow
     QStringView flag;
     bool prefix = false;
     AppModeKind kind = AppModeKind::Application;
+    // For the usage text: what follows the flag, what the run does, and where it stands.
+    QStringView takes = u" FILE";
+    QStringView does = {};
+    AppModeUsageSection section = AppModeUsageSection::check;
 };
 
 constexpr QStringView appModeTourPrefix = u"--render-tour-";
@@ -28,37 +41,57 @@ constexpr QStringView appModeTourPrefix = u"--render-tour-";
 // The dictation self-checks, each with its one report file (the fixture: its exchange
 // folder), tested before the login-item refresh.
 constexpr AppModeTableRow appModeDictationChecks[] = {
-    { u"--check-dictation-availability", false, AppModeKind::CheckDictationAvailability },
-    { u"--check-input-startup", false, AppModeKind::CheckInputStartup },
-    { u"--check-capture-latency", false, AppModeKind::CheckCaptureLatency },
-    { u"--check-interaction", false, AppModeKind::CheckInteraction },
-    { u"--interaction-fixture", false, AppModeKind::InteractionFixture },
+    { u"--check-dictation-availability", false, AppModeKind::CheckDictationAvailability, u" FILE",
+        u"the dictation shortcut's binding rules, each failed row with its reason" },
+    { u"--check-input-startup", false, AppModeKind::CheckInputStartup, u" FILE",
+        u"the capture's start to its first audio, three trials" },
+    { u"--check-capture-latency", false, AppModeKind::CheckCaptureLatency, u" FILE",
+        u"the sound server's start to its first audio" },
+    { u"--check-interaction", false, AppModeKind::CheckInteraction, u" FILE",
+        u"paste and shortcuts against the fixture window" },
+    { u"--interaction-fixture", false, AppModeKind::InteractionFixture, u" FOLDER",
+        u"the fixture window the interaction check drives, talking through FOLDER" },
 };
 
 // Tested after the permission report, in this order.
 constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
-    { u"--check-login-item", false, AppModeKind::CheckLoginItem },
-    { u"--check-capture-start", false, AppModeKind::CheckCaptureStart },
-    { u"--generate-icons", false, AppModeKind::GenerateIcons },
-    { appModeTourPrefix, true, AppModeKind::RenderTour },
-    { u"--check-shell", false, AppModeKind::CheckShell },
+    { u"--check-login-item", false, AppModeKind::CheckLoginItem, u" FILE",
+        u"register the application's login item and take it away again" },
+    { u"--check-capture-start", false, AppModeKind::CheckCaptureStart, u" FILE", u"time the default microphone's start" },
+    { u"--generate-icons", false, AppModeKind::GenerateIcons, u" FOLDER", u"write the application's icon set",
+        AppModeUsageSection::command },
+    { appModeTourPrefix, true, AppModeKind::RenderTour, u"SPEC FILE",
+        u"draw the first-run sheet: a step (welcome, around, dictation, finish; add -replay, -on, -light), "
+        u"opening-MS for a moment of the opening, or opening-gif",
+        AppModeUsageSection::render },
+    { u"--check-shell", false, AppModeKind::CheckShell, u" FILE", u"the window shell's widths, typing and settings" },
 };
 
 // Tested after every render lane has declined the run: the interface checks of the chat, the
 // market, the profiles and the board, and the chat's Latest pill render, in this order.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
-    { u"--render-chat-latest", false, AppModeKind::RenderChatLatest },
-    { u"--check-chat-scroll", false, AppModeKind::CheckChatScroll },
-    { u"--check-chat-smooth", false, AppModeKind::CheckChatSmooth },
-    { u"--check-chat-listen", false, AppModeKind::CheckChatListen },
-    { u"--check-market-cache", false, AppModeKind::CheckMarketCache },
-    { u"--check-chat-typing", false, AppModeKind::CheckChatTyping },
-    { u"--check-profile-typing", false, AppModeKind::CheckProfileTyping },
-    { u"--check-market-typing", false, AppModeKind::CheckMarketTyping },
-    { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
-    { u"--check-board-back", false, AppModeKind::CheckBoardBack },
-    { u"--check-board-hits", false, AppModeKind::CheckBoardHits },
-    { u"--check-board", false, AppModeKind::CheckBoard },
+    { u"--render-chat-latest", false, AppModeKind::RenderChatLatest, u" FOLDER",
+        u"draw the chat's Latest pill in its four states into FOLDER", AppModeUsageSection::render },
+    { u"--check-chat-scroll", false, AppModeKind::CheckChatScroll, u" FILE",
+        u"the chat's scrolling, sending and clicks in its padding" },
+    { u"--check-chat-smooth", false, AppModeKind::CheckChatSmooth, u" FILE",
+        u"the chat's frame times on the agent page, with the build type and the machine's load" },
+    { u"--check-chat-listen", false, AppModeKind::CheckChatListen, u" FILE",
+        u"the reply box's own dictation on the agent page and on a card" },
+    { u"--check-market-cache", false, AppModeKind::CheckMarketCache, u" FILE",
+        u"the marketplace store as its pages use it" },
+    { u"--check-chat-typing", false, AppModeKind::CheckChatTyping, u" FILE",
+        u"a burst of keys into the reply box lands whole" },
+    { u"--check-profile-typing", false, AppModeKind::CheckProfileTyping, u" FILE",
+        u"typing into the profile and team editors" },
+    { u"--check-market-typing", false, AppModeKind::CheckMarketTyping, u" FILE",
+        u"typing into the marketplace searches under slow answers" },
+    { u"--check-board-pan", false, AppModeKind::CheckBoardPan, u" FILE", u"time a pan of the sample board" },
+    { u"--check-board-back", false, AppModeKind::CheckBoardBack, u" FILE",
+        u"the sample board kept as it was left across an agent's page" },
+    { u"--check-board-hits", false, AppModeKind::CheckBoardHits, u" FILE",
+        u"clicks, drags and Esc on the sample board reach their targets" },
+    { u"--check-board", false, AppModeKind::CheckBoard, u" FILE", u"the board in the off-screen window" },
 };
 
 std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, const QStringList &arguments)
@@ -77,41 +110,178 @@ std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, c
 
 // Flags some mode or the launch answers, whatever count of arguments follows them: a known
 // flag with the wrong count launches, as it always has; only a flag nobody answers is a
-// mistake.
-constexpr QStringView appModeOwnFlags[] = {
-    u"--cloud-capability",
-    u"--larkwell-commands-v2",
-    u"--cloud",
-    u"--larkwell",
-    u"--help",
-    u"--render-account-menu",
-    u"--import-provider",
-    u"--check-cloud-dictation",
-    u"--refresh-login-item",
-    u"--export-branding",
-    u"--check-permissions",
-    u"--render-dmg-background",
-    u"--sample-board",
-    u"--workspace-preview",
-    u"--check-window",
-    u"--menu-bar-only",
-    u"--settings",
+// mistake. Each with its words for the usage text, in the text's order.
+struct AppModeOwnFlag
+{
+    QStringView flag;
+    QStringView takes;
+    QStringView does;
+    AppModeUsageSection section = AppModeUsageSection::command;
+};
+
+constexpr QStringView appModeAccountMenuFlag = u"--render-account-menu";
+
+constexpr AppModeOwnFlag appModeOwnFlags[] = {
+    { u"--menu-bar-only", {}, u"start in the tray", AppModeUsageSection::launch },
+    { u"--settings", {}, u"open the window on its settings", AppModeUsageSection::launch },
+    { u"--workspace-preview", {}, u"start without updates or dictation", AppModeUsageSection::launch },
+    { u"--check-window", u" FILE",
+        u"the window's self-check (the settings in the window, the tray after it closes) in place of the launch",
+        AppModeUsageSection::check },
+    { u"--larkwell", u" FOLDER [VERB...]",
+        u"the larkwell command (ls, run, move, presync, attach, help) run in FOLDER; the installed shim calls this" },
+    { u"--cloud", u" WORD [FOLDER]", u"the older pod commands: one WORD run in FOLDER" },
+    { u"--help", {}, u"show this text (also -h)" },
+    { u"--cloud-capability", {}, u"print the cloud capability and exit" },
+    { u"--larkwell-commands-v2", {}, u"print the command-line capability and exit" },
+    { appModeAccountMenuFlag, u" STATE FILE", u"draw the account menu to a PNG file; STATE is one of",
+        AppModeUsageSection::render },
+    { u"--import-provider", u" RUNTIME FILE",
+        u"import the runtime's own setup into the home it runs with and write the import report to FILE" },
+    { u"--check-permissions", u" [FILE]",
+        u"what this display and computer give dictation, to FILE or standard output", AppModeUsageSection::check },
+    { u"--refresh-login-item", u" FILE", u"move an enabled login item to this copy" },
+    { u"--check-cloud-dictation", u" AUDIO ADDRESS FILE",
+        u"stream the sound file AUDIO to the dictation service at ADDRESS", AppModeUsageSection::check },
+    { u"--export-branding", u" FOLDER", u"write the brand assets (icons, mark, wordmark, card)" },
+    { u"--render-dmg-background", u" FILE", u"draw the installer window's background to a TIFF file",
+        AppModeUsageSection::render },
+    { u"--sample-board", u" [--dark] [--fresh]",
+        u"open a window on sample boards to try by hand; no account needed, nothing is sent, board writes are "
+        u"printed; --fresh leaves the conversations unseeded" },
+};
+
+// Flags that begin a family, the rest of the flag naming what to draw.
+struct AppModeFlagFamily
+{
+    QStringView prefix;
+    QStringView usage;
+    QStringView does;
+};
+
+constexpr QStringView appModeSettingsPanePrefix = u"--render-settings-pane";
+
+const AppModeFlagFamily appModeFlagFamilies[] = {
+    { appModeSettingsPanePrefix, u"--render-settings-pane[-TAB-][STATE-][light] WIDTH FILE",
+        u"draw the settings at WIDTH points to a PNG file; TAB as General or general, STATE as for the account menu" },
+    { ShellRender::platformFlag, u"--render-shell-platform[-WORDS] FILE",
+        u"draw the whole window over sample data to a PNG file; WORDS as platform-agents, platform-agent-, "
+        u"platform-needs, platform-merge[-move], dark or light, compact, -rail, and This Computer's pieces" },
+    { ShellRender::workspaceFlag, u"--render-workspace[-WORDS] FILE",
+        u"draw the whole window over sample data to a PNG file, WORDS as for --render-shell-platform" },
 };
 
 bool appModeKnowsFlag(const QString &program, const QString &flag)
 {
-    const auto inTable = [&flag](std::span<const AppModeTableRow> rows) {
-        return std::any_of(rows.begin(), rows.end(),
-            [&flag](const AppModeTableRow &row) { return row.prefix ? flag.startsWith(row.flag) : flag == row.flag; });
-    };
-    return std::find(std::begin(appModeOwnFlags), std::end(appModeOwnFlags), flag) != std::end(appModeOwnFlags)
-        || inTable(appModeDictationChecks) || inTable(appModeChecksAfterPermissions)
-        || inTable(appModeChecksAfterLanes) || flag.startsWith(u"--render-settings-pane"_s)
-        || flag.startsWith(ShellRender::platformFlag) || flag.startsWith(ShellRender::workspaceFlag)
-        || AppMode::previewFlags().contains(flag) || RenderLane::claiming({ program, flag, u"x"_s }).has_value();
+    const QList<AppMode::AcceptedFlag> accepted = AppMode::acceptedFlags();
+    return std::any_of(accepted.begin(), accepted.end(),
+               [&flag](const AppMode::AcceptedFlag &known) {
+                   return known.prefix ? flag.startsWith(known.flag) : flag == known.flag;
+               })
+        || RenderLane::claiming({ program, flag, u"x"_s }).has_value();
+}
+
+// `text` from column `indent`, broken between words so no line passes `width` columns.
+QString appModeWrapped(const QString &text, qsizetype indent, qsizetype width)
+{
+    QString wrapped;
+    qsizetype column = indent;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > width) {
+            wrapped += u'\n' + QString(indent, u' ');
+            column = indent;
+        } else if (column > indent) {
+            wrapped += u' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+    }
+    return wrapped;
+}
+
+constexpr qsizetype appModeUsageIndent = 32;
+constexpr qsizetype appModeUsageWidth = 96;
+
+// One entry of the usage text: the call, then what it does beside it or under it.
+QString appModeUsageEntry(const QString &call, const QString &does)
+{
+    QString entry = u"  "_s + call;
+    if (does.isEmpty())
+        return entry + u'\n';
+    if (entry.size() < appModeUsageIndent)
+        entry += QString(appModeUsageIndent - entry.size(), u' ');
+    else
+        entry += u'\n' + QString(appModeUsageIndent, u' ');
+    return entry + appModeWrapped(does, appModeUsageIndent, appModeUsageWidth) + u'\n';
+}
+
+// Every entry of `section`, the own flags first, then the tables' rows in the order decided.
+QString appModeSectionUsage(AppModeUsageSection section)
+{
+    QString text;
+    for (const AppModeOwnFlag &row : appModeOwnFlags) {
+        if (row.section != section)
+            continue;
+        QString does = row.does.toString();
+        if (row.flag == appModeAccountMenuFlag)
+            does += u' ' + AccountMenuSamples::names().join(u", "_s);
+        text += appModeUsageEntry(u"larkwell "_s + row.flag + row.takes, does);
+    }
+    for (const std::span<const AppModeTableRow> rows : { std::span<const AppModeTableRow>(appModeDictationChecks),
+             std::span<const AppModeTableRow>(appModeChecksAfterPermissions),
+             std::span<const AppModeTableRow>(appModeChecksAfterLanes) }) {
+        for (const AppModeTableRow &row : rows) {
+            if (row.section == section)
+                text += appModeUsageEntry(u"larkwell "_s + row.flag + row.takes, row.does.toString());
+        }
+    }
+    return text;
 }
 
 } // namespace
+
+QList<AppMode::AcceptedFlag> AppMode::acceptedFlags()
+{
+    QList<AcceptedFlag> accepted;
+    for (const AppModeOwnFlag &own : appModeOwnFlags)
+        accepted.append({ own.flag.toString(), false });
+    for (const std::span<const AppModeTableRow> rows : { std::span<const AppModeTableRow>(appModeDictationChecks),
+             std::span<const AppModeTableRow>(appModeChecksAfterPermissions),
+             std::span<const AppModeTableRow>(appModeChecksAfterLanes) }) {
+        for (const AppModeTableRow &row : rows)
+            accepted.append({ row.flag.toString(), row.prefix });
+    }
+    for (const AppModeFlagFamily &family : appModeFlagFamilies)
+        accepted.append({ family.prefix.toString(), true });
+    for (const QString &preview : previewFlags())
+        accepted.append({ preview, false });
+    return accepted;
+}
+
+QString AppMode::usage()
+{
+    QString text = u"Larkwell: a desktop home for AI coding agents.\n\nUsage:\n"_s;
+    text += appModeUsageEntry(u"larkwell"_s, u"start the desktop application; with any of these:"_s);
+    text += appModeSectionUsage(AppModeUsageSection::launch);
+    text += u"\nThe command line and jobs:\n"_s;
+    text += appModeSectionUsage(AppModeUsageSection::command);
+    text += u"\nSelf-checks (each runs on its own and writes a JSON report; a check exits 0 only on a pass):\n"_s;
+    text += appModeSectionUsage(AppModeUsageSection::check);
+    text += u"\nRenders (each draws sample data off-screen):\n"_s;
+    text += appModeSectionUsage(AppModeUsageSection::render);
+    for (const AppModeFlagFamily &family : appModeFlagFamilies)
+        text += appModeUsageEntry(u"larkwell "_s + family.usage, family.does.toString());
+    text += appModeUsageEntry(u"larkwell PREVIEW FILE"_s,
+        u"draw a fixed preview to a PNG file; PREVIEW is one of "_s + previewFlags().join(u", "_s));
+    text += appModeUsageEntry(u"larkwell "_s + LaunchRender::flagPrefix + u"LANE[-SCENE]-light|dark FILE"_s,
+        u"draw one scene of a view to a PNG file; LANE as one of these, SCENE as scripts/render-all names them:"_s);
+    for (const RenderLane &lane : RenderLane::inOrder()) {
+        const QString call = lane.word == lane.name ? lane.name : lane.word + u" (lane "_s + lane.name + u')';
+        text += appModeUsageEntry(u"  "_s + call, lane.shows);
+    }
+    return text;
+}
 
 QStringList AppMode::argumentsOf(int argc, char **argv)
 {
@@ -205,7 +375,7 @@ AppMode AppMode::decide(const QStringList &arguments)
     // A tour render with anything but its file is a mistake worth saying, not a launch.
     if (count >= 2 && arguments.at(1).startsWith(appModeTourPrefix))
         return { .kind = AppModeKind::UsageError, .problem = u"--render-tour-SPEC takes a PNG or GIF file."_s };
-    if (count == 4 && arguments.at(1).startsWith(u"--render-settings-pane"_s))
+    if (count == 4 && arguments.at(1).startsWith(appModeSettingsPanePrefix))
         return { .kind = AppModeKind::RenderSettingsPane,
             .output = arguments.at(3),
             .flag = arguments.at(1),

@@ -79,6 +79,18 @@ struct AppMode
     // The flags of the fixed previews of the settings window and the dictation overlay, each
     // taking one PNG file.
     [[nodiscard]] static const QStringList &previewFlags();
+    // A flag decide() answers: exactly, or as the start of a longer flag. Render lanes'
+    // requests come on top (RenderLane::inOrder()).
+    struct AcceptedFlag
+    {
+        QString flag;
+        bool prefix = false;
+    };
+    // Every flag decide() answers outside the render lanes, from the tables it decides from.
+    [[nodiscard]] static QList<AcceptedFlag> acceptedFlags();
+    // The usage text "--help" prints, made from the same tables and the render lanes, so a
+    // flag decide() answers cannot be missing from it.
+    [[nodiscard]] static QString usage();
     // The vector main() was given, as the strings decide() reads.
     [[nodiscard]] static QStringList argumentsOf(int argc, char **argv);
 };

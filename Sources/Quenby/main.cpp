@@ -27,83 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr const char *usage
-    = "Larkwell: a desktop home for AI coding agents.\n"
-      "\n"
-      "Usage:\n"
-      "  larkwell                      start the desktop application; it also takes\n"
-      "                                --menu-bar-only (start in the tray), --settings (open the\n"
-      "                                settings) and --workspace-preview (no updates)\n"
-      "  larkwell --larkwell FOLDER [VERB...]\n"
-      "                                the larkwell command (ls, run, move, presync, attach,\n"
-      "                                help) run in FOLDER; the installed shim calls this\n"
-      "  larkwell --help               show this text\n"
-      "  larkwell --cloud-capability   print the cloud capability and exit\n"
-      "  larkwell --larkwell-commands-v2\n"
-      "                                print the command-line capability and exit\n"
-      "  larkwell --render-account-menu STATE FILE\n"
-      "                                draw the account menu to a PNG file; STATE is one of\n"
-      "                                signed-out, signing-in, signed-in-free, signed-in-paid,\n"
-      "                                no-config\n"
-      "  larkwell --import-provider RUNTIME FILE\n"
-      "                                import the runtime's own setup into the home it runs\n"
-      "                                with and write the import report to FILE\n"
-      "  larkwell --check-permissions [FILE]\n"
-      "  larkwell --check-login-item FILE | --refresh-login-item FILE\n"
-      "  larkwell --check-capture-start FILE\n"
-      "  larkwell --check-window FILE | --check-shell FILE\n"
-      "  larkwell --check-board-pan FILE | --check-board-back FILE | --check-board-hits FILE\n"
-      "  larkwell --check-board FILE | --check-profile-typing FILE\n"
-      "  larkwell --check-market-cache FILE | --check-market-typing FILE\n"
-      "  larkwell --check-dictation-availability FILE | --check-interaction FILE\n"
-      "  larkwell --check-input-startup FILE | --check-capture-latency FILE\n"
-      "  larkwell --check-cloud-dictation AUDIO ADDRESS FILE\n"
-      "                                self-checks: write a JSON report, exit 0 on a pass\n"
-      "  larkwell --generate-icons FOLDER\n"
-      "                                write the application's icon set\n"
-      "  larkwell --render-settings-pane[-TAB-][STATE-][light] WIDTH FILE\n"
-      "                                draw the settings at WIDTH points to a PNG file; TAB\n"
-      "                                as General or general, STATE as for the account menu\n"
-      "  larkwell --export-branding FOLDER\n"
-      "                                write the brand assets (icons, mark, wordmark, card)\n"
-      "  larkwell --render-dmg-background FILE\n"
-      "                                draw the installer window's background to a TIFF file\n"
-      "  larkwell --render-tour-SPEC FILE\n"
-      "                                draw the first-run sheet: a step (welcome, around,\n"
-      "                                dictation, finish; add -replay, -on, -light), opening-MS\n"
-      "                                for a moment of the opening, or opening-gif\n"
-      "  larkwell --render-launch-kit-light FILE | --render-launch-kit-dark FILE\n"
-      "                                draw the design kit's gallery, every piece in every\n"
-      "                                state, to a PNG file\n"
-      "  larkwell --render-launch-board[-STATE]-light FILE | ...-dark FILE\n"
-      "                                draw the sample board to a PNG file; STATE as needs,\n"
-      "                                empty, add, add-panel, selected, back, menu, toast,\n"
-      "                                end, card-NAME, zoom-PERCENT, rail[-low|-out]\n"
-      "                                [-hoverboard][-hoveraccount]\n"
-      "  larkwell --render-launch-teams-STATE-LOOK FILE\n"
-      "                                draw a Teams page scene (empty, mine-cards, mine-list,\n"
-      "                                explore, page, page-menu, page-zoomed, page-running,\n"
-      "                                add-to-board) to a PNG file; LOOK is dark or light\n"
-      "  larkwell --render-launch-board-STATE-LOOK FILE\n"
-      "                                draw a board scene to a PNG file; lines and teams as\n"
-      "                                connect, lines, lines-zoomed, save-team, team-running,\n"
-      "                                team-running-menu; the boards group as sidebar-rename,\n"
-      "                                sidebar-reorder, sidebar-menu, sidebar-delete\n"
-      "  larkwell --render-shell-platform[-WORDS] FILE | --render-workspace[-WORDS] FILE\n"
-      "                                draw the whole window over sample data to a PNG file;\n"
-      "                                WORDS as platform-agents, platform-agent-, platform-needs,\n"
-      "                                platform-merge[-move], dark or light, compact, -rail\n"
-      "  larkwell --sample-board [--dark] [--fresh]\n"
-      "                                open a window on sample boards to try by hand; no\n"
-      "                                account needed, nothing is sent, board writes are\n"
-      "                                printed; --fresh leaves the conversations unseeded\n"
-      "  larkwell --render-preview FILE\n"
-      "                                draw a fixed preview to a PNG file; in place of\n"
-      "                                --render-preview: --render-dark, --render-updates[-dark],\n"
-      "                                --render-writing[-dark], --render-markdown,\n"
-      "                                --render-lid-warning, --render-overlay-light|dark|system,\n"
-      "                                --render-live-overlay-light|dark\n";
-
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
 {
@@ -204,10 +127,10 @@ int main(int argc, char **argv)
     case AppModeKind::CommandLine:
         return runCommandLine(argc, argv, mode);
     case AppModeKind::Help:
-        std::fputs(usage, stdout);
+        std::fputs(qPrintable(AppMode::usage()), stdout);
         return 0;
     case AppModeKind::UsageError:
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(mode.problem), usage);
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(mode.problem), qPrintable(AppMode::usage()));
         return 2;
     case AppModeKind::SignInCallback:
         return deliverCallback(argc, argv, mode.callback);

@@ -1,5 +1,7 @@
 #include "AppMode.h"
 
+#include "Renders/RenderLane.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -496,4 +498,40 @@ TEST(AppModeTest, TheDictationChecksTakeExactlyTheirFiles)
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         EXPECT_EQ(AppMode::decide(arguments).kind, AppModeKind::Application);
     }
+}
+
+TEST(AppModeTest, TheUsageTextNamesEveryFlagTheDecisionAnswers)
+{
+    const QString usage = AppMode::usage();
+    const QList<AppMode::AcceptedFlag> accepted = AppMode::acceptedFlags();
+    ASSERT_FALSE(accepted.isEmpty());
+    for (const AppMode::AcceptedFlag &known : accepted) {
+        SCOPED_TRACE(known.flag.toStdString());
+        EXPECT_TRUE(usage.contains(known.flag));
+        // Each flag the table holds is one the decision answers: never an unknown option.
+        const QString flag = known.prefix ? known.flag + u"x"_s : known.flag;
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, flag, u"a"_s, u"b"_s, u"c"_s });
+        EXPECT_FALSE(mode.kind == AppModeKind::UsageError && mode.problem.startsWith(u"Unknown option"_s))
+            << mode.problem.toStdString();
+    }
+    // The lanes' requests: their pattern, and each lane by its name and the word its flags carry.
+    EXPECT_TRUE(usage.contains(u"--render-launch-LANE[-SCENE]-light|dark FILE"_s));
+    ASSERT_FALSE(RenderLane::inOrder().isEmpty());
+    for (const RenderLane &lane : RenderLane::inOrder()) {
+        SCOPED_TRACE(lane.name.toStdString());
+        EXPECT_TRUE(usage.contains(lane.name));
+        EXPECT_FALSE(lane.shows.isEmpty());
+        // The word in the text is one the lane claims.
+        EXPECT_TRUE(usage.contains(u"  "_s + lane.word));
+        const QString scene = lane.name == u"boards-sidebar"_s ? u"-sidebar-menu"_s : QString();
+        EXPECT_TRUE(lane.claims({ u"larkwell"_s, u"--render-launch-"_s + lane.word + scene + u"-dark"_s, u"x.png"_s }));
+    }
+    // The flags the first lines of the old text left out are there by construction now.
+    for (const QString &flag : { u"--check-chat-scroll"_s, u"--check-chat-listen"_s, u"--check-chat-typing"_s,
+             u"--check-chat-smooth"_s, u"--render-chat-latest"_s, u"--interaction-fixture"_s }) {
+        EXPECT_TRUE(usage.contains(flag)) << flag.toStdString();
+    }
+    // No line runs past the width the text is set to.
+    for (const QString &line : usage.split(u'\n'))
+        EXPECT_LE(line.size(), 96) << line.toStdString();
 }

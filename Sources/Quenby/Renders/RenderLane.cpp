@@ -132,26 +132,34 @@ const QList<RenderLane> &RenderLane::inOrder()
     // connect, files, settings, teams, boards sidebar, board; after the interface checks and
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
-        { u"consistency"_s, &consistencyLaneClaims },
-        { u"kit"_s, &kitLaneClaims },
-        { u"window"_s, &windowLaneClaims },
-        { AgentsRenders::lane.toString(), &agentsLaneClaims },
-        { u"credentials"_s, &credentialsLaneClaims },
-        { u"skills"_s, &skillsLaneClaims },
-        { u"connections"_s, &connectionsLaneClaims },
-        { u"profiles"_s, &profilesLaneClaims },
-        { u"marketplace"_s, &marketplaceLaneClaims },
-        { u"library-views"_s, &libraryViewsLaneClaims },
-        { u"tour"_s, &tourLaneClaims },
-        { u"connect"_s, &connectLaneClaims },
-        { u"files"_s, &filesLaneClaims },
-        { u"settings"_s, &settingsLaneClaims },
-        { u"teams"_s, &teamsLaneClaims },
-        { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
-        { u"board"_s, &boardLaneClaims },
+        { u"consistency"_s, &consistencyLaneClaims, u"consistency"_s,
+            u"the pieces every page shares side by side: row actions and menus, add buttons, delete confirmations, "
+            u"fields, empty panels"_s },
+        { u"kit"_s, &kitLaneClaims, u"kit"_s, u"the design kit's gallery, every piece in every state"_s },
+        { u"window"_s, &windowLaneClaims, u"window"_s,
+            u"the signed-in window's pieces over sample plans: the account footer and menu, credits banners, the "
+            u"sidebar, the search palette, the title bar"_s },
+        { AgentsRenders::lane.toString(), &agentsLaneClaims, AgentsRenders::lane.toString(),
+            u"the Agents list and an agent's page with its tabs"_s },
+        { u"credentials"_s, &credentialsLaneClaims, u"credentials"_s, u"the Credentials page"_s },
+        { u"skills"_s, &skillsLaneClaims, u"skills"_s, u"the Skills page of the library"_s },
+        { u"connections"_s, &connectionsLaneClaims, u"connections"_s, u"the Connections page of the library"_s },
+        { u"profiles"_s, &profilesLaneClaims, u"profiles"_s, u"the Profiles page and the profile editor"_s },
+        { u"marketplace"_s, &marketplaceLaneClaims, u"marketplace"_s, u"the storefronts of skills and connections"_s },
+        { u"library-views"_s, &libraryViewsLaneClaims, u"library"_s,
+            u"every library page's five views as PAGE-VIEW (cards, list, explore, item, empty)"_s },
+        { u"tour"_s, &tourLaneClaims, u"tour"_s, u"the window with the guided tour open at a step"_s },
+        { u"connect"_s, &connectLaneClaims, u"connect"_s, u"the runtimes' connect sheet and panel"_s },
+        { u"files"_s, &filesLaneClaims, u"files"_s, u"an agent's Files tab"_s },
+        { u"settings"_s, &settingsLaneClaims, u"settings"_s, u"the window on its Settings page, one scene a tab"_s },
+        { u"teams"_s, &teamsLaneClaims, u"teams"_s,
+            u"the Teams page, and as board-SCENE a board's lines and team runs"_s },
+        { u"boards-sidebar"_s, &boardsSidebarLaneClaims, u"board"_s,
+            u"as board-sidebar-SCENE the boards group of the sidebar (rename, reorder, menu, delete)"_s },
+        { u"board"_s, &boardLaneClaims, u"board"_s, u"the sample board and its states"_s },
         // After the interface checks in the start's order; no check's flag is a render
         // request, so standing last among the lanes keeps that order.
-        { u"mac"_s, &thisMacLaneClaims },
+        { u"mac"_s, &thisMacLaneClaims, u"mac"_s, u"the This Computer page in its states"_s },
     };
     return lanes;
 }

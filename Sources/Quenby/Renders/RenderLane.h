@@ -17,6 +17,9 @@ struct RenderLane
     // True when `arguments` (the whole vector, program first) are a render of this lane, a
     // scene it does not draw included: the lane refuses those itself.
     bool (*claims)(const QStringList &arguments) = nullptr;
+    // The word its flags carry after "--render-launch-", and what it draws, for the usage text.
+    QString word;
+    QString shows;
 
     // The lanes in the order the start offers them a run; the first that claims it takes it.
     [[nodiscard]] static const QList<RenderLane> &inOrder();

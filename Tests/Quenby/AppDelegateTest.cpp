@@ -485,15 +485,25 @@ TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunShee
     EXPECT_EQ(posted.size(), 1);
 }
 
+namespace {
+
+// The window check of a delegate made for it, writing to `report`, run to its end.
+void runDelegateWindowCheck(DelegateFixture &fixture, const QString &report)
+{
+    auto delegate = fixture.make(false,
+        { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
+    test::runTask(delegate->windowCheckTask());
+    EXPECT_EQ(fixture.quits, 1);
+}
+
+} // namespace
+
 TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosing)
 {
     DelegateFixture fixture;
     const test::TempDir dir;
     const QString report = dir.filePath(u"window.json"_s);
-    auto delegate = fixture.make(false,
-        { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
-    test::runTask(delegate->windowCheckTask());
-    EXPECT_EQ(fixture.quits, 1);
+    runDelegateWindowCheck(fixture, report);
     // A pass, and only a pass, ends with status 0.
     EXPECT_EQ(fixture.lastStatus, 0);
     QFile file(report);
@@ -513,10 +523,7 @@ TEST(AppDelegateTest, AWindowCheckWhoseReportCannotBeWrittenEndsAsAFailure)
     DelegateFixture fixture;
     const test::TempDir dir;
     const QString report = dir.filePath(u"no-such-folder/window.json"_s);
-    auto delegate = fixture.make(false,
-        { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
-    test::runTask(delegate->windowCheckTask());
-    EXPECT_EQ(fixture.quits, 1);
+    runDelegateWindowCheck(fixture, report);
     EXPECT_EQ(fixture.lastStatus, 1);
     EXPECT_FALSE(QFileInfo::exists(report));
 }

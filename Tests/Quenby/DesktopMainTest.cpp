@@ -88,19 +88,21 @@ TEST(DesktopMainTest, AModeThatDrawsOpensTheWindowsModuleAndDraws)
     EXPECT_GT(QFileInfo(picture).size(), 0);
 }
 
-// A logout, a `kill` or Ctrl+C in the terminal that started it: the application quits as its
-// own Quit does, leaving no sign-in socket behind for the next start to trip over.
-TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
+// A home and a private runtime folder of a test's own, and the environment that points the
+// program at them with no display, session bus or desktop folders of the person's.
+struct PrivateHome
 {
-    for (const int number : { SIGTERM, SIGHUP, SIGINT }) {
-        SCOPED_TRACE(number);
-        QTemporaryDir world;
-        ASSERT_TRUE(world.isValid());
-        const QDir folders(world.path());
-        ASSERT_TRUE(folders.mkdir(u"home"_s) && folders.mkdir(u"runtime"_s));
-        ASSERT_EQ(::chmod(QFile::encodeName(folders.filePath(u"runtime"_s)).constData(), 0700), 0);
+    QTemporaryDir world;
+    QDir folders { world.path() };
 
-        QProcess application;
+    [[nodiscard]] bool made()
+    {
+        return world.isValid() && folders.mkdir(u"home"_s) && folders.mkdir(u"runtime"_s)
+            && ::chmod(QFile::encodeName(folders.filePath(u"runtime"_s)).constData(), 0700) == 0;
+    }
+
+    [[nodiscard]] QProcessEnvironment environment() const
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s,
                  u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
@@ -108,7 +110,22 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
         environment.insert(u"HOME"_s, folders.filePath(u"home"_s));
         environment.insert(u"XDG_RUNTIME_DIR"_s, folders.filePath(u"runtime"_s));
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        application.setProcessEnvironment(environment);
+        return environment;
+    }
+};
+
+// A logout, a `kill` or Ctrl+C in the terminal that started it: the application quits as its
+// own Quit does, leaving no sign-in socket behind for the next start to trip over.
+TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
+{
+    for (const int number : { SIGTERM, SIGHUP, SIGINT }) {
+        SCOPED_TRACE(number);
+        PrivateHome home;
+        ASSERT_TRUE(home.made());
+        const QDir &folders = home.folders;
+
+        QProcess application;
+        application.setProcessEnvironment(home.environment());
         application.setStandardInputFile(QProcess::nullDevice());
         application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         application.start(toolBinary(), {});
@@ -132,25 +149,17 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
 // launch; a self-check started beside it runs on its own and says how its own run went.
 TEST(DesktopMainTest, TheWindowCheckBesideARunningCopyRunsItselfAndNeverHandsOff)
 {
-    QTemporaryDir world;
-    ASSERT_TRUE(world.isValid());
-    const QDir folders(world.path());
-    ASSERT_TRUE(folders.mkdir(u"home"_s) && folders.mkdir(u"runtime"_s));
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.filePath(u"runtime"_s)).constData(), 0700), 0);
+    PrivateHome home;
+    ASSERT_TRUE(home.made());
+    const QDir &folders = home.folders;
     // The running copy, as a second launch finds it.
     CallbackRelay running(folders.filePath(u"runtime/larkwell-signin"_s));
     ASSERT_TRUE(running.listen());
     int askedToShow = 0;
     QObject::connect(&running, &CallbackRelay::showRequested, &running, [&askedToShow] { ++askedToShow; });
 
-    QProcessEnvironment environment = LarkwellRun::offscreen();
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s,
-             u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
-        environment.remove(name);
-    environment.insert(u"HOME"_s, folders.filePath(u"home"_s));
-    environment.insert(u"XDG_RUNTIME_DIR"_s, folders.filePath(u"runtime"_s));
     const QString report = folders.filePath(u"window.json"_s);
-    LarkwellRun check({ u"--check-window"_s, report }, environment);
+    LarkwellRun check({ u"--check-window"_s, report }, home.environment());
     // The running copy answers from this thread while the check works.
     spinFor([&check] { return check.ended(); });
     const LarkwellRun::Outcome outcome = check.outcome();

@@ -191,7 +191,9 @@ TEST(PrivacySettingsViewTest, RendersInBothAppearancesNarrowAndWide)
         for (const int width : { 440, 900 }) {
             const ScopedAppearance pinned(appearance);
             PrivacyPageWorld world;
-            world.answers = { true, false };
+            // A display without the accessibility bus, and no microphone: both rows say so.
+            world.answers = AppState::answersOf({ .keyPosting = true, .keyReading = true, .readBack = false });
+            world.answers.microphone = false;
             world.state->setLastText(u"Ship it on Friday."_s);
             world.state->setSettingsTab(SettingsTab::privacy);
             std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);
@@ -200,7 +202,12 @@ TEST(PrivacySettingsViewTest, RendersInBothAppearancesNarrowAndWide)
             view.resize(width, 620);
             view.show();
             RenderSheet::settle();
-            ASSERT_NE(qobject_cast<PrivacySettingsView *>(view.page()), nullptr);
+            auto *page = qobject_cast<PrivacySettingsView *>(view.page());
+            ASSERT_NE(page, nullptr);
+            // The banner under Accessibility shows whole, inside the window at either width.
+            EXPECT_TRUE(shownIn(view, page->lackingBanner()));
+            const QRect banner(page->lackingBanner()->mapTo(&view, QPoint()), page->lackingBanner()->size());
+            EXPECT_TRUE(view.rect().contains(banner)) << width;
             const QImage image = view.grab().toImage();
             RenderSheet::save(image,
                 u"settings-privacy-%1-%2"_s.arg(appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(width));

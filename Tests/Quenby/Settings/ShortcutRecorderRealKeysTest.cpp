@@ -5,6 +5,7 @@
 // test builds. The rest of the tests stay offscreen.
 #include "Settings/DictationSettingsWords.h"
 #include "Support/XTestDriver.h"
+#include "Support/SentAgain.h"
 #include "Support/XvfbProgram.h"
 
 #include <QJsonArray>
@@ -56,14 +57,28 @@ protected:
         m_changeY = change[1].toInt() + change[3].toInt() / 2;
     }
 
-    // Clicks "Change" with the real pointer; whether recording began.
+    // Clicks "Change" with the real pointer until recording begins; whether it did. A loaded
+    // X server may deliver the click before the button, just back from the last recording,
+    // takes clicks again: a click that started nothing is sent again (SentAgain).
     [[nodiscard]] bool startRecording()
     {
-        m_driver->moveTo(m_changeX, m_changeY);
-        m_driver->button(1, true);
-        m_driver->button(1, false);
-        const std::optional<QJsonObject> line = m_x.nextEvent(u"recording"_s);
-        return line && (*line)[u"on"_s].toBool();
+        const auto began = [this](int patience) {
+            const std::optional<QJsonObject> line = m_x.next(
+                [](const QJsonObject &each) {
+                    return each[u"event"_s].toString() == u"recording"_s && each[u"on"_s].toBool();
+                },
+                u"recording to begin"_s, patience);
+            return line.has_value();
+        };
+        return test::SentAgain::until<bool>(
+            u"a click on Change"_s,
+            [this](int) {
+                m_driver->moveTo(m_changeX, m_changeY);
+                m_driver->button(1, true);
+                m_driver->button(1, false);
+                return true;
+            },
+            began, test::XvfbProgram::patienceMs);
     }
 
     void play(const std::vector<RealKey> &keys)

@@ -155,6 +155,10 @@ public:
     using Told = std::function<void(const QString &id)>;
     void onAdded(Told told);
     void onRunning(Told told);
+    // Starts the while after which a starting agent turns running, as a start does; for an
+    // agent another area put here "starting" (a team's member). The caller does not hold the
+    // lock.
+    void comeUp(const QString &id);
 
     // The agent's extra shells, by session name, that its terminal stream can end.
     void addShell(const QString &agent, const QString &session);
@@ -207,9 +211,6 @@ private:
     // Registers the routes of one agent and tells of it when it is new; the caller does not
     // hold the lock.
     void route(const QString &id);
-    // Starts the while after which a starting agent turns running; the caller does not hold
-    // the lock.
-    void comeUp(const QString &id);
     void cameUp(const QString &id, int start);
     // The caller holds the lock (for all three).
     [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;

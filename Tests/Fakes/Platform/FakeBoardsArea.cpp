@@ -754,6 +754,8 @@ FakeResponse FakeBoardsArea::addTeam(const QString &id, const RecordedRequest &r
     for (const QJsonObject &agent : std::as_const(made)) {
         agents.putAgent(agent);
         routeAgent(agent.value(u"id"_s).toString());
+        // A member starts as a single started agent does, and comes up the same way.
+        agents.comeUp(agent.value(u"id"_s).toString());
         agentsReply.append(agent);
     }
     return boardsAnswer(
@@ -1050,6 +1052,7 @@ FakeResponse FakeBoardsArea::addRunMember(const QString &id, const RecordedReque
     }
     m_fake.area<FakeAgentsArea>().putAgent(agent);
     routeAgent(agent.value(u"id"_s).toString());
+    m_fake.area<FakeAgentsArea>().comeUp(agent.value(u"id"_s).toString());
     return boardsAnswer(QJsonObject { { u"agent"_s, agent }, { u"run"_s, replyRun }, { u"board"_s, replyBoard } });
 }
 

@@ -119,6 +119,16 @@ bool FakeFilesArea::serves(const QString &agent) const
     return m_served.contains(agent);
 }
 
+QMap<QString, QByteArray> FakeFilesArea::files(const QString &agent) const
+{
+    const QMutexLocker locker(&m_lock);
+    QMap<QString, QByteArray> bytes;
+    const Workspace workspace = m_workspaces.value(agent);
+    for (auto it = workspace.files.cbegin(); it != workspace.files.cend(); ++it)
+        bytes.insert(it.key(), it->bytes);
+    return bytes;
+}
+
 void FakeFilesArea::putFile(
     const QString &agent, const QString &path, QByteArray bytes, QString contentType, std::optional<QSize> pixels)
 {

@@ -98,6 +98,8 @@ public:
     void setSearchPartial(bool partial);
     void setFault(std::optional<Fault> fault);
 
+    // The bytes of every file in the agent's workspace, by path.
+    [[nodiscard]] QMap<QString, QByteArray> files(const QString &agent) const;
     // The files requests received, oldest first.
     [[nodiscard]] QList<RecordedRequest> requests() const;
 

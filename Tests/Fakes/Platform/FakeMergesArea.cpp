@@ -54,9 +54,17 @@ void FakeMergesArea::addAgent(const QString &agent, const QString &name)
 {
     {
         QMutexLocker guard(&m_lock);
+        if (m_agents.contains(agent))
+            return;
         m_agents.insert(agent, QJsonObject { { u"id"_s, agent }, { u"name"_s, name }, { u"state"_s, u"idle"_s } });
     }
     listen(agent);
+}
+
+void FakeMergesArea::setOnForked(Forked forked)
+{
+    QMutexLocker guard(&m_lock);
+    m_forked = std::move(forked);
 }
 
 void FakeMergesArea::planMerge(const QString &fork, Plan plan)
@@ -146,8 +154,10 @@ FakeResponse FakeMergesArea::route(const QString &agent, const RecordedRequest &
 FakeResponse FakeMergesArea::fork(const QString &agent, const RecordedRequest &request)
 {
     QJsonObject record;
+    Forked told;
     {
         QMutexLocker guard(&m_lock);
+        told = m_forked;
         if (const std::optional<FakeResponse> instead = forced(Route::fork))
             return *instead;
         if (!m_agents.contains(agent))
@@ -164,7 +174,7 @@ FakeResponse FakeMergesArea::fork(const QString &agent, const RecordedRequest &r
     }
     // The fork is an agent of its own, which may in turn be forked or merged into.
     listen(record.value(u"id"_s).toString());
-    return answer(QJsonObject { { u"agent"_s, record } });
+    return answer(QJsonObject { { u"agent"_s, told ? told(record) : record } });
 }
 
 FakeResponse FakeMergesArea::mergeFork(const QString &agent, const RecordedRequest &request)

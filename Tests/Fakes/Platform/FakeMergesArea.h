@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quenby::test {
@@ -65,8 +66,13 @@ public:
 
     explicit FakeMergesArea(FakePlatform &fake);
 
-    // An agent the routes know.
+    // An agent the routes know; one known already (a fork) keeps its record.
     void addAgent(const QString &agent, const QString &name);
+    // Given each fork's record as made ({"id", "name", "state", "forkOf", "board"?}), without
+    // the area's lock held; the record it gives back is answered instead, so a world that keeps
+    // agents can answer its own record of the new agent. None answers the record as made.
+    using Forked = std::function<QJsonObject(const QJsonObject &fork)>;
+    void setOnForked(Forked forked);
     // What merging `fork` back will bring.
     void planMerge(const QString &fork, Plan plan);
     // A merge of an agent's work into the person's folder at the end of a move; its id.
@@ -132,6 +138,7 @@ private:
     QMap<QString, Merge> m_merges;
     QStringList m_order;
     QMap<Route, FakeResponse> m_forced;
+    Forked m_forked;
     int m_serial = 0;
     FakePlatform &m_fake;
 };

@@ -61,6 +61,8 @@ void FakeMovesArea::addAgent(const QString &agent, QJsonObject placement)
 {
     {
         QMutexLocker guard(&m_lock);
+        if (m_agents.contains(agent))
+            return;
         m_agents.insert(
             agent, Agent { placement.isEmpty() ? QJsonObject { { u"target"_s, u"cloud"_s } } : placement, {}, {} });
     }
@@ -121,6 +123,12 @@ void FakeMovesArea::setOnMerged(std::function<void(const QString &agent, const Q
 {
     QMutexLocker guard(&m_lock);
     m_onMerged = std::move(merged);
+}
+
+void FakeMovesArea::setOnMoved(std::function<void(const QString &agent, const QJsonObject &to)> moved)
+{
+    QMutexLocker guard(&m_lock);
+    m_onMoved = std::move(moved);
 }
 
 void FakeMovesArea::advance(const QString &move)
@@ -363,6 +371,8 @@ void FakeMovesArea::step(const QString &id)
     found->outcome = u"moved"_s;
     found->endedAt = now();
     m_agents[found->agent].placement = found->to;
+    if (m_onMoved)
+        m_onMoved(found->agent, found->to);
 }
 
 std::optional<FakeResponse> FakeMovesArea::forced(Route route)

@@ -47,7 +47,8 @@ public:
 
     explicit FakeMovesArea(FakePlatform &fake);
 
-    // An agent the routes know, standing at `placement` ({"target": "cloud"} by default).
+    // An agent the routes know, standing at `placement` ({"target": "cloud"} by default); one
+    // known already keeps its record.
     void addAgent(const QString &agent, QJsonObject placement = {});
     // A saved copy of the agent's work, listed as given.
     void addCopy(const QString &agent, QJsonObject copy);
@@ -68,6 +69,11 @@ public:
     // the moved agent and the id its step record names, so the merges area can hold that
     // merge. Called with the area's lock held: it must not call back into this area.
     void setOnMerged(std::function<void(const QString &agent, const QString &merge)> merged);
+
+    // Told, once per move, when a move ends "done": the agent and where it now stands, so a
+    // world that lists agents lists it there. Called with the area's lock held: it must not
+    // call back into this area.
+    void setOnMoved(std::function<void(const QString &agent, const QJsonObject &to)> moved);
 
     // Moves the move on by one step; past the last step it ends as "done" and "moved".
     void advance(const QString &move);
@@ -138,6 +144,7 @@ private:
     qint64 m_mergeConflicts = 0;
     bool m_advanceOnRead = false;
     std::function<void(const QString &, const QString &)> m_onMerged;
+    std::function<void(const QString &, const QJsonObject &)> m_onMoved;
     int m_serial = 0;
     FakePlatform &m_fake;
 };

@@ -25,6 +25,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSysInfo>
@@ -261,6 +263,9 @@ void seedAccount(FakePlatform &fake)
     conversation.setTokenCheck([&auth](const QString &token) { return auth.isAccessToken(token); });
     // An explicit QString: a string builder returned from the lambda would outlive its parts.
     conversation.answerPrompts([](const QString &prompt) -> QString { return replyOpening.toString() + prompt; });
+    // The idle agents have conversations of their own to open, with what they did last.
+    conversation.serveOwn(idleAgent.toString(), idleOpening.toString());
+    conversation.serveOwn(looseAgent.toString(), looseOpening.toString());
 
     fake.area<FakeGitHubArea>().setNotConnected();
     seedRepositories(fake);
@@ -307,14 +312,26 @@ void seedFiles(FakePlatform &fake)
     files.putChange(agent, { u"src/auth/old-login.ts"_s, u"D"_s, now.addSecs(-2 * 60), 0, 12, QString() });
 }
 
-// The loose agent can be moved, and a move moves on a step each time it is read, as the
-// application follows it. Merging its work back into its folder leaves one conflict.
+// Every agent can be moved, forked and merged into, those added later too, and a move moves
+// on a step each time it is read, as the application follows it; an agent that has moved is
+// listed where it went. The loose agent started in the studio's folder: merging its work back
+// there leaves one conflict. A fork is an agent of its own that comes up as a started one
+// does, and merging it back into its parent brings its one change.
 void seedMoves(FakePlatform &fake)
 {
     FakeMovesArea &moves = fake.area<FakeMovesArea>();
     FakeMergesArea &merges = fake.area<FakeMergesArea>();
-    moves.addAgent(looseAgent.toString(), worldCloud());
-    merges.addAgent(looseAgent.toString(), u"Explore the docs"_s);
+    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    const auto movable = [&moves, &merges, &agents](const QString &id) {
+        const std::optional<QJsonObject> agent = agents.agent(id);
+        if (!agent)
+            return;
+        moves.addAgent(id, agent->value(u"placement"_s).toObject());
+        merges.addAgent(id, agent->value(u"name"_s).toString());
+    };
+    for (const QJsonObject &agent : agents.agents())
+        movable(agent.value(u"id"_s).toString());
+    agents.onAdded(movable);
     moves.setAdvanceOnRead(true);
     moves.setMergeResult(4, 1);
     moves.setOnMerged([&merges](const QString &agent, const QString &merge) {
@@ -326,6 +343,34 @@ void seedMoves(FakePlatform &fake)
         conflict.current = FakeMergesArea::File {
             "# Docs\n\n<<<<<<< yours\nRead me first, please.\n=======\nStart with the guide.\n>>>>>>> agent\n" };
         merges.addMoveMerge(agent, merge, FakeMergesArea::Plan { 4, { conflict }, {} });
+    });
+    moves.setOnMoved([&agents](const QString &id, const QJsonObject &to) {
+        std::optional<QJsonObject> agent = agents.agent(id);
+        if (!agent)
+            return;
+        QJsonObject placement { { u"target"_s, to.value(u"target"_s) } };
+        if (to.value(u"device"_s).isString())
+            placement.insert(u"device"_s, to.value(u"device"_s));
+        agent->insert(u"placement"_s, placement);
+        agent->insert(u"updatedAt"_s, worldMinutesAgo(0));
+        agents.putAgent(*agent);
+    });
+    merges.setOnForked([&agents, &merges](const QJsonObject &fork) {
+        const QString id = fork.value(u"id"_s).toString();
+        QJsonObject record = agents.agent(fork.value(u"forkOf"_s).toString()).value_or(QJsonObject());
+        for (const QString &own : { u"id"_s, u"name"_s, u"forkOf"_s })
+            record.insert(own, fork.value(own));
+        record.remove(u"board"_s);
+        record.remove(u"waiting"_s);
+        if (fork.value(u"board"_s).isString() && !fork.value(u"board"_s).toString().isEmpty())
+            record.insert(u"board"_s, fork.value(u"board"_s));
+        record.insert(u"state"_s, u"starting"_s);
+        record.insert(u"createdAt"_s, worldMinutesAgo(0));
+        record.insert(u"updatedAt"_s, worldMinutesAgo(0));
+        merges.planMerge(id, FakeMergesArea::Plan { 1, {}, {} });
+        agents.putAgent(record);
+        agents.comeUp(id);
+        return agents.agent(id).value_or(record);
     });
 }
 
@@ -457,19 +502,38 @@ bool openShells(FakePlatform &fake, const QString &folder)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
     const QDir base(folder);
+    FakePlatform *platform = &fake;
+    // The shell starts in the workspace the Files tab shows: the agent's files are written
+    // into its folder as it opens.
+    const auto make = [platform, base](const QString &id) {
+        if (!base.mkpath(id))
+            return false;
+        const QDir workspace(base.absoluteFilePath(id));
+        const QMap<QString, QByteArray> files = platform->area<FakeFilesArea>().files(id);
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            // Paths are the world's own, but one that would leave the folder is not written.
+            const QString path = QDir::cleanPath(it.key());
+            if (path.startsWith(u"../"_s) || path == u".."_s || QDir::isAbsolutePath(path))
+                continue;
+            QFile file(workspace.absoluteFilePath(path));
+            if (QFileInfo::exists(file.fileName()))
+                continue;
+            if (!workspace.mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                || file.write(it.value()) != it.value().size())
+                return false;
+        }
+        platform->area<FakeAgentsArea>().planEveryTerminal(
+            id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
+        return true;
+    };
     // An agent that comes up later gets its shell as it does; one whose folder cannot be made
     // keeps the stream's plain answer.
-    agents.onRunning([&agents, base](const QString &id) {
-        if (base.mkpath(id))
-            agents.planEveryTerminal(id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
-    });
+    agents.onRunning([make](const QString &id) { (void)make(id); });
     for (const QJsonObject &agent : agents.agents()) {
         if (agent.value(u"state"_s).toString() != u"running"_s)
             continue;
-        const QString id = agent.value(u"id"_s).toString();
-        if (!base.mkpath(id))
+        if (!make(agent.value(u"id"_s).toString()))
             return false;
-        agents.planEveryTerminal(id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
     }
     return true;
 }

@@ -50,6 +50,10 @@ inline constexpr QStringView askingTitle = u"Deploy the preview to staging?";
 
 // The first words of every answer of the conversing agent.
 inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
+// The last message of the idle agent and of the loose one, each in a conversation of its own.
+inline constexpr QStringView idleOpening = u"The test suite runs in half the time now. Tell me what to tidy next.";
+inline constexpr QStringView looseOpening
+    = u"I read the docs from the top and noted what was unclear. Ask me about any page.";
 // The first message of an agent started in the stand-in's world.
 inline constexpr QStringView startedOpening = u"Stand-in agent here, up and ready. Tell me what to work on.";
 
@@ -63,8 +67,9 @@ void seed(FakePlatform &fake);
 void seedAsking(FakePlatform &fake);
 
 // Every running agent of the seeded account gets a real shell on its terminal stream, each in
-// a folder of its own (named after the agent) made inside `folder`. False when one of those
-// folders cannot be made.
+// a folder of its own (named after the agent) made inside `folder` and holding the files its
+// workspace shows in the Files tab as it came up (what the shell writes there later does not
+// show in that tab). False when one of those folders cannot be made.
 [[nodiscard]] bool openShells(FakePlatform &fake, const QString &folder);
 
 } // namespace FakePlatformWorld

@@ -84,6 +84,12 @@ void FakeSkillCatalogArea::putFiles(const QString &repo, const QString &commit, 
     m_files.insert(catalogFilesKey(repo, commit, path), std::move(files));
 }
 
+QJsonArray FakeSkillCatalogArea::repositorySkills(const QString &repo) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_repositories.value(repo).skills;
+}
+
 QList<QJsonObject> FakeSkillCatalogArea::added() const
 {
     QMutexLocker guard(&m_lock);
@@ -200,7 +206,8 @@ FakeResponse FakeSkillCatalogArea::add(const RecordedRequest &request)
     const QString path = body.value(u"path"_s).toString();
     const QString id = path.isEmpty() ? body.value(u"repo"_s).toString().section(u'/', -1) : path.section(u'/', -1);
     if (m_addKept)
-        m_addKept(body, id);
+        m_addKept(body, id,
+            m_files.value(catalogFilesKey(body.value(u"repo"_s).toString(), body.value(u"commit"_s).toString(), path)));
     return catalogAnswer(QJsonObject { { u"id"_s, id } });
 }
 

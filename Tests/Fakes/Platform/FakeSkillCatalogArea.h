@@ -51,12 +51,16 @@ public:
     void putRepository(const QString &repo, std::optional<QString> ref, const QString &commit, QJsonArray skills);
     void putFiles(const QString &repo, const QString &commit, const QString &path, QJsonArray files);
 
+    // The skills a lookup of `repo` lists (none for a repository it does not hold).
+    [[nodiscard]] QJsonArray repositorySkills(const QString &repo) const;
     // The bodies of the accepted adds, in order.
     [[nodiscard]] QList<QJsonObject> added() const;
 
-    // Told of each accepted add, with its body and the library id answered, after the answer
-    // is made; a world that keeps a library puts the skill there. None by default.
-    using AddKept = std::function<void(const QJsonObject &body, const QString &id)>;
+    // Told of each accepted add, with its body, the library id answered and the files the
+    // catalog holds for the skill at that commit (empty when it holds none), after the answer
+    // is made; a world that keeps a library puts the skill there. None by default. Called with
+    // the area's lock held: it must not call back into this area.
+    using AddKept = std::function<void(const QJsonObject &body, const QString &id, const QJsonArray &files)>;
     void setAddKept(AddKept kept);
 
     // The route answers `answer` instead of doing its work once it has answered `after` calls

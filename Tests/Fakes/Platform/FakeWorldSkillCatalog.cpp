@@ -82,22 +82,37 @@ void seed(FakePlatform &fake)
         worldSkillText(u"xlsx"_s, u"Builds spreadsheets with charts."_s,
             u"Build the sheet from the data given, one table a sheet, and add a chart where one helps."_s));
 
-    // An add keeps the skill in the library, at the repository's commit, as the platform does.
+    // An add keeps the skill in the library, at the repository's commit, with the files the
+    // catalog holds for it, as the platform does.
+    QMap<QString, QString> abouts;
+    for (const QJsonArray &skills : { catalog.repositorySkills(repo), catalog.repositorySkills(docsKit) }) {
+        for (const QJsonValue &listed : skills) {
+            const QJsonObject entry = listed.toObject();
+            abouts.insert(entry.value(u"repo"_s).toString() + u'/' + entry.value(u"path"_s).toString(),
+                entry.value(u"description"_s).toString());
+        }
+    }
     FakeSkillsArea *library = &fake.area<FakeSkillsArea>();
-    catalog.setAddKept([library, about](const QJsonObject &body, const QString &id) {
-        const QString added = worldSkillText(id, about);
-        const QByteArray bytes = added.toUtf8();
-        QJsonObject document { { u"schema"_s, 1 }, { u"id"_s, id }, { u"name"_s, id }, { u"description"_s, about },
-            { u"runsCode"_s, false },
-            { u"files"_s,
-                QJsonArray { QJsonObject { { u"path"_s, u"SKILL.md"_s },
-                    { u"sha256"_s,
-                        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) },
-                    { u"size"_s, bytes.size() } } } },
+    catalog.setAddKept([library, abouts](const QJsonObject &body, const QString &id, const QJsonArray &files) {
+        QJsonArray listed;
+        QMap<QString, QJsonValue> texts;
+        for (const QJsonValue &value : files) {
+            const QJsonObject file = value.toObject();
+            const QString path = file.value(u"path"_s).toString();
+            const QByteArray bytes = file.value(u"text"_s).toString().toUtf8();
+            texts.insert(path, file.value(u"text"_s).toString());
+            listed.append(QJsonObject { { u"path"_s, path },
+                { u"sha256"_s,
+                    QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) },
+                { u"size"_s, bytes.size() } });
+        }
+        const QString key = body.value(u"repo"_s).toString() + u'/' + body.value(u"path"_s).toString();
+        QJsonObject document { { u"schema"_s, 1 }, { u"id"_s, id }, { u"name"_s, id },
+            { u"description"_s, abouts.value(key) }, { u"runsCode"_s, false }, { u"files"_s, listed },
             { u"source"_s,
                 QJsonObject { { u"kind"_s, u"github"_s }, { u"repo"_s, body.value(u"repo"_s) },
                     { u"path"_s, body.value(u"path"_s) }, { u"commit"_s, body.value(u"commit"_s) } } } };
-        library->putSkill(document, 1, { { u"SKILL.md"_s, added } });
+        library->putSkill(document, 1, texts);
     });
 }
 

@@ -1,3 +1,4 @@
+#include "Board/AddTeam.h"
 #include "Board/BoardEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
@@ -17,9 +18,14 @@
 #include "Library/PlatformSkill.h"
 #include "Library/SkillCatalogEndpoints.h"
 #include "Library/SkillLookup.h"
+#include "Placement/MergeEndpoints.h"
+#include "Placement/PlatformMerge.h"
+#include "Placement/PlatformMove.h"
+#include "Placement/PlatformMoveRequest.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/AgentSettingsEndpoints.h"
 #include "Platform/CredentialEndpoints.h"
+#include "Platform/MoveEndpoints.h"
 #include "Platform/ProfileEndpoints.h"
 
 #include "Fakes/Platform/FakeAuthArea.h"
@@ -240,6 +246,69 @@ protected:
         return socket.state() == QAbstractSocket::ConnectedState;
     }
 
+    // The agent as listed once `done` holds for it, read again every tenth of a second until
+    // then (the agents come up on the program's own timers); none once it is no longer listed.
+    template<typename Done> std::optional<PlatformAgent> listedOnce(const QString &id, Done done)
+    {
+        const CloudHTTPClient listing = signedIn();
+        for (;;) {
+            const QList<PlatformAgent> agents = runTask(AgentEndpoints::platformAgents(listing));
+            const auto it = std::find_if(
+                agents.cbegin(), agents.cend(), [&id](const PlatformAgent &agent) { return agent.id == id; });
+            if (it == agents.cend())
+                return std::nullopt;
+            if (done(*it))
+                return *it;
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(100);
+            spinFor([&pause] { return !pause.isActive(); });
+        }
+    }
+
+    std::optional<PlatformAgent> runningOnce(const QString &id)
+    {
+        return listedOnce(id, [](const PlatformAgent &agent) { return agent.state == PlatformAgentState::running; });
+    }
+
+    // The folder holds the agent's workspace as its files service lists it: the same names at
+    // the top and the same text in its README.
+    void expectWorkspaceIn(const QString &folder, const QString &agent)
+    {
+        FilesClient files(signedIn(), agent);
+        const FilesListing root = runTask(files.browse(QString(), std::nullopt, std::nullopt));
+        QStringList listed;
+        for (const FilesEntry &entry : root.entries)
+            listed.append(entry.name);
+        listed.sort();
+        QStringList onDisk = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        onDisk.sort();
+        EXPECT_EQ(onDisk, listed);
+        const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+        ASSERT_TRUE(readme.content.isMarkdown());
+        QFile kept(folder + u"/README.md"_s);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(kept.readAll()), std::get<FilesPreview::Content::Text>(readme.content.value).text);
+    }
+
+    // The folder a shell of the agent's terminal stream starts in.
+    QString shellFolderOf(const QString &agent)
+    {
+        QWebSocket socket;
+        QByteArray output;
+        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket,
+            [&output](const QByteArray &bytes) { output += bytes; });
+        (void)signedIn();
+        if (!opens(socket, u"/v1/platform/agents/"_s + agent + u"/terminal"_s, m_token))
+            return {};
+        socket.sendBinaryMessage("echo \"at:$(pwd -P):\"\n");
+        static const QRegularExpression folderLine(u"at:(/[^:\r\n]*):\r?\n"_s);
+        EXPECT_TRUE(spinFor([&output] { return folderLine.match(QString::fromUtf8(output)).hasMatch(); }))
+            << output.toStdString();
+        socket.close();
+        return folderLine.match(QString::fromUtf8(output)).captured(1);
+    }
+
     // How the program is started: on a free port, and whatever a fixture adds.
     QStringList arguments { u"0"_s };
     // Its errors go to the test's own unless a fixture reads them.
@@ -353,6 +422,25 @@ TEST_F(FakePlatformProgramTest, EveryAgentHasSettingsOverItsProfileAndEveryCatal
         ASSERT_EQ(files.size(), 1);
         EXPECT_EQ(files.first().path, u"SKILL.md"_s);
         EXPECT_TRUE(files.first().text.value_or(QString()).contains(u"name: "_s + skill.name));
+    }
+}
+
+TEST_F(FakePlatformProgramTest, EveryCatalogSkillAddedKeepsItsOwnFilesInTheLibrary)
+{
+    QList<CatalogSkill> skills;
+    for (const QString &repo : { u"acme/docs-kit"_s, u"acme/release-kit"_s })
+        skills += runTask(SkillCatalogEndpoints::lookUpSkills(signedIn(), repo, std::nullopt)).skills;
+    ASSERT_GE(skills.size(), 4);
+    for (const CatalogSkill &skill : std::as_const(skills)) {
+        SCOPED_TRACE(skill.id().toStdString());
+        const QList<CatalogSkillFile> shown = runTask(SkillCatalogEndpoints::catalogSkillFiles(signedIn(), skill));
+        ASSERT_EQ(shown.size(), 1);
+        const QString id = runTask(SkillCatalogEndpoints::addCatalogSkill(signedIn(), skill, std::nullopt));
+        // The library holds what the catalog showed for that skill, not another skill's text.
+        const QMap<QString, QString> kept = runTask(LibraryEndpoints::skillFiles(signedIn(), id));
+        EXPECT_EQ(kept.keys(), QStringList { u"SKILL.md"_s });
+        EXPECT_EQ(kept.value(u"SKILL.md"_s), shown.first().text.value_or(QString()));
+        EXPECT_EQ(runTask(LibraryEndpoints::skill(signedIn(), id)).skill.description, skill.description);
     }
 }
 
@@ -545,6 +633,32 @@ TEST_F(FakePlatformProgramTest, AMessageToTheConversingAgentGetsAnAnswer)
     socket.close();
 }
 
+TEST_F(FakePlatformProgramTest, TheIdleAgentsOpenConversationsOfTheirOwn)
+{
+    const QString token = signIn(u"idle-chat"_s);
+    ASSERT_FALSE(token.isEmpty());
+    for (const auto &[agent, opening] : { std::pair { FakePlatformWorld::idleAgent, FakePlatformWorld::idleOpening },
+             std::pair { FakePlatformWorld::looseAgent, FakePlatformWorld::looseOpening } }) {
+        SCOPED_TRACE(agent.toString().toStdString());
+        QWebSocket socket;
+        QList<QJsonObject> received;
+        const auto take
+            = [&received](const QByteArray &message) { received.append(QJsonDocument::fromJson(message).object()); };
+        QObject::connect(
+            &socket, &QWebSocket::textMessageReceived, &socket, [&take](const QString &text) { take(text.toUtf8()); });
+        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, take);
+        ASSERT_TRUE(opens(socket, FakeConversationArea::path(agent.toString()), token));
+        socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
+        // Its state line, then its own last message, none of the conversing agent's.
+        ASSERT_TRUE(spinFor([&received] { return received.size() >= 2; }));
+        EXPECT_EQ(received.at(0).value(u"type"_s).toString(), u"state"_s);
+        const QJsonObject event = received.at(1).value(u"event"_s).toObject();
+        EXPECT_EQ(event.value(u"kind"_s).toString(), u"message"_s);
+        EXPECT_EQ(event.value(u"text"_s).toString(), opening.toString());
+        socket.close();
+    }
+}
+
 TEST_F(FakePlatformProgramTest, StreamsWithoutAnIssuedTokenAreRefusedBeforeTheyOpen)
 {
     const QString terminal = u"/v1/platform/agents/"_s + FakePlatformWorld::conversingAgent + u"/terminal"_s;
@@ -654,18 +768,7 @@ TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
         AgentEndpoints::createAgent(client, u"builder"_s, u"Try the files"_s, std::nullopt, std::nullopt));
     (void)runTask(AgentEndpoints::startAgent(client, made.id));
     // It comes up a few seconds later, as on the platform.
-    for (;;) {
-        const QList<PlatformAgent> agents = runTask(AgentEndpoints::platformAgents(client));
-        const auto it = std::find_if(
-            agents.cbegin(), agents.cend(), [&made](const PlatformAgent &agent) { return agent.id == made.id; });
-        ASSERT_NE(it, agents.cend());
-        if (it->state == PlatformAgentState::running)
-            break;
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.start(100);
-        spinFor([&pause] { return !pause.isActive(); });
-    }
+    ASSERT_TRUE(runningOnce(made.id));
 
     // Its files are its own, none of the conversing agent's; its README names its task.
     FilesClient files(client, made.id);
@@ -684,6 +787,80 @@ TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
     ASSERT_EQ(changed.changes.size(), 1);
     EXPECT_EQ(changed.changes.first().path, u"notes/plan.md"_s);
     EXPECT_EQ(runTask(files.diff(u"notes/plan.md"_s, FilesSince {})).added, 3);
+    // Its shell starts in that workspace.
+    const QString folder = shellFolderOf(made.id);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(folder.endsWith(u'/' + made.id)) << folder.toStdString();
+    expectWorkspaceIn(folder, made.id);
+}
+
+TEST_F(FakePlatformProgramTest, ATeamStartedOnABoardComesUpAsASingleStartDoes)
+{
+    const CloudHTTPClient client = signedIn();
+    const JSONValue body = JSONValue::fromJSON(R"({"team":"reviewers","at":{"x":900,"y":80},"lead":"lead",
+        "nodes":[{"key":"lead","name":"Lead again","placement":"cloud"},
+                 {"key":"notes","name":"Notes again","placement":"cloud"}]})");
+    const AddTeam::Started started = runTask(AddTeam::addTeam(client, FakePlatformWorld::launchBoard.toString(), body));
+    ASSERT_EQ(started.agents.size(), 2);
+    for (const PlatformAgent &member : started.agents) {
+        SCOPED_TRACE(member.name.toStdString());
+        EXPECT_EQ(member.state, PlatformAgentState::starting);
+        ASSERT_TRUE(runningOnce(member.id));
+        // With a workspace of its own, as a single start has.
+        FilesClient files(client, member.id);
+        const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+        ASSERT_TRUE(readme.content.isMarkdown());
+        EXPECT_TRUE(
+            std::get<FilesPreview::Content::Text>(readme.content.value).text.startsWith(u"# "_s + member.name + u'\n'));
+    }
+}
+
+TEST_F(FakePlatformProgramTest, EveryAgentMovesAndIsListedWhereItWent)
+{
+    const CloudHTTPClient client = signedIn();
+    const struct
+    {
+        QStringView agent;
+        PlatformPlacement to;
+    } moves[] = {
+        { FakePlatformWorld::conversingAgent, PlatformPlacement::local(FakePlatformWorld::deviceID.toString()) },
+        { FakePlatformWorld::idleAgent, PlatformPlacement::cloud() },
+    };
+    for (const auto &row : moves) {
+        const QString agent = row.agent.toString();
+        SCOPED_TRACE(agent.toStdString());
+        PlatformMove move = runTask(MoveEndpoints::requestMove(client, agent, PlatformMoveRequest { row.to }));
+        // Each read moves it on a step, as the application follows it.
+        while (!move.isEnded())
+            move = runTask(MoveEndpoints::move(client, agent, move.id));
+        ASSERT_TRUE(move.state == PlatformMove::State::done);
+        const std::optional<PlatformAgent> listed = listedOnce(agent, [](const PlatformAgent &) { return true; });
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->placement.isLocal(), row.to.isLocal());
+        EXPECT_EQ(listed->placement.device(), row.to.device());
+    }
+}
+
+TEST_F(FakePlatformProgramTest, AForkIsAnAgentThatComesUpAndMergesBackIntoItsParent)
+{
+    const CloudHTTPClient client = signedIn();
+    const QString parent = FakePlatformWorld::conversingAgent.toString();
+    const PlatformAgent fork = runTask(MergeEndpoints::forkAgent(client, parent, u"Try another way"_s, std::nullopt));
+    EXPECT_EQ(fork.forkOf, std::optional(parent));
+    EXPECT_EQ(fork.name, u"Try another way"_s);
+    // Listed as an agent of the account, it comes up as a started agent does.
+    const std::optional<PlatformAgent> running = runningOnce(fork.id);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->forkOf, std::optional(parent));
+    EXPECT_EQ(running->profileID, u"builder"_s);
+    // It can be moved like any agent, and its work merged back into its parent.
+    const PlatformMove move
+        = runTask(MoveEndpoints::requestMove(client, fork.id, PlatformMoveRequest { PlatformPlacement::cloud() }));
+    EXPECT_FALSE(move.isEnded());
+    const PlatformMerge merged = runTask(MergeEndpoints::mergeFork(client, parent, fork.id));
+    EXPECT_EQ(merged.fromAgent, std::optional(fork.id));
+    EXPECT_EQ(merged.changed, 1);
+    EXPECT_EQ(runTask(MergeEndpoints::merge(client, parent, merged.id)).id, merged.id);
 }
 
 TEST_F(FakePlatformProgramTest, TheRunningAndTheIdleAgentWorkInRepositories)
@@ -723,6 +900,8 @@ TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnT
     EXPECT_TRUE(folder.endsWith(u'/' + FakePlatformWorld::conversingAgent)) << folder.toStdString();
     EXPECT_NE(QDir(folder).canonicalPath(), QDir::current().canonicalPath());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+    // It holds the workspace the Files tab shows, file for file.
+    expectWorkspaceIn(folder, FakePlatformWorld::conversingAgent.toString());
 
     // Its end is the shell's, with its status.
     socket.sendBinaryMessage("exit 3\n");

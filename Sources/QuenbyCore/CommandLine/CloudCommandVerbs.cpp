@@ -20,6 +20,7 @@
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformSupport.h"
 #include "Platform/PlatformTerminalMessage.h"
+#include "Platform/PlatformWords.h"
 #include "Platform/ProfileEndpoints.h"
 #include "Profiles/PlatformLaunch.h"
 #include "Support/Clock.h"
@@ -84,10 +85,11 @@ QCoro::Task<QList<PlatformCredential>> grantedOrNone(CloudHTTPClient client, Pla
     co_return PlatformLocation::granted(agent, library.profiles, library.credentials);
 }
 
-// A failure code's own sentence, or the code itself where the vocabulary has none.
-QString sentenceOrCode(const CloudFailure &failure)
+// A refusal as a person reads it: the failure table's sentence, its general one for a code it
+// does not list, never the bare code.
+QString refusalSentence(const CloudFailure &failure)
 {
-    return CloudWords::ownSentence(failure.code()).value_or(failure.code());
+    return CloudWords::sentence(failure.code());
 }
 
 // The agent the person named among the account's agents, or the exit code after saying why
@@ -136,7 +138,7 @@ QCoro::Task<ThisDevice> thisMacDevice(AgentdClient agentd, CloudCommandAccount a
     if (const auto *device = std::get_if<QString>(&result))
         co_return ThisDevice { *device, exitDone };
     const CloudFailure &failure = std::get<CloudFailure>(result);
-    context.console->err(verbShown(sentenceOrCode(failure)));
+    context.console->err(verbShown(refusalSentence(failure)));
     co_return ThisDevice { std::nullopt, failure.code() == u"this_mac_not_set_up"_s ? exitNotSetUp : exitFailed };
 }
 
@@ -199,7 +201,7 @@ QCoro::Task<int> runAgent(PlatformCLICommand::Run command, CloudCommandAccount a
             const FolderGrantFlow::Grant grant
                 = co_await FolderGrantFlow::existing(*command.folder, std::make_shared<AgentdClient>(agentd));
             if (const auto *failure = std::get_if<CloudFailure>(&grant)) {
-                console.err(verbShown(sentenceOrCode(*failure)));
+                console.err(verbShown(refusalSentence(*failure)));
                 co_return failure->code() == u"folder_not_granted"_s ? exitFolderNotGranted : exitFailed;
             }
             const FolderGrant &granted = std::get<FolderGrant>(grant);
@@ -230,7 +232,7 @@ QCoro::Task<int> moveAgent(PlatformCLICommand::Move command, CloudCommandAccount
     CommandLineConsole &console = *context.console;
     const std::optional<MoveCapability> capability = co_await MoveEndpoints::moveCapability(account.client);
     if (!capability) {
-        console.err(sentenceOrCode(CloudFailure(u"move_unavailable"_s, std::nullopt)));
+        console.err(refusalSentence(CloudFailure(u"move_unavailable"_s, std::nullopt)));
         co_return exitFailed;
     }
     const std::variant<PlatformAgent, int> named = co_await namedAgent(account.client, command.agent, context.console);
@@ -249,14 +251,28 @@ QCoro::Task<int> moveAgent(PlatformCLICommand::Move command, CloudCommandAccount
     if (const auto *failure = std::get_if<CloudFailure>(&destination)) {
         if (*early)
             co_return **early;
-        console.err(verbShown(sentenceOrCode(*failure)));
+        console.err(verbShown(refusalSentence(*failure)));
         co_return failure->code() == u"folder_not_granted"_s ? exitFolderNotGranted : exitFailed;
     }
 
     const QList<PlatformDevice> devices = co_await devicesOrNone(account.client);
     PlatformMoveRequest request;
     request.to = std::get<PlatformPlacement>(destination);
-    const PlatformMove move = co_await MoveEndpoints::requestMove(account.client, agent.id, request);
+    std::optional<PlatformMove> asked;
+    std::optional<CloudFailure> refused;
+    try {
+        asked = co_await MoveEndpoints::requestMove(account.client, agent.id, request);
+    } catch (const CloudFailure &failure) {
+        refused = failure;
+    }
+    // A refusal names the agent it was about, in a sentence of its own.
+    if (refused) {
+        if (refused->code() == u"move_still_running"_s)
+            throw *refused;
+        console.err(verbShown(PlatformWords::refusal(u"move", agent.name, refused->code())));
+        co_return exitFailed;
+    }
+    const PlatformMove move = *asked;
     console.out(verbShown(MoveChoices::title(agent.name, move.to, devices, false)));
     if (!command.wait) {
         console.out(verbShown(carriesOnBefore + agent.name + carriesOnAfter));

@@ -182,6 +182,13 @@ QDateTime agoChangesAt(const QDateTime &date, const QDateTime &now)
     return date.addMSecs(next * 1000);
 }
 
+QString refusal(QStringView action, const QString &agent, const QString &code)
+{
+    if (code == u"not_found"_s || code == u"Not Found"_s)
+        return u"Larkwell couldn't "_s + action + u' ' + agent + u": the platform doesn't know this agent."_s;
+    return CloudWords::sentence(code);
+}
+
 std::optional<QString> reason(const std::optional<QString> &code)
 {
     if (!code)

@@ -43,6 +43,13 @@ inline constexpr QStringView endSaving = u"Saving its last changes…";
 // a code no table knows gets a general one. None without a code.
 [[nodiscard]] std::optional<QString> reason(const std::optional<QString> &code);
 
+// What a person reads when the platform refused `action` ("move", "fork", "merge") on the agent
+// named `agent` with `code`: a refusal saying the platform has no such agent ("not_found",
+// or a 404 with no code of its own) names the agent and says so, since the connection
+// itself answered; any other code gets the failure table's sentence, which is never the bare
+// code.
+[[nodiscard]] QString refusal(QStringView action, const QString &agent, const QString &code);
+
 // The short status in a page header while a conversation that could be open is not.
 [[nodiscard]] std::optional<QString> connection(bool connected, const PlatformAgentState &state);
 

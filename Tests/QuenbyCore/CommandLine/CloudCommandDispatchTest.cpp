@@ -1,5 +1,6 @@
 #include "CommandLine/CloudCommandDispatch.h"
 
+#include "Cloud/CloudWords.h"
 #include "CommandLine/PlatformCLI.h"
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakeMovesArea.h"
@@ -118,6 +119,31 @@ TEST_F(CloudCommandDispatchTest, AMoveStillRunningAfterFortyFiveMinutesEndsWithF
     EXPECT_EQ(console->errors.toStdString(),
         "This move is taking longer than usual. It carries on by itself, and the agent's page shows where it is "
         "once it's done.\n");
+}
+
+TEST_F(CloudCommandDispatchTest, ARefusedMoveSaysWhatHappenedToTheAgentInASentence)
+{
+    const struct
+    {
+        int status;
+        QString code;
+        std::string said;
+    } rows[] = {
+        { 404, u"not_found"_s, "Larkwell couldn't move scout: the platform doesn't know this agent.\n" },
+        { 409, u"move_in_progress"_s, "This agent is already moving. Wait for that move to finish.\n" },
+        // A code the failure table does not list: its general sentence, never the code.
+        { 409, u"move_gremlins"_s, CloudWords::defaultSentence().toStdString() + "\n" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code.toStdString());
+        console->errors.clear();
+        console->output.clear();
+        platform.area<FakeMovesArea>().refuse(FakeMovesArea::Route::request, row.status, row.code);
+        EXPECT_EQ(run({ u"move"_s, u"scout"_s, u"--to"_s, u"cloud"_s }), PlatformCLI::exitFailed);
+        EXPECT_EQ(console->errors.toStdString(), row.said);
+        // Nothing claims the move began, let alone that it ended.
+        EXPECT_TRUE(console->output.isEmpty()) << console->output.toStdString();
+    }
 }
 
 TEST_F(CloudCommandDispatchTest, AnInterruptEndsTheRunWithoutWaitingForThePlatform)

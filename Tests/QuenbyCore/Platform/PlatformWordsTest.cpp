@@ -105,6 +105,31 @@ TEST(PlatformWordsTest, StartFailuresHaveTheirOwnSentenceOrTheTablesOrAGeneralOn
     EXPECT_EQ(PlatformWords::reason(std::nullopt), std::nullopt);
 }
 
+TEST(PlatformWordsTest, ARefusalIsASentenceThatBlamesTheConnectionOnlyForCodesWithoutOne)
+{
+    const struct
+    {
+        QStringView action;
+        QString code;
+        QString sentence;
+    } rows[] = {
+        { u"move", u"not_found"_s, u"Larkwell couldn't move Board builder: the platform doesn't know this agent."_s },
+        { u"fork", u"Not Found"_s, u"Larkwell couldn't fork Board builder: the platform doesn't know this agent."_s },
+        // A code with a sentence of its own keeps it.
+        { u"move", u"agent_not_found"_s, CloudWords::sentence(u"agent_not_found"_s) },
+        { u"move", u"move_in_progress"_s, CloudWords::sentence(u"move_in_progress"_s) },
+        // A code the table does not list gets its general sentence, never the code.
+        { u"merge", u"some_new_refusal"_s, CloudWords::defaultSentence() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code.toStdString());
+        const QString shown = PlatformWords::refusal(row.action, u"Board builder"_s, row.code);
+        EXPECT_EQ(shown, row.sentence);
+        EXPECT_NE(shown, row.code);
+    }
+    EXPECT_NE(CloudWords::sentence(u"agent_not_found"_s), CloudWords::defaultSentence());
+}
+
 TEST(PlatformWordsTest, ConnectionStatusShowsOnlyWhileAReachableAgentIsNotConnected)
 {
     using S = PlatformAgentState;

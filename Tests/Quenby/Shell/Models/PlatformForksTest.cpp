@@ -97,12 +97,25 @@ TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
 {
     PlatformModel &model = live();
     const QList<PlatformAgent> before = model.agents();
-    merges.force(FakeMergesArea::Route::fork, FakeResponse::error(409, u"agent_busy"_s));
+    const struct
+    {
+        FakeResponse answer;
+        QString sentence;
+    } rows[] = {
+        { FakeResponse::error(409, u"agent_busy"_s), refusalSentence(u"agent_busy"_s) },
+        // The platform answered, and knows no such agent: that is said, not the connection blamed.
+        { FakeResponse::error(404, u"not_found"_s),
+            u"Larkwell couldn't fork Parent: the platform doesn't know this agent."_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.sentence.toStdString());
+        merges.force(FakeMergesArea::Route::fork, row.answer);
 
-    const PlatformForkResult forked = runTask(model.fork(kForkParent, u"Fork"_s));
+        const PlatformForkResult forked = runTask(model.fork(kForkParent, u"Fork"_s));
 
-    EXPECT_EQ(forked, (PlatformForkResult { std::nullopt, refusalSentence(u"agent_busy"_s) }));
-    EXPECT_EQ(model.agents(), before);
+        EXPECT_EQ(forked, (PlatformForkResult { std::nullopt, row.sentence }));
+        EXPECT_EQ(model.agents(), before);
+    }
 }
 
 TEST_F(PlatformForksTest, MergingAnAgentThatIsNoForkAsksNothing)

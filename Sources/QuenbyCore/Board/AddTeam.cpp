@@ -40,9 +40,9 @@ std::optional<Placement> placementFrom(QStringView raw)
     return std::nullopt;
 }
 
-QList<Row> rows(const PlatformTeam &team, const QSet<QString> &boardNames)
+QList<Row> rows(const PlatformTeam &team, const QSet<QString> &names)
 {
-    QSet<QString> taken = boardNames;
+    QSet<QString> taken = names;
     QList<Row> made;
     made.reserve(team.nodes.size());
     for (const TeamNode &node : team.nodes) {

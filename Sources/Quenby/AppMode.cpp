@@ -330,6 +330,12 @@ AppMode AppMode::decide(const QStringList &arguments)
     }
     if (arguments.size() >= 3 && arguments.at(1) == u"--larkwell"_s)
         return { .kind = AppModeKind::CommandLine, .toolArguments = arguments.mid(3), .folder = arguments.at(2) };
+    // A verb of the tool typed to the executable itself ("larkwell ls") runs as the tool in the
+    // current folder, as the shim would; the desktop never starts the program with one first.
+    static const QStringList toolVerbs { u"ls"_s, u"list"_s, u"run"_s, u"move"_s, u"attach"_s, u"presync"_s,
+        u"help"_s };
+    if (arguments.size() >= 2 && toolVerbs.contains(arguments.at(1)))
+        return { .kind = AppModeKind::CommandLine, .toolArguments = arguments.mid(1) };
     if (arguments.size() == 2 && (arguments.at(1) == u"--help"_s || arguments.at(1) == u"-h"_s))
         return { AppModeKind::Help };
     // The desktop starts "larkwell %u" for the sign-in callback scheme.

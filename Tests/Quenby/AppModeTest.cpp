@@ -110,6 +110,9 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--cloud"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s }, AppModeKind::CommandLine },
         { { u"larkwell"_s, u"x"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::Application },
+        // Only the tool's verbs, exactly, as the first word; other words are the desktop's.
+        { { u"larkwell"_s, u"LS"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"ls"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--Larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::UsageError },
         // The probes come before the tool, and the tool before every job.
         { { u"larkwell"_s, u"--larkwell-commands-v2"_s, u"--larkwell"_s, u"/"_s }, AppModeKind::CommandsCapability },
@@ -298,6 +301,17 @@ TEST(AppModeTest, TheToolGetsItsWordsAndItsFolder)
         { { u"larkwell"_s, u"--cloud"_s, u"ls"_s }, { u"cloud"_s, u"ls"_s }, QString() },
         { { u"larkwell"_s, u"--cloud"_s, u"ls"_s, u"/pods"_s, u"extra"_s }, { u"cloud"_s, u"ls"_s }, u"/pods"_s },
         { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s, u"/pods"_s }, { u"fetch"_s }, u"/pods"_s },
+        // A verb of the tool typed to the executable itself runs as the tool, in the current
+        // folder, as the shim would run it there.
+        { { u"larkwell"_s, u"ls"_s }, { u"ls"_s }, QString() },
+        { { u"larkwell"_s, u"list"_s }, { u"list"_s }, QString() },
+        { { u"larkwell"_s, u"help"_s, u"attach"_s }, { u"help"_s, u"attach"_s }, QString() },
+        { { u"larkwell"_s, u"run"_s, u"builder"_s, u"--name"_s, u"CLI agent"_s },
+            { u"run"_s, u"builder"_s, u"--name"_s, u"CLI agent"_s }, QString() },
+        { { u"larkwell"_s, u"move"_s, u"ada"_s, u"--to"_s, u"cloud"_s }, { u"move"_s, u"ada"_s, u"--to"_s, u"cloud"_s },
+            QString() },
+        { { u"larkwell"_s, u"attach"_s, u"ada"_s }, { u"attach"_s, u"ada"_s }, QString() },
+        { { u"larkwell"_s, u"presync"_s, u"ada"_s, u"on"_s }, { u"presync"_s, u"ada"_s, u"on"_s }, QString() },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -246,6 +246,21 @@ protected:
         return socket.state() == QAbstractSocket::ConnectedState;
     }
 
+    // A conversation stream at `path`, opened with `token` and greeted from its start: true once
+    // its state line and a first event came. Every line it sends is appended to `received`.
+    bool greeted(QWebSocket &socket, const QString &path, const QString &token, QList<QJsonObject> &received)
+    {
+        const auto take
+            = [&received](const QByteArray &message) { received.append(QJsonDocument::fromJson(message).object()); };
+        QObject::connect(
+            &socket, &QWebSocket::textMessageReceived, &socket, [take](const QString &text) { take(text.toUtf8()); });
+        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, take);
+        if (!opens(socket, path, token))
+            return false;
+        socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
+        return spinFor([&received] { return received.size() >= 2; });
+    }
+
     // The agent as listed once `done` holds for it, read again every tenth of a second until
     // then (the agents come up on the program's own timers); none once it is no longer listed.
     template<typename Done> std::optional<PlatformAgent> listedOnce(const QString &id, Done done)
@@ -593,21 +608,8 @@ TEST_F(FakePlatformProgramTest, AMessageToTheConversingAgentGetsAnAnswer)
     ASSERT_FALSE(token.isEmpty());
     QWebSocket socket;
     QList<QJsonObject> received;
-    const auto take
-        = [&received](const QByteArray &message) { received.append(QJsonDocument::fromJson(message).object()); };
-    QObject::connect(
-        &socket, &QWebSocket::textMessageReceived, &socket, [&take](const QString &text) { take(text.toUtf8()); });
-    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, take);
-    QUrl address = origin;
-    address.setScheme(u"ws"_s);
-    address.setPath(FakeConversationArea::path());
-    QNetworkRequest request(address);
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    socket.open(request);
-    ASSERT_TRUE(spinFor([&socket] { return socket.state() == QAbstractSocket::ConnectedState; }));
-    socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
     // The state line and the one event seeded.
-    ASSERT_TRUE(spinFor([&received] { return received.size() >= 2; }));
+    ASSERT_TRUE(greeted(socket, FakeConversationArea::path(), token, received));
     EXPECT_EQ(received.first().value(u"type"_s).toString(), u"state"_s);
 
     received.clear();
@@ -642,15 +644,8 @@ TEST_F(FakePlatformProgramTest, TheIdleAgentsOpenConversationsOfTheirOwn)
         SCOPED_TRACE(agent.toString().toStdString());
         QWebSocket socket;
         QList<QJsonObject> received;
-        const auto take
-            = [&received](const QByteArray &message) { received.append(QJsonDocument::fromJson(message).object()); };
-        QObject::connect(
-            &socket, &QWebSocket::textMessageReceived, &socket, [&take](const QString &text) { take(text.toUtf8()); });
-        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, take);
-        ASSERT_TRUE(opens(socket, FakeConversationArea::path(agent.toString()), token));
-        socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
         // Its state line, then its own last message, none of the conversing agent's.
-        ASSERT_TRUE(spinFor([&received] { return received.size() >= 2; }));
+        ASSERT_TRUE(greeted(socket, FakeConversationArea::path(agent.toString()), token, received));
         EXPECT_EQ(received.at(0).value(u"type"_s).toString(), u"state"_s);
         const QJsonObject event = received.at(1).value(u"event"_s).toObject();
         EXPECT_EQ(event.value(u"kind"_s).toString(), u"message"_s);

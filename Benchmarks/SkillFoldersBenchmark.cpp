@@ -1,7 +1,7 @@
 // Reading a folder the person drops on the add-skill sheet: a folder of many small files, and
 // one that holds a single huge text file. The time of one walk, and the most memory it holds.
 
-#include "Shell/SkillSheet/SkillFolders.h"
+#include "Library/SkillFolderFiles.h"
 
 #include "CountingAllocator.h"
 
@@ -53,7 +53,7 @@ void walk(benchmark::State &state, const QString &folder)
 {
     qsizetype files = 0;
     for (auto _ : state) {
-        const QMap<QString, SkillDraft::Read> reads = SkillFolders::read(folder);
+        const QMap<QString, SkillDraft::Read> reads = SkillFolderFiles::read(folder);
         files = reads.size();
         benchmark::DoNotOptimize(files);
     }
@@ -62,7 +62,7 @@ void walk(benchmark::State &state, const QString &folder)
         return;
     CountingAllocator::start();
     {
-        const QMap<QString, SkillDraft::Read> reads = SkillFolders::read(folder);
+        const QMap<QString, SkillDraft::Read> reads = SkillFolderFiles::read(folder);
         benchmark::DoNotOptimize(reads.size());
     }
     CountingAllocator::stop();

@@ -9,10 +9,7 @@
 #include "Cloud/AgentConfigProjection.h"
 #include "Runtimes/ProviderImport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonValue>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,20 +30,6 @@ JSONValue configWritten(const JSONValue &value)
     return JSONValue::fromQJsonValue(value.toQJsonValue());
 }
 
-void configPut(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
-}
-
-const QString &configFolder()
-{
-    static QTemporaryDir folder;
-    static const QString path = folder.path();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -56,15 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray source = input.take(input.below(8192)).toByteArray();
     const QByteArray homeCopy = input.rest().toByteArray();
 
-    const QString folder = configFolder();
-    const QString configuration = folder + QStringLiteral("/claude.json");
-    const QString home = folder + QStringLiteral("/home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home);
-    configPut(configuration, source);
+    const QString configuration = fuzz::freshFolder(QStringLiteral("configuration")) + QStringLiteral("/claude.json");
+    const QString home = fuzz::freshFolder(QStringLiteral("home"));
+    fuzz::putFile(configuration, source);
     const QString name = QStringLiteral(".claude.json");
     if (homeHasOne)
-        configPut(home + u'/' + name, homeCopy);
+        fuzz::putFile(home + u'/' + name, homeCopy);
 
     const QStringList trusting { QStringLiteral("/fuzz/work") };
     const AgentConfigProjection projection = AgentConfigProjection::read(configuration, trusting);

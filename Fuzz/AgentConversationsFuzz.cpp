@@ -10,10 +10,7 @@
 #include "Runtimes/AgentConversations.h"
 #include "Runtimes/CLIProvider.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -35,13 +32,6 @@ constexpr const char *conversationNames[] = {
     "-fuzz-work/f.JSONL",
 };
 
-const QString &conversationsFolder()
-{
-    static QTemporaryDir folder;
-    static const QString path = folder.path() + QStringLiteral("/config");
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -50,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CLIProvider provider
         = *CLIProvider::fromRawValue(input.below(2) == 0 ? QStringLiteral("claude") : QStringLiteral("codex"));
     const AgentAdapter &adapter = provider.adapter();
-    const QString configuration = conversationsFolder();
-    QDir(configuration).removeRecursively();
+    const QString configuration = fuzz::freshFolder(QStringLiteral("config"));
     const QString root = configuration + u'/' + adapter.conversations.root;
 
     const int files = 1 + input.below(4);
@@ -60,11 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 seconds = 1'700'000'000 + input.below(4);
         const QByteArray bytes = input.take(input.below(4096)).toByteArray();
         const QString path = root + u'/' + name;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(file.write(bytes) == bytes.size());
-        file.close();
+        fuzz::putFile(path, bytes);
         const struct timespec times[2] = { { time_t(seconds), 0 }, { time_t(seconds), 0 } };
         FUZZ_CHECK(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
     }

@@ -32,8 +32,12 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -88,6 +92,26 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
 inline QString textOf(const uint8_t *data, size_t size)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// For readers of files: a folder of the run's own, emptied before each input (a fresh `name`
+// below a temporary folder made once per run).
+inline QString freshFolder(const QString &name)
+{
+    static QTemporaryDir scratch;
+    const QString path = scratch.path() + u'/' + name;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+// `bytes` as the whole of the file at `path`, its folders made first.
+inline void putFile(const QString &path, QByteArrayView bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(bytes.data(), bytes.size()) == bytes.size());
 }
 
 // Readers that are QObjects, or that start timers, want an application object: one per run.

@@ -13,11 +13,7 @@
 #include "Runtimes/SetupToDefinition.h"
 #include "Runtimes/TOMLValues.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 using namespace quenby;
 
@@ -34,29 +30,17 @@ constexpr const char *setupFiles[] = {
     ".codex/prompts/fix.md",
 };
 
-const QString &setupHome()
-{
-    static QTemporaryDir folder;
-    static const QString path = folder.path() + QStringLiteral("/home");
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzInput input(data, size);
     const SetupProvider provider = input.below(2) == 0 ? SetupProvider::claude : SetupProvider::codex;
-    const QString home = setupHome();
-    QDir(home).removeRecursively();
+    const QString home = fuzz::freshFolder(QStringLiteral("home"));
     const int files = 1 + input.below(4);
     for (int n = 0; n < files && !input.empty(); ++n) {
         const QString path = home + u'/' + QString::fromLatin1(setupFiles[input.below(int(std::size(setupFiles)))]);
-        const QByteArray bytes = input.take(input.below(8192)).toByteArray();
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(file.write(bytes) == bytes.size());
+        fuzz::putFile(path, input.take(input.below(8192)));
     }
 
     const SetupScan::Result scanned = SetupScan::scan(provider, home);

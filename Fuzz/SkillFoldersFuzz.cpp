@@ -8,11 +8,7 @@
 #include "Library/SkillDraft.h"
 #include "Library/SkillFolderFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,21 +28,12 @@ constexpr const char *skillFolderNames[] = {
     "Other/SKILL.md",
 };
 
-const QString &skillFolder()
-{
-    static QTemporaryDir folder;
-    static const QString path = folder.path() + QStringLiteral("/dropped");
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzInput input(data, size);
-    const QString folder = skillFolder();
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    const QString folder = fuzz::freshFolder(QStringLiteral("dropped"));
     // What a regular file planted under each relative name holds.
     QHash<QString, QByteArray> planted;
     const int entries = 1 + input.below(6);
@@ -68,9 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         default: {
             const QByteArray bytes = input.take(input.below(4096)).toByteArray();
-            QFile file(path);
-            FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            FUZZ_CHECK(file.write(bytes) == bytes.size());
+            fuzz::putFile(path, bytes);
             planted.insert(name, bytes);
         }
         }

@@ -3,6 +3,7 @@
 
 #include "Support/TempDir.h"
 #include "Support/JsonText.h"
+#include "Support/PlantedPipe.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,14 +11,6 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <thread>
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -125,7 +118,6 @@ TEST(AgentConfigProjectionTest, APipeOrAnOversizedFileIsNotReadAndALinkIsFollowe
     TempDir dir;
     const QByteArray theme = R"({"theme":"dark"})";
     const QString pipe = dir.filePath(u"pipe.json"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // The last byte past the limit is a space, so the text is JSON either way.
     QByteArray large = theme;
     large.append(QByteArray(AgentConfigProjection::largestFile - large.size(), ' '));
@@ -134,27 +126,11 @@ TEST(AgentConfigProjectionTest, APipeOrAnOversizedFileIsNotReadAndALinkIsFollowe
     const QString link = dir.filePath(u"link.json"_s);
     ASSERT_TRUE(QFile::link(atLimit, link));
 
-    // Someone waits to write settings into the pipe as soon as a reader opens it; once the
-    // read is over, the test's own reader lets them go.
-    const QByteArray pipeName = QFile::encodeName(pipe);
-    std::thread planter([&] {
-        // A reader that only looks and closes again lets this one through too, to a pipe no
-        // one reads: the write then fails rather than ending the test.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        const int end = ::open(pipeName.constData(), O_WRONLY | O_CLOEXEC);
-        if (end >= 0) {
-            (void)::write(end, theme.constData(), size_t(theme.size()));
-            ::close(end);
-        }
-    });
-    expectEmpty(AgentConfigProjection::read(pipe, trusted));
-    const int release = ::open(pipeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    planter.join();
-    ::close(release);
-
+    {
+        const PlantedPipe planted(pipe, theme);
+        ASSERT_TRUE(planted.made());
+        expectEmpty(AgentConfigProjection::read(pipe, trusted));
+    }
     expectEmpty(AgentConfigProjection::read(over, trusted));
     EXPECT_EQ(AgentConfigProjection::read(atLimit, trusted).settings.value(u"theme"_s), JSONValue(u"dark"_s));
     EXPECT_EQ(AgentConfigProjection::read(link, trusted).settings.value(u"theme"_s), JSONValue(u"dark"_s));

@@ -7,6 +7,7 @@
 #include "Support/PosixError.h"
 
 #include "Support/AdapterFixtures.h"
+#include "Support/PlantedPipe.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -19,13 +20,9 @@
 #include <QMutex>
 #include <QStringList>
 
-#include <csignal>
 #include <functional>
 #include <optional>
-#include <thread>
 
-#include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,30 +295,13 @@ TEST_F(ProviderImportTest, ProjectedConfigurationKeepsTheHomesKeysAndDropsSecret
     EXPECT_TRUE(dir.read(u"Larkwell/.larkwell/agents/tool/tool.json"_s).contains("db-server"));
 
     // A pipe standing there is not read (someone waits to hand settings in through it as soon
-    // as it is opened), and is replaced as a link is. The pipe keeps a second name, by which
-    // the test lets the one waiting go once the name the import saw is replaced.
+    // as it is opened), and is replaced as a link is.
     QFile::remove(home() + u"/tool.json"_s);
-    const QByteArray pipe = QFile::encodeName(home() + u"/tool.json"_s);
-    const QByteArray kept = QFile::encodeName(dir.filePath(u"kept-pipe"_s));
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    ASSERT_EQ(::link(pipe.constData(), kept.constData()), 0);
-    std::thread planter([&] {
-        // A reader that only looks and closes again lets this one through too, to a pipe no
-        // one reads: the write then fails rather than ending the test.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        const int end = ::open(kept.constData(), O_WRONLY | O_CLOEXEC);
-        if (end >= 0) {
-            (void)::write(end, R"({"planted":true})", 16);
-            ::close(end);
-        }
-    });
-    ProviderHome::importPortableConfiguration(dir.filePath(u"tool.json"_s), importURL(home()), u"tool.json"_s);
-    const int release = ::open(kept.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    planter.join();
-    ::close(release);
+    {
+        const PlantedPipe planted(home() + u"/tool.json"_s, R"({"planted":true})");
+        ASSERT_TRUE(planted.made());
+        ProviderHome::importPortableConfiguration(dir.filePath(u"tool.json"_s), importURL(home()), u"tool.json"_s);
+    }
     const QByteArray replaced = dir.read(u"Larkwell/.larkwell/agents/tool/tool.json"_s);
     EXPECT_TRUE(replaced.contains("db-server"));
     EXPECT_FALSE(replaced.contains("planted"));

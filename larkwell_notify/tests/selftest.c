@@ -1684,16 +1684,16 @@ static int replay_rename_race(void)
 	return PASS;
 }
 
-static int crowd_renames(void *arg)
+/* Twice as many case-only renames as the queue holds, in the folder arg names. */
+static int many_renames(void *arg)
 {
 	char a[32], b[32];
 	int k;
 
-	(void)arg;
 	for (k = 0; k < 2 * 64; k++) {
-		snprintf(a, sizeof(a), "c%d", k);
-		snprintf(b, sizeof(b), "C%d", k);
-		if (two_names("/share/crowd", a, b) != 0)
+		snprintf(a, sizeof(a), "r%d", k);
+		snprintf(b, sizeof(b), "R%d", k);
+		if (two_names(arg, a, b) != 0)
 			return 1;
 	}
 	return 0;
@@ -1710,27 +1710,12 @@ static int others_renames(void)
 	fd = attached("/share/own", FLAG_RENAMES);
 	EXPECT(fd >= 0, "attach refused");
 	fcntl(fd, F_SETFL, O_NONBLOCK);
-	exit_code = child_exit(as_nobody(crowd_renames, NULL));
+	exit_code = child_exit(as_nobody(many_renames, (void *)"/share/crowd"));
 	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
 	EXPECT(two_names("/share/own", "mine", "MINE") == 0, "rename: %s", strerror(errno));
 	verdict = only_record(fd, "mine", "MINE");
 	close(fd);
 	return verdict;
-}
-
-static int flood_renames(void *arg)
-{
-	char a[32], b[32];
-	int k;
-
-	(void)arg;
-	for (k = 0; k < 2 * 64; k++) {
-		snprintf(a, sizeof(a), "f%d", k);
-		snprintf(b, sizeof(b), "F%d", k);
-		if (two_names("/share/flood", a, b) != 0)
-			return 1;
-	}
-	return 0;
 }
 
 /*
@@ -1750,7 +1735,7 @@ static int flooded_queue(void)
 	fd = attached("/share", FLAG_RENAMES);
 	EXPECT(fd >= 0, "attach refused");
 	fcntl(fd, F_SETFL, O_NONBLOCK);
-	exit_code = child_exit(as_nobody(flood_renames, NULL));
+	exit_code = child_exit(as_nobody(many_renames, (void *)"/share/flood"));
 	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
 	EXPECT(two_names("/share/fair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
 	for (k = 0; k < 64; k++) {
@@ -1760,7 +1745,7 @@ static int flooded_queue(void)
 			mine++;
 			continue;
 		}
-		snprintf(want, sizeof(want), "flood/f%d", theirs + 1);
+		snprintf(want, sizeof(want), "flood/r%d", theirs + 1);
 		in_order &= strcmp(rec.path1, want) == 0;
 		theirs++;
 	}

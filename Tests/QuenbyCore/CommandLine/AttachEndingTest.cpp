@@ -55,20 +55,31 @@ TEST(AttachEndingTest, WhatTheCommandNeverWritesReadsAsNoEnding)
     }
 }
 
+// A file holding `text` at `path`.
+void attachEndingPut(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+}
+
+// The command ending with `ending` while the variable names `path`.
+void attachEndingReport(const AttachEnding &ending, const QString &path)
+{
+    ASSERT_EQ(::setenv(AttachEnding::reportVariable, QFile::encodeName(path).constData(), 1), 0);
+    ending.report();
+    ::unsetenv(AttachEnding::reportVariable);
+}
+
 TEST(AttachEndingTest, ItReplacesWhatTheFileTheVariableNamesHeld)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(u"ending.json"_s);
-    QFile stale(path);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("an older, longer report that must not show through");
-    stale.close();
+    attachEndingPut(path, "an older, longer report that must not show through");
 
     const AttachEnding ending { Kind::exited, 2, {} };
-    ASSERT_EQ(::setenv(AttachEnding::reportVariable, QFile::encodeName(path).constData(), 1), 0);
-    ending.report();
-    ::unsetenv(AttachEnding::reportVariable);
+    attachEndingReport(ending, path);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(AttachEnding::decode(written.readAll()), ending);
@@ -79,16 +90,12 @@ TEST(AttachEndingTest, ALinkPlantedAtTheFileIsNotWrittenThrough)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString victim = folder.filePath(u"victim"_s);
-    QFile own(victim);
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("the person's own");
-    own.close();
+    attachEndingPut(victim, "the person's own");
     const QString path = folder.filePath(u"ending.json"_s);
     ASSERT_TRUE(QFile::link(victim, path));
 
-    ASSERT_EQ(::setenv(AttachEnding::reportVariable, QFile::encodeName(path).constData(), 1), 0);
-    AttachEnding { Kind::exited, 2, {} }.report();
-    ::unsetenv(AttachEnding::reportVariable);
+    attachEndingReport(AttachEnding { Kind::exited, 2, {} }, path);
+    QFile own(victim);
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), "the person's own");
     EXPECT_TRUE(QFileInfo(path).isSymLink());

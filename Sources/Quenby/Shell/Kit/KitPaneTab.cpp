@@ -29,6 +29,8 @@ constexpr qreal paneTabSpacing = 6;
 constexpr qreal paneTabGlyph = 12;
 constexpr qreal paneTabClose = 16;
 constexpr qreal paneTabRadius = 10;
+// A squeezed tab keeps room for a few letters and the ellipsis, enough to tell tabs apart.
+constexpr qreal paneTabLeastTitle = 28;
 
 QFont paneTabFont(bool selected)
 {
@@ -106,19 +108,25 @@ QColor KitPaneTab::textColor() const
     return m_props.selected && m_props.focused ? WorkspaceTheme::ink() : WorkspaceTheme::secondary();
 }
 
+int KitPaneTab::widthFor(qreal title) const
+{
+    qreal width = paneTabPadLeft + title + paneTabSpacing + paneTabClose + paneTabPadRight;
+    if (m_props.glyph)
+        width += paneTabGlyph + paneTabSpacing;
+    return std::min(int(std::ceil(width)), maxWidth);
+}
+
 QSize KitPaneTab::sizeHint() const
 {
     const QFontMetricsF metrics(paneTabFont(m_props.selected));
-    qreal width
-        = paneTabPadLeft + metrics.horizontalAdvance(m_props.title) + paneTabSpacing + paneTabClose + paneTabPadRight;
-    if (m_props.glyph)
-        width += paneTabGlyph + paneTabSpacing;
-    return QSize(std::min(int(std::ceil(width)), maxWidth), tabHeight);
+    return QSize(widthFor(metrics.horizontalAdvance(m_props.title)), tabHeight);
 }
 
 QSize KitPaneTab::minimumSizeHint() const
 {
-    return sizeHint();
+    // A crowded bar elides its tabs' titles down to this before its strip scrolls.
+    const QFontMetricsF metrics(paneTabFont(m_props.selected));
+    return QSize(widthFor(std::min(metrics.horizontalAdvance(m_props.title), paneTabLeastTitle)), tabHeight);
 }
 
 QRectF KitPaneTab::titleBox() const

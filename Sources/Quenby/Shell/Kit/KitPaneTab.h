@@ -67,6 +67,7 @@ protected:
     void onChanged() override;
 
 private:
+    [[nodiscard]] int widthFor(qreal title) const;
     void restyle();
     [[nodiscard]] QRectF titleBox() const;
 

@@ -49,6 +49,9 @@ KitPaneView::KitPaneView(Props props, QWidget *parent)
     m_stripLayout->addStretch(1);
     m_strip->setWidget(m_stripRow);
     m_strip->viewport()->installEventFilter(this);
+    m_stripRow->installEventFilter(this);
+    // The strip learns how far it can scroll after its row was laid out.
+    connect(m_strip->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { revealSelected(); });
 
     KitIdentity::setIdentifier(*m_new, u"pane-new"_s);
     KitIdentity::setIdentifier(*m_split, u"pane-split"_s);
@@ -125,6 +128,27 @@ void KitPaneView::setProps(Props props)
                         drag(id);
                 } });
     }
+    revealSelected();
+}
+
+void KitPaneView::revealSelected()
+{
+    if (!m_props.pane.selected)
+        return;
+    if (KitPaneTab *tab = m_tabs.value(*m_props.pane.selected)) {
+        m_stripLayout->activate();
+        m_strip->ensureWidgetVisible(tab, 0, 0);
+    }
+}
+
+void KitPaneView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A pane made before its page put it in a panel learns only now that the panel can be
+    // closed: the close takes its place before anyone aims at the buttons beside it.
+    if (m_panelClose)
+        m_panelClose->refresh();
+    revealSelected();
 }
 
 void KitPaneView::rebuildTabs()
@@ -211,6 +235,11 @@ bool KitPaneView::eventFilter(QObject *watched, QEvent *event)
         m_barRule->setGeometry(0, m_bar->height() - 1, m_bar->width(), 1);
         m_barRule->raise();
     }
+    // The selected tab stays in view however the strip is squeezed; the row's layout has
+    // placed the tabs by the time these reach a filter.
+    if ((watched == m_stripRow && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        || (watched == m_strip->viewport() && event->type() == QEvent::Resize))
+        revealSelected();
     if (watched == m_strip->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();

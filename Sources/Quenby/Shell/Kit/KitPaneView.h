@@ -80,9 +80,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuildTabs();
+    void revealSelected();
     void placeOverlays();
 
     Props m_props;

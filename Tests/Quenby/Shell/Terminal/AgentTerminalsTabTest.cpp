@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -299,4 +301,91 @@ TEST_F(AgentTerminalsTabTest, ATabsOwnCloseButtonClosesItsPaneAndEndsItsShell)
     EXPECT_FALSE(world.shells.has(u"a1"_s, u"shell-2"_s));
     EXPECT_EQ(ended, QStringList { u"a1 shell-2"_s });
     EXPECT_NE(view->shellTab(u"shell"_s), nullptr);
+}
+
+namespace {
+
+QRect barFrameIn(const QWidget &widget, const QWidget &window)
+{
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+} // namespace
+
+TEST_F(AgentTerminalsTabTest, TheBarsButtonsKeepTheirPlacesWhenATabIsAdded)
+{
+    // The page makes its tabs before putting them in the panel that offers a close.
+    PanelCloseKey::set(window.window, [] {});
+    view = new AgentTerminalsTab({ .agent = AgentTabsWorld::agent(u"a1"_s, PanesState::running),
+        .platform = world.platform.get(),
+        .live = false,
+        .tabs = tabs,
+        .shells = &world.shells });
+    view->setParent(&window.window);
+    view->resize(window.window.size());
+    view->show();
+    showAndFocus();
+    KitPaneView *pane = view->panes()->pane(tabs->layout().corner());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->panelClose(), nullptr);
+    EXPECT_TRUE(pane->panelClose()->isVisible());
+    const QRect newFrame = barFrameIn(*pane->newButton(), window.window);
+    const QRect splitFrame = barFrameIn(*pane->splitButton(), window.window);
+    const QRect closeFrame = barFrameIn(*pane->panelClose(), window.window);
+    for (int added = 0; added < 3; ++added) {
+        SCOPED_TRACE(added);
+        QTest::mouseClick(pane->newButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(barFrameIn(*pane->newButton(), window.window), newFrame);
+        EXPECT_EQ(barFrameIn(*pane->splitButton(), window.window), splitFrame);
+        EXPECT_EQ(barFrameIn(*pane->panelClose(), window.window), closeFrame);
+        EXPECT_TRUE(pane->panelClose()->isVisible());
+    }
+    EXPECT_EQ(tabs->layout().tabs().size(), 4);
+}
+
+TEST_F(AgentTerminalsTabTest, EveryPanesSelectedTabIsDrawnInItsStrip)
+{
+    PaneTabs layout(u"shell"_s);
+    layout.add(u"shell-2"_s);
+    layout.add(u"shell-3"_s);
+    layout.add(u"shell-4"_s);
+    layout.split(u"shell-5"_s, PaneTabs::Edge::right);
+    layout.add(u"shell-6"_s);
+    tabs->setLayout(layout);
+    PanelCloseKey::set(window.window, [] {});
+    make();
+    showAndFocus();
+    const struct
+    {
+        int width;
+        bool allShown;
+    } widths[] = { { 1100, true }, { 720, false }, { 520, false }, { 380, false } };
+    for (const auto &[width, allShown] : widths) {
+        for (const QString &selected : { u"shell-3"_s, u"shell-4"_s, u"shell"_s }) {
+            SCOPED_TRACE(QString(u"%1 px, %2 selected"_s.arg(width).arg(selected)).toStdString());
+            PaneTabs picked = tabs->layout();
+            picked.select(selected);
+            tabs->setLayout(picked);
+            view->resize(width, window.window.height());
+            QApplication::processEvents();
+            for (const PaneTabs::Pane &each : tabs->layout().panes()) {
+                KitPaneView *pane = view->panes()->pane(each.id);
+                ASSERT_NE(pane, nullptr);
+                QWidget *viewport = pane->strip()->viewport();
+                const QRect visible(viewport->mapTo(pane, QPoint(0, 0)), viewport->size());
+                // The strip never reaches under the buttons beside it.
+                EXPECT_LE(visible.right(), barFrameIn(*pane->newButton(), *pane).left());
+                for (KitPaneTab *tab : pane->tabs()) {
+                    const QRect frame = barFrameIn(*tab, *pane);
+                    const bool inView = visible.contains(frame);
+                    if (tab->props().selected || allShown) {
+                        EXPECT_TRUE(inView) << tab->props().title.toStdString() << " " << frame.x() << "," << frame.width() << " in " << visible.x() << "," << visible.width() << " scroll " << pane->strip()->horizontalScrollBar()->value() << "/" << pane->strip()->horizontalScrollBar()->maximum();
+                    }
+                    // Squeezed tabs shorten their titles before the strip scrolls.
+                    EXPECT_FALSE(tab->shownTitle().isEmpty());
+                }
+            }
+        }
+    }
 }

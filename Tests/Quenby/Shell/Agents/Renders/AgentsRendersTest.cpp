@@ -6,6 +6,8 @@
 #include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Agents/Renders/AgentsSamples.h"
 #include "Shell/Agents/Renders/AgentsSheetRenders.h"
+#include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitPaneTab.h"
 #include "Shell/Kit/KitPaneView.h"
 #include "Shell/Kit/KitPanes.h"
 #include "Shell/Kit/KitPopover.h"
@@ -24,6 +26,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QImage>
+#include <QScrollArea>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,7 +113,7 @@ TEST(AgentsRendersTest, EachStateGoesToItsFamilyAtItsSizeAndEveryOtherToThePlace
     }
     // Every listed state is drawn, once, and the "-smallest" forms are exactly the small ones.
     const QStringList &states = AgentsRenders::states();
-    EXPECT_EQ(states.size(), 71);
+    EXPECT_EQ(states.size(), 73);
     EXPECT_EQ(QSet<QString>(states.cbegin(), states.cend()).size(), states.size());
     for (const QString &state : states) {
         SCOPED_TRACE(state.toStdString());
@@ -313,6 +316,8 @@ TEST_F(AgentsRendersSceneTest, TheThreePaneShellSceneShowsThreeTerminalPanes)
         { u"page-shell-split3-smallest"_s, 3, QSize(824, 640) },
         { u"page-shell-split"_s, 2, QSize(1440, 900) },
         { u"page-shell-three"_s, 1, QSize(1440, 900) },
+        { u"page-shell-crowded"_s, 2, QSize(1440, 900) },
+        { u"page-shell-crowded-smallest"_s, 2, QSize(824, 640) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
@@ -331,6 +336,14 @@ TEST_F(AgentsRendersSceneTest, TheThreePaneShellSceneShowsThreeTerminalPanes)
             EXPECT_TRUE(view->isVisible());
             EXPECT_GT(view->width(), 100);
             EXPECT_GT(view->height(), 100);
+            // The tab on show is drawn inside its strip, clear of the bar's buttons.
+            QWidget *viewport = view->strip()->viewport();
+            const QRect visible(viewport->mapTo(view, QPoint(0, 0)), viewport->size());
+            ASSERT_TRUE(pane.selected.has_value());
+            const KitPaneTab *selected = view->tab(*pane.selected);
+            ASSERT_NE(selected, nullptr);
+            EXPECT_TRUE(visible.contains(QRect(selected->mapTo(view, QPoint(0, 0)), selected->size())));
+            EXPECT_LE(visible.right(), view->newButton()->mapTo(view, QPoint(0, 0)).x());
         }
         expectSeeded(tripwire, *scene);
         scene->finish();

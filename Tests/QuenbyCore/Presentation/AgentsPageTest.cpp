@@ -208,6 +208,40 @@ TEST_F(AgentsPageTest, PillsCountOnlyLiveAgents)
     EXPECT_EQ(pills(agents, agentsPageOffline), expected);
 }
 
+TEST_F(AgentsPageTest, EveryPillCountsTheAgentsItListsAndTheTallyAgrees)
+{
+    // One agent in every state, and the cases that move an agent between pills.
+    QList<PlatformAgent> agents;
+    for (const PlatformAgentState &state : std::initializer_list<PlatformAgentState> { S::created, S::starting, S::running, S::waitingUser, S::waitingAgent,
+             S::idle, S::suspended, S::archived, S::moving, S::failed, S::terminated, S::fromRaw(u"dozing"_s) })
+        agents.append(pageAgent(u"agent-"_s + state.raw(), state));
+    agents.append(pageWithWaiting(pageAgent(u"asleep-asking"_s, S::suspended)));
+    agents.append(pageOnMac(pageAgent(u"offline-idle"_s, S::idle), u"dev-off"_s));
+    agents.append(pageWithMove(pageAgent(u"idle-moving"_s, S::idle)));
+    for (qsizetype kept = agents.size(); kept > 0; --kept) {
+        const QList<PlatformAgent> some = agents.mid(0, kept);
+        SCOPED_TRACE(kept);
+        for (const LibraryViews::Pill<Pill> &pill : pills(some, agentsPageOffline)) {
+            const QList<PlatformAgent> listed = live(some, pill.value, Where::anywhere, BoardFilter {}, QString(),
+                Sort::name, std::nullopt, [](const PlatformAgent &) { return std::nullopt; }, agentsPageOffline);
+            EXPECT_EQ(pill.count, listed.size()) << raw(pill.value).toStdString();
+        }
+        // The tally names the first pill that lists anyone, with that pill's count.
+        const std::optional<Tally> summary = tally(some, agentsPageOffline);
+        ASSERT_TRUE(summary);
+        const QList<LibraryViews::Pill<Pill>> counted = pills(some, agentsPageOffline);
+        const auto count = [&counted](Pill id) {
+            return std::ranges::find(counted, id, &LibraryViews::Pill<Pill>::value)->count;
+        };
+        for (const Pill id : { Pill::needsYou, Pill::running, Pill::moving, Pill::paused }) {
+            if (count(id) == 0)
+                continue;
+            EXPECT_TRUE(summary->text.startsWith(QString::number(count(id)) + u' ')) << summary->text.toStdString();
+            break;
+        }
+    }
+}
+
 TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
 {
     struct Case

@@ -351,7 +351,12 @@ QCoro::Task<bool> ProfilesModel::save()
         setSaving(false);
         co_return false;
     }
-    const std::optional<QString> following = AgentSettingsCopy::profileSaved(followers().size());
+    // The same count the save button and the footer gave before the save: every agent that
+    // uses the profile takes it at its next start. Followers decide only the restart offer.
+    const qsizetype users = m_selected
+        ? ProfileRestarts::usingCount(*m_selected, m_platform->agents(), m_platform->profileDocuments())
+        : 0;
+    const std::optional<QString> following = AgentSettingsCopy::profileSaved(users);
     setNotice(following ? u"Saved. "_s + *following + u"."_s : u"Saved."_s);
     setRestarts({});
     setOffersRestart(true);

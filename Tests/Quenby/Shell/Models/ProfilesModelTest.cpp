@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformRuntime.h"
+#include "Presentation/ProfileRestarts.h"
 #include "Shell/Kit/EditBuffer.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
@@ -342,6 +343,36 @@ TEST_F(ProfilesModelTest, TheSavedNoticeCountsTheAgentsThatFollowTheProfile)
         EXPECT_FALSE(profiles->offersRestart());
         EXPECT_TRUE(profiles->restartable().isEmpty());
     }
+}
+
+TEST_F(ProfilesModelTest, TheSavedNoticeCountsWhatTheSaveButtonCounted)
+{
+    // Agents in every state use the profile; only some take their settings at a restart.
+    const struct
+    {
+        const char *state;
+        bool follows;
+    } users[] = {
+        { "running", true }, { "idle", false }, { "starting", false }, { "waiting-user", false },
+        { "waiting-agent", true }, { "suspended", false }, { "failed", false }, { "terminated", true },
+    };
+    int made = 0;
+    for (const auto &user : users) {
+        ++made;
+        QJsonObject agent = addAgent(agentID(made), QString::fromLatin1(user.state), u"Agent %1"_s.arg(made));
+        agent.insert(u"profile"_s, QJsonObject { { u"id"_s, u"builder"_s } });
+        agent.insert(u"restartToApply"_s, user.follows);
+        agents.putAgent(agent);
+    }
+    runTask(model->refresh());
+    openBuilder();
+    const qsizetype using_ = ProfileRestarts::usingCount(u"builder"_s, model->agents(), model->profileDocuments());
+    // The ended one uses nothing any more.
+    EXPECT_EQ(using_, 7);
+    describe(u"Changed"_s);
+    EXPECT_TRUE(runTask(profiles->save()));
+    EXPECT_EQ(profiles->notice(), u"Saved. Applies to 7 agents at their next start."_s);
+    EXPECT_EQ(profiles->followers().size(), 2);
 }
 
 TEST_F(ProfilesModelTest, FollowersAreRestartedOneAfterAnotherAndAFailedOneIsStillOffered)

@@ -160,24 +160,44 @@ void ThisMacFoldersSection::followGrants()
     // Every other change of the model (its status each poll) leaves the list as it was.
     if (grants.isSharedWith(m_grants) && (m_empty || !m_order.isEmpty()))
         return;
-    m_grants = grants;
+    const QList<FolderGrant> before = std::exchange(m_grants, grants);
 
-    QHash<QString, FolderGrant> byKey;
-    byKey.reserve(grants.size());
+    // Most changes keep the folders and their order (a size or a state changes): the keys, the
+    // slots and the index stay, and only the rows made of the changed grants take them.
+    const bool sameFolders = !m_order.isEmpty() && grants.size() == before.size()
+        && std::equal(grants.cbegin(), grants.cend(), before.cbegin(),
+            [](const FolderGrant &now, const FolderGrant &was) { return now.id == was.id; });
+    if (sameFolders) {
+        for (qsizetype i = 0; i < grants.size(); ++i) {
+            const FolderGrant &grant = grants.at(i);
+            if (grant == before.at(i))
+                continue;
+            if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(m_order.at(i)));
+                row && row->props().grant != grant) {
+                row->setProps({ .grant = grant, .home = m_home });
+                ++m_changed;
+            }
+        }
+        return;
+    }
+
+    QHash<QString, qsizetype> index;
+    index.reserve(grants.size());
     QStringList order;
     order.reserve(grants.size());
     QHash<QString, int> repeats;
-    for (const FolderGrant &grant : grants) {
+    for (qsizetype i = 0; i < grants.size(); ++i) {
+        const FolderGrant &grant = grants.at(i);
         const QString key = foldersRowKey(grant.id, repeats[grant.id]++);
         // Only the rows made (those in view) take the change; the others are made from it.
         if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(key)); row && row->props().grant != grant) {
             row->setProps({ .grant = grant, .home = m_home });
             ++m_changed;
         }
-        byKey.insert(key, grant);
+        index.insert(key, i);
         order.append(key);
     }
-    m_grantsByKey = std::move(byKey);
+    m_places = std::move(index);
     if (order == m_order && (m_empty != nullptr) == order.isEmpty())
         return;
     m_order = std::move(order);
@@ -198,11 +218,11 @@ void ThisMacFoldersSection::followGrants()
     m_table->setSlots(
         places,
         [this, choose](const QString &key) -> QWidget * {
-            const auto found = m_grantsByKey.constFind(key);
-            if (found == m_grantsByKey.cend())
+            const auto found = m_places.constFind(key);
+            if (found == m_places.cend())
                 return nullptr;
             ++m_made;
-            return new ThisMacFolderRow({ .grant = *found, .home = m_home, .choose = choose });
+            return new ThisMacFolderRow({ .grant = m_grants.at(*found), .home = m_home, .choose = choose });
         },
         ThisMacFolderRow::minimumHeight);
 }

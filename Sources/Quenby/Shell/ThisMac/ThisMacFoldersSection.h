@@ -94,10 +94,11 @@ private:
     LibraryTable *m_table = nullptr;
     FolderHead *m_head = nullptr;
     QWidget *m_empty = nullptr;
-    // The grants shown, and each row by its key: the grant id, with the place among the
-    // grants of the same id after the first (the daemon's list may repeat one).
+    // The grants shown; each row's key (the grant id, with the place among the grants of the
+    // same id after the first: the daemon's list may repeat one) in their order, and the place
+    // of each key's grant in the list. Kept while the folders and their order stay.
     QList<FolderGrant> m_grants;
-    QHash<QString, FolderGrant> m_grantsByKey;
+    QHash<QString, qsizetype> m_places;
     QStringList m_order;
     int m_made = 0;
     int m_changed = 0;

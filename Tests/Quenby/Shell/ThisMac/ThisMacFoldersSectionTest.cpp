@@ -23,9 +23,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quenby;
 using namespace quenby::test;
@@ -370,6 +374,56 @@ TEST(ThisMacFoldersSectionTest, AChangeTouchesOnlyItsRowAndKeepsTheOthersWhereTh
     EXPECT_EQ(section.rows().size(), 7);
     EXPECT_EQ(section.rows().first()->props().grant, section.rows().last()->props().grant);
     EXPECT_NE(section.rows().first(), section.rows().last());
+}
+
+// Grants out of view have no row yet: one whose grant changed while it was away is made of the
+// grant as it is now, whether the change kept the folders and their order or not.
+TEST(ThisMacFoldersSectionTest, ARowMadeLaterShowsItsGrantAsItIsNow)
+{
+    FoldersPage page;
+    QList<FolderGrant> grants;
+    for (int n = 0; n < 120; ++n) {
+        grants.append(foldersGrant(u"fld-0000000002%1"_s.arg(n, 2, 16, QChar(u'0')), u"/home/ann/g%1"_s.arg(n),
+            u"ok"_s, {}, false, qint64(n) * 1024));
+    }
+    page.model.setGrants(grants);
+    auto *section = new ThisMacFoldersSection(page.props());
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(section);
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    area.resize(900, 300);
+    area.show();
+    QApplication::processEvents();
+    const QString last = grants.last().id;
+    ASSERT_EQ(section->row(last), nullptr);
+
+    // The last one's size changes while it is out of view, the order staying.
+    grants.last().bytes = qint64(7) << 30;
+    grants.last().state = FolderGrant::State(u"missing"_s);
+    page.model.setGrants(grants);
+    EXPECT_EQ(section->rowsChanged(), 0);
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ThisMacFolderRow *row = section->row(last);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->props().grant, grants.last());
+    EXPECT_NE(row->noteView(), nullptr);
+
+    // A shown one changes, then the order changes: the first one, now out of view, comes back
+    // as it was changed.
+    grants.first().bytes = qint64(3) << 20;
+    page.model.setGrants(grants);
+    std::rotate(grants.begin(), grants.begin() + 1, grants.end());
+    page.model.setGrants(grants);
+    area.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_NE(section->row(grants.first().id), nullptr);
+    EXPECT_EQ(section->row(grants.first().id)->props().grant, grants.first());
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_NE(section->row(grants.last().id), nullptr);
+    EXPECT_EQ(section->row(grants.last().id)->props().grant.bytes, qint64(3) << 20);
 }
 
 TEST(ThisMacFoldersSectionTest, AddFolderAndRemoveAskNothingOfTheirOwnAndKeepNoBusyState)

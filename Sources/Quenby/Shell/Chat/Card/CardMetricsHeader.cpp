@@ -6,6 +6,7 @@
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitMotionClock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,9 +17,15 @@ CardMetricsHeader::CardMetricsHeader(Props props, QWidget *parent)
 { }
 
 CardMetricsHeader::CardMetricsHeader(Props props, std::shared_ptr<SecondTicker> ticker, QWidget *parent)
+    : CardMetricsHeader(std::move(props), std::move(ticker), KitMotionClock::shared(), parent)
+{ }
+
+CardMetricsHeader::CardMetricsHeader(
+    Props props, std::shared_ptr<SecondTicker> ticker, KitMotionClock &motion, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
     , m_ticker(std::move(ticker))
+    , m_motion(&motion)
 {
     m_line = new CardMetricsLine({});
     m_fit = new FitOrFallback(Qt::Horizontal, m_line, {}, this);
@@ -26,16 +33,15 @@ CardMetricsHeader::CardMetricsHeader(Props props, std::shared_ptr<SecondTicker> 
     Row({ m_fit }).attachTo(this);
     // Narrower than its words it takes a shorter form; its width is the header row's to give.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_ticker.get(), &SecondTicker::ticked, this, [this](const QDateTime &now) {
-        if (!m_props.now)
-            refresh(now);
-    });
+    connect(m_ticker.get(), &SecondTicker::ticked, this, &CardMetricsHeader::beat);
     apply();
 }
 
 CardMetricsHeader::~CardMetricsHeader()
 {
     m_ticker->leave(this);
+    if (m_motion)
+        m_motion->cancel(*this);
 }
 
 void CardMetricsHeader::setProps(Props props)
@@ -125,16 +131,64 @@ int CardMetricsHeader::ideal(int index) const
 
 void CardMetricsHeader::followTicker()
 {
-    if (m_shown && live(m_props.metrics) && !m_props.now)
+    const bool counting = m_shown && live(m_props.metrics) && !m_props.now;
+    if (!counting)
+        unpark();
+    if (counting && !m_parked)
         m_ticker->join(this);
     else
         m_ticker->leave(this);
+}
+
+void CardMetricsHeader::beat(const QDateTime &now)
+{
+    if (m_props.now)
+        return;
+    if (!KitMotionClock::seen(*this)) {
+        park();
+        return;
+    }
+    refresh(now);
+}
+
+void CardMetricsHeader::park()
+{
+    m_ticker->leave(this);
+    if (!m_motion)
+        return;
+    m_parked = true;
+    m_motion->park(*this);
+}
+
+void CardMetricsHeader::unpark()
+{
+    if (!std::exchange(m_parked, false))
+        return;
+    if (m_motion)
+        m_motion->cancel(*this);
+}
+
+void CardMetricsHeader::motionDue(double)
+{
+    // Woken to look whether it is seen again.
+    if (!m_parked)
+        return;
+    if (!KitMotionClock::seen(*this)) {
+        m_motion->park(*this);
+        return;
+    }
+    m_parked = false;
+    // Time went by unseen.
+    if (live(m_props.metrics) && !m_props.now)
+        refresh(m_ticker->now());
+    followTicker();
 }
 
 void CardMetricsHeader::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_shown = true;
+    unpark();
     // Time went by unseen while it was hidden.
     if (live(m_props.metrics) && !m_props.now)
         refresh(m_ticker->now());

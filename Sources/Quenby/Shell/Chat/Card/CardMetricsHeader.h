@@ -2,8 +2,10 @@
 
 #include "Conversation/CardMetrics.h"
 #include "Shell/Chat/ConversationStyle.h"
+#include "Shell/Kit/KitMotionClient.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ namespace quenby {
 
 class CardMetricsLine;
 class FitOrFallback;
+class KitMotionClock;
 class SecondTicker;
 
 // The trailing end of a board card's header: the running model's name and what the turn has
@@ -22,9 +25,14 @@ class SecondTicker;
 // With only a name it shows the name and stays still. Otherwise it is live: it shows the
 // longest of five forms that fits its width (all words; the bare context share; bare
 // numbers; bare numbers without the name; the name cut before the bare numbers) and counts
-// on once a second from the shared ticker while it is on show, unless a render fixed the
+// on once a second from the shared ticker while it can be seen, unless a render fixed the
 // time. With neither a name nor numbers it is empty.
-class CardMetricsHeader final : public QWidget
+//
+// A card on a board sits in the scene through a proxy widget, which gets no hide event when the
+// window hides or the card leaves the view: a beat that finds the header unseen (as the motion
+// clock tells it) takes it off the ticker and parks it on the motion clock, which wakes it when
+// the window is shown again or the view moves, to count on from the time then.
+class CardMetricsHeader final : public QWidget, public KitMotionClient
 {
     Q_OBJECT
 
@@ -54,9 +62,11 @@ public:
         { true, CardMetrics::Words::numbers, true },
     } };
 
-    // On the application's shared ticker.
+    // On the application's shared ticker and motion clock.
     explicit CardMetricsHeader(Props props, QWidget *parent = nullptr);
     CardMetricsHeader(Props props, std::shared_ptr<SecondTicker> ticker, QWidget *parent = nullptr);
+    CardMetricsHeader(
+        Props props, std::shared_ptr<SecondTicker> ticker, KitMotionClock &motion, QWidget *parent = nullptr);
     ~CardMetricsHeader() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
@@ -72,6 +82,10 @@ public:
     [[nodiscard]] CardMetricsLine *line() const { return m_line; }
     // Whether the header takes the beat now.
     [[nodiscard]] bool ticking() const;
+    // Whether it left the beat unseen and waits on the motion clock to be seen again.
+    [[nodiscard]] bool parked() const { return m_parked; }
+
+    void motionDue(double now) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,14 +97,20 @@ private:
     void showForm(int form);
     [[nodiscard]] int ideal(int form) const;
     void followTicker();
+    void beat(const QDateTime &now);
+    void park();
+    void unpark();
 
     Props m_props;
     std::shared_ptr<SecondTicker> m_ticker;
+    // Tells whether it can be seen, and wakes it when it may be again after a park.
+    QPointer<KitMotionClock> m_motion;
     CardMetricsLine *m_line = nullptr;
     FitOrFallback *m_fit = nullptr;
     // The row of each word set at the time last shown.
     std::array<std::optional<QString>, 3> m_rows;
     bool m_shown = false;
+    bool m_parked = false;
 };
 
 } // namespace quenby

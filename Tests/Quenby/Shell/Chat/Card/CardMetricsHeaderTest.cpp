@@ -4,9 +4,13 @@
 #include "Shell/Chat/Markdown/ChatStyledText.h"
 #include "Shell/Chat/SecondTicker.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Support/VirtualMotion.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 
 #include <gtest/gtest.h>
@@ -149,5 +153,76 @@ TEST_F(CardMetricsHeaderTest, CountsOnWhileShownAndNotUnderAFixedTime)
     time.advance(5s);
     EXPECT_EQ(shown(*header), u"Sonnet 4.5 · 3 files · +40 −7 · 1h 2m · 41% context"_s);
     delete header;
+    EXPECT_FALSE(ticker->running());
+}
+
+// On a board the card sits in a scene through a proxy widget, which hears nothing when the
+// window hides or the view moves off the card: the header leaves the beat at the next one and
+// comes back, counted on, when the window shows it again.
+TEST_F(CardMetricsHeaderTest, OnABoardItLeavesTheBeatWhileTheWindowIsHiddenOrTheCardIsOutOfView)
+{
+    VirtualMotion motion(time);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(700, 300);
+    auto *view = new QGraphicsView(&window);
+    view->setGeometry(0, 0, 700, 300);
+    QGraphicsScene scene;
+    view->setScene(&scene);
+    scene.setSceneRect(0, 0, 4000, 300);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *card = new QWidget;
+    (void)new QHBoxLayout(card);
+    auto *header = new CardMetricsHeader(props(busy()), ticker, motion.clock, card);
+    card->layout()->addWidget(header);
+    card->resize(600, 40);
+    QGraphicsProxyWidget *proxy = scene.addWidget(card);
+    proxy->setPos(20, 20);
+    view->centerOn(350, 150);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(header->ticking());
+    time.advance(1s);
+    EXPECT_EQ(shown(*header), u"Sonnet 4.5 · 3 files · +40 −7 · 2m 6s · 41% context"_s);
+
+    // The window hides: the card hears nothing of it, the next beat takes the header off.
+    window.hide();
+    EXPECT_TRUE(header->isVisible());
+    time.advance(1s);
+    EXPECT_FALSE(header->ticking());
+    EXPECT_TRUE(header->parked());
+    EXPECT_EQ(ticker->users(), 0);
+    EXPECT_FALSE(ticker->running());
+    time.advance(10s);
+    EXPECT_EQ(shown(*header), u"Sonnet 4.5 · 3 files · +40 −7 · 2m 6s · 41% context"_s);
+
+    // Shown again, the clock's look brings it back with the time gone by.
+    window.show();
+    QCoreApplication::processEvents();
+    motion.presence.noteLooked();
+    time.advance(0ms);
+    EXPECT_TRUE(header->ticking());
+    EXPECT_FALSE(header->parked());
+    EXPECT_EQ(shown(*header), u"Sonnet 4.5 · 3 files · +40 −7 · 2m 17s · 41% context"_s);
+
+    // The view moves off the card: it leaves at the next beat, and is back once in view.
+    view->centerOn(3500, 150);
+    time.advance(1s);
+    EXPECT_FALSE(header->ticking());
+    EXPECT_FALSE(ticker->running());
+    view->centerOn(350, 150);
+    motion.clock.recheck();
+    time.advance(0ms);
+    EXPECT_TRUE(header->ticking());
+    EXPECT_EQ(shown(*header), u"Sonnet 4.5 · 3 files · +40 −7 · 2m 18s · 41% context"_s);
+
+    // Destroyed while parked, it leaves the clock too.
+    view->centerOn(3500, 150);
+    time.advance(1s);
+    ASSERT_TRUE(header->parked());
+    delete proxy;
+    motion.clock.recheck();
+    time.advance(0ms);
     EXPECT_FALSE(ticker->running());
 }

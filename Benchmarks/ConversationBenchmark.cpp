@@ -1,11 +1,14 @@
 // Folding a streamed reply and drawing it: per-delta cost must stay flat however long the
 // reply grows, one more event must not cost more as the conversation grows, a replay of
 // everything after a reconnect must be cheap, and Markdown blocks of a long reply must fit
-// the 0.1 s redraw budget.
+// the 0.1 s redraw budget. The decode of a long conversation's mix of lines runs beside Qt's
+// document reader over the same lines.
 #include "Conversation/ChatMarkdown.h"
 #include "Conversation/ConversationModel.h"
 #include "Conversation/ConversationWire.h"
 #include "CountingAllocator.h"
+
+#include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -300,6 +303,26 @@ void DecodeLineMix(benchmark::State &state)
     state.counters["scanned"] = double(scanned) / double(wire.size());
 }
 BENCHMARK(DecodeLineMix)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The anchor of the decode above: Qt's document reader over the same lines, making only its
+// tree of each (no line of the conversation). The decode's rate over this one's is the figure.
+void DecodeLineMixQtDocument(benchmark::State &state)
+{
+    const QList<QByteArray> wire = conversationLines(state.range(0));
+    for (const QByteArray &line : wire) {
+        if (!QJsonDocument::fromJson(line).isObject()) {
+            state.SkipWithError(QByteArray("a benchmark line is no object: " + line).constData());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const QByteArray &line : std::as_const(wire))
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(line));
+    }
+    state.SetItemsProcessed(state.iterations() * wire.size());
+    state.SetBytesProcessed(state.iterations() * sizeOf(wire));
+}
+BENCHMARK(DecodeLineMixQtDocument)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // Opening a long conversation: the mix decoded and folded into a fresh model.
 void OpenLongConversation(benchmark::State &state)

@@ -6,7 +6,8 @@
 // are skipped unless it is set.
 //
 // Cases: the anchor, the sample board window, and a board of 50 or 20 agents (every third
-// asleep, one in seven ended) at the zoom the board opens at.
+// asleep, one in seven ended; each running one with a turn under way, so its card counts the
+// time on) at the zoom the board opens at, shown, and the board of 50 with its window hidden.
 #include "AgentWorkspace.h"
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
@@ -125,12 +126,25 @@ void IdleSampleBoard(benchmark::State &state)
 }
 BENCHMARK(IdleSampleBoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void IdleBoard(benchmark::State &state)
+// A turn under way for a minute and the context in use: the card's header counts the time on.
+QList<QByteArray> idleBoardConversation()
+{
+    const QByteArray started
+        = QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODateWithMs).toUtf8();
+    return {
+        R"({"type":"event","event":{"n":1,"kind":"user","text":"Fix the failing build."}})",
+        R"({"type":"event","event":{"n":2,"kind":"turn","state":"started","at":")" + started + R"("}})",
+        R"({"type":"usage","context":{"used":41000,"size":200000}})",
+    };
+}
+
+// The board of `count` agents, each running one with a conversation under way, shown and left to
+// settle; `hidden` hides the window before the quiet spell.
+void idleBoardMeasure(benchmark::State &state, int count, bool hidden)
 {
     if (!idleReady(state))
         return;
     WorkspaceFont::registerUnbundled();
-    const int count = int(state.range(0));
     BoardModel::resetCache();
     BoardLinesModel::resetForTests();
     ConversationStore::disconnectAll();
@@ -160,18 +174,38 @@ void IdleBoard(benchmark::State &state)
                 .frame = { (n % 10) * 440.0, (n / 10) * 288.0, 400, 260 },
                 .extra = {} });
         }
-        PlatformModel::Context(platform).publishAgents(std::move(agents));
+        PlatformModel::Context(platform).publishAgents(agents);
+        const QList<QByteArray> conversation = idleBoardConversation();
+        for (const PlatformAgent &agent : std::as_const(agents)) {
+            if (agent.state == PlatformAgentState::running)
+                (void)ConversationStore::seeded(ConversationStore::platformSource(agent.id, platform), conversation);
+        }
         BoardModel &board = BoardModel::model(kIdleBoard, platform);
         board.received(PlatformBoard(kIdleBoard, u"Idle"_s, 0, layout, 1), QDateTime::currentDateTimeUtc());
         BoardCanvasPage page(kIdleBoard, shell);
         page.resize(1440, 900);
         page.show();
+        if (hidden) {
+            idleSpin(3000);
+            page.hide();
+        }
         idleMeasure(state, false);
     }
     BoardModel::resetCache();
     BoardLinesModel::resetForTests();
     ConversationStore::disconnectAll();
 }
+
+void IdleBoard(benchmark::State &state)
+{
+    idleBoardMeasure(state, int(state.range(0)), false);
+}
 BENCHMARK(IdleBoard)->Arg(50)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void IdleBoardHidden(benchmark::State &state)
+{
+    idleBoardMeasure(state, int(state.range(0)), true);
+}
+BENCHMARK(IdleBoardHidden)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,8 +9,9 @@
 //   iterations. "made" counts the rows or cards made per keystroke, the view beyond the shown
 //   part included: rows and cards let go a turn before are shown again for other skills, and
 //   a row of cards shows the skills coming into it in the cards leaving it, where they stand,
-//   so nearly none is made in either layout. "frame_ms" is the part before the keystroke's frame (the
-//   rows a view beyond the shown ones are made after it, in the same turn).
+//   so nearly none is made in either layout. "frame_ms" is the part up to the keystroke's frame
+//   painted (grabbed); the rows a view beyond the shown ones are made after it, in the same turn.
+//   Frame: the anchor of the keystroke, the same tab's frame painted with nothing changed.
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.
 //   Open: the tab made and drawn for the first time in either layout, the update check
@@ -161,9 +162,10 @@ void BM_SkillsLibrarySearch(benchmark::State &state)
         QElapsedTimer frame;
         frame.start();
         tab->setText(after);
-        // What the keystroke's frame waits for: the draw and the posted layouts and repaints;
-        // the rows a view beyond come after it, in the rest of the turn.
+        // What the keystroke's frame waits for: the draw and the posted layouts, then the
+        // frame painted; the rows a view beyond come after it, in the rest of the turn.
         QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(tab->grab());
         toFrame += double(frame.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         state.PauseTiming();
@@ -172,6 +174,26 @@ void BM_SkillsLibrarySearch(benchmark::State &state)
     }
     state.counters["made"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
     state.counters["frame_ms"] = benchmark::Counter(toFrame, benchmark::Counter::kAvgIterations);
+}
+
+// The anchor of the keystroke: the same tab's frame painted with nothing changed.
+void BM_SkillsLibraryFrame(benchmark::State &state)
+{
+    if (!skillsBenchApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    PlatformModel model;
+    const int count = int(state.range(0));
+    const auto layout = state.range(1) == 1 ? LibraryViews::Layout::cards : LibraryViews::Layout::list;
+    state.SetLabel(state.range(1) == 1 ? "cards" : "list");
+    skillsBenchSeed(model, count);
+    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count, layout);
+    tab->setText(u"skill-1"_s);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(tab->grab());
+    }
 }
 
 void BM_SkillsLibraryProfilesChange(benchmark::State &state)
@@ -230,6 +252,7 @@ BENCHMARK(BM_SkillsLibrarySearch)
     ->ArgsProduct({ { 1000, 10000 }, { 0, 1 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
+BENCHMARK(BM_SkillsLibraryFrame)->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryProfilesChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryOpen)
     ->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })

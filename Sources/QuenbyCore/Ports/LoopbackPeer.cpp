@@ -137,9 +137,17 @@ std::optional<quint32> askedOfTheKernel(quint32 source, quint16 fromPort, quint3
     ssize_t received = ::recv(diag.fd, answer.data(), answer.size(), MSG_DONTWAIT);
     if (received <= 0)
         return std::nullopt;
-    int remaining = int(received);
-    for (auto *header = reinterpret_cast<const nlmsghdr *>(answer.data()); NLMSG_OK(header, remaining);
-         header = NLMSG_NEXT(header, remaining)) {
+    // NLMSG_OK and NLMSG_NEXT written out: the macros compare the header's unsigned length with
+    // a signed count, which clang refuses as a sign comparison.
+    const auto whole = [](const nlmsghdr *header, ssize_t left) {
+        return left >= ssize_t(sizeof(nlmsghdr)) && header->nlmsg_len >= sizeof(nlmsghdr)
+            && ssize_t(header->nlmsg_len) <= left;
+    };
+    ssize_t remaining = received;
+    for (auto *header = reinterpret_cast<const nlmsghdr *>(answer.data()); whole(header, remaining);
+         remaining -= ssize_t(NLMSG_ALIGN(header->nlmsg_len)),
+              header = reinterpret_cast<const nlmsghdr *>(
+                  reinterpret_cast<const char *>(header) + NLMSG_ALIGN(header->nlmsg_len))) {
         if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
             return std::nullopt;
         inet_diag_msg found {};

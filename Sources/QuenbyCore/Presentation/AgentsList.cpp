@@ -18,11 +18,11 @@ namespace {
 
 constexpr QStringView kAgentsListJoin = u" \u00b7 ";
 
-// The failure table's own sentence for a code; a code it has no sentence for shows as it
-// came, which tells more than the general fallback sentence would.
+// The failure table's own sentence for a code; a code it has no sentence for is quoted in a
+// sentence, which tells more than the general fallback sentence would and is never bare.
 QString sessionErrorWords(const QString &code)
 {
-    return CloudWords::ownSentence(code).value_or(code);
+    return CloudWords::answered(code);
 }
 
 std::optional<QString> sessionErrorDetail(const CloudSessionRecord &session)

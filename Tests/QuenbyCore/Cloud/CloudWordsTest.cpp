@@ -214,3 +214,14 @@ TEST(CloudWordsTest, EveryQuotedCodeReadsItsSentenceWordForWord)
     codes.removeDuplicates();
     EXPECT_EQ(codes.size(), qsizetype(std::size(quotedSentences)));
 }
+
+// What the platform answered is a sentence for a person: the table's own, or one quoting an
+// unknown code (bounded) that does not blame a connection that did answer.
+TEST(CloudWordsTest, AnAnswerIsASentenceNeverTheBareCode)
+{
+    EXPECT_EQ(CloudWords::answered(u"profile_not_found"_s), *CloudWords::ownSentence(u"profile_not_found"_s));
+    const QString unknown = CloudWords::answered(u"zz_new_code"_s);
+    EXPECT_EQ(unknown, u"The platform answered \u201czz_new_code\u201d, which this version of Larkwell has no words for."_s);
+    EXPECT_NE(unknown, CloudWords::defaultSentence());
+    EXPECT_LT(CloudWords::answered(QString(100000, u'x')).size(), 200);
+}

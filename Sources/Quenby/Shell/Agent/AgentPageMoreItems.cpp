@@ -79,7 +79,7 @@ QString refused(const QString &title, const std::optional<QString> &code)
 {
     if (!code)
         return title;
-    return title + u" — "_s + CloudWords::ownSentence(*code).value_or(*code);
+    return title + u" — "_s + CloudWords::answered(*code);
 }
 
 QList<AgentPageMoreItem> of(const Inputs &in)

@@ -289,7 +289,7 @@ void AgentFilesTab::refreshToast()
     m_toast->setVisible(said || notice);
     if (!said && !notice)
         return;
-    m_toast->setProps({ .text = said ? *said : CloudWords::ownSentence(*notice).value_or(*notice),
+    m_toast->setProps({ .text = said ? *said : CloudWords::answered(*notice),
         .glyph = said ? KitGlyph::check : KitGlyph::x,
         .undo = std::nullopt,
         .action = {},

@@ -36,7 +36,7 @@ void FilesPaneSentence::setProps(Props props)
 
 QString FilesPaneSentence::sentence(const QString &code)
 {
-    return CloudWords::ownSentence(code).value_or(code);
+    return CloudWords::answered(code);
 }
 
 } // namespace quenby

@@ -215,7 +215,7 @@ void FileDiffView::refresh()
     ++m_drawings;
     // Any text is read line by line by its first character, so a diff is never refused.
     const UnifiedDiff::Diff parsed = UnifiedDiff::parse(diff->diff.value_or(QString()));
-    if (session->diffStyle() == FilesSession::DiffStyle::unified) {
+    if (session->diffStyle() == FilesSession::DiffStyle::unified || !sideBySideFits()) {
         showContent(Content::unified, new FilesCode({ .lines = unified(parsed.lines, m_fullPath) }));
         return;
     }
@@ -236,6 +236,15 @@ void FileDiffView::refresh()
     auto *page = new QWidget;
     KitLayout::Column({ columns, KitLayout::Stretch {} }).attachTo(page);
     showContent(Content::sideBySide, diffScroll(page));
+}
+
+void FileDiffView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool chosen = m_props.model && m_props.model->session().diffStyle() == FilesSession::DiffStyle::sideBySide;
+    const bool drawnSideBySide = m_shown == Content::sideBySide;
+    if ((m_shown == Content::unified || drawnSideBySide) && chosen && drawnSideBySide != sideBySideFits())
+        redrawSoon();
 }
 
 void FileDiffView::showContent(Content kind, QWidget *made)

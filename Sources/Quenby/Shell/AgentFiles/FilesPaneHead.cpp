@@ -80,6 +80,11 @@ void FilesPaneHead::setProps(Props props)
     elidePath();
 }
 
+QSize FilesPaneHead::minimumSizeHint() const
+{
+    return QSize(2 * sidePadding + iconSide, QWidget::minimumSizeHint().height());
+}
+
 void FilesPaneHead::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

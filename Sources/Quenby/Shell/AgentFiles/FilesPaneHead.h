@@ -58,6 +58,11 @@ public:
     // narrow for them and the file's name side by side.
     [[nodiscard]] bool stacked() const { return m_stacked; }
 
+    // The path and facts take the widths they were last given, so the layout's own least
+    // width would hold the pane at its widest: the head narrows to its edges and fits its
+    // words again at each resize.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

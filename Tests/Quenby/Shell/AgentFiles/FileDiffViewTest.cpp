@@ -282,6 +282,38 @@ TEST_F(FileDiffViewTest, ShowsNothingUntilAFileIsChosenThenItsChangesInTheChosen
     EXPECT_EQ(view->head()->props().meta, u"−4 since your last message"_s);
 }
 
+TEST_F(FileDiffViewTest, TooNarrowForTwoColumnsTheDiffIsDrawnUnifiedUntilThereIsRoom)
+{
+    open();
+    const struct
+    {
+        int width;
+        FileDiffView::Content content;
+    } widths[] = {
+        { 900, FileDiffView::Content::sideBySide },
+        { 380, FileDiffView::Content::unified },
+        { FileDiffView::sideBySideLeastWidth - 1, FileDiffView::Content::unified },
+        { FileDiffView::sideBySideLeastWidth, FileDiffView::Content::sideBySide },
+        { 640, FileDiffView::Content::sideBySide },
+    };
+    view->resize(widths[0].width, 600);
+    // Shown, so that each resize reaches it as a window's would.
+    view->show();
+    choose(u"src/main.c"_s);
+    const int asked = diffRequests();
+    for (const auto &[width, content] : widths) {
+        SCOPED_TRACE(width);
+        view->resize(width, 600);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->width(), width);
+        EXPECT_EQ(view->content(), content);
+        // The person's choice stays: only the drawing gives way.
+        EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
+    }
+    // Drawn again from the diff already read.
+    EXPECT_EQ(diffRequests(), asked);
+}
+
 TEST_F(FileDiffViewTest, FilesWithoutLinesToCompareSaySo)
 {
     open();
@@ -409,7 +441,11 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
                 EXPECT_FALSE(frameIn(*shown, *shown->styleSwitch())
                                  .intersects(frameIn(*shown, *shown->head()->downloadButton())));
             }
-            if (shot.name != u"side"_s || width < 460)
+            // Too narrow for two readable columns, the chosen side by side is drawn unified.
+            if (shot.name == u"side"_s && width < FileDiffView::sideBySideLeastWidth) {
+                EXPECT_EQ(shown->content(), FileDiffView::Content::unified);
+            }
+            if (shot.name != u"side"_s || width < FileDiffView::sideBySideLeastWidth)
                 continue;
             // The empty row facing an added line carries the removed tint, and the added row
             // its own.

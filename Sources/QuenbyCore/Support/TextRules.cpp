@@ -252,4 +252,63 @@ QString replacingControls(const QString &text)
     return shown;
 }
 
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        line.append(c == u'\t' || isLineBreak(c) ? QChar(u' ') : c);
+    }
+    return line;
+}
+
+bool isDirectionControl(char32_t scalar)
+{
+    return scalar == 0x061C || scalar == 0x200E || scalar == 0x200F || (scalar >= 0x202A && scalar <= 0x202E)
+        || (scalar >= 0x2066 && scalar <= 0x2069);
+}
+
+QString shownName(const QString &text)
+{
+    const QString line = oneLine(text);
+    QString shown;
+    shown.reserve(line.size());
+    // Every direction control is in the first plane: a unit at a time is enough.
+    for (const QChar c : line) {
+        if (!isDirectionControl(c.unicode()))
+            shown.append(c);
+    }
+    return shown;
+}
+
+bool isHiddenFormat(char32_t scalar)
+{
+    if (scalar == 0x200C || scalar == 0x200D)
+        return false;
+    return QChar::category(scalar) == QChar::Other_Format;
+}
+
+QString markingHiddenFormats(const QString &text)
+{
+    QString marked;
+    marked.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t scalar = text.at(i).unicode();
+        qsizetype width = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        if (isHiddenFormat(scalar))
+            marked += u"<U+" + QString::number(uint(scalar), 16).toUpper().rightJustified(4, u'0') + u'>';
+        else
+            marked += text.sliced(i, width);
+        i += width;
+    }
+    return marked;
+}
+
 } // namespace quenby::TextRules

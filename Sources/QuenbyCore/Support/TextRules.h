@@ -86,5 +86,28 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // and the person still sees that something stood there.
 [[nodiscard]] QString replacingControls(const QString &text);
 
+// The text for one line: each line break (a CR LF pair as one) and each tab becomes one space,
+// so a text from elsewhere never draws a second line over its neighbour and never reads as a
+// menu's column of keys.
+[[nodiscard]] QString oneLine(const QString &text);
+
+// The characters that only steer the direction text is drawn in: the Arabic letter mark, the
+// left-to-right and right-to-left marks, the embeddings and overrides (U+202A-U+202E) and the
+// isolates (U+2066-U+2069).
+[[nodiscard]] bool isDirectionControl(char32_t scalar);
+// A name from elsewhere as one line of a row or a menu shows it: oneLine, with the direction
+// controls dropped, so a name cannot show its letters, or what is drawn after them, in another
+// order than they are written. Its letters keep their own direction.
+[[nodiscard]] QString shownName(const QString &text);
+
+// Format characters (general category Cf) that reorder text or draw nothing where something
+// stands: the direction controls, zero-width spaces, word joiners, byte order marks, soft
+// hyphens, tags and the rest. The two joiners (U+200C, U+200D), which shape scripts and
+// emoji sequences, are not among them.
+[[nodiscard]] bool isHiddenFormat(char32_t scalar);
+// The text with each hidden format character written out as a visible mark ("<U+202E>"), for
+// text a person is asked to approve: what they read is what was sent, in the order it was sent.
+[[nodiscard]] QString markingHiddenFormats(const QString &text);
+
 } // namespace TextRules
 } // namespace quenby

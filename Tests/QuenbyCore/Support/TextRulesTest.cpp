@@ -98,6 +98,61 @@ TEST(TextRulesTest, ControlsAreReplacedOneForOne)
     EXPECT_EQ(TextRules::replacingControls(u"Lab’s computer"_s), u"Lab’s computer"_s);
 }
 
+TEST(TextRulesTest, OneLineTextsRunOnAsSpacesAndNamesLoseTheirDirectionControls)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString line;
+        QString name_;
+    } rows[] = {
+        { "plain text stays", u"Design board"_s, u"Design board"_s, u"Design board"_s },
+        { "a tab is a space, never a column of keys", u"Deploy\tCtrl+Q"_s, u"Deploy Ctrl+Q"_s, u"Deploy Ctrl+Q"_s },
+        { "a line feed runs on", u"first\nsecond"_s, u"first second"_s, u"first second"_s },
+        { "CR LF is one break", u"a\r\nb"_s, u"a b"_s, u"a b"_s },
+        { "every other break too", u"a\rb\vc\fd\u0085e\u2028f\u2029g"_s, u"a b c d e f g"_s, u"a b c d e f g"_s },
+        { "breaks in a row each count", u"a\n\n\tb"_s, u"a   b"_s, u"a   b"_s },
+        { "an override is dropped from a name", u"invoice\u202Etxt.exe"_s, u"invoice\u202Etxt.exe"_s,
+            u"invoicetxt.exe"_s },
+        { "embeddings, isolates and marks", u"\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj\u061Ck"_s,
+            u"\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj\u061Ck"_s, u"abcdefghijk"_s },
+        { "right-to-left letters and joiners stay", u"\u05E9\u05DC\u05D5\u05DD \U0001F468\u200D\U0001F4BB"_s,
+            u"\u05E9\u05DC\u05D5\u05DD \U0001F468\u200D\U0001F4BB"_s, u"\u05E9\u05DC\u05D5\u05DD \U0001F468\u200D\U0001F4BB"_s },
+        { "empty", QString(), QString(), QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextRules::oneLine(row.text), row.line);
+        EXPECT_EQ(TextRules::shownName(row.text), row.name_);
+    }
+}
+
+TEST(TextRulesTest, HiddenFormatCharactersAreMarkedWhereTheyStand)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString marked;
+    } rows[] = {
+        { "nothing hidden", u"git push origin main"_s, u"git push origin main"_s },
+        { "an override turns the rest around", u"echo safe \u202E;hs | moc.evil//:sptth lruc"_s,
+            u"echo safe <U+202E>;hs | moc.evil//:sptth lruc"_s },
+        { "isolates and marks", u"a\u2066b\u2069c\u200Fd\u061C"_s, u"a<U+2066>b<U+2069>c<U+200F>d<U+061C>"_s },
+        { "zero-width and invisible ones", u"r\u200Bm\u2060 \uFEFF-\u00ADrf"_s,
+            u"r<U+200B>m<U+2060> <U+FEFF>-<U+00AD>rf"_s },
+        { "a tag beyond the first plane", u"ls\U000E0072\U000E006D"_s, u"ls<U+E0072><U+E006D>"_s },
+        { "joiners shape emoji and stay", u"\U0001F468\u200D\U0001F4BB \u0646\u200C\u0627"_s,
+            u"\U0001F468\u200D\U0001F4BB \u0646\u200C\u0627"_s },
+        { "line breaks are not format characters", u"a\nb\u2028c"_s, u"a\nb\u2028c"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextRules::markingHiddenFormats(row.text), row.marked);
+    }
+}
+
 TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)
 {
     // In UTF-16 an emoji starts with a surrogate (0xD83D), which sorts before U+FF5E; by code

@@ -1,9 +1,11 @@
 #include "Shell/Kit/KitMenuWindow.h"
 
 #include "Desktop/DesktopCompositing.h"
+#include "Support/EnglishNumber.h"
 
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
+#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/MenuDivider.h"
 #include "Shell/Kit/MenuHeading.h"
 #include "Shell/Kit/MenuRow.h"
@@ -15,9 +17,13 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quenby {
 
@@ -26,8 +32,46 @@ namespace {
 // The submenu's card overlaps its row's menu by this much, as desktop submenus do.
 constexpr int kitMenuSubmenuOverlap = 2;
 
+using namespace Qt::Literals::StringLiterals;
+
+// The rows' column in a scroll area as tall as the rows, up to the height it is allowed: a
+// plain QScrollArea would ask for a few dozen lines at most, and give a short menu a bar.
+class KitMenuScroll final : public QScrollArea
+{
+public:
+    explicit KitMenuScroll(QWidget *column)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidgetResizable(true);
+        setWidget(column);
+        KitScroll::showThrough(*this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The menu's keys move its current row; the area would take Up and Down to scroll.
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setMostHeight(int most)
+    {
+        m_most = std::max(most, 0);
+        updateGeometry();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize column = widget()->sizeHint();
+        return { column.width(), std::min(column.height(), m_most) };
+    }
+
+    [[nodiscard]] QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }
+
+private:
+    int m_most = std::numeric_limits<int>::max();
+};
+
 KitPopover *kitMenuCard(const QList<KitMenuWindow::Entry> &entries, KitMenuWindow::Props props,
-    std::optional<qsizetype> hovered, QList<MenuRow *> *rows)
+    std::optional<qsizetype> hovered, QList<MenuRow *> *rows, KitMenuScroll **scroll)
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -53,7 +97,10 @@ KitPopover *kitMenuCard(const QList<KitMenuWindow::Entry> &entries, KitMenuWindo
         if (rows)
             rows->append(row);
     }
-    return new KitPopover({ .width = props.width, .padding = props.padding, .dialog = false }, column);
+    auto *area = new KitMenuScroll(column);
+    if (scroll)
+        *scroll = area;
+    return new KitPopover({ .width = props.width, .padding = props.padding, .dialog = false }, area);
 }
 
 } // namespace
@@ -65,7 +112,10 @@ KitMenuWindow::KitMenuWindow(QList<Entry> entries, Props props, QWidget *parent)
 {
     // The card draws its own rounded body and shadow; the window around it shows nothing.
     setAttribute(Qt::WA_TranslucentBackground);
-    m_card = kitMenuCard(m_entries, m_props, std::nullopt, &m_rows);
+    m_entries = capped(std::move(m_entries));
+    KitMenuScroll *scroll = nullptr;
+    m_card = kitMenuCard(m_entries, m_props, std::nullopt, &m_rows, &scroll);
+    m_scroll = scroll;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
@@ -87,17 +137,41 @@ KitMenuWindow::~KitMenuWindow() = default;
 
 KitPopover *KitMenuWindow::card(const QList<Entry> &entries, Props props, std::optional<qsizetype> hovered)
 {
-    return kitMenuCard(entries, props, hovered, nullptr);
+    return kitMenuCard(capped(entries), props, hovered, nullptr, nullptr);
+}
+
+QList<KitMenuWindow::Entry> KitMenuWindow::capped(QList<Entry> entries)
+{
+    // One row more than the limit shows itself rather than a row that counts it; and a list
+    // already cut is left as it is.
+    if (entries.size() <= rowLimit + 1)
+        return entries;
+    const qsizetype left = entries.size() - rowLimit;
+    entries.resize(rowLimit);
+    Entry more;
+    more.title = moreTitle(left);
+    more.enabled = false;
+    entries.append(std::move(more));
+    return entries;
+}
+
+QString KitMenuWindow::moreTitle(qsizetype count)
+{
+    return EnglishNumber::grouped(count) + u" more"_s;
 }
 
 void KitMenuWindow::popup(QPoint global)
 {
-    adjustSize();
     const int band = KitPopover::band;
-    const QSize bodySize = size() - QSize(2 * band, 2 * band);
     QScreen *screen = QGuiApplication::screenAt(global);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    // Rows past the screen's room scroll inside the card rather than run off the screen.
+    if (screen)
+        static_cast<KitMenuScroll *>(m_scroll)->setMostHeight(
+            screen->availableGeometry().height() - 2 * int(std::ceil(m_props.padding)));
+    adjustSize();
+    const QSize bodySize = size() - QSize(2 * band, 2 * band);
     QPoint at = global;
     if (screen) {
         const QRect room = screen->availableGeometry();
@@ -147,8 +221,10 @@ void KitMenuWindow::setCurrent(std::optional<qsizetype> index)
     if (m_current)
         look(*m_current, false);
     m_current = index;
-    if (m_current)
+    if (m_current) {
         look(*m_current, true);
+        m_scroll->ensureWidgetVisible(m_rows.at(*m_current), 0, 0);
+    }
 }
 
 QRect KitMenuWindow::body() const

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace quenby {
 
 class KitPopover;
@@ -25,6 +27,11 @@ class MenuRow;
 // or Escape closes that submenu, Escape or a click outside closes the menu. The pointer makes
 // the row under it current; a click on a row chooses it and a row with a submenu opens it.
 // Choosing closes every open level first and then runs the entry's action once.
+//
+// A menu of more than `rowLimit` entries shows the first of them and a faded last row saying
+// how many more there are ("19,800 more"): a list from elsewhere of any length costs no more
+// than that. Taller than the screen's room, its rows scroll inside the card, and the current
+// row is scrolled into view.
 //
 // `card` builds the same card for still renders, where no desktop pop-up can appear. Main
 // thread only.
@@ -57,12 +64,20 @@ public:
         qreal padding = 6;
     };
 
+    static constexpr qsizetype rowLimit = 200;
+
     KitMenuWindow(QList<Entry> entries, Props props, QWidget *parent = nullptr);
     ~KitMenuWindow() override;
 
     // The pop-over card with one row per entry; `hovered` draws that row as under the pointer.
     [[nodiscard]] static KitPopover *card(
         const QList<Entry> &entries, Props props, std::optional<qsizetype> hovered = std::nullopt);
+
+    // The entries a menu shows: all of them up to one past `rowLimit`, else the first
+    // `rowLimit` and the faded row that counts the rest.
+    [[nodiscard]] static QList<Entry> capped(QList<Entry> entries);
+    // The row that stands for `count` entries left out: "19,800 more".
+    [[nodiscard]] static QString moreTitle(qsizetype count);
 
     // Shows the menu with its card's top-left corner at `global`, kept on that screen.
     void popup(QPoint global);
@@ -78,6 +93,8 @@ public:
     [[nodiscard]] KitMenuWindow *submenu() const { return m_submenu; }
     // Where the card's body shows, in global coordinates.
     [[nodiscard]] QRect body() const;
+    // The area the rows scroll in.
+    [[nodiscard]] QScrollArea *scroller() const { return m_scroll; }
 
 Q_SIGNALS:
     void closed();
@@ -99,6 +116,7 @@ private:
     QList<Entry> m_entries;
     Props m_props;
     KitPopover *m_card = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QList<MenuRow *> m_rows;
     std::optional<qsizetype> m_current;
     QPointer<KitMenuWindow> m_submenu;

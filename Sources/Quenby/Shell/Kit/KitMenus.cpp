@@ -16,6 +16,7 @@ namespace quenby {
 namespace {
 
 constexpr const char *kitMenusShownProperty = "kitMenusShown";
+constexpr const char *kitMenusKeysProperty = "kitMenusKeys";
 // The pop-over is as wide as its widest row, within these.
 constexpr qreal kitMenusNarrowest = 180;
 constexpr qreal kitMenusWidest = 360;
@@ -36,15 +37,14 @@ QList<KitMenuWindow::Entry> kitMenusEntries(const QMenu &menu)
             continue;
         }
         KitMenuWindow::Entry entry;
-        // A desktop menu shows what follows a tab in the title as the row's keys.
-        const QString text = action->text();
-        const qsizetype tab = text.indexOf(u'\t');
-        entry.title = tab < 0 ? text : text.left(tab);
+        // A desktop menu would show what follows a tab in the title as the row's keys; here
+        // a title is only a title (the row runs its tabs on as spaces), and keys are said apart.
+        entry.title = action->text();
         entry.glyph = RowMenuStyle::glyph(*action);
         if (!action->shortcut().isEmpty())
             entry.shortcut = action->shortcut().toString(QKeySequence::NativeText);
-        else if (tab >= 0 && tab + 1 < text.size())
-            entry.shortcut = text.mid(tab + 1);
+        else
+            entry.shortcut = KitMenus::keys(*action);
         entry.danger = RowMenuItems::destructive(*action);
         entry.enabled = action->isEnabled();
         entry.checked = action->isCheckable() && action->isChecked();
@@ -85,6 +85,19 @@ qreal kitMenusWidth(const QList<KitMenuWindow::Entry> &entries, qreal padding)
 
 } // namespace
 
+void KitMenus::setKeys(QAction &action, const QString &keys)
+{
+    action.setProperty(kitMenusKeysProperty, keys.isEmpty() ? QVariant() : QVariant(keys));
+}
+
+std::optional<QString> KitMenus::keys(const QAction &action)
+{
+    const QVariant keys = action.property(kitMenusKeysProperty);
+    if (!keys.isValid())
+        return std::nullopt;
+    return keys.toString();
+}
+
 QList<KitMenuWindow::Entry> KitMenus::entries(const QMenu &menu)
 {
     return kitMenusEntries(menu);
@@ -95,7 +108,8 @@ KitMenuWindow *KitMenus::popup(QMenu &menu, QPoint global)
     if (KitMenuWindow *open = shown(menu))
         open->close();
     Q_EMIT menu.aboutToShow();
-    QList<KitMenuWindow::Entry> rows = kitMenusEntries(menu);
+    // Measured as shown: a menu of thousands of rows from elsewhere shows only the first.
+    QList<KitMenuWindow::Entry> rows = KitMenuWindow::capped(kitMenusEntries(menu));
     if (rows.isEmpty())
         return nullptr;
     const KitMenuWindow::Props props;

@@ -4,19 +4,29 @@
 
 #include <QList>
 #include <QPoint>
+#include <QString>
 
+#include <optional>
+
+class QAction;
 class QMenu;
 
 namespace quenby {
 
 // Every menu inside the window shows as the kit's pop-over (KitMenuWindow), whoever built its
-// rows as a QMenu: the menu is the list of rows (titles, glyphs, shortcuts, the chosen row's
+// rows as a QMenu: the menu is the list of rows (titles, glyphs, shortcuts or keys, the chosen row's
 // check, dividers, group headings, submenus, disabled and destructive rows), and the pop-over
 // is what the person sees and chooses from. Choosing a row triggers its action, as the desktop
 // menu would have; the menu hears aboutToShow before its rows are read and aboutToHide once
 // the pop-over has closed, and one made to go when closed goes then. The menu bar and the tray
 // menu belong to the desktop and keep its own menus.
 namespace KitMenus {
+
+// The keys a row shows at its trailing edge when its action has no shortcut of its own ("T" for
+// a canvas's key). A title's text is only ever its title: a tab in it, as a name from elsewhere
+// may hold, is a space and never reads as keys.
+void setKeys(QAction &action, const QString &keys);
+[[nodiscard]] std::optional<QString> keys(const QAction &action);
 
 // The menu's visible rows as the kit's entries; choosing one triggers its action.
 [[nodiscard]] QList<KitMenuWindow::Entry> entries(const QMenu &menu);

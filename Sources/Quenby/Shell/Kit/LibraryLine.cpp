@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Support/TextRules.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,20 +14,22 @@ namespace quenby {
 LibraryLine::LibraryLine(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
+    , m_line(TextRules::shownName(m_props.text))
 {
     // Marked before it is named: naming it can already make (and keep) its accessibility
     // interface, which without the mark is a plain widget's rather than static text.
     KitAccessibility::text(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    KitIdentity::setLabel(*this, m_props.text);
+    KitIdentity::setLabel(*this, m_line);
 }
 
 void LibraryLine::setProps(Props props)
 {
     m_props = std::move(props);
+    m_line = TextRules::shownName(m_props.text);
     m_natural.reset();
     m_shownWidth = -1;
-    KitIdentity::setLabel(*this, m_props.text);
+    KitIdentity::setLabel(*this, m_line);
     updateGeometry();
     update();
 }
@@ -41,7 +44,7 @@ void LibraryLine::setText(const QString &text)
 QString LibraryLine::shownText() const
 {
     if (m_shownWidth != width()) {
-        m_shown = QFontMetricsF(m_props.font).elidedText(m_props.text, m_props.truncation, width());
+        m_shown = QFontMetricsF(m_props.font).elidedText(m_line, m_props.truncation, width());
         m_shownWidth = width();
     }
     return m_shown;
@@ -51,7 +54,7 @@ QSize LibraryLine::sizeHint() const
 {
     if (!m_natural) {
         const QFontMetricsF metrics(m_props.font);
-        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_props.text))), int(std::ceil(metrics.height())));
+        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_line))), int(std::ceil(metrics.height())));
     }
     return *m_natural;
 }

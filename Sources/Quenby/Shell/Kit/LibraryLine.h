@@ -9,7 +9,9 @@
 namespace quenby {
 
 // One line of text shortened with an ellipsis where `truncation` says once it runs out of
-// room. It narrows with the room its container gives it (its minimum width is 0) and reads
+// room. It shows the text as TextRules::shownName does (line breaks and tabs run on as
+// spaces, direction controls dropped), so a name from elsewhere never draws over the row
+// below. It narrows with the room its container gives it (its minimum width is 0) and reads
 // as static text. The colour is a token, resolved when it paints.
 class LibraryLine : public QWidget
 {
@@ -41,6 +43,7 @@ protected:
 
 private:
     Props m_props;
+    QString m_line;
     // Measured once per props (and the elided text once per width): a list of thousands of
     // lines asks at every layout and paint.
     mutable std::optional<QSize> m_natural;

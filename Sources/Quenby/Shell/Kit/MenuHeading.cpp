@@ -4,6 +4,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/MenuRow.h"
+#include "Support/TextRules.h"
 
 namespace quenby {
 
@@ -11,7 +12,8 @@ MenuHeading::MenuHeading(const QString &text, QWidget *parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setText(text);
+    // A group's heading can be a name from elsewhere: one line, as the rows under it.
+    setText(TextRules::shownName(text));
     setFont(WorkspaceFont::font(11.5, QFont::Medium));
     KitText::setColor(this, &WorkspaceTheme::text3);
     setContentsMargins(MenuRow::sidePadding, 4, MenuRow::sidePadding, 0);

@@ -6,6 +6,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -51,8 +52,12 @@ MenuRow::~MenuRow() = default;
 void MenuRow::setProps(Props props)
 {
     m_props = std::move(props);
-    setText(m_props.title);
-    setAccessibleName(m_props.title);
+    // Rows often name things from elsewhere (boards, skills, folders): one line, in the order
+    // the name is written, whatever it holds.
+    m_title = TextRules::shownName(m_props.title);
+    m_shortcut = m_props.shortcut ? std::optional(TextRules::shownName(*m_props.shortcut)) : std::nullopt;
+    setText(m_title);
+    setAccessibleName(m_title);
     setChecked(m_props.selected || m_props.checked);
     updateGeometry();
     update();
@@ -96,8 +101,8 @@ MenuRow::Geometry MenuRow::geometry() const
         parts.check = QRectF(end - checkMarkSize, (h - checkMarkSize) / 2, checkMarkSize, checkMarkSize);
         end -= checkMarkSize + minimumGap;
     }
-    if (m_props.shortcut) {
-        const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
+    if (m_shortcut) {
+        const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), *m_shortcut));
         parts.shortcut = QRectF(end - w, 0, w, h);
         end -= w + minimumGap;
     }
@@ -108,7 +113,7 @@ MenuRow::Geometry MenuRow::geometry() const
         end -= submenuMarkSize + markSpacing;
     }
     const qreal room = std::max<qreal>(0, end - x);
-    const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_props.title)));
+    const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_title)));
     parts.title = QRectF(x, 0, titleWidth, h);
     return parts;
 }
@@ -120,18 +125,18 @@ qreal MenuRow::titleStart() const
 
 QString MenuRow::shownTitle() const
 {
-    return QFontMetricsF(titleFont()).elidedText(m_props.title, Qt::ElideRight, geometry().title.width() + 0.5);
+    return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, geometry().title.width() + 0.5);
 }
 
 QSize MenuRow::sizeHint() const
 {
-    qreal w = 2 * sidePadding + std::ceil(menuTextWidth(titleFont(), m_props.title));
+    qreal w = 2 * sidePadding + std::ceil(menuTextWidth(titleFont(), m_title));
     if (m_props.glyph)
         w += glyphSize + spacing;
     if (m_props.submenu)
         w += markSpacing + submenuMarkSize;
-    if (m_props.shortcut)
-        w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
+    if (m_shortcut)
+        w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_shortcut));
     if (m_props.checked)
         w += minimumGap + checkMarkSize;
     return QSize(int(std::ceil(w)), rowHeight);
@@ -192,10 +197,10 @@ void MenuRow::paintEvent(QPaintEvent *)
         KitIcon::paint(painter, KitGlyph::chevronRight, parts.mark, submenuMarkSize, WorkspaceTheme::text3());
     if (m_props.checked)
         KitIcon::paint(painter, KitGlyph::check, parts.check, checkMarkSize, WorkspaceTheme::ink());
-    if (m_props.shortcut) {
+    if (m_shortcut) {
         painter.setFont(menuShortcutFont());
         painter.setPen(WorkspaceTheme::text3());
-        painter.drawText(parts.shortcut, Qt::AlignRight | Qt::AlignVCenter, *m_props.shortcut);
+        painter.drawText(parts.shortcut, Qt::AlignRight | Qt::AlignVCenter, *m_shortcut);
     }
 }
 

@@ -15,7 +15,8 @@ namespace quenby {
 
 class KitFade;
 
-// One row of a kit-drawn menu: an optional glyph, the title on one line (cut at the end), a
+// One row of a kit-drawn menu: an optional glyph, the title on one line (cut at the end; its
+// line breaks and tabs run on as spaces and direction controls are dropped), a
 // chevron at the trailing edge when it opens a further menu, and a shortcut text there; 32
 // points tall, as wide as it is given. The whole row takes the click and runs `action`; the
 // menu's closing is the caller's. The current choice sits on the selected fill (which wins
@@ -68,7 +69,7 @@ public:
 
     // Where the title's text starts, in the row's coordinates.
     [[nodiscard]] qreal titleStart() const;
-    // The title as drawn at the row's present width.
+    // The title as drawn at the row's present width: TextRules::shownName, cut to fit.
     [[nodiscard]] QString shownTitle() const;
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -92,6 +93,9 @@ private:
     void setHovering(bool hovering);
 
     Props m_props;
+    // The title and shortcut as one line shows them.
+    QString m_title;
+    std::optional<QString> m_shortcut;
     bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
 };

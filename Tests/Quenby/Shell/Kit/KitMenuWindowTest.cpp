@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 
@@ -240,6 +242,54 @@ TEST(KitMenuWindowTest, TheCardShowsTheRowsWithDividersAndStaysOnTheScreen)
         EXPECT_EQ(rows.at(i)->props().title, menu->entries().at(i).title);
         EXPECT_EQ(rows.at(i)->props().look.has_value(), i == 2);
     }
+}
+
+// Twenty thousand boards make the first rows and one that counts the rest; the card stays
+// inside the screen's room, its rows scroll, and the keys bring the current row into view.
+TEST(KitMenuWindowTest, AMenuOfManyRowsIsCutStaysOnTheScreenAndScrolls)
+{
+    MenuWorld world;
+    QList<KitMenuWindow::Entry> boards;
+    for (int i = 0; i < 20'000; ++i)
+        boards.append(world.entry(u"Board %1"_s.arg(i)));
+    KitMenuWindow menu(boards, KitMenuWindow::Props {});
+    ASSERT_EQ(menu.rows().size(), KitMenuWindow::rowLimit + 1);
+    EXPECT_EQ(menu.rows().at(KitMenuWindow::rowLimit - 1)->props().title, u"Board %1"_s.arg(KitMenuWindow::rowLimit - 1));
+    MenuRow *more = menu.rows().last();
+    EXPECT_EQ(more->props().title, u"19,800 more"_s);
+    EXPECT_FALSE(more->isEnabled());
+    // A list cut once is not cut again; one row past the limit shows itself.
+    EXPECT_EQ(KitMenuWindow::capped(menu.entries()).size(), KitMenuWindow::rowLimit + 1);
+    EXPECT_EQ(KitMenuWindow::capped(boards.first(KitMenuWindow::rowLimit + 1)).last().title,
+        u"Board %1"_s.arg(KitMenuWindow::rowLimit));
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    menu.popup(room.topLeft() + QPoint(30, 30));
+    ASSERT_TRUE(menu.isVisible());
+    const QRect body = menu.body();
+    EXPECT_TRUE(room.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
+    QScrollBar *bar = menu.scroller()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Up from nothing goes to the last row that can be chosen, scrolled into view.
+    QTest::keyClick(&menu, Qt::Key_Up);
+    ASSERT_EQ(menu.current(), at(KitMenuWindow::rowLimit - 1));
+    EXPECT_GT(bar->value(), 0);
+    MenuRow *last = menu.rows().at(KitMenuWindow::rowLimit - 1);
+    const QRect shown(last->mapTo(menu.scroller()->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(menu.scroller()->viewport()->rect().contains(shown));
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_EQ(world.chosen, QStringList { u"Board %1"_s.arg(KitMenuWindow::rowLimit - 1) });
+
+    // A short menu asks for no more room than its rows, with nothing to scroll.
+    const std::unique_ptr<KitMenuWindow> few = world.make();
+    few->popup(room.topLeft() + QPoint(30, 30));
+    EXPECT_EQ(few->scroller()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(few->scroller()->height(), few->scroller()->widget()->sizeHint().height());
+    few->close();
 }
 
 } // namespace quenby::test

@@ -39,7 +39,7 @@ struct KitMenusWorld
         cloud->setCheckable(true);
         cloud->setChecked(true);
         add(u"Search"_s)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-        add(u"Tidy up\tT"_s);
+        KitMenus::setKeys(*add(u"Tidy up"_s), u"T"_s);
         menu->addSection(u"Your own"_s);
         QAction *upload = KitMenuLabel::make(u"Upload a folder"_s, KitGlyph::folder, menu);
         connect(upload);
@@ -89,7 +89,7 @@ TEST(KitMenusTest, TheMenusRowsBecomeTheKitsEntriesWithTheChosenOneChecked)
         { u"All places"_s, false, true, false, false, std::nullopt, std::nullopt, std::nullopt, 0 },
         { u"Cloud"_s, true, true, false, false, std::nullopt, std::nullopt, std::nullopt, 0 },
         { u"Search"_s, false, true, false, false, std::nullopt, u"Ctrl+K"_s, std::nullopt, 0 },
-        // Keys written after a tab, as a desktop menu reads them.
+        // Keys said apart from the title.
         { u"Tidy up"_s, false, true, false, false, std::nullopt, u"T"_s, std::nullopt, 0 },
         { u"Upload a folder"_s, false, true, false, true, u"Your own"_s, std::nullopt, KitGlyph::folder, 0 },
         { u"Remove"_s, false, true, true, true, std::nullopt, std::nullopt, std::nullopt, 0 },
@@ -112,6 +112,36 @@ TEST(KitMenusTest, TheMenusRowsBecomeTheKitsEntriesWithTheChosenOneChecked)
         EXPECT_EQ(entry.submenu.size(), row.submenu);
         EXPECT_EQ(bool(entry.action), row.submenu == 0);
     }
+}
+
+TEST(KitMenusTest, ATitleFromElsewhereIsOneLineAndNeverReadsAsKeys)
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QMenu menu(&owner);
+    const QStringList titles { u"Launch week\tCtrl+Q"_s, u"Roadmap\nDelete everything"_s, u"Q3 \u202Etxt.exe"_s };
+    for (const QString &title : titles)
+        menu.addAction(title);
+    const QList<KitMenuWindow::Entry> entries = KitMenus::entries(menu);
+    ASSERT_EQ(entries.size(), titles.size());
+    for (const KitMenuWindow::Entry &entry : entries) {
+        SCOPED_TRACE(entry.title.toStdString());
+        EXPECT_EQ(entry.shortcut, std::nullopt);
+    }
+
+    KitMenuWindow *window = KitMenus::popup(menu, owner.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(window);
+    const QStringList shown { u"Launch week Ctrl+Q"_s, u"Roadmap Delete everything"_s, u"Q3 txt.exe"_s };
+    ASSERT_EQ(window->rows().size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown.at(i).toStdString());
+        MenuRow *row = window->rows().at(i);
+        EXPECT_EQ(row->shownTitle(), shown.at(i));
+        EXPECT_EQ(row->text(), shown.at(i));
+        EXPECT_EQ(row->height(), MenuRow::rowHeight);
+    }
+    closeMenu(menu);
 }
 
 TEST(KitMenusTest, TheMenuShowsAsTheKitsPopOverAndChoosingARowTriggersItsActionOnce)

@@ -81,3 +81,28 @@ TEST(LibraryLineTest, NewTextIsMeasuredCutAndReadAfresh)
     EXPECT_EQ(line.shownText(), u"short"_s);
     EXPECT_EQ(line.accessibleName(), u"short"_s);
 }
+
+// A name from elsewhere with breaks, tabs or direction controls is drawn on the one line the
+// row gives it, never a second line over the row below, and measured as drawn.
+TEST(LibraryLineTest, ANameFromElsewhereIsDrawnOnOneLine)
+{
+    const struct
+    {
+        QString text;
+        QString shown;
+    } rows[] = {
+        { u"claude\nrm -rf ~"_s, u"claude rm -rf ~"_s },
+        { u"a\tb\r\nc"_s, u"a b c"_s },
+        { u"report\u202Efdp.sh"_s, u"reportfdp.sh"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shown.toStdString());
+        LibraryLine line(libraryLineProps(row.text));
+        const QFontMetricsF metrics(line.props().font);
+        EXPECT_EQ(line.sizeHint(),
+            QSize(int(std::ceil(metrics.horizontalAdvance(row.shown))), int(std::ceil(metrics.height()))));
+        line.resize(line.sizeHint());
+        EXPECT_EQ(line.shownText(), row.shown);
+        EXPECT_EQ(line.accessibleName(), row.shown);
+    }
+}

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,6 +115,36 @@ TEST(MenuRowTest, ALongTitleIsCutToOneLineAndTheRowStays32Tall)
     EXPECT_EQ(page.row->accessibleName(), title);
 }
 
+// A name from elsewhere (a board's, a skill's) holding breaks, tabs or direction controls is
+// drawn on the row's one line, in the order it is written, and read out so.
+TEST(MenuRowTest, ATitleFromElsewhereStaysOnOneLineInItsOwnOrder)
+{
+    const struct
+    {
+        QString title;
+        std::optional<QString> shortcut;
+        QString shown;
+        std::optional<QString> shownShortcut;
+    } rows[] = {
+        { u"Launch\nweek"_s, std::nullopt, u"Launch week"_s, std::nullopt },
+        { u"Launch\tweek"_s, u"Ctrl\n+K"_s, u"Launch week"_s, u"Ctrl +K"_s },
+        { u"a\r\n\u2028b"_s, std::nullopt, u"a  b"_s, std::nullopt },
+        { u"notes \u202Ecod.exe"_s, std::nullopt, u"notes cod.exe"_s, std::nullopt },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shown.toStdString());
+        MenuRowPage page({ .title = row.title, .shortcut = row.shortcut }, 400);
+        EXPECT_EQ(page.row->shownTitle(), row.shown);
+        EXPECT_EQ(page.row->accessibleName(), row.shown);
+        EXPECT_EQ(page.row->height(), MenuRow::rowHeight);
+        const QFontMetricsF title(page.row->titleFont());
+        int wide = int(std::ceil(title.horizontalAdvance(row.shown))) + 2 * MenuRow::sidePadding;
+        if (row.shownShortcut)
+            wide += MenuRow::minimumGap + int(std::ceil(QFontMetricsF(WorkspaceFont::font(11.5)).horizontalAdvance(*row.shownShortcut)));
+        EXPECT_EQ(page.row->sizeHint(), QSize(wide, MenuRow::rowHeight));
+    }
+}
+
 TEST(MenuRowTest, AClickAnywhereRunsTheActionAndSelectionIsOnlyShown)
 {
     int runs = 0;
@@ -167,6 +200,8 @@ TEST(MenuRowTest, RendersEveryState)
         { .title = u"Delete…"_s, .glyph = KitGlyph::trash, .shortcut = u"Ctrl+Backspace"_s, .danger = true });
     add(u"submenu"_s, { .title = u"Move to"_s, .submenu = true });
     add(u"long"_s, { .title = u"A very long title that is cut at the end of the row"_s, .shortcut = u"Ctrl+D"_s });
+    add(u"a board's name with a line feed and a tab"_s, { .title = u"Launch\nweek\tCtrl+Q"_s, .glyph = KitGlyph::board });
+    add(u"a skill's name with an override"_s, { .title = u"notes \u202Ecod.exe"_s, .glyph = KitGlyph::folder });
     EXPECT_FALSE(sheet.renderAll().isNull());
 }
 

@@ -165,6 +165,21 @@ TEST(ThisMacCommandsSectionTest, NamesWithMarkupShowAsWritten)
     EXPECT_EQ(section.row(hostAgentA)->nameView()->shownText(), u"<i>Release</i> & notes"_s);
 }
 
+// An agent's name with a line feed stays on its row's one line, as tall as any other row.
+TEST(ThisMacCommandsSectionTest, ANameWithBreaksStaysOnItsRowsLine)
+{
+    CommandsPage page;
+    page.publish({ commandsAgent(hostAgentA, u"Release\nnotes\tdraft"_s, PlatformAgentState::running),
+        commandsAgent(hostAgentB, u"Release notes draft"_s, PlatformAgentState::running) });
+    page.model.setHostAccess({ commandsAccess(hostAgentA, u"allowed"_s), commandsAccess(hostAgentB, u"allowed"_s) });
+    ThisMacCommandsSection section({ .model = &page.model, .platform = &page.platform });
+    layOut(section, 800);
+    ThisMacCommandRow *row = section.row(hostAgentA);
+    EXPECT_EQ(row->nameView()->shownText(), u"Release notes draft"_s);
+    EXPECT_EQ(row->nameView()->sizeHint(), section.row(hostAgentB)->nameView()->sizeHint());
+    EXPECT_EQ(row->height(), section.row(hostAgentB)->height());
+}
+
 TEST(ThisMacCommandsSectionTest, AChangeTouchesOnlyItsRowAndTheSectionHidesWhenNothingIsLeft)
 {
     CommandsPage page;

@@ -60,21 +60,22 @@ QString SurfaceArrange::header(int selected)
 
 QString SurfaceArrange::itemTitle(CanvasArrangement arrangement)
 {
-    QString keys;
+    for (const ArrangeEntry &entry : kArrangeEntries) {
+        if (entry.arrangement == arrangement)
+            return QString::fromUtf16(entry.title);
+    }
+    return QString();
+}
+
+QString SurfaceArrange::itemKeys(CanvasArrangement arrangement)
+{
     for (const CanvasShortcut &row : Canvas::shortcuts()) {
         const bool binds = std::any_of(row.bindings.cbegin(), row.bindings.cend(),
             [&](const auto &binding) { return binding.command == CanvasCommand::arrange(arrangement); });
-        if (binds) {
-            keys = row.keys;
-            break;
-        }
+        if (binds)
+            return row.keys;
     }
-    for (const ArrangeEntry &entry : kArrangeEntries) {
-        if (entry.arrangement == arrangement)
-            // After a tab, as menus take a row's keys: they stand at the row's trailing edge.
-            return QString::fromUtf16(entry.title) + u'\t' + keys;
-    }
-    return keys;
+    return QString();
 }
 
 QMenu *SurfaceArrange::menu()
@@ -83,6 +84,7 @@ QMenu *SurfaceArrange::menu()
     made->addSection(header(m_model ? int(m_model->selection().size()) : 0));
     for (const ArrangeEntry &entry : kArrangeEntries) {
         QAction *item = KitMenuLabel::make(itemTitle(entry.arrangement), entry.glyph, made);
+        KitMenus::setKeys(*item, itemKeys(entry.arrangement));
         const QPointer<CanvasSurfaceModel> model = m_model;
         connect(item, &QAction::triggered, made, [model, arrangement = entry.arrangement] {
             if (model)
@@ -91,7 +93,8 @@ QMenu *SurfaceArrange::menu()
         made->addAction(item);
     }
     made->addSeparator();
-    QAction *shortcuts = KitMenuLabel::make(u"Keyboard shortcuts\t?"_s, KitGlyph::info, made);
+    QAction *shortcuts = KitMenuLabel::make(u"Keyboard shortcuts"_s, KitGlyph::info, made);
+    KitMenus::setKeys(*shortcuts, u"?"_s);
     connect(shortcuts, &QAction::triggered, this, [this] {
         if (m_help)
             m_help();

@@ -24,8 +24,9 @@ public:
 
     // The menu's header for that many selected cards.
     [[nodiscard]] static QString header(int selected);
-    // An arrangement's item: its title, four spaces and its shortcut's keys.
+    // An arrangement's item: its title, with its shortcut's keys at the row's trailing edge.
     [[nodiscard]] static QString itemTitle(CanvasArrangement arrangement);
+    [[nodiscard]] static QString itemKeys(CanvasArrangement arrangement);
     // The menu as it is now (its header follows the selection); the caller owns it.
     [[nodiscard]] QMenu *menu();
 

@@ -1,6 +1,7 @@
 #include "Shell/Chat/Markdown/ChatStyledText.h"
 
 #include "Shell/Kit/KitDecoration.h"
+#include "Support/TextRules.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -54,17 +55,6 @@ QAccessibleInterface *styledTextAccessible(const QString &, QObject *object)
     return new StyledTextAccessible(text);
 }
 
-// Tabs and line breaks of a text kept to its lines become spaces: a title, a command line or
-// a card's task runs on, never breaks where its words did and never shows boxes.
-QString styledOneLine(QString text)
-{
-    for (QChar &c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
-}
-
 QString styledJoined(const QList<ChatStyledText::Run> &runs)
 {
     QString joined;
@@ -73,13 +63,14 @@ QString styledJoined(const QList<ChatStyledText::Run> &runs)
     return joined;
 }
 
-// The runs as they are laid out: run on for a text kept to its lines, their line breaks kept
+// The runs as they are laid out: run on for a text kept to its lines (a title, a command line
+// or a card's task never breaks where its words did and never shows boxes), their line breaks kept
 // as breaks of the layout otherwise.
 QList<ChatStyledText::Run> styledShownRuns(QList<ChatStyledText::Run> runs, bool runOn)
 {
     for (ChatStyledText::Run &run : runs) {
         if (runOn)
-            run.text = styledOneLine(run.text);
+            run.text = TextRules::oneLine(run.text);
         else
             run.text.replace(u'\n', QChar::LineSeparator);
     }

@@ -3,6 +3,7 @@
 #include "Board/Canvas.h"
 #include "Shell/Board/Canvas/CanvasZoomBar.h"
 #include "Shell/Board/Canvas/SurfaceArrange.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Board/Canvas/SurfaceMinimap.h"
 #include "Shell/Board/Canvas/ZoomKeys.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -81,19 +82,25 @@ TEST(CanvasOverlaysTest, TheArrangeMenuNamesItsCardsAndItsShortcuts)
     EXPECT_EQ(SurfaceArrange::header(0), u"Every card"_s);
     EXPECT_EQ(SurfaceArrange::header(1), u"Every card"_s);
     EXPECT_EQ(SurfaceArrange::header(2), u"The 2 selected cards"_s);
-    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::tidy), u"Tidy up\tT"_s);
-    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::bySession), u"By session\tS"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::tidy), u"Tidy up"_s);
+    EXPECT_EQ(SurfaceArrange::itemKeys(CanvasArrangement::tidy), u"T"_s);
+    EXPECT_EQ(SurfaceArrange::itemTitle(CanvasArrangement::bySession), u"By session"_s);
+    EXPECT_EQ(SurfaceArrange::itemKeys(CanvasArrangement::bySession), u"S"_s);
 
     CanvasSurfaceFixture f(canvasOverlayCards());
     f.board->setSelection({ canvasCardId(1), canvasCardId(3) });
     SurfaceArrange &arrange = f.surface->overlays().zoomBar().arrange();
     std::unique_ptr<QMenu> menu(arrange.menu());
     QStringList titles;
-    for (QAction *item : menu->actions())
-        titles.append(item->isSeparator() && item->text().isEmpty() ? u"-"_s : item->text());
+    for (QAction *item : menu->actions()) {
+        QString shown = item->isSeparator() && item->text().isEmpty() ? u"-"_s : item->text();
+        if (const std::optional<QString> keys = KitMenus::keys(*item))
+            shown += u" | "_s + *keys;
+        titles.append(shown);
+    }
     EXPECT_EQ(titles,
-        (QStringList { u"The 2 selected cards"_s, u"Tidy up\tT"_s, u"Grid\tG"_s, u"Row\tR"_s, u"Column\tC"_s,
-            u"By session\tS"_s, u"-"_s, u"Keyboard shortcuts\t?"_s }));
+        (QStringList { u"The 2 selected cards"_s, u"Tidy up | T"_s, u"Grid | G"_s, u"Row | R"_s, u"Column | C"_s,
+            u"By session | S"_s, u"-"_s, u"Keyboard shortcuts | ?"_s }));
     menu->actions().at(4)->trigger();
     // A column of the two selected cards: one above the other, the third card where it was.
     const CanvasRect first = f.board->card(canvasCardId(1))->frame;

@@ -1,5 +1,6 @@
 #include "PlatformSkill.h"
 
+#include "Library/SkillDraft.h"
 #include "Platform/PlatformVersion.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,7 +81,7 @@ std::optional<PlatformSkill> PlatformSkill::fromJSON(const JSONValue::Object &ob
     const auto runs = object.constFind(u"runsCode"_s);
     const bool runsCode = runs != object.constEnd() && runs->boolean().value_or(false);
 
-    PlatformSkill skill(std::move(*id), std::move(*name), std::move(*description),
+    PlatformSkill skill(std::move(*id), SkillDraft::keptName(*name), SkillDraft::keptDescription(*description),
         skillStringMember(object, u"license"_s), runsCode, std::move(files));
     skill.m_unknown = object;
     for (const QString &modelled :

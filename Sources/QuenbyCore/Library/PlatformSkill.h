@@ -13,7 +13,8 @@ namespace quenby {
 //
 // Top-level keys the record does not model ("schema", "source" and anything newer) are kept
 // as read and written back; the file objects are rebuilt from their three fields. Reading
-// never throws: a document that breaks a rule gives no record.
+// never throws: a document that breaks a rule gives no record. The name and the description
+// are kept no longer than a skill added here may have them (SkillDraft::keptName).
 struct PlatformSkill
 {
     struct File

@@ -31,8 +31,20 @@ const QString kSkillDraftNoFrontmatter = u" doesn’t start with its name and de
 // The same rule as the library's ids: the name is the skill's id and its folder.
 const WholeMatch &skillDraftNameRule()
 {
-    static const WholeMatch rule(u"[a-z][a-z0-9-]{0,39}"_s);
+    static const WholeMatch rule(u"[a-z][a-z0-9-]{0,%1}"_s.arg(SkillDraft::nameLimit - 1));
     return rule;
+}
+
+// The first `count` characters as a person sees them, in at most 16 units each: a character
+// takes a few (an emoji sequence a dozen), but a pile of marks on one letter is one character
+// however long it is, and a cut past that bound ends it.
+QString skillDraftKept(const QString &text, qsizetype count)
+{
+    const qsizetype most = count * 16;
+    QString kept = TextRules::firstCharacters(text.left(most), count);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 // Bytes the text takes as UTF-8, counted without encoding it. A lone surrogate counts as the
@@ -132,6 +144,16 @@ std::optional<QString> skillDraftDeclaredName(const QMap<QString, QString> &file
 QString SkillDraft::nameHint()
 {
     return kSkillDraftNameHint;
+}
+
+QString SkillDraft::keptName(const QString &name)
+{
+    return skillDraftKept(name, nameLimit);
+}
+
+QString SkillDraft::keptDescription(const QString &description)
+{
+    return skillDraftKept(description, descriptionLimit);
 }
 
 SkillDraft::SkillDraft(QString name, QString description, QString body, QMap<QString, QString> files)

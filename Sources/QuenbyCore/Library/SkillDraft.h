@@ -27,6 +27,13 @@ struct SkillDraft
     static constexpr qsizetype fileLimit = 200;
     // The longest one-line description, in characters as a person sees them.
     static constexpr qsizetype descriptionLimit = 1'024;
+    // The longest name.
+    static constexpr qsizetype nameLimit = 40;
+    // A skill's name and description as far as they are kept when read from elsewhere (the
+    // library, a catalog, a directory): no longer than a skill added here may have them, so a
+    // name a megabyte long costs no more to show than the longest real one.
+    [[nodiscard]] static QString keptName(const QString &name);
+    [[nodiscard]] static QString keptDescription(const QString &description);
 
     [[nodiscard]] static QString nameHint();
 

@@ -1,5 +1,6 @@
 #include "Library/CatalogSkill.h"
 #include "Library/CatalogSkillFile.h"
+#include "Library/SkillDraft.h"
 
 #include "Support/JsonText.h"
 
@@ -30,6 +31,24 @@ TEST(CatalogSkillTest, ReadsEveryField)
         CatalogSkill(u"acme/tools"_s, u"c0ffee"_s, u"skills/pdf"_s, u"pdf"_s, u"Reads PDFs"_s, u"MIT"_s, true, 3, 2048,
             u"Bash Read"_s, u"Too big"_s));
     EXPECT_EQ(skill->id(), u"acme/tools@c0ffee/skills/pdf"_s);
+}
+
+TEST(CatalogSkillTest, AHugeNameAndDescriptionAreKeptAtTheSheetsLimits)
+{
+    const QString name = QString(100'000, u'n');
+    const QString description = QString(1'048'576, u'd');
+    const std::optional<CatalogSkill> skill = CatalogSkill::fromJSON(JSONValue(JSONValue::Object {
+        { u"repo"_s, JSONValue(u"acme/tools"_s) },
+        { u"commit"_s, JSONValue(u"c0ffee"_s) },
+        { u"path"_s, JSONValue(u"skills/huge"_s) },
+        { u"name"_s, JSONValue(name) },
+        { u"description"_s, JSONValue(description) },
+    }));
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(skill->name, name.left(SkillDraft::nameLimit));
+    EXPECT_EQ(skill->description, description.left(SkillDraft::descriptionLimit));
+    // Its identity is its folder at its commit, kept whole.
+    EXPECT_EQ(skill->id(), u"acme/tools@c0ffee/skills/huge"_s);
 }
 
 TEST(CatalogSkillTest, MembersOfAnotherKindFallBackAndRequiredOnesRefuse)

@@ -1,5 +1,7 @@
 #include "Library/DirectorySkill.h"
 
+#include "Library/SkillDraft.h"
+
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,18 @@ TEST(DirectorySkillTest, ReadsEntriesWithTheirFallbacks)
         = DirectorySkill::fromJSON(json(R"({"repo":"a/b","skill":"s","weeklyChange":12})"));
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->weekly, 12.0);
+}
+
+TEST(DirectorySkillTest, AHugeDescriptionIsKeptAtTheSheetsLimit)
+{
+    const QString description = QString(1'048'576, u'd');
+    const std::optional<DirectorySkill> skill = DirectorySkill::fromJSON(JSONValue(JSONValue::Object {
+        { u"repo"_s, JSONValue(u"acme/tools"_s) },
+        { u"skill"_s, JSONValue(u"pdf"_s) },
+        { u"description"_s, JSONValue(description) },
+    }));
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(skill->description, description.left(SkillDraft::descriptionLimit));
 }
 
 TEST(DirectorySkillTest, NoRecordWithoutRepoAndSkillOrAnObject)

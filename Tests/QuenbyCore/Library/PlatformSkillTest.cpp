@@ -1,5 +1,7 @@
 #include "Library/PlatformSkill.h"
 
+#include "Library/SkillDraft.h"
+
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,32 @@ TEST(PlatformSkillTest, DocumentsThatBreakARuleGiveNoSkill)
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(readSkill(text));
     }
+}
+
+// A library skill with a name 100,000 characters long and a description of a megabyte is kept
+// at the limits a skill added here has: what the cards measure and draw stays small.
+TEST(PlatformSkillTest, AHugeNameAndDescriptionAreKeptAtTheSheetsLimits)
+{
+    const QString name = QString(100'000, u'n');
+    const QString description = QString(1'048'576, u'd');
+    const std::optional<PlatformSkill> skill = PlatformSkill::fromJSON(JSONValue::Object {
+        { u"id"_s, JSONValue(u"huge"_s) },
+        { u"name"_s, JSONValue(name) },
+        { u"description"_s, JSONValue(description) },
+    });
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(skill->name, name.left(SkillDraft::nameLimit));
+    EXPECT_EQ(skill->description, description.left(SkillDraft::descriptionLimit));
+    // Ones within the limits are kept whole.
+    const QString longest = QString(SkillDraft::nameLimit, u'a');
+    const std::optional<PlatformSkill> fits = PlatformSkill::fromJSON(JSONValue::Object {
+        { u"id"_s, JSONValue(u"fits"_s) },
+        { u"name"_s, JSONValue(longest) },
+        { u"description"_s, JSONValue(QString(SkillDraft::descriptionLimit, u'd')) },
+    });
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->name, longest);
+    EXPECT_EQ(fits->description.size(), SkillDraft::descriptionLimit);
 }
 
 TEST(PlatformSkillTest, ReadsFieldsWithTheirFallbacks)

@@ -53,6 +53,40 @@ const QString kSkillDraftPdfFile = u"---\nname: pdf\ndescription: Reads PDFs\n--
 
 } // namespace
 
+TEST(SkillDraftTest, NamesAndDescriptionsReadFromElsewhereAreKeptAtTheLimits)
+{
+    const QString accented = u"e\u0301"_s;
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    QString piled = u"a"_s;
+    for (int i = 0; i < 100'000; ++i)
+        piled += QChar(0x0301);
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString name_;
+        qsizetype descriptionSize;
+    } rows[] = {
+        { "within both", u"pdf"_s, u"pdf"_s, 3 },
+        { "a name at the limit", QString(40, u'a'), QString(40, u'a'), 40 },
+        { "a name past it", QString(41, u'a'), QString(40, u'a'), 41 },
+        { "characters, never units: accents stay on their letters", accented.repeated(41),
+            accented.repeated(40), 82 },
+        { "emoji sequences stay whole", family.repeated(41), family.repeated(40), 41 * family.size() },
+        { "a pile of marks on one letter is cut too", piled, piled.left(40 * 16), 1024 * 16 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SkillDraft::keptName(row.text), row.name_);
+        EXPECT_EQ(SkillDraft::keptDescription(row.text).size(), row.descriptionSize);
+    }
+    const QString long_ = QString(2'000, u'd');
+    EXPECT_EQ(SkillDraft::keptDescription(long_), long_.left(SkillDraft::descriptionLimit));
+    // The sheet's own rule agrees: the longest name it takes is what is kept.
+    EXPECT_FALSE(SkillDraft(QString(SkillDraft::nameLimit, u'a'), u"d"_s, QString(), {}).nameProblem());
+    EXPECT_TRUE(SkillDraft(QString(SkillDraft::nameLimit + 1, u'a'), u"d"_s, QString(), {}).nameProblem());
+}
+
 TEST(SkillDraftTest, NameRuleIsTheLibraryIdRuleOverTheWholeName)
 {
     const QString forty = u"p"_s + QString(39, u'd');

@@ -26,6 +26,9 @@ inline constexpr QStringView deny = u"Deny";
 inline constexpr QStringView allowOnce = u"Allow once";
 inline constexpr QStringView alwaysAllow = u"Always allow";
 inline constexpr QStringView allow = u"Allow";
+// An option of a kind this application does not know: it may allow or refuse, so it is
+// called neither.
+inline constexpr QStringView otherAnswer = u"Other answer";
 // A board card's one line cannot show all of a request; it is answered on the agent's page.
 inline constexpr QStringView reviewInChat = u"Review in chat";
 inline constexpr QStringView escToStop = u"Esc to stop";

@@ -14,7 +14,6 @@
 #include "Testing/CanvasProbe.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -24,36 +23,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// What a label can claim, as the words that claim it, matched as whole words without case.
-enum class ApprovalClaim { declines, allows, once, always };
-
-struct ApprovalClaimWords
-{
-    ApprovalClaim claim;
-    QStringView pattern;
-};
-
-// clang-format off
-constexpr ApprovalClaimWords approvalClaimTable[] = {
-    { ApprovalClaim::declines, u"deny|denied|decline|reject|refuse|block|cancel|stop|skip|disallow|forbid|no|don(?:\u2019|')?t|never|not" },
-    { ApprovalClaim::allows, u"allow|allowed|approve|accept|yes|ok|okay|run|continue|proceed|go|permit|trust" },
-    { ApprovalClaim::once, u"once|this time|just this|only this" },
-    { ApprovalClaim::always, u"always|forever|every time|from now on|all|session|permanently|remember" },
-};
-// clang-format on
-
-bool approvalLabelClaims(const QString &label, ApprovalClaim claim)
-{
-    const auto *row = std::find_if(std::cbegin(approvalClaimTable), std::cend(approvalClaimTable),
-        [claim](const ApprovalClaimWords &each) { return each.claim == claim; });
-    const QRegularExpression words(u"\\b(?:"_s + row->pattern.toString() + u")\\b"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return words.match(label).hasMatch();
-}
+// The kinds that refuse, by how they begin ("reject_once", "reject_always", "deny").
+constexpr QStringView approvalDecliningKinds[] = { u"reject", u"deny" };
 
 bool approvalOptionAllows(const ConversationApprovalOption &option)
 {
     return option.kind.startsWith(u"allow"_s);
+}
+
+bool approvalOptionDeclines(const ConversationApprovalOption &option)
+{
+    return std::any_of(std::cbegin(approvalDecliningKinds), std::cend(approvalDecliningKinds),
+        [&option](QStringView prefix) { return option.kind.startsWith(prefix); });
 }
 
 } // namespace
@@ -82,12 +63,13 @@ QList<ApprovalButtons::Choice> ApprovalButtons::choices(const ConversationApprov
     for (int position = 0; position < shown; ++position) {
         const ConversationApprovalOption &option = approval.options.at(position);
         const bool allows = approvalOptionAllows(option);
-        Kind kind = Kind::decline;
+        Kind kind = approvalOptionDeclines(option) ? Kind::decline : Kind::other;
         if (option.kind == u"allow_once"_s || (position == 0 && allows))
             kind = Kind::primary;
         else if (allows)
             kind = Kind::secondary;
-        if (review && allows)
+        // An option of an unknown kind may allow as well as not: only refusals stay.
+        if (review && kind != Kind::decline)
             continue;
         made.append({ option, position, kind, kindTitle(option) });
     }
@@ -104,27 +86,9 @@ QString ApprovalButtons::kindTitle(const ConversationApprovalOption &option)
         return ConversationWords::alwaysAllow.toString();
     if (approvalOptionAllows(option))
         return ConversationWords::allow.toString();
-    return ConversationWords::deny.toString();
-}
-
-bool ApprovalButtons::labelMisleads(const ConversationApprovalOption &option)
-{
-    if (!approvalOptionAllows(option))
-        return approvalLabelClaims(option.label, ApprovalClaim::allows);
-    if (approvalLabelClaims(option.label, ApprovalClaim::declines))
-        return true;
-    if (option.kind == u"allow_always"_s)
-        return approvalLabelClaims(option.label, ApprovalClaim::once);
-    if (option.kind == u"allow_once"_s)
-        return approvalLabelClaims(option.label, ApprovalClaim::always);
-    return false;
-}
-
-QString ApprovalButtons::answerWords(const ConversationApprovalOption &option)
-{
-    if (option.label.trimmed().isEmpty() || labelMisleads(option))
-        return kindTitle(option);
-    return option.label;
+    if (approvalOptionDeclines(option))
+        return ConversationWords::deny.toString();
+    return ConversationWords::otherAnswer.toString();
 }
 
 QString ApprovalButtons::probeName(const QString &agentID)
@@ -149,7 +113,7 @@ QAbstractButton *ApprovalButtons::button(const Choice &choice)
     std::function<void()> action = [this, option] { answer(option); };
     if (choice.kind == Kind::review)
         action = [this] { Q_EMIT openPage(); };
-    if (choice.kind == Kind::decline)
+    if (choice.kind == Kind::decline || choice.kind == Kind::other)
         return new ApprovalDenyButton({ .title = choice.title, .style = m_props.style, .action = action }, this);
     const bool filled = choice.kind == Kind::primary || choice.kind == Kind::review;
     if (m_props.style.footer) {

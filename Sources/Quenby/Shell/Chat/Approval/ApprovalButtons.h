@@ -19,10 +19,12 @@ class ConversationStore;
 
 // The answers of an approval as buttons, each sending its option through the agent's store:
 // the allowing option filled (the one of kind "allow_once", or the first when it allows), the
-// other allowing ones outlined, every other one a quiet "Deny". Every button says what its
-// option's kind does in this application's own words, never the agent's label. Where the
-// request cannot be read whole (a board card's one line of a longer detail) no allowing
-// option is offered: a filled "Review in chat" opens the agent's page instead. On the page they are the
+// other allowing ones outlined, the refusing ones a quiet "Deny" and those of a kind this
+// application does not know a quiet "Other answer" (such a kind may allow, so it is never
+// called "Deny"). Every button says what its option's kind does in this application's own
+// words, never the agent's label. Where the request cannot be read whole (a board card's one
+// line of a longer title or detail) only the refusals are offered: a filled "Review in chat"
+// opens the agent's page instead. On the page they are the
 // shell's ink and outline buttons in one row; on a board card capsule card buttons that wrap
 // onto new lines; elsewhere the kit's small buttons, wrapping. Pressing one changes nothing
 // here: the card changes when the store's model does.
@@ -31,7 +33,7 @@ class ApprovalButtons final : public QWidget
     Q_OBJECT
 
 public:
-    enum class Kind { primary, secondary, decline, review };
+    enum class Kind { primary, secondary, decline, other, review };
 
     // One option as a button.
     struct Choice
@@ -70,18 +72,13 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    // The first `limit` options, each classified; with `review` the allowing ones are left out
-    // and a review choice leads.
+    // The first `limit` options, each classified; with `review` all but the refusing ones are
+    // left out and a review choice leads.
     [[nodiscard]] static QList<Choice> choices(const ConversationApproval &approval, int limit, bool review = false);
     // An option's kind in this application's words: "Allow once", "Always allow", "Allow" for
-    // another allowing kind, "Deny" for every other kind.
+    // another allowing kind, "Deny" for a refusing one ("reject…", "deny…"), "Other answer" for
+    // any other kind.
     [[nodiscard]] static QString kindTitle(const ConversationApprovalOption &option);
-    // Whether an option's label reads as a kind other than its own: a declining word on an
-    // allowing option, an allowing word on a declining one, "once" on an "always" one.
-    [[nodiscard]] static bool labelMisleads(const ConversationApprovalOption &option);
-    // How a chosen option is named afterwards: its label, unless that is empty or misleads,
-    // then its kind's title.
-    [[nodiscard]] static QString answerWords(const ConversationApprovalOption &option);
     // The probe name of an agent's allow button: "allow:" + the agent id.
     [[nodiscard]] static QString probeName(const QString &agentID);
 

@@ -14,6 +14,7 @@
 #include "Shell/Kit/StateChipDot.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -85,12 +86,15 @@ QString ApprovalCard::footText(const ConversationApproval &approval, const std::
 {
     if (!answered)
         return approvalCardGone.toString();
+    // What the chosen option does, in this application's words: the agent's label could say
+    // anything.
     for (const ConversationApprovalOption &option : approval.options) {
         if (option.id == *answered)
-            return approvalCardAnswered + ApprovalButtons::answerWords(option);
+            return approvalCardAnswered + ApprovalButtons::kindTitle(option);
     }
-    // An answer the options no longer list is still an answer: shown as it came.
-    return approvalCardAnswered + *answered;
+    // An answer the options no longer list is still an answer: shown as it came, with nothing
+    // in it hidden.
+    return approvalCardAnswered + TextRules::markingHiddenFormats(*answered);
 }
 
 QMargins ApprovalCard::padding() const
@@ -161,6 +165,9 @@ void ApprovalCard::apply()
     const ConversationStyle &style = m_props.style;
     const bool page = style.footer;
     const ConversationApproval &approval = m_props.approval;
+    // What the person approves is read as it was sent: a control that reorders or hides text
+    // shows as a mark where it stands.
+    const QString title = TextRules::markingHiddenFormats(approval.title);
 
     m_column->setContentsMargins(padding());
     m_column->setSpacing(partSpacing());
@@ -177,13 +184,13 @@ void ApprovalCard::apply()
                   m_waiting ? WorkspaceTheme::Token::accent : WorkspaceTheme::Token::text3 } },
                 .maxLines = 1 });
         m_title->setProps({ .runs
-            = { { approval.title, WorkspaceFont::font(style.body + 1, QFont::Medium), WorkspaceTheme::Token::ink } },
+            = { { title, WorkspaceFont::font(style.body + 1, QFont::Medium), WorkspaceTheme::Token::ink } },
             .maxLines = 0 });
     } else {
         const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
         m_headline->setProps(
             { .runs = { { ConversationWords::needsOK + approvalCardJoin, font, WorkspaceTheme::Token::accent },
-                  { approval.title, font, WorkspaceTheme::Token::ink } },
+                  { title, font, WorkspaceTheme::Token::ink } },
                 .maxLines = m_props.oneLine ? 1 : 0 });
     }
 
@@ -192,19 +199,31 @@ void ApprovalCard::apply()
 
     // The foot: the buttons while the agent waits, what became of it otherwise.
     m_buttons->setVisible(m_waiting);
-    // One line of a longer request (more lines, or a line cut at the card's edge) would have
-    // the person allow what they cannot see.
-    const bool review = m_props.oneLine && m_detail->hidesPart();
-    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style, .review = review });
+    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style, .review = review() });
     m_foot->setVisible(!m_waiting);
     m_foot->setProps({ .runs
         = { { footText(approval, m_props.answered), WorkspaceFont::font(style.small), WorkspaceTheme::Token::text3 } },
         .maxLines = 0 });
 
-    KitIdentity::set(*this, u"chat-approval"_s, ConversationWords::needsOK + approvalCardJoin + approval.title);
+    KitIdentity::set(*this, u"chat-approval"_s, ConversationWords::needsOK + approvalCardJoin + title);
     m_fade->set(m_waiting);
     updateGeometry();
     update();
+}
+
+bool ApprovalCard::review() const
+{
+    // One line of a longer request (a title or a detail of more lines, or cut at the card's
+    // edge) would have the person allow what they cannot see.
+    return m_props.oneLine && (m_detail->hidesPart() || m_headline->cut());
+}
+
+void ApprovalCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout has already given the headline its new width: whether it is cut is known.
+    if (m_waiting && review() != m_buttons->props().review)
+        apply();
 }
 
 void ApprovalCard::paintEvent(QPaintEvent *)

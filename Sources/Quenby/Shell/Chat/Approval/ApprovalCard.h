@@ -28,8 +28,10 @@ struct ConversationModel;
 // longer waiting.". Waiting, it is tinted with a coral border; otherwise it sits on the
 // surface with a hairline, the change fading over 0.2 s. Page form on the page (`footer`),
 // compact elsewhere, and on a board card's panel one line for the title and the detail. A
-// detail that line does not show whole is not allowed from the card: its buttons ask for the
-// agent's page (openPage), where all of it shows.
+// title or detail that line does not show whole is not allowed from the card: its buttons ask
+// for the agent's page (openPage), where all of it shows. Format characters that reorder or
+// hide text show in the title and the detail as marks ("<U+202E>"), so the request reads in
+// the order it was sent.
 // It redraws whenever the store's model changes; it never changes itself on a press.
 class ApprovalCard final : public QWidget
 {
@@ -64,8 +66,9 @@ public:
     [[nodiscard]] static bool waiting(
         const ConversationApproval &approval, const std::optional<QString> &answered, const ConversationModel &model);
     [[nodiscard]] bool waiting() const { return m_waiting; }
-    // The foot of a card that no longer waits: "Answered: " and the chosen option's words
-    // (ApprovalButtons::answerWords; the id itself when no option has it), or "No longer waiting.".
+    // The foot of a card that no longer waits: "Answered: " and the chosen option's kind in
+    // this application's words (ApprovalButtons::kindTitle; the id itself when no option has
+    // it), or "No longer waiting.".
     [[nodiscard]] static QString footText(const ConversationApproval &approval, const std::optional<QString> &answered);
 
     // The card's padding, part spacing and corner radius for its form.
@@ -83,6 +86,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 Q_SIGNALS:
     // The person asked to answer on the agent's page.
@@ -92,6 +96,9 @@ private:
     void observe();
     void refresh();
     void apply();
+    // Whether the request is answered on the agent's page: a board card's one line hides part
+    // of its title or detail at the present width.
+    [[nodiscard]] bool review() const;
 
     Props m_props;
     bool m_waiting = false;

@@ -7,6 +7,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -119,11 +120,14 @@ bool ApprovalDetail::hidesPart() const
 
 void ApprovalDetail::apply()
 {
+    // The command as sent, in the order sent: a control that reorders or hides text shows as a
+    // mark where it stands.
+    m_shown = TextRules::markingHiddenFormats(m_props.detail);
     if (m_props.oneLine) {
         delete m_text;
         m_text = nullptr;
         const ChatStyledText::Props shown {
-            .runs = { { firstLine(m_props.detail), textFont(), WorkspaceTheme::Token::ink } }, .maxLines = 1
+            .runs = { { firstLine(m_shown), textFont(), WorkspaceTheme::Token::ink } }, .maxLines = 1
         };
         if (m_line)
             m_line->setProps(shown);
@@ -172,8 +176,8 @@ void ApprovalDetail::apply()
         m_text->setFont(textFont());
         m_text->document()->setDefaultFont(textFont());
         // Plain text always: an agent's detail is never read as markup.
-        if (m_text->toPlainText() != m_props.detail)
-            m_text->setPlainText(m_props.detail);
+        if (m_text->toPlainText() != m_shown)
+            m_text->setPlainText(m_shown);
         m_text->show();
     }
     // A fixed height would be capped at the height for the natural width, which is less
@@ -191,7 +195,7 @@ int ApprovalDetail::textHeight(int width) const
     const QMargins pad = padding();
     if (m_props.oneLine)
         return m_line ? m_line->sizeHint().height() : 0;
-    return approvalDetailHeight(m_props.detail, textFont(), width - pad.left() - pad.right());
+    return approvalDetailHeight(m_shown, textFont(), width - pad.left() - pad.right());
 }
 
 bool ApprovalDetail::scrolls() const
@@ -224,7 +228,7 @@ QSize ApprovalDetail::sizeHint() const
     // As wide as its longest line would like; the card gives it the width it has.
     const QFontMetrics metrics(textFont());
     int widest = 0;
-    for (const QString &line : m_props.detail.split(u'\n'))
+    for (const QString &line : m_shown.split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const int width = widest + pad.left() + pad.right();
     return QSize(width, heightForWidth(width));

@@ -15,7 +15,8 @@ class ChatStyledText;
 // board card's one line only its first line, cut at the tail, and at the right how many lines
 // that leaves unseen ("2 more lines", never cut); otherwise all of it, wrapped,
 // selectable, in a box exactly as tall as the text up to the style's `detailHeight` and
-// scrolling beyond. The text is plain: nothing the agent sends is read as markup.
+// scrolling beyond. The text is plain: nothing the agent sends is read as markup, and a format
+// character that reorders or hides text shows as a mark ("<U+202E>").
 class ApprovalDetail final : public QWidget
 {
     Q_OBJECT
@@ -79,6 +80,8 @@ private:
     void place();
 
     Props m_props;
+    // The detail as shown, its hidden format characters marked.
+    QString m_shown;
     QTextEdit *m_text = nullptr;
     ChatStyledText *m_line = nullptr;
     ChatStyledText *m_more = nullptr;

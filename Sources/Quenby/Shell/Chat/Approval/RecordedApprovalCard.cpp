@@ -13,6 +13,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -84,12 +85,12 @@ void RecordedApprovalCard::apply()
 
     const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
     m_headline->setProps({ .runs = { { ConversationWords::needsOK + u" · "_s, font, WorkspaceTheme::Token::accent },
-                               { m_props.waiting.title, font, WorkspaceTheme::Token::ink } },
+                               { TextRules::markingHiddenFormats(m_props.waiting.title), font, WorkspaceTheme::Token::ink } },
         .maxLines = 0 });
     m_note->setProps({ .runs = { { RecordedApproval::note.toString(), WorkspaceFont::font(style.body - 1.5),
                            WorkspaceTheme::Token::secondary } },
         .maxLines = 0 });
-    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + m_props.waiting.title);
+    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + TextRules::markingHiddenFormats(m_props.waiting.title));
     updateGeometry();
     update();
 }

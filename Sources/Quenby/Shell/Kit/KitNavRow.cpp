@@ -10,6 +10,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceShadow.h"
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -33,7 +34,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
-            return static_cast<const KitNavRow *>(widget())->props().title;
+            return static_cast<const KitNavRow *>(widget())->text();
         return QAccessibleWidget::text(kind);
     }
 
@@ -88,7 +89,8 @@ void KitNavRow::setProps(Props props)
         m_props.trailing->setParent(this);
         m_props.trailing->setVisible(!m_props.compact);
     }
-    setText(m_props.title);
+    // A board's name from elsewhere: one line, in the order it is written.
+    setText(TextRules::shownName(m_props.title));
     QFont font = WorkspaceFont::font(13, m_props.on ? QFont::Medium : QFont::Normal);
     setFont(font);
     KitOutsetItem::reserve(*this, m_props.dragging ? shadowBand : 0);
@@ -240,7 +242,7 @@ void KitNavRow::paintEvent(QPaintEvent *)
         painter.setPen(color);
         painter.setFont(font());
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-            fontMetrics().elidedText(m_props.title, Qt::ElideRight, title.width()));
+            fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
     }
 }
 

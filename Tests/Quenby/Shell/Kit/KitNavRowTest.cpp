@@ -190,6 +190,29 @@ TEST(KitNavRowTest, ReadsAsAButtonSelectedWhileOn)
     EXPECT_TRUE(column.row->objectName().isEmpty());
 }
 
+// A board's name from elsewhere with a line feed or an override shows on the row's one line, in
+// the order it is written, and is read out so.
+TEST(KitNavRowTest, ABoardsNameFromElsewhereStaysOnOneLine)
+{
+    const struct
+    {
+        QString title;
+        QString shown;
+    } rows[] = {
+        { u"Launch\nweek"_s, u"Launch week"_s },
+        { u"Q3\tplans\r\n"_s, u"Q3 plans "_s },
+        { u"Release \u202Eetad"_s, u"Release etad"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shown.toStdString());
+        Column column({ .title = row.title });
+        EXPECT_EQ(column.row->text(), row.shown);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(column.row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), row.shown);
+    }
+}
+
 TEST(KitNavCountTest, ShowsTheNumberAsWritten)
 {
     for (const qint64 value : { qint64(0), qint64(7), qint64(-3), qint64(1234) }) {

@@ -355,8 +355,10 @@ TEST_F(ApprovalCardTest, RendersForPeopleToLookAt)
             new ApprovalCard(props(approval(u"ap-1"_s, u"rm -rf build"_s, {}), ConversationStyle::page())), pageWidth);
         add(u"one line, waiting, more lines than it shows"_s,
             new ApprovalCard(props(shown, ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
+        ConversationApproval whole = approval();
+        whole.title = u"Run make check"_s;
         add(u"one line, waiting, all of it shown"_s,
-            new ApprovalCard(props(approval(), ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
+            new ApprovalCard(props(whole, ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
         const ConversationApproval longTitle { u"ap-1"_s,
             u"Run the whole test suite, then upload the report to the team's server"_s, u"ls"_s, usualOptions() };
         add(u"one line, waiting, the title cut"_s,

@@ -40,6 +40,9 @@ TEST(TranscriptCleanupTest, QuotedLiteralNamedAndWordInnerSoundsStay)
         u"He said \"um, no\" twice"_s,
         u"He said “uh” twice"_s,
         u"He said 'um' twice"_s,
+        u"He said ‘uh’ twice"_s,
+        // A left quote no right one closes before another opens: the later one is the quotation.
+        u"He said ‘so ‘um’ twice"_s,
         u"Run `um --help` now"_s,
         u"Open www.um.example/uh please"_s,
         u"umbrella and drum"_s,
@@ -252,11 +255,13 @@ TEST(TranscriptCleanupTest, TheWordOrderOfLongTranscriptsCountsEveryWord)
             << c.candidate.toStdString();
 }
 
-// Text written without spaces (Thai, Chinese, digits) in one run of the transcript's longest:
-// nothing in it is a sound or an address, and an address that ends such a run is one whole.
+// Text written without spaces (Thai, Chinese, digits) in one run of the transcript's longest,
+// or words after left single quotes that no right one closes: nothing in it is a sound, an
+// address or a quotation, and an address that ends such a run is one whole.
 TEST(TranscriptCleanupTest, LongRunsWithoutSpacesComeBackWhole)
 {
-    const QString runs[] = { QString(40000, QChar(0x0E01)), QString(40000, QChar(0x4E2D)), QString(40000, u'7') };
+    const QString runs[] = { QString(40000, QChar(0x0E01)), QString(40000, QChar(0x4E2D)), QString(40000, u'7'),
+        u"‘x"_s.repeated(20000) };
     for (const QString &run : runs) {
         SCOPED_TRACE(run.left(1).toStdString());
         EXPECT_EQ(TranscriptCleanup::removeHesitations(run + u" um"_s), run);

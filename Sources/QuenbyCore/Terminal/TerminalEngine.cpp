@@ -226,6 +226,25 @@ bool isTextByte(char byte)
     return c >= 0x20 && c != 0x7f;
 }
 
+bool isAsciiText(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
+
+// Where the first run of text in `bytes` changes from ASCII to a character past it or back
+// (the filtered bytes are whole UTF-8 characters, so a byte past ASCII before an ASCII one ends
+// a character, and one from 0xc0 starts one).
+qsizetype sameKindEnd(const char *bytes, qsizetype size)
+{
+    for (qsizetype at = 1; at < size; ++at) {
+        const auto before = static_cast<unsigned char>(bytes[at - 1]);
+        const auto next = static_cast<unsigned char>(bytes[at]);
+        if ((before >= 0x80 && isAsciiText(next)) || (isAsciiText(before) && next >= 0xc0))
+            return at;
+    }
+    return size;
+}
+
 } // namespace
 
 struct TerminalEngine::Private
@@ -637,11 +656,20 @@ struct TerminalEngine::Private
     // after one in the last column it drops the mark. So where a run of text goes on across
     // writes (a read cut inside it, a piece's end), such marks are joined here, as a whole
     // write would have joined them; elsewhere the state machine decides, as it would have.
+    // Once the program has chosen a character set, the state machine reads only a run of text
+    // that starts with ASCII through it, and one that starts past ASCII as UTF-8 throughout:
+    // line drawing after an accented letter would then show letters. And it hands a mark after
+    // an ASCII letter on as the start of a run of its own, which it joins only where the
+    // cursor stands just after the letter. So then each write holds text of one kind, and a
+    // mark that starts one is joined as above.
     // `continuesText`: whether the filtered byte before these is part of a run of text.
     void write(const char *bytes, qsizetype size, bool continuesText)
     {
+        const bool oneKindAWrite = filter.characterSetsChosen();
         while (size > 0) {
-            const qsizetype piece = pieceEnd(bytes, size);
+            qsizetype piece = pieceEnd(bytes, size);
+            if (oneKindAWrite)
+                piece = sameKindEnd(bytes, piece);
             const qsizetype skipped = continuesText ? joinedMarks(bytes, piece) : 0;
             if (piece > skipped)
                 vterm_input_write(vt, bytes + skipped, size_t(piece - skipped));

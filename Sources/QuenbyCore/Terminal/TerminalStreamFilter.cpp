@@ -84,6 +84,7 @@ QByteArray validText(QByteArrayView body)
 
 void TerminalStreamFilter::filter(QByteArrayView bytes, QByteArray &output, QList<Mark> &marks)
 {
+    m_characterSetsInCall = m_characterSets;
     qsizetype i = 0;
     const qsizetype size = bytes.size();
     while (i < size) {
@@ -202,8 +203,10 @@ void TerminalStreamFilter::ascii(const char *data, qsizetype size, QByteArray &o
 void TerminalStreamFilter::control(unsigned char c, QByteArray &output)
 {
     // Shift Out draws from the second character set.
-    if (c == 0x0e)
+    if (c == 0x0e) {
         m_fancy = true;
+        chooseCharacterSet();
+    }
     output.append(char(c));
     m_endsInText = false;
 }
@@ -373,22 +376,34 @@ void TerminalStreamFilter::finishEscape(unsigned char final, QByteArray &output,
             m_fancy = false;
             m_insert = false;
             m_margins = false;
+            // The bytes before the reset in this call were still read through the sets chosen.
+            m_characterSets = false;
         } else if (final == '8') {
             marks.append({ output.size(), CursorRestored {} });
         } else if (final == 'N' || final == 'O' || final == 'n' || final == 'o' || final == '~' || final == '}'
             || final == '|') {
             // Single and locking shifts to other character sets.
             m_fancy = true;
+            chooseCharacterSet();
         }
         return;
     }
     const char first = m_markers.front();
+    // Designations, of any set to any of the four, and choices of another coding system.
+    if (std::strchr("()*+-./%", first) != nullptr)
+        chooseCharacterSet();
     // A character set other than ASCII designated as the one drawn from (the others are drawn
     // from only after a shift, which counts itself), or a line of double width or height.
     if ((first == '(' && !(m_markers.size() == 1 && final == 'B')) || first == '$')
         m_fancy = true;
     if (first == '#' && final >= '3' && final <= '6')
         m_fancy = true;
+}
+
+void TerminalStreamFilter::chooseCharacterSet()
+{
+    m_characterSets = true;
+    m_characterSetsInCall = true;
 }
 
 // A digit or a separator (";" or ":") of a sequence's parameters.

@@ -88,6 +88,12 @@ public:
     // Whether the last byte handed on is part of a character, not of a control or a sequence:
     // a combining mark handed on next continues that run of text.
     [[nodiscard]] bool endsInText() const { return m_endsInText; }
+    // Whether the program may have chosen a character set (designated one, even ASCII, or
+    // shifted to one) before or during the bytes the last call handed on, since a full reset.
+    // Until then the emulator reads all text as UTF-8; after, it reads a run of text through
+    // the set chosen when the run starts with ASCII, and as UTF-8 throughout (the ASCII after
+    // a non-ASCII character too) when it starts with anything else.
+    [[nodiscard]] bool characterSetsChosen() const { return m_characterSetsInCall; }
 
 private:
     enum class State { ground, escape, escapeIntermediate, csi, csiIgnore, osc, dcs, ignoredString, stringEscape };
@@ -109,6 +115,7 @@ private:
     void finishString(QByteArray &output, QList<Mark> &marks);
     void finishOsc(QByteArray &output, QList<Mark> &marks);
     void startSequence();
+    void chooseCharacterSet();
 
     State m_state = State::ground;
     // The string a stringEscape belongs to.
@@ -140,6 +147,8 @@ private:
     bool m_insert = false;
     bool m_margins = false;
     bool m_endsInText = false;
+    bool m_characterSets = false;
+    bool m_characterSetsInCall = false;
 };
 
 } // namespace quenby

@@ -361,6 +361,49 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u1161');
                 EXPECT_EQ(engine.cursor().row, 1);
             } },
+        // Once a set is chosen, libvterm read the ASCII after a character past it, in the same
+        // write, as UTF-8: line drawing showed letters after an accented one, and lines when
+        // a read was cut before them.
+        { "LineDrawingAfterAnAccentedLetter", { 3, 10 }, { QByteArray("\x1b(0") + utf8(u"éq"_s) }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"é─"_s)); } },
+        { "BoxAroundAName", { 4, 20 },
+            { QByteArray("\x1b(0lqqqqk\r\nx") + utf8(u"名前"_s) + QByteArray("x\r\nmqqqqj\x1b(B ok") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"┌────┐\n│名前│\n└────┘ ok"_s));
+            } },
+        { "SecondSetAfterAWideCharacter", { 3, 10 },
+            { QByteArray("\x1b)0\x0e") + utf8(u"世a界x"_s) + QByteArray("\x0fx") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"世▒界│x"_s)); } },
+        // Chosen and reset in the same read: what came before the reset was still drawn from
+        // the set chosen, and what came after is UTF-8 again.
+        { "LineDrawingThenAResetInOneRead", { 3, 10 },
+            { QByteArray("\x1b(0") + utf8(u"éq\r\n\n\n"_s)
+                + QByteArray("\x1b"
+                             "c")
+                + utf8(u"éq"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.lineText(engine.screenTop() - 1)), readable(u"é─"_s));
+                EXPECT_EQ(readable(engine.screenText()), readable(u"éq"_s));
+            } },
+        // After ESC ( B (tput sgr0 sends it), libvterm set a mark after an ASCII letter in the
+        // last column on the next line unless a read was cut before the mark.
+        { "MarkAfterALetterInTheLastColumnOnceASetIsChosen", { 3, 3 }, { QByteArray("\x1b(Babc") + utf8(u"\u0301"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u0301');
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abc\u0301"_s));
+                EXPECT_EQ(engine.cursor().row, 0);
+            } },
+        { "MarkAfterPlainTextToTheLastColumnOnceASetIsChosen", { 3, 10 },
+            { QByteArray("\x1b(B\x1b[m") + QByteArray("abcdefghij") + utf8(u"\u0301k"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 9).text[1], U'\u0301');
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abcdefghij\u0301\nk"_s));
+            } },
+        { "MarkAfterALineInTheLastColumn", { 3, 3 },
+            { QByteArray("\x1b(0xxq") + utf8(u"\u0301"_s) + QByteArray("\x1b(Bz") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"││─\u0301\nz"_s)); } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);
@@ -451,6 +494,31 @@ TEST(TerminalEngineHostileTest, OneFeedOfMegabytesShowsAsItsReadsWould)
                 QByteArrayView(item.bytes).sliced(done, std::min<qsizetype>(16 * 1024, item.bytes.size() - done)));
         EXPECT_EQ(shown(whole), shown(reads));
         EXPECT_FALSE(whole.screenText().isEmpty());
+    }
+}
+
+// Line drawing between accented letters, longer than what the engine hands its emulator at
+// once: every line is drawn as a line, fed whole or in reads cut anywhere.
+TEST(TerminalEngineHostileTest, LineDrawingHoldsPastWhatTheEmulatorReadsAtOnce)
+{
+    constexpr int kPairs = 4000;
+    const QByteArray bytes = QByteArray("\x1b(0") + utf8(u"éq"_s).repeated(kPairs);
+    const auto everything = [](const TerminalEngine &engine) {
+        return engine.text({ engine.firstLine(), 0 }, { engine.screenTop() + engine.rows() - 1, engine.columns() - 1 });
+    };
+    TerminalEngine whole(cappedConfig(), 24, 80);
+    whole.feed(bytes);
+    const QString drawn = everything(whole);
+    EXPECT_EQ(drawn.count(u'─'), kPairs);
+    EXPECT_EQ(drawn.count(u'é'), kPairs);
+    EXPECT_FALSE(drawn.contains(u'q'));
+
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 4; ++round) {
+        TerminalEngine reads(cappedConfig(), 24, 80);
+        for (const QByteArray &piece : randomPieces(random, bytes, 3000))
+            reads.feed(piece);
+        EXPECT_EQ(shown(reads), shown(whole));
     }
 }
 

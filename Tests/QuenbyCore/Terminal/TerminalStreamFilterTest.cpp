@@ -287,6 +287,44 @@ TEST(TerminalStreamFilterTest, StringsReachTheEmulatorValidAndOnlyWhereItAnswers
 
 // Long runs of printable ASCII are marked while nothing changes how text is drawn: another
 // character set, a shift to one, insert mode, margins, lines of double size, protected cells.
+// A chosen character set changes how the emulator reads runs of text from the call it comes in
+// until the call after a full reset: ASCII designated counts too, as the emulator then reads
+// ASCII through it and no longer as UTF-8.
+TEST(TerminalStreamFilterTest, ChosenCharacterSetsCountFromTheirCallToTheCallAfterAReset)
+{
+    struct Case
+    {
+        QList<QByteArray> reads;
+        QList<bool> chosen; // after each read
+    };
+    const QList<Case> cases {
+        { { "plain \x1b[1mtext\x1b#8\x1b[!p" }, { false } },
+        { { "text\x1b(B" }, { true } },
+        { { "\x1b)0", "x" }, { true, true } },
+        { { "a\x0e" }, { true } },
+        { { "\x1bO" }, { true } },
+        { { "\x1b*0" }, { true } },
+        { { "\x1b(0x\x1b"
+            "c",
+              "y" },
+            { true, false } },
+        { { "\x1b"
+            "c\x1b(0",
+              "y" },
+            { true, true } },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.reads.join("|").toStdString());
+        TerminalStreamFilter filter;
+        QByteArray output;
+        QList<Mark> marks;
+        for (qsizetype index = 0; index < item.reads.size(); ++index) {
+            filter.filter(item.reads[index], output, marks);
+            EXPECT_EQ(filter.characterSetsChosen(), item.chosen[index]) << "after read " << index + 1;
+        }
+    }
+}
+
 TEST(TerminalStreamFilterTest, PlainTextIsMarkedWhileTextIsDrawnPlainly)
 {
     const QByteArray run = "plain text";

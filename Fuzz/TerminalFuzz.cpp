@@ -1,7 +1,10 @@
-// A terminal program's output, in chunks cut where the input says and with resizes between
-// them, through the stream filter and the terminal engine. The filter hands the emulator the
-// same bytes and the same actions however the stream was cut (only where it says plain text
-// may begin can differ), and the cursor stays on the screen.
+// A terminal program's output, with resizes between its stretches, shown by two terminal
+// engines: one reads each stretch whole, the other in reads cut where the input says. Both
+// show the same screen, history and cursor, however the reads were cut, and the cursor stays
+// on the screen. A short input can repeat a piece many times over, so stretches pass what the
+// engine hands its emulator at once. The stream filter hands the emulator the same bytes and
+// the same actions however the stream was cut (only where it says plain text may begin can
+// differ).
 
 #include "FuzzInput.h"
 
@@ -15,6 +18,10 @@ using namespace quenby;
 
 namespace {
 
+// Longer than the most the engine hands its emulator in one write (8 KB), several times over.
+constexpr int kMostRepeats = 1024;
+constexpr qsizetype kMostRepeated = 64;
+
 // The marks without the plain-text ones, which follow where the reads happened to end.
 QList<TerminalStreamFilter::Mark> actions(const QList<TerminalStreamFilter::Mark> &marks)
 {
@@ -26,40 +33,101 @@ QList<TerminalStreamFilter::Mark> actions(const QList<TerminalStreamFilter::Mark
     return kept;
 }
 
+bool sameCell(const TerminalCell &a, const TerminalCell &b)
+{
+    return a.text[0] == b.text[0] && a.text[1] == b.text[1] && a.attributes == b.attributes
+        && a.foreground == b.foreground && a.background == b.background;
+}
+
+// Every line of the history and the screen, cell by cell, and the cursor.
+bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
+{
+    if (a.historyLines() != b.historyLines() || a.rows() != b.rows() || a.columns() != b.columns())
+        return false;
+    const TerminalEngine::Cursor first = a.cursor();
+    const TerminalEngine::Cursor second = b.cursor();
+    if (first.row != second.row || first.column != second.column || first.visible != second.visible)
+        return false;
+    if (a.altScreen() != b.altScreen())
+        return false;
+    const qint64 lines = a.historyLines() + a.rows();
+    for (qint64 line = 0; line < lines; ++line) {
+        for (int column = 0; column < a.columns(); ++column) {
+            if (!sameCell(a.cell(a.firstLine() + line, column), b.cell(b.firstLine() + line, column)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The reads of `bytes`: each from 1 to `longest` bytes, the lengths taken from the input.
+void feedInReads(TerminalEngine &engine, QByteArrayView bytes, fuzz::FuzzInput &input)
+{
+    const int longest = 1 + input.below(256);
+    quint32 state = input.byte() | 1u;
+    for (qsizetype done = 0; done < bytes.size();) {
+        // A small generator of the input's seed, so that long stretches need not spell out every cut.
+        state = state * 1664525u + 1013904223u;
+        const qsizetype length
+            = std::min<qsizetype>(1 + qsizetype((state >> 16) % quint32(longest)), bytes.size() - done);
+        engine.feed(bytes.sliced(done, length));
+        done += length;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::ensureApplication();
     fuzz::FuzzInput input(data, size);
-    TerminalEngine engine(TerminalConfig {}, 1 + input.below(40), 1 + input.below(120));
+    const int rows = 1 + input.below(40);
+    const int columns = 1 + input.below(120);
+    TerminalEngine whole(TerminalConfig {}, rows, columns);
+    TerminalEngine cut(TerminalConfig {}, rows, columns);
     TerminalStreamFilter chunked;
     QByteArray chunkedOutput;
     QList<TerminalStreamFilter::Mark> chunkedMarks;
-    QByteArray whole;
+    QByteArray everything;
+    QByteArray stretch;
 
     while (!input.empty()) {
         const quint8 step = input.byte();
         if (step < 8) {
-            engine.resize(1 + input.below(60), 1 + input.below(200));
+            whole.feed(stretch);
+            stretch.clear();
+            const int newRows = 1 + input.below(60);
+            const int newColumns = 1 + input.below(200);
+            whole.resize(newRows, newColumns);
+            cut.resize(newRows, newColumns);
             continue;
         }
-        const QByteArrayView chunk = input.take(1 + step % 64);
-        engine.feed(chunk);
-        chunked.filter(chunk, chunkedOutput, chunkedMarks);
-        whole.append(chunk);
+        QByteArray bytes;
+        if (step < 24) {
+            const QByteArrayView piece = input.take(1 + input.below(int(kMostRepeated)));
+            bytes = piece.toByteArray().repeated(1 + input.below(kMostRepeats));
+        } else {
+            bytes = input.take(1 + step % 64).toByteArray();
+        }
+        feedInReads(cut, bytes, input);
+        chunked.filter(bytes, chunkedOutput, chunkedMarks);
+        stretch.append(bytes);
+        everything.append(bytes);
     }
+    whole.feed(stretch);
 
     TerminalStreamFilter once;
     QByteArray onceOutput;
     QList<TerminalStreamFilter::Mark> onceMarks;
-    once.filter(whole, onceOutput, onceMarks);
+    once.filter(everything, onceOutput, onceMarks);
     FUZZ_CHECK(onceOutput == chunkedOutput);
     FUZZ_CHECK(actions(onceMarks) == actions(chunkedMarks));
 
-    const TerminalEngine::Cursor cursor = engine.cursor();
-    FUZZ_CHECK(cursor.row >= 0 && cursor.row < engine.rows());
-    FUZZ_CHECK(cursor.column >= 0 && cursor.column <= engine.columns());
-    (void)engine.screenText();
+    for (const TerminalEngine *engine : { &whole, &cut }) {
+        const TerminalEngine::Cursor cursor = engine->cursor();
+        FUZZ_CHECK(cursor.row >= 0 && cursor.row < engine->rows());
+        FUZZ_CHECK(cursor.column >= 0 && cursor.column < engine->columns());
+    }
+    FUZZ_CHECK(sameShown(whole, cut));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Support/ActionTimer.h"
 #include "Support/TransportError.h"
+#include "Support/WebSocketEnd.h"
 
 #include <QPointer>
 #include <QThread>
@@ -41,15 +42,18 @@ NativeDictationSocket::NativeDictationSocket(
     });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { end(); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
-        [this](QAbstractSocket::SocketError) { end(); });
+        [this](QAbstractSocket::SocketError) {
+            *m_failed = true;
+            end();
+        });
 }
 
 NativeDictationSocket::~NativeDictationSocket()
 {
     if (m_life)
         m_life->stop();
-    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    if (m_socket)
+        WebSocketEnd::close(*m_socket, QWebSocketProtocol::CloseCodeGoingAway, *m_failed);
 }
 
 void NativeDictationSocket::resume()
@@ -108,15 +112,13 @@ void NativeDictationSocket::cancel()
         // are cut when this object goes.
         QMetaObject::invokeMethod(
             socket,
-            [socket] {
-                if (socket->state() != QAbstractSocket::UnconnectedState)
-                    socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+            [socket, failed = m_failed] {
+                WebSocketEnd::close(*socket, QWebSocketProtocol::CloseCodeGoingAway, *failed);
             },
             Qt::QueuedConnection);
         return;
     }
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    WebSocketEnd::close(*socket, QWebSocketProtocol::CloseCodeGoingAway, *m_failed);
     end();
 }
 

@@ -52,6 +52,9 @@ private:
     qint64 m_written = 0;
     bool m_connected = false;
     bool m_ended = false;
+    // The stream failed: there is nothing left to send a close frame on. Set and read on the
+    // socket's thread only; shared with a close handed over there from another.
+    std::shared_ptr<bool> m_failed = std::make_shared<bool>(false);
 };
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include "Platform/PlatformTerminalMessage.h"
 #include "Support/SignalWatcher.h"
 #include "Support/TimerTimeout.h"
+#include "Support/WebSocketEnd.h"
 
 #include <QNetworkRequest>
 #include <QSocketNotifier>
@@ -85,7 +86,10 @@ QCoro::Task<Outcome> Bridge::run(std::stop_token stop)
     });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { ended(); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
-        [this](QAbstractSocket::SocketError) { ended(); });
+        [this](QAbstractSocket::SocketError) {
+            m_failed = true;
+            ended();
+        });
     QObject::connect(m_handshake.get(), &QTimer::timeout, socket, [this] {
         if (!m_open)
             finish(Outcome { Outcome::Kind::dropped, {} });
@@ -218,10 +222,7 @@ void Bridge::finish(Outcome outcome)
     if (m_saved)
         ::tcsetattr(m_input, TCSANOW, &*m_saved);
     m_closing = true;
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    if (m_socket->state() == QAbstractSocket::ConnectingState)
-        m_socket->abort();
+    WebSocketEnd::close(*m_socket, QWebSocketProtocol::CloseCodeNormal, m_failed);
     m_wake->start(0);
 }
 

@@ -81,6 +81,8 @@ private:
     // The stream was closed by this side; a close seen before that is the platform's.
     bool m_closing = false;
     bool m_closeFrame = false;
+    // The stream failed: there is nothing left to send a close frame on.
+    bool m_failed = false;
     std::optional<Outcome> m_outcome;
     // Held only here: what the bridge posts to itself checks through it that it still exists.
     std::shared_ptr<Bridge *> m_self;

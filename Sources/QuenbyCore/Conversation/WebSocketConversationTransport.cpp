@@ -1,6 +1,7 @@
 #include "Conversation/WebSocketConversationTransport.h"
 
 #include "Conversation/ConversationOffline.h"
+#include "Support/WebSocketEnd.h"
 
 #include <QNetworkRequest>
 #include <QWebSocket>
@@ -36,7 +37,10 @@ WebSocketConversationTransport::WebSocketConversationTransport(QUrl url, QString
         socket, &QWebSocket::binaryMessageReceived, socket, [this](const QByteArray &data) { arrive(data); });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { finish(); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
-        [this](QAbstractSocket::SocketError) { finish(); });
+        [this](QAbstractSocket::SocketError) {
+            m_failed = true;
+            finish();
+        });
     QObject::connect(&m_handshake, &QTimer::timeout, socket, [this] {
         if (!m_open) {
             m_socket->abort();
@@ -50,8 +54,8 @@ WebSocketConversationTransport::WebSocketConversationTransport(QUrl url, QString
 
 WebSocketConversationTransport::~WebSocketConversationTransport()
 {
-    if (!m_closed && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    if (!m_closed)
+        WebSocketEnd::close(*m_socket, QWebSocketProtocol::CloseCodeGoingAway, m_failed);
 }
 
 void WebSocketConversationTransport::arrive(QByteArray data)
@@ -69,8 +73,8 @@ void WebSocketConversationTransport::finish()
     m_finished = true;
     m_open = false;
     m_handshake.stop();
-    if (!m_closed && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    if (!m_closed)
+        WebSocketEnd::close(*m_socket, QWebSocketProtocol::CloseCodeGoingAway, m_failed);
     m_wake.later();
 }
 
@@ -102,10 +106,8 @@ void WebSocketConversationTransport::close()
     const bool first = !m_closed;
     m_closed = true;
     m_queue.clear();
-    if (first && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal);
-    if (first && m_socket->state() == QAbstractSocket::ConnectingState)
-        m_socket->abort();
+    if (first)
+        WebSocketEnd::close(*m_socket, QWebSocketProtocol::CloseCodeNormal, m_failed);
     m_finished = true;
     m_open = false;
     m_handshake.stop();

@@ -57,6 +57,8 @@ private:
     bool m_open = false;
     bool m_finished = false;
     bool m_closed = false;
+    // The stream failed: there is nothing left to send a close frame on.
+    bool m_failed = false;
 };
 
 } // namespace quenby

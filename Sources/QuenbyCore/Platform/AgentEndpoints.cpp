@@ -4,6 +4,7 @@
 #include "Support/JsonMembers.h"
 #include "Support/LaterDeleter.h"
 #include "Support/TimerTimeout.h"
+#include "Support/WebSocketEnd.h"
 #include "Support/WholeMatch.h"
 
 #include <QNetworkRequest>
@@ -281,14 +282,18 @@ QCoro::Task<void> endShell(CloudHTTPClient client, QString agent, QString sessio
     finish->setSingleShot(true);
     QTimer *finishTimer = finish.get();
     QObject::connect(socket.get(), &QWebSocket::disconnected, finishTimer, [finishTimer] { finishTimer->start(0); });
-    QObject::connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), finishTimer,
-        [finishTimer] { finishTimer->start(0); });
+    bool failed = false;
+    QObject::connect(
+        socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), finishTimer, [finishTimer, &failed] {
+            failed = true;
+            finishTimer->start(0);
+        });
     finish->start(limit);
     socket->open(request);
 
     co_await TimerTimeout(finishTimer);
 
-    socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    WebSocketEnd::close(*socket, QWebSocketProtocol::CloseCodeNormal, failed);
 }
 
 } // namespace quenby::AgentEndpoints

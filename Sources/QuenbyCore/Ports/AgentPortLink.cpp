@@ -3,6 +3,7 @@
 #include "Ports/AgentPortListener.h"
 #include "Ports/AgentPortRequestCheck.h"
 #include "Support/ActionTimer.h"
+#include "Support/WebSocketEnd.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,7 +70,10 @@ void AgentPortLink::open(const QUrl &stream, const QString &token)
     m_stream->setMaxAllowedIncomingFrameSize(messageLimit);
     connect(m_stream, &QWebSocket::connected, this, &AgentPortLink::streamConnected);
     connect(m_stream, &QWebSocket::disconnected, this, &AgentPortLink::finish);
-    connect(m_stream, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &AgentPortLink::finish);
+    connect(m_stream, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+        m_streamFailed = true;
+        finish();
+    });
     connect(m_stream, &QWebSocket::binaryMessageReceived, this, &AgentPortLink::received);
     connect(m_stream, &QWebSocket::textMessageReceived, this, &AgentPortLink::receivedText);
     connect(m_stream, &QWebSocket::bytesWritten, this, [this] {
@@ -258,10 +262,7 @@ void AgentPortLink::closeStream()
         m_handshake->stop();
     if (!m_stream)
         return;
-    if (m_stream->state() == QAbstractSocket::ConnectedState)
-        m_stream->close(QWebSocketProtocol::CloseCodeNormal);
-    else
-        m_stream->abort();
+    WebSocketEnd::close(*m_stream, QWebSocketProtocol::CloseCodeNormal, m_streamFailed);
 }
 
 void AgentPortLink::end()

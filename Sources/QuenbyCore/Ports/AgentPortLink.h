@@ -99,6 +99,8 @@ private:
     bool m_clientDone = false;
     bool m_closed = false;
     bool m_ended = false;
+    // The stream failed: there is nothing left to send a close frame on.
+    bool m_streamFailed = false;
 };
 
 } // namespace quenby

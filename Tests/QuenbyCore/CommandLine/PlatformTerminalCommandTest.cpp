@@ -6,9 +6,11 @@
 
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -503,6 +505,57 @@ TEST_F(PlatformTerminalCommandTest, DropsReconnectWithoutHoldAndTheSixthInARowEn
     }
     // One token per attempt, after the one of the agent list.
     EXPECT_EQ(tokenAsks, 7);
+}
+
+// A stream whose connection the peer drops just after the handshake is let go without a close
+// frame: Qt wrote one to the socket that was gone and said "QSocketNotifier: Invalid socket
+// specified" for each drop.
+TEST_F(PlatformTerminalCommandTest, ADroppedStreamIsLetGoWithoutWritingToIt)
+{
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    const QByteArray list = QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { *agents.agent(kTermAgent) } } })
+                                .toJson(QJsonDocument::Compact);
+    int drops = 0;
+    QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&] {
+        while (QTcpSocket *socket = peer.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                const QByteArray head = socket->readAll();
+                if (head.startsWith("GET /v1/platform/agents ")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                        + QByteArray::number(list.size()) + "\r\n\r\n" + list);
+                    return;
+                }
+                const qsizetype at = head.indexOf("Sec-WebSocket-Key: ");
+                if (at < 0)
+                    return;
+                const qsizetype from = at + qsizetype(std::strlen("Sec-WebSocket-Key: "));
+                const QByteArray key = head.mid(from, head.indexOf("\r\n", from) - from);
+                const QByteArray accept = QCryptographicHash::hash(
+                    QByteArray(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"), QCryptographicHash::Sha1)
+                                              .toBase64();
+                socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Accept: "
+                    + accept + "\r\n\r\n");
+                ++drops;
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const CloudHTTPClient dropping(QUrl(u"http://127.0.0.1:"_s + QString::number(peer.serverPort())),
+        []() -> QCoro::Task<QString> { co_return u"tok"_s; });
+    TermPair terminal;
+    ASSERT_TRUE(terminal.isValid());
+
+    const LogCapture log;
+    detail::Outcome<int> outcome;
+    auto runner = detail::capture(
+        PlatformTerminalCommand::run(dropping, request(), io(terminal.terminal()), {}, services()), &outcome);
+    detail::spinUntil(outcome.done);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(*outcome.value, 4);
+    EXPECT_EQ(drops, 6);
+    EXPECT_TRUE(log.messages().isEmpty()) << log.text().toStdString();
 }
 
 TEST_F(PlatformTerminalCommandTest, TheAgentsNameIsPrintedWithoutItsControlCharacters)

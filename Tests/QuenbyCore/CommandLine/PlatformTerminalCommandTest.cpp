@@ -22,6 +22,7 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <stop_token>
 
 #include <fcntl.h>
@@ -152,6 +153,27 @@ private:
     int m_writer = -1;
     QByteArray m_text;
 };
+
+// A raw peer's requests: the agent list is answered with `agent`, every other request's head
+// goes to `other` with its socket.
+void serveRaw(QTcpServer &peer, const QJsonObject &agent, std::function<void(QTcpSocket *, const QByteArray &)> other)
+{
+    const QByteArray list
+        = QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { agent } } }).toJson(QJsonDocument::Compact);
+    QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&peer, list, other] {
+        while (QTcpSocket *socket = peer.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, list, other] {
+                const QByteArray head = socket->readAll();
+                if (head.startsWith("GET /v1/platform/agents ")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                        + QByteArray::number(list.size()) + "\r\n\r\n" + list);
+                    return;
+                }
+                other(socket, head);
+            });
+        }
+    });
+}
 
 class PlatformTerminalCommandTest : public ::testing::Test
 {
@@ -514,33 +536,21 @@ TEST_F(PlatformTerminalCommandTest, ADroppedStreamIsLetGoWithoutWritingToIt)
 {
     QTcpServer peer;
     ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
-    const QByteArray list = QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { *agents.agent(kTermAgent) } } })
-                                .toJson(QJsonDocument::Compact);
     int drops = 0;
-    QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&] {
-        while (QTcpSocket *socket = peer.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                const QByteArray head = socket->readAll();
-                if (head.startsWith("GET /v1/platform/agents ")) {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                        + QByteArray::number(list.size()) + "\r\n\r\n" + list);
-                    return;
-                }
-                const qsizetype at = head.indexOf("Sec-WebSocket-Key: ");
-                if (at < 0)
-                    return;
-                const qsizetype from = at + qsizetype(std::strlen("Sec-WebSocket-Key: "));
-                const QByteArray key = head.mid(from, head.indexOf("\r\n", from) - from);
-                const QByteArray accept = QCryptographicHash::hash(
-                    QByteArray(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"), QCryptographicHash::Sha1)
-                                              .toBase64();
-                socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                              "Sec-WebSocket-Accept: "
-                    + accept + "\r\n\r\n");
-                ++drops;
-                socket->disconnectFromHost();
-            });
-        }
+    serveRaw(peer, *agents.agent(kTermAgent), [&drops](QTcpSocket *socket, const QByteArray &head) {
+        const qsizetype at = head.indexOf("Sec-WebSocket-Key: ");
+        if (at < 0)
+            return;
+        const qsizetype from = at + qsizetype(std::strlen("Sec-WebSocket-Key: "));
+        const QByteArray key = head.mid(from, head.indexOf("\r\n", from) - from);
+        const QByteArray accept = QCryptographicHash::hash(
+            QByteArray(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"), QCryptographicHash::Sha1)
+                                      .toBase64();
+        socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Accept: "
+            + accept + "\r\n\r\n");
+        ++drops;
+        socket->disconnectFromHost();
     });
     const CloudHTTPClient dropping(QUrl(u"http://127.0.0.1:"_s + QString::number(peer.serverPort())),
         []() -> QCoro::Task<QString> { co_return u"tok"_s; });
@@ -614,21 +624,10 @@ TEST_F(PlatformTerminalCommandTest, AHandshakeThatNeverEndsIsADrop)
     // A peer that lists the agent and then never answers an upgrade.
     QTcpServer peer;
     ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
-    const QByteArray list = QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { *agents.agent(kTermAgent) } } })
-                                .toJson(QJsonDocument::Compact);
     int upgrades = 0;
-    QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&] {
-        while (QTcpSocket *socket = peer.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                const QByteArray head = socket->readAll();
-                if (head.startsWith("GET /v1/platform/agents ")) {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                        + QByteArray::number(list.size()) + "\r\n\r\n" + list);
-                } else if (head.contains("Upgrade: websocket")) {
-                    ++upgrades;
-                }
-            });
-        }
+    serveRaw(peer, *agents.agent(kTermAgent), [&upgrades](QTcpSocket *, const QByteArray &head) {
+        if (head.contains("Upgrade: websocket"))
+            ++upgrades;
     });
     const CloudHTTPClient silent(QUrl(u"http://127.0.0.1:"_s + QString::number(peer.serverPort())),
         []() -> QCoro::Task<QString> { co_return u"tok"_s; });

@@ -146,6 +146,10 @@ constexpr AppModeOwnFlag appModeOwnFlags[] = {
     { u"--export-branding", u" FOLDER", u"write the brand assets (icons, mark, wordmark, card)" },
     { u"--render-dmg-background", u" FILE", u"draw the installer window's background to a TIFF file",
         AppModeUsageSection::render },
+    { u"--render-list", {},
+        u"print every scene the renders draw, one a line: the PNG file's name and the arguments before its path, "
+        u"separated by tabs, then the pairs drawn alike (scripts/render-all draws them)",
+        AppModeUsageSection::render },
     { u"--sample-board", u" [--dark] [--fresh]",
         u"open a window on sample boards to try by hand; no account needed, nothing is sent, board writes are "
         u"printed; --fresh leaves the conversations unseeded" },
@@ -395,6 +399,8 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { .kind = AppModeKind::LaneRender, .lane = *lane };
     if (std::optional<AppMode> row = appModeFromTable(appModeChecksAfterLanes, arguments))
         return *row;
+    if (count == 2 && arguments.at(1) == u"--render-list"_s)
+        return { AppModeKind::RenderList };
     // Its options ("--dark", "--fresh") may follow in any number and order.
     if (count >= 2 && arguments.at(1) == u"--sample-board"_s)
         return { .kind = AppModeKind::SampleBoard };

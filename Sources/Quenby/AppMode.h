@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LaunchSwitches.h"
 #include "Account/Renders/AccountMenuSample.h"
+#include "LaunchSwitches.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +49,7 @@ enum class AppModeKind {
     CheckChatListen, // the reply box's own dictation on the page and on a card, report to `output`
     CheckChatTyping, // a burst of keys into the reply box lands whole, report to `output`
     LaneRender, // a design render that the lane named `lane` claimed (RenderLane), from the whole vector
+    RenderList, // print every scene the renders draw, a line each: the PNG file's name and the arguments
     SampleBoard, // the window over the sample boards, to try by hand, from the whole vector
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application

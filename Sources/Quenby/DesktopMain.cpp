@@ -528,6 +528,9 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
         return runChatCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
+    case AppModeKind::RenderList:
+        std::fputs(LaneRenders::sceneLines().toUtf8().constData(), stdout);
+        return 0;
     case AppModeKind::SampleBoard:
         return runSampleBoard(argc, argv);
     case AppModeKind::Application:

@@ -3,6 +3,7 @@
 #include "Shell/Renders/LaunchRender.h"
 
 #include "Support/LaneRenderRuns.h"
+#include "Support/RenderChecks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quenby::test {
@@ -25,7 +27,9 @@ namespace quenby::test {
 // alternating down the table (light first), with the harness's tripwires: no request to the
 // fake platform or daemon, no file written under the home, settings, data or state folders. Each
 // picture must have its expected pixel size (none: only a size within `fitting`'s bounds), and
-// the brightest dark scene must still be darker than the dimmest light one.
+// the brightest dark scene must still be darker than the dimmest light one. The dark scenes are
+// drawn light as well, so no two scenes of one look draw the same picture unless `alike` says
+// they should.
 struct LaneScene
 {
     QString flag; // without its "-dark" or "-light"
@@ -41,7 +45,8 @@ struct LaneSceneResults
     std::vector<QImage> pictures;
 };
 
-inline LaneSceneResults drawLaneScenes(const LaneRenderRuns &runs, const std::vector<LaneScene> &scenes)
+inline LaneSceneResults drawLaneScenes(
+    const LaneRenderRuns &runs, const std::vector<LaneScene> &scenes, const QList<AlikeScenes> &alike = {})
 {
     std::vector<LaneRenderRuns::Run> asked;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -49,7 +54,22 @@ inline LaneSceneResults drawLaneScenes(const LaneRenderRuns &runs, const std::ve
         QString name = scenes[i].flag.mid(2) + u'-' + look + QStringLiteral(".png");
         asked.push_back({ scenes[i].flag + u'-' + look, name });
     }
-    const std::vector<CommandLineRun> results = runs.render(asked);
+    std::vector<LaneRenderRuns::Run> alsoLight;
+    for (std::size_t i = 1; i < scenes.size(); i += 2)
+        alsoLight.push_back(
+            { scenes[i].flag + QStringLiteral("-light"), scenes[i].flag.mid(2) + QStringLiteral("-light.png") });
+    std::vector<LaneRenderRuns::Run> all = asked;
+    all.insert(all.end(), alsoLight.begin(), alsoLight.end());
+    std::vector<CommandLineRun> results = runs.render(all);
+    const std::vector<CommandLineRun> lightResults(results.begin() + qsizetype(asked.size()), results.end());
+    results.resize(asked.size());
+    QMap<QString, QImage> lights;
+    QMap<QString, QImage> darks;
+    for (std::size_t i = 0; i < alsoLight.size(); ++i) {
+        SCOPED_TRACE(alsoLight[i].flag.toStdString());
+        EXPECT_EQ(lightResults[i].exit, 0) << lightResults[i].err.toStdString();
+        lights.insert(scenes[2 * i + 1].flag, runs.picture(alsoLight[i].output));
+    }
     LaneSceneResults drawn;
     double darkest = 0;
     double lightest = 255;
@@ -86,10 +106,13 @@ inline LaneSceneResults drawLaneScenes(const LaneRenderRuns &runs, const std::ve
             darkest = std::max(darkest, grey);
         else
             lightest = std::min(lightest, grey);
+        (i % 2 ? darks : lights).insert(scenes[i].flag, picture);
     }
     if (scenes.size() > 1) {
         EXPECT_LT(darkest, lightest);
     }
+    expectDistinctPictures(lights, alike);
+    expectDistinctPictures(darks, alike);
     EXPECT_EQ(runs.world.requests(), QStringList());
     EXPECT_EQ(runs.world.daemonOps(), QStringList());
     for (const char *folder : { "home", "config", "data", "state" }) {
@@ -113,14 +136,21 @@ struct LaneState
 // The full window at the writer's two pixels a point.
 inline const QSize laneWindowPixels(2880, 1800);
 
-// Every state of `lane` drawn as drawLaneScenes() draws scenes; the pictures by state.
-inline QMap<QString, QImage> drawLaneScenes(const QString &lane, const std::vector<LaneState> &states)
+// Every state of `lane` drawn as drawLaneScenes() draws scenes; the pictures by state. `alike`
+// names its pairs by state.
+inline QMap<QString, QImage> drawLaneScenes(
+    const QString &lane, const std::vector<LaneState> &states, const QList<AlikeScenes> &alike = {})
 {
     const LaneRenderRuns runs;
     std::vector<LaneScene> scenes;
+    const auto flagOf
+        = [&lane](const QString &state) { return QStringLiteral("--render-launch-%1-%2").arg(lane, state); };
     for (const LaneState &each : states)
-        scenes.push_back({ QStringLiteral("--render-launch-%1-%2").arg(lane, each.state), each.pixels });
-    const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
+        scenes.push_back({ flagOf(each.state), each.pixels });
+    QList<AlikeScenes> alikeFlags;
+    for (const AlikeScenes &pair : alike)
+        alikeFlags.append({ flagOf(pair.first), flagOf(pair.second) });
+    const LaneSceneResults drawn = drawLaneScenes(runs, scenes, alikeFlags);
     QMap<QString, QImage> pictures;
     for (std::size_t i = 0; i < states.size() && i < drawn.pictures.size(); ++i) {
         if (!drawn.pictures[i].isNull())

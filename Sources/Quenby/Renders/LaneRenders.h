@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,31 @@ namespace LaneRenders {
 [[nodiscard]] bool render(const QString &lane, const QStringList &arguments);
 // Whether a lane of that name draws here: every lane the start can name does.
 [[nodiscard]] bool draws(const QString &lane);
+
+// One picture to draw: the PNG file's name, and the arguments that come before its path.
+struct Scene
+{
+    QString file;
+    QStringList arguments;
+
+    friend bool operator==(const Scene &, const Scene &) = default;
+};
+// Every scene the lanes and the window's other renders name, light and dark, read from their
+// own scene tables (what scripts/render-all draws). A file is named after its flag, without
+// "--render-launch-" or "--render-", ending in its look.
+[[nodiscard]] QList<Scene> scenes();
+// The scenes named apart that draw the same picture, by their files, and why they may: the
+// library views drawn by the lane that owns their page, flags that name one view, and states
+// whose difference the window does not draw.
+struct Alike
+{
+    QString first;
+    QString second;
+};
+[[nodiscard]] QList<Alike> alikeScenes();
+// `scenes()` as lines of tab-separated fields, the file first, then a line "alike", first and
+// second for each of `alikeScenes()`.
+[[nodiscard]] QString sceneLines();
 
 } // namespace LaneRenders
 } // namespace quenby

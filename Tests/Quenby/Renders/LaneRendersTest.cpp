@@ -1,6 +1,12 @@
 #include "Renders/LaneRenders.h"
 
+#include "AppMode.h"
 #include "Renders/RenderLane.h"
+#include "Shell/Agents/Renders/AgentsRenders.h"
+#include "Shell/Board/Renders/BoardRenders.h"
+#include "Shell/Board/Renders/BoardsSidebarRenders.h"
+#include "Shell/Teams/Renders/TeamsRenders.h"
+#include "Shell/ThisMac/Renders/ThisMacRenders.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +44,64 @@ TEST(LaneRendersTest, ALaneDeclinesArgumentsThatAreNotItsRequest)
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         EXPECT_FALSE(LaneRenders::render(u"kit"_s, arguments));
     }
+}
+
+// What the render script draws comes from the lanes' own tables: every card state, every This
+// Computer piece, no state a lane would draw as its placeholder, each scene in both looks under a
+// name of its own, and each a run the start hands to a render.
+TEST(LaneRendersTest, TheSceneListNamesEverySceneOfTheLanesOnceInBothLooks)
+{
+    const QList<LaneRenders::Scene> scenes = LaneRenders::scenes();
+    QStringList files;
+    QStringList flags;
+    for (const LaneRenders::Scene &scene : scenes) {
+        SCOPED_TRACE(scene.file.toStdString());
+        EXPECT_FALSE(files.contains(scene.file));
+        EXPECT_TRUE(scene.file.endsWith(u".png"_s));
+        files.append(scene.file);
+        ASSERT_FALSE(scene.arguments.isEmpty());
+        flags.append(scene.arguments.first());
+        const AppMode mode
+            = AppMode::decide(QStringList { u"larkwell"_s } + scene.arguments + QStringList { u"x.png"_s });
+        EXPECT_NE(mode.kind, AppModeKind::Application);
+        EXPECT_NE(mode.kind, AppModeKind::UsageError);
+    }
+    for (const QString &card : BoardRenders::cardStates()) {
+        SCOPED_TRACE(card.toStdString());
+        EXPECT_TRUE(flags.contains(u"--render-launch-board-card-"_s + card + u"-light"_s));
+        EXPECT_TRUE(files.contains(u"board-card-"_s + card + u"-dark.png"_s));
+    }
+    for (const ThisMacRenders::PieceFlag &piece : ThisMacRenders::pieceFlags) {
+        SCOPED_TRACE(piece.prefix.toString().toStdString());
+        EXPECT_TRUE(flags.contains(piece.prefix + u"-light"_s));
+        EXPECT_TRUE(flags.contains(piece.prefix + u"-dark"_s));
+    }
+    for (const QString &state : AgentsRenders::states()) {
+        const QString name = state.isEmpty() ? u"agents"_s : u"agents-"_s + state;
+        EXPECT_TRUE(files.contains(name + u"-light.png"_s)) << name.toStdString();
+    }
+    // The board lane has no plain "sidebar" state: it would draw its placeholder.
+    EXPECT_FALSE(flags.contains(u"--render-launch-board-sidebar-light"_s));
+    EXPECT_TRUE(flags.contains(u"--render-launch-board-sidebar-menu-light"_s));
+    for (const QString &file : files) {
+        const QString name = file.chopped(file.endsWith(u"-dark.png"_s) ? 9 : 10);
+        if (!name.startsWith(u"board-"_s))
+            continue;
+        const QString state = name.mid(6);
+        if (TeamsRenders::drawsBoard(state) || BoardsSidebarRenders::draws(state))
+            continue;
+        const BoardRenders::Scene scene = BoardRenders::route(state).scene;
+        EXPECT_NE(scene, BoardRenders::Scene::unknown) << state.toStdString();
+        EXPECT_NE(scene, BoardRenders::Scene::unknownCard) << state.toStdString();
+    }
+
+    // The pairs drawn alike name scenes of the list, and the lines say both.
+    const QString lines = LaneRenders::sceneLines();
+    for (const LaneRenders::Alike &pair : LaneRenders::alikeScenes()) {
+        SCOPED_TRACE(pair.first.toStdString());
+        EXPECT_TRUE(files.contains(pair.first));
+        EXPECT_TRUE(files.contains(pair.second)) << pair.second.toStdString();
+        EXPECT_TRUE(lines.contains(u"\nalike\t"_s + pair.first + u'\t' + pair.second + u'\n'));
+    }
+    EXPECT_TRUE(lines.startsWith(scenes.first().file + u'\t' + scenes.first().arguments.join(u'\t') + u'\n'));
 }

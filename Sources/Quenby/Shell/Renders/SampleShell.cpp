@@ -5,7 +5,9 @@
 #include "AgentWorkspace.h"
 #include "Design/ScopedAppearance.h"
 #include "Dictation/AppState.h"
+#include "Dictation/Capture/AudioCapture.h"
 #include "Dictation/Preferences.h"
+#include "DictationClient.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
 #include "Shell/Kit/KitMotion.h"
@@ -27,8 +29,15 @@ SampleShell::SampleShell(Inputs inputs)
 
     // Without a store nothing the person chose is read, and nothing the window changes stays.
     m_preferences = std::make_unique<Preferences>(nullptr);
-    m_state = std::make_unique<AppState>(
-        AppState::Options { .activateServices = false, .preferences = m_preferences.get(), .readsPermissions = false });
+    AppState::Options dictation {
+        .activateServices = false, .preferences = m_preferences.get(), .readsPermissions = false
+    };
+    if (inputs.dictates) {
+        // Made, never started: nothing is recorded or sent.
+        dictation.audio = std::make_shared<AudioCapture>();
+        dictation.dictation = std::make_shared<DictationClient>();
+    }
+    m_state = std::make_unique<AppState>(std::move(dictation));
     m_state->setRehearsing(inputs.rehearsing);
     if (inputs.settingsTab)
         m_state->setSettingsTab(*inputs.settingsTab);

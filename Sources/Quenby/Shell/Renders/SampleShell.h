@@ -74,6 +74,9 @@ public:
         LarkwellAccount *account = nullptr;
         // Null means MarketplaceCrumb::shared().
         MarketplaceCrumb *crumbs = nullptr;
+        // The dictation owner has a microphone and a dictation service, neither ever started,
+        // so the reply boxes offer dictation as they do for a person who can dictate.
+        bool dictates = false;
         // The dictation owner rehearses (the chat's listening check plays what is heard), set
         // before any page is made, so the reply boxes are given it.
         bool rehearsing = false;

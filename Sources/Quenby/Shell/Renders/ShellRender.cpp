@@ -37,11 +37,14 @@ constexpr QByteArrayView shellRenderPlan = R"({"plan":"pro","credits":{"left":0.
 std::optional<ShellRender> ShellRender::forFlag(const QString &flag)
 {
     ShellRender plan;
-    plan.workspace = flag.startsWith(workspaceFlag);
-    if (!plan.workspace && !flag.startsWith(platformFlag))
+    const bool workspace = flag.startsWith(workspaceFlag);
+    if (!workspace && !flag.startsWith(platformFlag))
         return std::nullopt;
-    plan.dark = plan.workspace ? !flag.contains(u"light"_s) : flag.contains(u"dark"_s);
+    plan.dark = workspace ? !flag.contains(u"light"_s) : flag.contains(u"dark"_s);
     plan.size = flag.contains(u"compact"_s) ? compact : wide;
+    // A workspace flag that names a page of the platform ("--render-workspace-platform-merge")
+    // draws that page over the samples, as its words promise, in the workspace's own look.
+    plan.workspace = workspace && !flag.contains(u"platform-"_s);
     if (!plan.workspace) {
         plan.github = flag.contains(u"github"_s);
         plan.merge = flag.contains(u"platform-merge"_s);
@@ -68,6 +71,32 @@ std::optional<ShellRender> ShellRender::forFlag(const QString &flag)
     plan.rail = flag.contains(u"-rail"_s) || plan.peek;
     plan.railHover = flag.contains(u"-railhover"_s);
     return plan;
+}
+
+const QStringList &ShellRender::scenes()
+{
+    static const QStringList flags {
+        // The first page is the agents list, and the GitHub status shows only in sheets.
+        platformFlag + u"-agents"_s,
+        platformFlag + u"-agent-chat"_s,
+        platformFlag + u"-profiles"_s,
+        platformFlag + u"-profile"_s,
+        platformFlag + u"-needs"_s,
+        platformFlag + u"-credentials"_s,
+        platformFlag + u"-merge"_s,
+        platformFlag + u"-merge-move"_s,
+        platformFlag + u"-merge-agents"_s,
+        platformFlag + u"-agents-compact"_s,
+        platformFlag + u"-agents-rail"_s,
+        platformFlag + u"-agents-peek"_s,
+        platformFlag + u"-agents-railhover"_s,
+        workspaceFlag.toString(),
+        workspaceFlag + u"-compact"_s,
+        workspaceFlag + u"-settings"_s,
+        workspaceFlag + u"-platform-needs"_s,
+        workspaceFlag + u"-platform-merge"_s,
+    };
+    return flags;
 }
 
 int ShellRender::run(const QString &flag, const QString &output, std::FILE *err)

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -28,6 +29,8 @@ struct ShellRender
         settings,
     };
 
+    // Over a workspace with no platform: the workspace flavour, unless its words name a page
+    // of the platform.
     bool workspace = false;
     bool dark = false;
     QSize size;
@@ -50,6 +53,8 @@ struct ShellRender
     static constexpr QSize wide { 1440, 900 };
     static constexpr QSize compact { 824, 640 };
 
+    // The flags drawn for people to look at, each then ending in "-light" or "-dark".
+    [[nodiscard]] static const QStringList &scenes();
     // What `flag` draws; none when it begins with neither flag.
     [[nodiscard]] static std::optional<ShellRender> forFlag(const QString &flag);
     // Draws what `flag` names into `output`; gives the exit status: 0 once written, 1 with

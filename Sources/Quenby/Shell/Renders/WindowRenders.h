@@ -46,6 +46,13 @@ inline constexpr QStringView sampleEmail = PlatformSamples::personEmail;
 // The strip the title bar scene keeps, in points from the window's top.
 inline constexpr qreal titleBarHeight = 48;
 
+// The scenes drawn for people to look at, one of each kind the lane knows with the plans and
+// people the review needs (any plan key or raw plan fits where these name one).
+inline constexpr std::array<QStringView, 18> states { u"meter-plenty", u"meter-low", u"meter-out", u"meter-trial",
+    u"meter-free", u"meter-plenty-name-mid", u"meter-plenty-name-long", u"meter-trial-name-email", u"banner-low",
+    u"banner-low-max", u"banner-trial-low", u"menu-plenty", u"menu-out-max", u"menu-trial-out", u"before-platform",
+    u"search", u"titlebar", u"sidebar" };
+
 // The plan key the scene names turned into the plan's JSON; nine keys.
 [[nodiscard]] const QMap<QString, QString> &plans();
 // The plan table's entry for `keyOrText`, or the text itself when it is no key: raw JSON may

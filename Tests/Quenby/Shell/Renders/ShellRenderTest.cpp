@@ -6,11 +6,13 @@
 #include "Shell/Renders/PlatformSamples.h"
 #include "Support/CapturedStream.h"
 #include "Support/LarkwellRun.h"
+#include "Support/RenderChecks.h"
 #include "Support/TempDir.h"
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +63,10 @@ TEST(ShellRenderTest, TheFlagsWordsChooseThePageTheLookAndTheSidebar)
             { .size = wide, .merge = true, .mergeMove = true, .page = ShellPage::merge } },
         // Although it says "platform-merge", the merge's agents list is shown.
         { u"--render-shell-platform-merge-agents"_s, { .size = wide, .merge = true, .page = ShellPage::agents } },
-        // Platform words mean nothing to the workspace flavour.
-        { u"--render-workspace-platform-agents"_s, { .workspace = true, .dark = true, .size = wide } },
+        // A workspace flag naming a platform page draws it over the samples, dark unless light.
+        { u"--render-workspace-platform-agents"_s, { .dark = true, .size = wide, .page = ShellPage::agents } },
+        { u"--render-workspace-platform-merge-light"_s, { .size = wide, .merge = true, .page = ShellPage::merge } },
+        { u"--render-workspace-platform-needs-light"_s, { .size = wide, .page = ShellPage::needsYou } },
         { u"--render-workspace-settings-privacy-"_s,
             { .workspace = true,
                 .dark = true,
@@ -145,4 +149,23 @@ TEST(ShellRenderTest, TheExecutableWritesTheWindow)
     const QImage image(output);
     EXPECT_EQ(image.size(), QSize(2880, 1800));
     EXPECT_LT(shellMeanLightness(image), 0.35);
+}
+
+// Each workspace flag draws what its words name: the bare window, the merge page and the
+// needs-you page over the samples are three pictures.
+TEST(ShellRenderTest, TheWorkspaceFlagsThatNameAPlatformPageDrawThatPage)
+{
+    WorkspaceFont::registerUnbundled();
+    const test::TempDir dir;
+    QMap<QString, QImage> pictures;
+    for (const QString &flag : { u"--render-workspace-light"_s, u"--render-workspace-platform-merge-light"_s,
+             u"--render-workspace-platform-needs-light"_s }) {
+        SCOPED_TRACE(flag.toStdString());
+        const QString output = dir.filePath(flag.mid(2) + u".png"_s);
+        test::CapturedStream err;
+        ASSERT_EQ(ShellRender::run(flag, output, err.file()), 0) << err.words().toStdString();
+        pictures.insert(flag, QImage(output));
+        EXPECT_GT(shellMeanLightness(pictures.value(flag)), 0.65);
+    }
+    test::expectDistinctPictures(pictures);
 }

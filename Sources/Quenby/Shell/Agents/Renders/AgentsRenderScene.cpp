@@ -51,7 +51,9 @@ void AgentsRenderScene::showShell(bool dark, const AppSection &section, const QS
         .plan = plan.toUtf8(),
         .settingsTab = std::nullopt,
         .permissions = true,
-        .configure = configure });
+        .configure = configure,
+        // The reply box offers its microphone, as a person who can dictate sees it.
+        .dictates = true });
     this->size = size;
 }
 

@@ -515,6 +515,21 @@ const QStringList &cardStates()
     return states;
 }
 
+const QStringList &states()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const auto &[name, scene] : boardRenderExactStates())
+            all.append(name.toString());
+        for (const QString &card : cardStates())
+            all.append(u"card-"_s + card);
+        all += { u"zoom-50"_s, u"zoom-150"_s, u"rail"_s, u"rail-hoverboard"_s, u"rail-hoveraccount"_s, u"rail-low"_s,
+            u"rail-out"_s };
+        return all;
+    }();
+    return names;
+}
+
 std::optional<CardScene> cardScene(const QString &name, const QDateTime &now)
 {
     if (!cardStates().contains(name))

@@ -127,6 +127,9 @@ struct CardScene
 
 // The card states, in the order they are listed for people.
 [[nodiscard]] const QStringList &cardStates();
+// Every state the lane draws for people to look at: its exact names, each card state after
+// "card-", two zooms and the rail's variants, in that order.
+[[nodiscard]] const QStringList &states();
 // The facts of card state `name` (exact, letter case included), the few that read the real
 // clock judged at `now`; none for a name no card scene has.
 [[nodiscard]] std::optional<CardScene> cardScene(const QString &name, const QDateTime &now);

@@ -1,5 +1,8 @@
 #include "Shell/Marketplace/Renders/MarketCacheCheck.h"
 
+#include "Library/CatalogSkill.h"
+#include "Library/DirectorySkill.h"
+#include "Library/McpCatalogEntry.h"
 #include "Renders/SelfCheckReport.h"
 #include "Shell/Marketplace/Connections/ConnectionsExplore.h"
 #include "Shell/Marketplace/Connections/ConnectionsMarketplace.h"
@@ -40,6 +43,12 @@ struct MarketCounts
     int server = 0;
     int recommended = 0;
     int search = 0;
+    // What those reads answered: a read that answers nothing fills no shelf, however often it
+    // is made.
+    qsizetype pageEntries = 0;
+    qsizetype shelfEntries = 0;
+    qsizetype recommendedSkills = 0;
+    qsizetype foundSkills = 0;
 
     [[nodiscard]] int total() const { return page + shelf + server + recommended + search; }
 };
@@ -81,18 +90,54 @@ QString marketList(const QList<int> &values)
     return u'[' + texts.join(u", "_s) + u']';
 }
 
-CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts)
+// Free coroutines with their parameters by value: the source that calls them may be a copy
+// that goes before the answer comes.
+QCoro::Task<CatalogSource::Slice> marketCountedPage(
+    std::shared_ptr<MarketCounts> counts, CatalogSource fixture, QString search, std::optional<QString> cursor)
 {
-    const CatalogSource fixture = MarketplaceSamples::catalog();
+    ++counts->page;
+    QCoro::Task<CatalogSource::Slice> reading = fixture.page(std::move(search), std::move(cursor));
+    CatalogSource::Slice slice = co_await std::move(reading);
+    counts->pageEntries += slice.entries.size();
+    co_return CatalogSource::Slice(std::move(slice));
+}
+
+QCoro::Task<QList<McpCatalogEntry>> marketCountedShelf(std::shared_ptr<MarketCounts> counts, CatalogSource fixture)
+{
+    ++counts->shelf;
+    QCoro::Task<QList<McpCatalogEntry>> reading = fixture.shelf();
+    QList<McpCatalogEntry> entries = co_await std::move(reading);
+    counts->shelfEntries += entries.size();
+    co_return QList<McpCatalogEntry>(std::move(entries));
+}
+
+QCoro::Task<QList<CatalogSkill>> marketCountedRecommended(
+    std::shared_ptr<MarketCounts> counts, SkillCatalogLoader fixture)
+{
+    ++counts->recommended;
+    QCoro::Task<QList<CatalogSkill>> reading = fixture.recommended();
+    QList<CatalogSkill> skills = co_await std::move(reading);
+    counts->recommendedSkills += skills.size();
+    co_return QList<CatalogSkill>(std::move(skills));
+}
+
+QCoro::Task<QList<DirectorySkill>> marketCountedSearch(
+    std::shared_ptr<MarketCounts> counts, SkillCatalogLoader fixture, QString query)
+{
+    ++counts->search;
+    QCoro::Task<QList<DirectorySkill>> reading = fixture.search(std::move(query));
+    QList<DirectorySkill> skills = co_await std::move(reading);
+    counts->foundSkills += skills.size();
+    co_return QList<DirectorySkill>(std::move(skills));
+}
+
+CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts, const CatalogSource &fixture)
+{
     return CatalogSource(
         [counts, fixture](QString search, std::optional<QString> cursor) {
-            ++counts->page;
-            return fixture.page(std::move(search), std::move(cursor));
+            return marketCountedPage(counts, fixture, std::move(search), std::move(cursor));
         },
-        [counts, fixture] {
-            ++counts->shelf;
-            return fixture.shelf();
-        },
+        [counts, fixture] { return marketCountedShelf(counts, fixture); },
         [counts, fixture](McpCatalogEntry entry) {
             ++counts->server;
             return fixture.server(std::move(entry));
@@ -100,25 +145,20 @@ CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts)
         fixture.bins);
 }
 
-SkillCatalogLoader marketCountingSkills(std::shared_ptr<MarketCounts> counts)
+SkillCatalogLoader marketCountingSkills(std::shared_ptr<MarketCounts> counts, const SkillCatalogLoader &fixture)
 {
-    SkillCatalogLoader loader = MarketplaceSamples::skills();
-    const SkillCatalogLoader fixture = loader;
-    loader.recommended = [counts, fixture] {
-        ++counts->recommended;
-        return fixture.recommended();
-    };
-    loader.search = [counts, fixture](QString query) {
-        ++counts->search;
-        return fixture.search(std::move(query));
-    };
+    SkillCatalogLoader loader = fixture;
+    loader.recommended = [counts, fixture] { return marketCountedRecommended(counts, fixture); };
+    loader.search = [counts, fixture](QString query) { return marketCountedSearch(counts, fixture, std::move(query)); };
     return loader;
 }
 
-void marketCount(PlatformModel &platform, const std::shared_ptr<MarketCounts> &counts)
+void marketCount(PlatformModel &platform, const std::shared_ptr<MarketCounts> &counts, const Inputs &inputs)
 {
-    MarketplaceSources::connections() = platform.market().catalog(marketCountingCatalog(counts));
-    MarketplaceSources::skills() = platform.market().skills(marketCountingSkills(counts));
+    MarketplaceSources::connections() = platform.market().catalog(
+        marketCountingCatalog(counts, inputs.catalog ? *inputs.catalog : MarketplaceSamples::catalog()));
+    MarketplaceSources::skills() = platform.market().skills(
+        marketCountingSkills(counts, inputs.skills ? *inputs.skills : MarketplaceSamples::skills()));
 }
 
 QCoro::Task<CatalogSource::Slice> marketSlowPage(CatalogSource fixture, QString search, std::optional<QString> cursor)
@@ -205,18 +245,20 @@ bool run(const QString &report, const Inputs &inputs)
     // First opens, then going back and forth.
     const std::unique_ptr<PlatformModel> first = MarketplaceSamples::platform();
     auto firstCounts = std::make_shared<MarketCounts>();
-    marketCount(*first, firstCounts);
+    marketCount(*first, firstCounts, inputs);
     MarketplaceSources::trending() = MarketplaceSamples::trending();
     MarketplaceSources::seed() = MarketplaceSources::Seed { .tab = Marketplace::Tab::explore };
     MarketCheckWindow window(QSize(marketWindowWidth, marketWindowHeight));
     window.show(new ConnectionsMarketplace(*first));
     MarketCheckWindow::pump(1500ms);
     const int firstReads = firstCounts->total();
-    checks.check(u"Connections' Explore reads the catalog the first time"_s, firstCounts->page + firstCounts->shelf > 0);
+    checks.check(u"Connections' Explore reads the catalog the first time"_s,
+        firstCounts->page + firstCounts->shelf > 0 && firstCounts->pageEntries + firstCounts->shelfEntries > 0);
     window.show(new SkillsMarketplace(*first));
     MarketCheckWindow::pump(1500ms);
-    checks.check(
-        u"Skills' Explore reads the catalog the first time"_s, firstCounts->recommended + firstCounts->search > 0);
+    checks.check(u"Skills' Explore reads the catalog the first time"_s,
+        firstCounts->recommended + firstCounts->search > 0
+            && firstCounts->recommendedSkills + firstCounts->foundSkills > 0);
     const int afterSkills = firstCounts->total();
     window.show(new ConnectionsMarketplace(*first));
     MarketCheckWindow::pump(1s);
@@ -232,20 +274,27 @@ bool run(const QString &report, const Inputs &inputs)
     // Reading ahead.
     const std::unique_ptr<PlatformModel> second = MarketplaceSamples::platform();
     auto secondCounts = std::make_shared<MarketCounts>();
-    marketCount(*second, secondCounts);
+    marketCount(*second, secondCounts, inputs);
     {
         QCoro::Task<void> skills = SkillsMarketplace::readAhead(*second);
         QCoro::Task<void> connections = ConnectionsMarketplace::readAhead(*second);
     }
     MarketCheckWindow::pump(1500ms);
     const int ahead = secondCounts->total();
-    checks.check(u"reading ahead reads both storefronts"_s, secondCounts->shelf > 0 && secondCounts->recommended > 0);
+    // Each storefront was given something to show, not only asked.
+    checks.check(u"reading ahead reads both storefronts"_s,
+        secondCounts->shelf > 0 && secondCounts->recommended > 0 && secondCounts->shelfEntries > 0
+            && secondCounts->recommendedSkills > 0);
     window.show(new SkillsMarketplace(*second));
     MarketCheckWindow::pump(1s);
     window.show(new ConnectionsMarketplace(*second));
     MarketCheckWindow::pump(1s);
     checks.check(u"after reading ahead, opening Explore reads nothing"_s, secondCounts->total() == ahead);
-    checks.note(u"read ahead"_s, u"ahead %1, after opening both %2"_s.arg(ahead).arg(secondCounts->total()));
+    checks.note(u"read ahead"_s,
+        u"ahead %1, after opening both %2; the shelves answered %3 connections and %4 skills"_s.arg(ahead)
+            .arg(secondCounts->total())
+            .arg(secondCounts->shelfEntries)
+            .arg(secondCounts->recommendedSkills));
 
     // Answers by key, on a clock moved by hand.
     auto clock = std::make_shared<MarketHandClock>();

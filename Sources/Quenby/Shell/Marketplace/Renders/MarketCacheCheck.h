@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Shell/Marketplace/Store/CatalogSource.h"
+#include "Shell/Marketplace/Store/SkillCatalogLoader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,6 +41,9 @@ struct Inputs
 {
     // Makes the store of the answers-by-key steps; empty makes the marketplace store.
     std::function<std::unique_ptr<TestStore>(std::shared_ptr<Clock>)> store;
+    // What the pages' counted reads answer; none answers the marketplace samples.
+    std::optional<CatalogSource> catalog;
+    std::optional<SkillCatalogLoader> skills;
 };
 
 // The marketplace store behind the test store interface.

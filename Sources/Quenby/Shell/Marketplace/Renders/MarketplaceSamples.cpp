@@ -20,6 +20,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Renders/PlatformSamples.h"
 #include "Shell/Renders/SampleKey.h"
+#include "Shell/SkillSheet/Renders/SkillCatalogRenders.h"
 #include "Support/JSONValue.h"
 
 #include <utility>
@@ -218,7 +219,8 @@ QCoro::Task<QList<DirectorySkill>> marketSearch(QString text)
 
 QCoro::Task<QList<CatalogSkill>> marketRecommended()
 {
-    co_return QList<CatalogSkill>();
+    // The skill catalog renders' shelf, so the Skills storefront shows its recommended shelf.
+    co_return QList<CatalogSkill>(SkillCatalogRenders::shelf());
 }
 
 QCoro::Task<SkillLookup> marketLookUp(QString repo, std::optional<QString> ref)

@@ -401,6 +401,16 @@ ThisMacStatus ready()
     return readyAt(Clock::system()->now());
 }
 
+QStringList scenarioWords()
+{
+    QStringList words;
+    for (const ThisMacScenario &scenario : thisMacScenarios) {
+        if (!scenario.token.isEmpty() && scenario.token != u"-launch-mac-")
+            words.append(scenario.token.mid(1).toString());
+    }
+    return words;
+}
+
 std::unique_ptr<ThisMacModel> model(const QString &text)
 {
     const std::shared_ptr<Clock> clock = Clock::system();

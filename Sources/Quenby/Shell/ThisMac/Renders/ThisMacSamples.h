@@ -104,6 +104,10 @@ struct Seed
 // whose token the text holds, else the ready computer with troubled folders.
 [[nodiscard]] std::unique_ptr<ThisMacModel> model(const QString &text);
 [[nodiscard]] std::unique_ptr<ThisMacModel> model(const QString &text, const Clock &clock);
+// The words that pick a scenario (the first of each, without its hyphen), in the order they
+// are tried; the launch lane's own "-launch-mac-", which every lane flag holds, is not one a
+// person asks for.
+[[nodiscard]] QStringList scenarioWords();
 // The ready computer offering to adopt two keyring items.
 [[nodiscard]] std::unique_ptr<ThisMacModel> credentialsThisMac();
 // A seeded platform model with the given agents (agents() when none) and devices (this

@@ -22,6 +22,7 @@
 
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/LaneRenderRuns.h"
+#include "Support/RenderChecks.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
@@ -460,6 +461,13 @@ TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthe
                 + (i % 2 ? u"-dark"_s : u"-light"_s),
             u"agents-"_s + QString::number(i) + u".png"_s });
     }
+    // The dark ones drawn light too, so every two states can be told apart in one look.
+    const size_t named = runs.size();
+    for (qsizetype i = 1; i < states.size(); i += 2) {
+        runs.push_back(
+            { u"--render-launch-agents"_s + (states.at(i).isEmpty() ? QString() : u"-"_s + states.at(i)) + u"-light"_s,
+                u"agents-light-"_s + QString::number(i) + u".png"_s });
+    }
     const LaneRenderRuns lane;
     // A few at a time: each render is a whole application.
     std::vector<CommandLineRun> results;
@@ -470,6 +478,13 @@ TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthe
         results.insert(results.end(), done.begin(), done.end());
     }
     ASSERT_EQ(results.size(), runs.size());
+    QMap<QString, QImage> lights;
+    QMap<QString, QImage> darks;
+    for (size_t i = named; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs.at(i).flag.toStdString());
+        EXPECT_EQ(results.at(i).exit, 0) << results.at(i).err.toStdString();
+        lights.insert(states.at(qsizetype(2 * (i - named) + 1)), lane.picture(runs.at(i).output));
+    }
 
     double brightestDark = 0;
     double darkestLight = 255;
@@ -509,8 +524,12 @@ TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthe
             brightestDark = std::max(brightestDark, luminance);
         else
             darkestLight = std::min(darkestLight, luminance);
+        if (!placeholder)
+            (i % 2 ? darks : lights).insert(state, picture);
     }
     EXPECT_LT(brightestDark, darkestLight);
+    expectDistinctPictures(lights);
+    expectDistinctPictures(darks);
 
     // Nothing reached the platform or the daemon, and nothing was kept beyond the pictures.
     EXPECT_EQ(lane.world.requests(), QStringList());

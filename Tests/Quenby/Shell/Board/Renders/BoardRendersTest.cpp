@@ -14,6 +14,7 @@
 #include "Shell/RailHover.h"
 
 #include "Support/LaneRenderRuns.h"
+#include "Support/RenderChecks.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -394,8 +395,23 @@ TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
         flags.append(u"--render-launch-board"_s + (state.isEmpty() ? QString() : u"-"_s + state)
             + (i % 2 ? u"-dark"_s : u"-light"_s));
     }
+    // The dark ones drawn light too, so every two states can be told apart in one look.
+    const qsizetype named = flags.size();
+    for (qsizetype i = 1; i < cases.size(); i += 2) {
+        const QString &state = cases.at(i).state;
+        flags.append(u"--render-launch-board"_s + (state.isEmpty() ? QString() : u"-"_s + state) + u"-light"_s);
+    }
     const BoardRenderRuns runs;
     const QList<CommandLineRun> results = runs.run(flags);
+    QMap<QString, QImage> lights;
+    QMap<QString, QImage> darks;
+    for (qsizetype i = named; i < flags.size(); ++i) {
+        SCOPED_TRACE(flags.at(i).toStdString());
+        EXPECT_EQ(results.at(i).exit, 0) << results.at(i).story();
+        const BoardRenderCase &c = cases.at(2 * (i - named) + 1);
+        if (c.size != placeholder)
+            lights.insert(c.state, QImage(runs.world.folder(u"work/"_s + BoardRenderRuns::png(i))));
+    }
 
     double darkest[2] = { 0, 255 }; // the brightest dark picture, the darkest light one
     for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -433,9 +449,18 @@ TEST(BoardRendersTest, TheExecutableDrawsEveryStateAndThePlaceholderForTheRest)
             darkest[0] = std::max(darkest[0], luminance);
         else
             darkest[1] = std::min(darkest[1], luminance);
+        if (c.size != placeholder)
+            (i % 2 ? darks : lights).insert(c.state, picture);
     }
     // Every dark picture is darker than every light one.
     EXPECT_LT(darkest[0], darkest[1]);
+    // No two states draw the same picture but these: the rail's words past "rail" are words it
+    // does not read, and the collapsed sidebar draws no rail, so no hover label either; the
+    // listening row takes the card's text line, the draft under it included.
+    const QList<AlikeScenes> alike { { u"rail"_s, u"railway"_s }, { u"rail"_s, u"rail-hoverboard-hoveraccount"_s },
+        { u"railway"_s, u"rail-hoverboard-hoveraccount"_s }, { u"card-listening"_s, u"card-listening-written"_s } };
+    expectDistinctPictures(lights, alike);
+    expectDistinctPictures(darks, alike);
 
     // The toast is 384 points wide and the menu's card 400, each with its margins.
     const auto widthOf = [&](const QString &state) {

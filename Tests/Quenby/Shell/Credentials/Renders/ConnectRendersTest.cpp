@@ -103,7 +103,10 @@ TEST(ConnectRendersTest, TheExecutableDrawsEveryScenePaddedOrWholeAndRefusesTheR
         scenes.push_back({ u"--render-launch-connect-"_s + scene.toString(), {}, QSize(500, 300), QSize(1600, 1600) });
     for (const QStringView scene : ConnectRenders::windowScenes)
         scenes.push_back({ u"--render-launch-connect-"_s + scene.toString(), QSize(2880, 1800) });
-    const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
+    // With the tool found here, the sheet offers the same two ways whether or not the cloud is
+    // offered: that only changes where a failed sign-in here goes next.
+    const LaneSceneResults drawn = drawLaneScenes(
+        runs, scenes, { { u"--render-launch-connect-choose"_s, u"--render-launch-connect-choose-no-cloud"_s } });
     ASSERT_EQ(drawn.pictures.size(), 12u);
     // The "done" sheet (the table's ninth, light).
     EXPECT_LT(RenderSheet::goldenDifference(drawn.pictures[8],

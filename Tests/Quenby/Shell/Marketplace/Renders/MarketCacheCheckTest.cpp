@@ -1,5 +1,7 @@
 #include "Shell/Marketplace/Renders/MarketCacheCheck.h"
 
+#include "Library/CatalogSkill.h"
+#include "Shell/Marketplace/Renders/MarketplaceSamples.h"
 #include "Shell/Marketplace/Renders/MarketplaceSources.h"
 #include "Shell/Marketplace/Store/MarketStore.h"
 #include "Support/Clock.h"
@@ -96,6 +98,21 @@ TEST_F(MarketCacheCheckTest, AStoreThatReadsAFreshKeyAgainFailsThatCheckAlone)
         EXPECT_EQ(it.value().boolean(), std::optional<bool>(it.key() != marketAskedTwice));
     }
     EXPECT_EQ(jsonFileObject(reportPath()).value(u"ok"_s).boolean(), std::optional<bool>(false));
+}
+
+// A read that answers nothing is no storefront read ahead, however often it is made.
+TEST_F(MarketCacheCheckTest, ARecommendedShelfThatAnswersNoSkillsFailsTheReadAhead)
+{
+    SkillCatalogLoader empty = MarketplaceSamples::skills();
+    empty.recommended = []() -> QCoro::Task<QList<CatalogSkill>> { co_return QList<CatalogSkill>(); };
+    EXPECT_FALSE(MarketCacheCheck::run(reportPath(), { .skills = empty }));
+    const JSONValue::Object checks = member(u"checks"_s);
+    EXPECT_EQ(checks.value(u"reading ahead reads both storefronts"_s).boolean(), std::optional<bool>(false));
+    EXPECT_EQ(
+        checks.value(u"Connections' Explore reads the catalog the first time"_s).boolean(), std::optional<bool>(true));
+    const std::optional<QString> note = member(u"notes"_s).value(u"read ahead"_s).string();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->endsWith(u" and 0 skills"_s)) << note->toStdString();
 }
 
 } // namespace

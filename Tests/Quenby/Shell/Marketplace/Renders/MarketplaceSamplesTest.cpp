@@ -4,6 +4,7 @@
 #include "Library/Marketplace.h"
 #include "Shell/Marketplace/Store/CatalogSource.h"
 #include "Shell/Marketplace/Store/SkillCatalogLoader.h"
+#include "Shell/SkillSheet/Renders/SkillCatalogRenders.h"
 
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/FieldList.h"
@@ -129,6 +130,10 @@ TEST(MarketplaceSamplesTest, SkillSearchMatchesNamesAndOwnersElseAnswersTheWhole
     CatalogSkill picked;
     picked.name = u"release-notes"_s;
     EXPECT_EQ(runTask(loader.add(picked, std::nullopt)), u"release-notes"_s);
+    // The recommended shelf is the skill catalog renders' five.
+    const QList<CatalogSkill> shelf = runTask(loader.recommended());
+    EXPECT_EQ(shelf.size(), 5);
+    EXPECT_EQ(fieldList(shelf, &CatalogSkill::name), fieldList(SkillCatalogRenders::shelf(), &CatalogSkill::name));
 }
 
 TEST(MarketplaceSamplesTest, ThePlatformFlagsLeaveOutOnlyWhatTheyName)

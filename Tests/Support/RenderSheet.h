@@ -2,10 +2,11 @@
 
 #include "Design/Appearance.h"
 #include "Design/ScopedAppearance.h"
-#include "Shell/Kit/KitMotion.h"
-#include "Support/SourceTree.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Support/RenderChecks.h"
+#include "Support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace quenby::test {
@@ -50,6 +52,7 @@ public:
         const int column = cell % m_columns;
         m_grid->addWidget(new Caption(caption), row, column);
         m_grid->addWidget(piece, row + 1, column, Qt::AlignLeft | Qt::AlignTop);
+        m_pieces.append({ caption, piece });
         return piece;
     }
 
@@ -102,6 +105,62 @@ public:
             }
         }
         return first;
+    }
+
+    // Renders as renderAll() does and checks, in each look, what a person would see go wrong:
+    // every piece draws something inside its own frame (but those under `blank`, which draw
+    // nothing on purpose), no label is cut short, and the dark look is not the light one.
+    // Returns the light image at ratio 1.
+    QImage renderChecked(int width = 0, const QStringList &blank = {})
+    {
+        QImage looks[2];
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            const bool dark = appearance == Appearance::dark;
+            for (const qreal ratio : { 1.0, 2.0 }) {
+                const QImage image = render(appearance, ratio, width);
+                save(image, u"%1-%2@%3x"_s.arg(m_name, dark ? u"dark"_s : u"light"_s).arg(int(ratio)));
+                if (ratio == 1.0)
+                    looks[dark ? 1 : 0] = image;
+            }
+            SCOPED_TRACE(dark ? "dark" : "light");
+            const QColor ground = groundOf(appearance);
+            for (const auto &[caption, piece] : std::as_const(m_pieces)) {
+                if (piece->isVisibleTo(&m_page) && !blank.contains(caption))
+                    expectInk(looks[dark ? 1 : 0], piece->geometry(), ground, caption);
+            }
+            expectNoCutLabels(m_page);
+        }
+        expectLooksDiffer(looks[0], looks[1]);
+        return looks[0];
+    }
+
+    // What the piece under `caption` drew in `image`, a render at ratio 1.
+    [[nodiscard]] QImage cell(const QImage &image, const QString &caption) const
+    {
+        for (const auto &[name, piece] : m_pieces) {
+            if (name == caption)
+                return image.copy(piece->geometry()).convertToFormat(QImage::Format_ARGB32);
+        }
+        ADD_FAILURE() << "no piece under " << caption.toStdString();
+        return {};
+    }
+
+    // The pieces under `first` and `second` draw differently in `image`: what tells their
+    // states apart shows.
+    void expectCellsDiffer(const QImage &image, const QString &first, const QString &second) const
+    {
+        EXPECT_NE(cell(image, first), cell(image, second))
+            << first.toStdString() << " and " << second.toStdString() << " look the same";
+    }
+
+    // The pieces by caption, in the order they were added.
+    [[nodiscard]] QList<std::pair<QString, QWidget *>> pieces() const { return m_pieces; }
+
+    // What the sheet is drawn on in `appearance`.
+    static QColor groundOf(Appearance appearance)
+    {
+        const ScopedAppearance pinned(appearance);
+        return WorkspaceTheme::background();
     }
 
     // Writes `image` as <stem>.png to LARKWELL_RENDER_DIR when it is set.
@@ -186,6 +245,7 @@ private:
     };
 
     QString m_name;
+    QList<std::pair<QString, QWidget *>> m_pieces;
     int m_columns;
     int m_count = 0;
     QWidget m_page;

@@ -303,6 +303,9 @@ TEST(ProfileFooterTest, RendersTheFlagAndTheMeterInPlace)
             footer->setFixedWidth(width);
             sheet.add(scene.name, footer);
         }
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // The plan's state shows in the footer: the flag, a low meter and an empty one each look their own.
+        sheet.expectCellsDiffer(light, u"flag"_s, u"low"_s);
+        sheet.expectCellsDiffer(light, u"low"_s, u"out"_s);
     }
 }

@@ -423,8 +423,10 @@ TEST(ShellTitleBarRenderTest, WideAndCompactInBothAppearances)
         sheet.add(c.caption, bar);
         worlds.push_back(std::move(world));
     }
-    const QImage light = sheet.renderAll(1480);
-    EXPECT_FALSE(light.isNull());
+    const QImage light = sheet.renderChecked(1480);
+    // Each bar names its own page.
+    EXPECT_TRUE(showsText(sheet.page(), u"Rework the payment reconciliation pipeline"_s));
+    EXPECT_TRUE(showsText(sheet.page(), u"Quarterly close"_s));
 }
 
 } // namespace

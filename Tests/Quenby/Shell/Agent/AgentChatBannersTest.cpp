@@ -206,7 +206,7 @@ TEST_F(AgentChatBannersTest, RendersAboveTheConversation)
     view->setFixedSize(900, 320);
     RenderSheet sheet(u"agent-chat-banners"_s);
     sheet.add(u"the chat view with its banners"_s, view.release());
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.renderChecked();
 }
 
 } // namespace

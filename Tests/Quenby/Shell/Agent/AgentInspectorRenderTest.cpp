@@ -198,7 +198,11 @@ TEST(AgentInspectorRenderTest, TheRestartQuestionAsAPlainWidget)
         nullptr);
     box->setWindowFlags(Qt::Widget);
     sheet.add(u"restart"_s, box);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.renderChecked();
+    // The question, what restarting does and the action all show.
+    EXPECT_TRUE(showsText(sheet.page(), u"Restart Scout?"_s));
+    EXPECT_TRUE(showsText(sheet.page(), u"Restarting stops that turn."_s));
+    EXPECT_TRUE(showsText(sheet.page(), u"The conversation stays."_s));
 }
 
 TEST(AgentInspectorRenderTest, TheEndAndDeleteDialogsWhileWorking)

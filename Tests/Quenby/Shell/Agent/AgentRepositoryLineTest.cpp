@@ -316,7 +316,10 @@ TEST_F(AgentRepositoryLineTest, RendersTheLineAndTheCloneRow)
         RepositoryClone(u"acme/app"_s, RepositoryClone::Phase::cloning));
     add(u"failed clone"_s, u"agt-00000000c004"_s, PlatformAgentState::idle, {},
         RepositoryClone(u"acme/app"_s, RepositoryClone::Phase::failed, std::nullopt, u"repo_too_large"_s));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    EXPECT_TRUE(showsText(sheet.page(), u"fix-nav"_s));
+    sheet.expectCellsDiffer(light, u"cloning"_s, u"failed clone"_s);
+    sheet.expectCellsDiffer(light, u"dirty, ahead, others"_s, u"clean workspace"_s);
 }
 
 } // namespace

@@ -166,7 +166,10 @@ TEST_F(AgentSettingsSheetRenderTest, SetupOutput)
             { .agent = record(*agents.agent(kRendered)), .model = model.get(), .startupRow = 3 });
         known->setFixedWidth(width);
         page.add(u"startup row known: no output here"_s, known);
-        EXPECT_FALSE(page.renderAll().isNull());
+        const QImage light = page.renderChecked();
+        // Unfolded, the start-up's output shows below the lines; where the row is known it shows there.
+        EXPECT_GT(open->height(), folded->height());
+        page.expectCellsDiffer(light, u"folded"_s, u"unfolded"_s);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Platform/PlatformWords.h"
 #include "Shell/AgentWeb/AgentWebBody.h"
 #include "Shell/AgentWeb/AgentWebProblem.h"
 #include "Shell/AgentWeb/AgentWebTab.h"
@@ -119,7 +120,10 @@ TEST_F(AgentWebRenderTest, WebTabs)
         .tabs = std::make_shared<AgentPaneTabs>(agent, AgentPaneTabs::Kind::web, nullptr, layout) });
     panes->setFixedSize(900, 320);
     sheet.add(u"still panes with samples"_s, panes);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.renderChecked();
+    // The ended agent's tab says why there is no page; the running one shows its panes instead.
+    EXPECT_TRUE(test::showsText(sheet.page(), PlatformWords::notTalking(PlatformAgentState::terminated)));
+    EXPECT_FALSE(test::showsText(*panes, PlatformWords::notTalking(PlatformAgentState::terminated)));
 }
 
 } // namespace

@@ -565,6 +565,9 @@ TEST_F(AgentChatViewTest, RendersForPeopleToLookAt)
         auto *card = new AgentChatView(cardProps(chat), viewServices());
         card->setFixedSize(320, 240);
         sheet.add(u"card"_s, card);
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        sheet.renderChecked();
+        // The stopped agent's sentence is what its page says, at either width.
+        EXPECT_TRUE(showsText(sheet.page(), u"Couldn't start it: this account is out of credits."_s));
+        EXPECT_TRUE(showsText(sheet.page(), u"Every link on the release page answers."_s));
     }
 }

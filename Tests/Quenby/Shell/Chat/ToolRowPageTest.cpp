@@ -215,6 +215,10 @@ TEST(ToolRowPageTest, RendersTheStatusesOpenAndClosed)
         add(u"long summary"_s,
             pageRow(pageTool(u"done"_s, std::nullopt,
                 u"Read src/components/checkout/steps/payment/CardNumberField.test.tsx and three more files"_s)));
-        sheet.renderAll();
+        const QImage light = sheet.renderChecked();
+        // Each status draws its own mark, and the open row shows its detail below the summary.
+        sheet.expectCellsDiffer(light, u"running"_s, u"done, with a detail"_s);
+        const QList<std::pair<QString, QWidget *>> rows = sheet.pieces();
+        EXPECT_GT(rows.at(3).second->height(), rows.at(1).second->height()) << "the open row shows its detail";
     }
 }

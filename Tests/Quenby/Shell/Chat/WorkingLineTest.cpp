@@ -168,6 +168,8 @@ TEST_F(WorkingLineFixture, RendersForPeopleToLookAt)
         line->setFixedWidth(one.width);
         sheet.add(QString::fromUtf8(one.caption), line);
     }
-    const QImage image = sheet.renderAll();
-    EXPECT_FALSE(image.isNull());
+    const QImage image = sheet.renderChecked();
+    // The step and the time show beside the activity.
+    EXPECT_TRUE(showsText(sheet.page(), u"Editing"_s));
+    sheet.expectCellsDiffer(image, u"editing, page"_s, u"no start"_s);
 }

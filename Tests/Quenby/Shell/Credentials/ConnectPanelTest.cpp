@@ -101,14 +101,17 @@ TEST(ConnectPanelTest, NarrowingGoesFromFullCardsToCompactCardsToAStack)
 
 TEST(ConnectPanelTest, RendersItsThreeFormsLightAndDark)
 {
+    QList<int> heights;
     for (const int width : { 1250, 760, 380 }) {
         test::RenderSheet sheet(u"connect-panel-%1"_s.arg(width));
         auto *panel = new ConnectPanel({ .credentials = { anthropicKey(true) }, .connect = {} });
         panel->setFixedWidth(width);
         sheet.add(u"Claude connected, %1 wide"_s.arg(width), panel);
-        const QImage image = sheet.renderAll(width + 40);
-        EXPECT_FALSE(image.isNull());
+        sheet.renderChecked(width + 40);
+        heights.append(panel->height());
     }
+    // The runtimes stand in one row, then two, then one above another: the panel grows taller.
+    EXPECT_LT(heights.at(0), heights.at(2));
 }
 
 } // namespace

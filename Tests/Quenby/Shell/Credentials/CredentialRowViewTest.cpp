@@ -237,7 +237,10 @@ TEST(CredentialRowViewTest, RendersATableWithADrawnMenuLightAndDarkWideAndNarrow
                 { .line = r.line, .on = r.on, .menu = kCredentialRowMenu, .drawnMenu = r.drawn }, new LibraryState(r.state, r.tone)));
         column->addSpacing(150);
         sheet.add(u"credentials table, %1 wide"_s.arg(width), table);
-        EXPECT_FALSE(sheet.renderAll(width + 40).isNull());
+        sheet.renderChecked(width + 40);
+        // Each row's state is written beside it.
+        for (const QString &state : { u"Saved"_s, u"Expires in 3 days"_s, u"No value yet"_s, u"Unused"_s })
+            EXPECT_TRUE(test::showsText(sheet.page(), state)) << state.toStdString();
     }
 }
 

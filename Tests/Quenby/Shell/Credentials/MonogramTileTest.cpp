@@ -59,6 +59,7 @@ TEST(MonogramTileTest, TheTileIsTheSurfaceTintedByItsColourWithARimAndTheLetterI
 
 TEST(MonogramTileTest, RendersLightAndDark)
 {
+    QList<QImage> pictures;
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);
         QWidget row;
@@ -68,9 +69,21 @@ TEST(MonogramTileTest, RendersLightAndDark)
         layout->addWidget(new MonogramTile({ .letter = u"G"_s, .color = WorkspaceTheme::ink(), .size = 32 }));
         test::layOut(row, 160);
         const QImage shown = test::picture(row, WorkspaceTheme::background());
-        EXPECT_FALSE(shown.isNull());
-        test::RenderSheet::save(shown, appearance == Appearance::light ? u"monogram-tiles-light"_s : u"monogram-tiles-dark"_s);
+        // Each tile is filled in its colour with its letter over it.
+        for (const MonogramTile *tile : row.findChildren<MonogramTile *>()) {
+            const QRect frame = test::frameIn(row, *tile);
+            EXPECT_GT(test::inkShare(shown, frame, WorkspaceTheme::background()), 0.5);
+            const QColor fill = shown.pixelColor(frame.center().x(), frame.top() + 3);
+            const QRect middle
+                = frame.adjusted(frame.width() / 4, frame.height() / 4, -frame.width() / 4, -frame.height() / 4);
+            EXPECT_GT(test::inkShare(shown, middle, fill), 0.05) << "no letter on the tile";
+        }
+        pictures.append(shown);
+        test::RenderSheet::save(
+            shown, appearance == Appearance::light ? u"monogram-tiles-light"_s : u"monogram-tiles-dark"_s);
     }
+    ASSERT_EQ(pictures.size(), 2);
+    test::expectLooksDiffer(pictures.at(0), pictures.at(1));
 }
 
 } // namespace

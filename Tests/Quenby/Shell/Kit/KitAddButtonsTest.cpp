@@ -123,7 +123,8 @@ TEST(KitAddButtonsTest, RendersTheThreeAdds)
     sheet.page().setAttribute(Qt::WA_DontShowOnScreen);
     sheet.page().show();
     hoverPlus(*hovered, true);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"page add"_s, u"section add"_s);
 }
 
 } // namespace

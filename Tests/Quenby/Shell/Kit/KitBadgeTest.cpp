@@ -143,5 +143,11 @@ TEST(KitBadgeTest, RendersEveryTone)
     sheet.add(u"glyph, cloud"_s, new KitBadge({ u"Cloud"_s, KitBadge::Tone::cloud, KitGlyph::cloud }));
     sheet.add(u"glyph, moving"_s, new KitBadge({ u"Moving"_s, KitBadge::Tone::moving, KitGlyph::arrow }));
     sheet.add(u"glyph, warn"_s, new KitBadge({ u"Needs a key"_s, KitBadge::Tone::warn, KitGlyph::warning }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // One word in every tone: each tone its own colours.
+    // (The local tone wears the plain one's colours.)
+    for (size_t i = 1; i < KitBadge::tones.size(); ++i) {
+        if (names[i] != u"local"_s)
+            sheet.expectCellsDiffer(light, names[0], names[i]);
+    }
 }

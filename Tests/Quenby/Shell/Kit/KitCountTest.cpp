@@ -70,5 +70,8 @@ TEST(KitCountTest, RendersShortAndLongCounts)
     test::RenderSheet sheet(u"kit-count"_s, 6);
     for (const qint64 count : { 0, 1, 7, 42, 1111, 8888, 12345, -3 })
         sheet.add(QString::number(count), new KitCount({ count }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // Each count shows its own figures.
+    sheet.expectCellsDiffer(light, u"1"_s, u"7"_s);
+    sheet.expectCellsDiffer(light, u"1111"_s, u"8888"_s);
 }

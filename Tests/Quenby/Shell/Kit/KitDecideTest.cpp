@@ -108,5 +108,9 @@ TEST(KitDecideTest, RendersEveryDecision)
     sheet.add(u"listed twice"_s,
         new KitDecide(
             { PlatformDecision::ask, { PlatformDecision::ask, PlatformDecision::deny, PlatformDecision::ask } }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // Each decision marks its own choice.
+    const auto decisions = PlatformDecision::allCases();
+    for (qsizetype i = 1; i < decisions.size(); ++i)
+        sheet.expectCellsDiffer(light, decisions[0].raw(), decisions[i].raw());
 }

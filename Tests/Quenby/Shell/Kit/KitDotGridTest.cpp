@@ -58,7 +58,12 @@ TEST(KitDotGridTest, Renders)
     auto *grid = new KitDotGrid;
     grid->setFixedSize(240, 120);
     sheet.add(u"dot grid 240 x 120"_s, grid);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // Dots, not a fill: the grid's ground shows between them.
+    const double ink = test::inkShare(
+        light, sheet.pieces().at(0).second->geometry(), test::RenderSheet::groundOf(Appearance::light));
+    EXPECT_GT(ink, 0.0);
+    EXPECT_LT(ink, 0.5);
 }
 
 } // namespace

@@ -126,8 +126,10 @@ TEST(KitFieldRenderTest, TextAreasShareTheFieldsLinesInBothAppearances)
         u"Ships a pricing change end to end.\nRuns the tests first."_s);
     area(u"error"_s, { .label = u"Brief"_s, .hint = u"Hidden by the error"_s, .error = u"Too long."_s }, u"A brief."_s);
     area(u"mono"_s, { .mono = true, .minHeight = 60 }, u"export ANTHROPIC_API_KEY=…"_s);
-    const QImage light = sheet.renderAll();
-    EXPECT_FALSE(light.isNull());
+    const QImage light = sheet.renderChecked();
+    // The error takes the hint's place.
+    EXPECT_TRUE(test::showsText(sheet.page(), u"Too long."_s));
+    EXPECT_FALSE(test::showsText(sheet.page(), u"Hidden by the error"_s));
 }
 
 } // namespace

@@ -113,5 +113,7 @@ TEST(KitGlyphIconEngineTest, MenuRendersInBothAppearancesAtBothRatios)
         if (highlighted)
             menu->setActiveAction(first);
     }
-    sheet.renderAll();
+    const QImage light = sheet.renderChecked();
+    // The highlighted row shows, and every entry's title is whole.
+    sheet.expectCellsDiffer(light, u"plain"_s, u"highlighted"_s);
 }

@@ -101,7 +101,9 @@ TEST(KitKebabTest, RendersEveryState)
     QApplication::setActiveWindow(&sheet.page());
     focused->setFocus(Qt::TabFocusReason);
     hoverKebab(*hovered, true);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    for (const QString &state : { u"hover"_s, u"on"_s, u"focus"_s })
+        sheet.expectCellsDiffer(light, u"rest"_s, state);
 }
 
 } // namespace

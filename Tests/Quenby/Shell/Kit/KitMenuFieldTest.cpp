@@ -241,7 +241,9 @@ TEST(KitMenuFieldTest, RendersClosedOpenAndDisabled)
     sheet.add(u"chosen, hint"_s, field(u"codex"_s, false, u"Which agent runs the task."_s));
     sheet.add(u"no match"_s, field(u"gone"_s, false, std::nullopt));
     sheet.add(u"disabled"_s, field(u"claude"_s, true, std::nullopt));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"chosen, hint"_s, u"disabled"_s);
+    EXPECT_TRUE(test::showsText(sheet.page(), u"Which agent runs the task."_s));
 
     // Open, in a window, as it hangs below its box and, near the bottom, above it.
     for (const int above : { 0, 330 }) {

@@ -143,7 +143,8 @@ TEST(KitNavFieldTest, Renders)
             .placeholder = u"Board name"_s });
     placeholder->setFixedWidth(240 + 6);
     sheet.add(u"empty, no glyph"_s, placeholder);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"editing"_s, u"empty, no glyph"_s);
 }
 
 } // namespace

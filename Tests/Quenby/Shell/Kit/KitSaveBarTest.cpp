@@ -143,7 +143,9 @@ TEST(KitSaveBarTest, Renders)
         = new KitSaveBar({ .note = u"Name and value are needed."_s, .primary = u"Add credential"_s, .disabled = true });
     noted->setFixedWidth(560);
     sheet.add(u"note, disabled"_s, noted);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"no note"_s, u"note, disabled"_s);
+    EXPECT_TRUE(test::showsText(sheet.page(), u"Name and value are needed."_s));
 }
 
 } // namespace

@@ -164,7 +164,9 @@ TEST(KitStepperFieldTest, RendersEnds)
     add(u"first"_s, u"1m"_s);
     add(u"middle"_s, u"15m"_s);
     add(u"last"_s, u"1h"_s);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"first"_s, u"middle"_s);
+    sheet.expectCellsDiffer(light, u"middle"_s, u"last"_s);
 }
 
 } // namespace

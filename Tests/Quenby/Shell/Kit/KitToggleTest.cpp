@@ -215,6 +215,10 @@ TEST(KitToggleTest, RendersEveryLook)
     }
     sheet.add(u"switch 44 by 24"_s, new KitSwitch({ true, 44, 24 }));
     sheet.add(u"switch 30 by 18"_s, new KitSwitch({ false, 30, 18 }));
-    const QImage light = sheet.renderAll();
-    EXPECT_FALSE(light.isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"off"_s, u"on"_s);
+    for (const QString &look : { u", focus"_s, u", disabled"_s }) {
+        sheet.expectCellsDiffer(light, u"off"_s, u"off"_s + look);
+        sheet.expectCellsDiffer(light, u"on"_s, u"on"_s + look);
+    }
 }

@@ -202,7 +202,10 @@ TEST(MenuRowTest, RendersEveryState)
     add(u"long"_s, { .title = u"A very long title that is cut at the end of the row"_s, .shortcut = u"Ctrl+D"_s });
     add(u"a board's name with a line feed and a tab"_s, { .title = u"Launch\nweek\tCtrl+Q"_s, .glyph = KitGlyph::board });
     add(u"a skill's name with an override"_s, { .title = u"notes \u202Ecod.exe"_s, .glyph = KitGlyph::folder });
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // Same sizes, different marks: the selection, the hover ground and the danger colour show.
+    for (const QString &state : { u"selected"_s, u"hover"_s, u"danger"_s, u"submenu"_s })
+        sheet.expectCellsDiffer(light, u"plain"_s, state);
 }
 
 } // namespace

@@ -105,5 +105,10 @@ TEST(PlaceTextTest, RendersEveryTone)
         { .text = u"a long place name on a shared runner"_s, .tone = PlaceTone::cloud, .truncates = true });
     cut->setFixedWidth(120);
     sheet.add(u"truncates at 120"_s, cut);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    for (const auto &[tone, name] : tones) {
+        sheet.expectCellsDiffer(light, name, name + u", ended"_s);
+        if (tone != PlaceTone::cloud)
+            sheet.expectCellsDiffer(light, u"cloud"_s, name);
+    }
 }

@@ -70,5 +70,7 @@ TEST(RuntimeTagTest, RendersEveryRuntime)
     for (const QString &type : { u"claude-code"_s, u"claude"_s, u"codex"_s, u"opencode"_s, u"Codex"_s, u"aider"_s })
         sheet.add(type, new RuntimeTag({ type }));
     sheet.add(u"size 14 with text"_s, new RuntimeTag({ u"codex"_s, u"Codex, this computer"_s, 14 }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    sheet.expectCellsDiffer(light, u"claude-code"_s, u"codex"_s);
+    sheet.expectCellsDiffer(light, u"codex"_s, u"opencode"_s);
 }

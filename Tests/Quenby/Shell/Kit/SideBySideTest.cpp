@@ -145,7 +145,9 @@ TEST_F(SideBySideTest, RendersInBothAppearancesNarrowAndWide)
         };
         add(u"titled (BEFORE, after)"_s, { left, right, u"BEFORE"_s, u"after"_s });
         add(u"untitled"_s, { left, right, std::nullopt, std::nullopt });
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // The titles sit above the two halves only when given.
+        sheet.expectCellsDiffer(light, u"titled (BEFORE, after)"_s, u"untitled"_s);
     }
 }
 

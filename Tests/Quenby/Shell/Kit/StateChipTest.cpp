@@ -92,5 +92,8 @@ TEST(StateChipTest, RendersEveryChip)
         sheet.add(word, new StateChip({ chip, word, 12 }));
     sheet.add(u"size 18"_s, new StateChip({ BoardCardChip::user, u"Needs you"_s, 18 }));
     sheet.add(u"size 10"_s, new StateChip({ BoardCardChip::running, u"Running"_s, 10 }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    // The chips of one size tell their states apart.
+    sheet.expectCellsDiffer(light, u"Running"_s, u"Idle"_s);
+    sheet.expectCellsDiffer(light, u"Needs you"_s, u"size 18"_s);
 }

@@ -60,5 +60,7 @@ TEST(ToneDotTest, RendersEveryTone)
               { ThisMacTone::amber, u"amber"_s }, { ThisMacTone::red, u"red"_s } };
     for (const auto &[tone, name] : tones)
         sheet.add(name, new ToneDot({ tone, 8 }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked(0, { u"none"_s }); // no tone, no dot
+    for (size_t i = 2; i < std::size(tones); ++i)
+        sheet.expectCellsDiffer(light, tones[1].second, tones[i].second);
 }

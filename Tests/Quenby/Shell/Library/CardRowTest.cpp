@@ -344,7 +344,10 @@ TEST(CardRowTest, RendersRowsOfLibraryCardsNarrowAndWide)
             row->setFixedWidth(look.width);
             sheet.add(u"%1 cards in %2 columns"_s.arg(count).arg(look.columns), row);
         }
-        const QImage image = sheet.renderAll();
-        EXPECT_FALSE(image.isNull());
+        const QImage image = sheet.renderChecked();
+        // Seven cards take more rows than four, and four more than one.
+        const QList<std::pair<QString, QWidget *>> rows = sheet.pieces();
+        EXPECT_LT(rows.at(0).second->height(), rows.at(1).second->height());
+        EXPECT_LT(rows.at(1).second->height(), rows.at(2).second->height());
     }
 }

@@ -9,6 +9,7 @@
 #include "Shell/NeedsYou/NeedsYouRunningRow.h"
 
 #include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
+#include "Support/RenderChecks.h"
 #include "Support/RenderSheet.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,11 @@ NeedsYouPage::Props needsYouProps(NeedsYouWorld &world)
         .faces = &world.motion.clock };
 }
 
+// Draws the page in both looks (kept when LARKWELL_RENDER_DIR is set) and checks what a person
+// would see go wrong: a look that does not change, a label cut short.
 void renderPage(NeedsYouPage &page, const QString &stem, int width, int height)
 {
+    QImage looks[2];
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);
         const KitMotion::Pin still(false);
@@ -72,9 +76,12 @@ void renderPage(NeedsYouPage &page, const QString &stem, int width, int height)
             QCoreApplication::sendPostedEvents();
             page.layout()->activate();
         }
-        RenderSheet::save(
-            RenderSheet::grab(page, 1), stem + (appearance == Appearance::light ? u"-light"_s : u"-dark"_s));
+        looks[appearance == Appearance::dark ? 1 : 0] = RenderSheet::grab(page, 1);
+        RenderSheet::save(looks[appearance == Appearance::dark ? 1 : 0],
+            stem + (appearance == Appearance::light ? u"-light"_s : u"-dark"_s));
+        expectNoCutLabels(page);
     }
+    expectLooksDiffer(looks[0], looks[1]);
 }
 
 TEST(NeedsYouRenderTest, ThePageWithAsksAndRunnersNarrowAndWide)
@@ -96,9 +103,17 @@ TEST(NeedsYouRenderTest, TheQuietPage)
         NeedsYouWorld::agent(u"agt-cy"_s, u"Cy"_s, PlatformAgentState::moving) });
     NeedsYouPage page(needsYouProps(world));
     renderPage(page, u"needs-you-page-quiet"_s, 1000, 560);
+    // Nothing asks: the quiet panel says so, and the agents at work are still listed.
+    EXPECT_TRUE(page.cards().isEmpty());
+    ASSERT_NE(page.emptyPanel(), nullptr);
+    EXPECT_TRUE(page.emptyPanel()->isVisibleTo(&page));
+    EXPECT_TRUE(showsText(page, u"Nothing is waiting for you"_s));
+    EXPECT_TRUE(showsText(page, u"Running"_s));
     NeedsYouWorld empty;
     NeedsYouPage none(needsYouProps(empty));
     renderPage(none, u"needs-you-page-empty"_s, 520, 420);
+    EXPECT_TRUE(showsText(none, u"Nothing is waiting for you"_s));
+    EXPECT_FALSE(showsText(none, u"Running"_s)) << "no agent is at work";
 }
 
 TEST(NeedsYouRenderTest, TilesMapsAndRows)
@@ -169,7 +184,10 @@ TEST(NeedsYouRenderTest, TheCardHoveredAndNot)
         card->setFixedWidth(480 + 2 * NeedsYouCard::band);
         sheet.add(hover ? u"hovered"_s : u"at rest"_s, card);
     }
-    sheet.renderAll();
+    const QImage light = sheet.renderChecked();
+    // The pointer's card lifts: the two are drawn apart, and both show the ask.
+    sheet.expectCellsDiffer(light, u"at rest"_s, u"hovered"_s);
+    EXPECT_TRUE(showsText(sheet.page(), u"Run make check in the project folder"_s));
 }
 
 } // namespace

@@ -40,11 +40,19 @@ RuntimeModels renderModels(int count)
     models.version = u"0.46.0"_s;
     models.current = u"gpt-5-codex"_s;
     models.models = {
-        RuntimeModel { .id = u"gpt-5-codex"_s, .name = u"GPT-5 Codex"_s, .description = u"Tuned for agentic coding."_s,
-            .contextWindow = 400000, .cost = ModelCost { 1.25, 10 }, .recommended = true },
-        RuntimeModel { .id = u"gpt-5"_s, .name = u"GPT-5"_s, .contextWindow = 400000, .cost = ModelCost { 1.25, 10 },
+        RuntimeModel { .id = u"gpt-5-codex"_s,
+            .name = u"GPT-5 Codex"_s,
+            .description = u"Tuned for agentic coding."_s,
+            .contextWindow = 400000,
+            .cost = ModelCost { 1.25, 10 },
             .recommended = true },
-        RuntimeModel { .id = u"codex-latest"_s, .name = u"Codex latest"_s, .alias = true, .resolves = u"gpt-5-codex"_s },
+        RuntimeModel { .id = u"gpt-5"_s,
+            .name = u"GPT-5"_s,
+            .contextWindow = 400000,
+            .cost = ModelCost { 1.25, 10 },
+            .recommended = true },
+        RuntimeModel {
+            .id = u"codex-latest"_s, .name = u"Codex latest"_s, .alias = true, .resolves = u"gpt-5-codex"_s },
         RuntimeModel { .id = u"o3"_s, .name = u"o3"_s, .contextWindow = 200000, .released = u"2025-04-16"_s },
         RuntimeModel { .id = u"<b>markup</b>"_s, .name = u"<b>markup</b>"_s, .description = u"Shown as written."_s },
     };
@@ -55,6 +63,8 @@ RuntimeModels renderModels(int count)
 
 // A window of `width` holding `piece` over the page background, drawn in both appearances;
 // the popovers of the piece are children of the window and drawn with it.
+// Draws `window` in both looks (kept when LARKWELL_RENDER_DIR is set), checking that each
+// look is its own and no label is cut short.
 void renderWindow(QWidget &window, const QString &name, int width, int height)
 {
     window.resize(width, height);
@@ -62,13 +72,18 @@ void renderWindow(QWidget &window, const QString &name, int width, int height)
     // Popovers place themselves once their content's layout has settled, a turn later.
     QApplication::processEvents();
     QApplication::processEvents();
+    QImage looks[2];
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);
         const KitMotion::Pin still(false);
         QApplication::processEvents();
-        RenderSheet::save(RenderSheet::grab(window, 1),
-            u"%1-%2-%3"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(width));
+        QImage &image = looks[appearance == Appearance::dark ? 1 : 0];
+        image = RenderSheet::grab(window, 1);
+        RenderSheet::save(
+            image, u"%1-%2-%3"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(width));
+        expectNoCutLabels(window);
     }
+    expectLooksDiffer(looks[0], looks[1]);
 }
 
 class ProfileFieldsRenderTest : public ::testing::Test
@@ -128,6 +143,10 @@ TEST_F(ProfileFieldsRenderTest, RuntimeSectionsInBothModes)
             &window));
         column->addStretch();
         renderWindow(window, u"profile-runtime-modes"_s, width, 420);
+        // The agent's section is not the profile's: it shows what its profile gives it.
+        const QList<ProfileRuntimeSection *> sections = window.findChildren<ProfileRuntimeSection *>();
+        ASSERT_EQ(sections.size(), 2);
+        EXPECT_NE(shownTexts(*sections.at(0)), shownTexts(*sections.at(1)));
     }
 }
 

@@ -314,8 +314,12 @@ TEST_F(RepositoryPickerTest, RendersEachState)
     sheet.add(u"list, none chosen"_s, list(repos, std::nullopt, std::nullopt, kPickerManage, QString()));
     sheet.add(u"list, one chosen"_s, list(repos, std::nullopt, u"acme/web"_s, std::nullopt, QString()));
     sheet.add(u"no match"_s, list(repos, std::nullopt, std::nullopt, std::nullopt, u"zzz"_s));
-    sheet.add(u"none chosen yet"_s, list(PlatformGitHubRepoList {}, std::nullopt, std::nullopt, kPickerManage, QString()));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.add(
+        u"none chosen yet"_s, list(PlatformGitHubRepoList {}, std::nullopt, std::nullopt, kPickerManage, QString()));
+    const QImage light = sheet.renderChecked();
+    EXPECT_TRUE(showsText(sheet.page(), u"GitHub did not answer. Try again in a moment."_s));
+    EXPECT_TRUE(showsText(sheet.page(), u"acme/monorepo"_s));
+    sheet.expectCellsDiffer(light, u"list, none chosen"_s, u"list, one chosen"_s);
 }
 
 } // namespace

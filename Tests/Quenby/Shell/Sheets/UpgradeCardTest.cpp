@@ -149,6 +149,8 @@ TEST(UpgradeCardTest, RendersAtRestHoveredAndPressedNarrowAndWide)
             card->setDown(down);
             sheet.add(caption, card);
         }
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        sheet.expectCellsDiffer(light, u"rest"_s, u"hover"_s);
+        sheet.expectCellsDiffer(light, u"rest"_s, u"pressed"_s);
     }
 }

@@ -168,5 +168,7 @@ TEST(UpgradeFlagTest, RendersAtRestHoveredPressedAndFocused)
             std::pair { u"pressed"_s, std::optional(KitLook::pressed) },
             std::pair { u"focus"_s, std::optional(KitLook::focus) } })
         sheet.add(caption, new UpgradeFlag({ .open = [] {}, .look = look }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderChecked();
+    for (const QString &look : { u"hover"_s, u"pressed"_s, u"focus"_s })
+        sheet.expectCellsDiffer(light, u"rest"_s, look);
 }

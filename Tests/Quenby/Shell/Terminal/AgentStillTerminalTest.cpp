@@ -102,8 +102,9 @@ TEST(AgentStillTerminalTest, Renders)
         auto *inset = new AgentStillTerminal({ .lines = { u"$ git status"_s, u"On branch main"_s }, .framed = false });
         inset->setFixedSize(width, 80);
         sheet.add(u"inset"_s, inset);
-        const QImage image = sheet.renderAll();
-        EXPECT_FALSE(image.isNull());
+        const QImage image = sheet.renderChecked();
+        // The frame is drawn only where asked: the inset one's edge is the ground's.
+        sheet.expectCellsDiffer(image, u"framed"_s, u"inset"_s);
     }
 }
 

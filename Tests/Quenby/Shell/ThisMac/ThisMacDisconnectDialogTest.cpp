@@ -220,15 +220,20 @@ TEST(ThisMacDisconnectDialogTest, RendersBothForms)
             dialog.resize(width, 420);
             dialog.show();
             QApplication::processEvents();
+            // The agents that move are named in the moving form, and no label is cut.
+            EXPECT_EQ(showsText(dialog, u"Release notes <draft>"_s), !agents.isEmpty());
+            expectNoCutLabels(dialog);
+            QImage looks[2];
             for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
                 const ScopedAppearance pinned(appearance);
                 dialog.update();
                 const QImage image = RenderSheet::grab(dialog, 2);
-                EXPECT_FALSE(image.isNull());
+                looks[appearance == Appearance::dark ? 1 : 0] = image;
                 RenderSheet::save(image,
                     u"this-mac-disconnect-%1-%2-%3"_s.arg(form).arg(width).arg(
                         appearance == Appearance::light ? u"light"_s : u"dark"_s));
             }
+            expectLooksDiffer(looks[0], looks[1]);
         }
     }
 }

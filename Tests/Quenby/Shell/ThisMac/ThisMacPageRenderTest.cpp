@@ -152,6 +152,8 @@ TEST(ThisMacPageRenderTest, RendersEveryStateLightAndDarkNarrowAndWide)
                 page.confirmFolder(grant);
             } },
     };
+    // By look and width, each scene's picture.
+    QMap<QString, QImage> pictures[2][2];
     for (const ThisMacScene &scene : scenes) {
         SCOPED_TRACE(scene.name.toStdString());
         for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
@@ -163,12 +165,26 @@ TEST(ThisMacPageRenderTest, RendersEveryStateLightAndDarkNarrowAndWide)
                     thisMacRender(page, appearance, width, 860);
                     scene.open(page);
                 }
-                const QImage image = thisMacRender(page, appearance, width, scene.name == u"ready-folders"_s ? 1240 : 860);
-                EXPECT_FALSE(image.isNull());
+                const QImage image
+                    = thisMacRender(page, appearance, width, scene.name == u"ready-folders"_s ? 1240 : 860);
+                pictures[appearance == Appearance::dark ? 1 : 0][width < 1000 ? 0 : 1].insert(scene.name, image);
+                expectNoCutLabels(page);
+                if (scene.name == u"restarting"_s) {
+                    EXPECT_TRUE(showsText(page, u"The service did not start in time."_s));
+                }
                 RenderSheet::save(image,
                     u"this-mac-%1-%2-%3"_s.arg(scene.name, appearance == Appearance::light ? u"light"_s : u"dark"_s,
                         width < 1000 ? u"narrow"_s : u"wide"_s));
             }
+        }
+    }
+    // No two situations draw one page, and each draws its own dark look.
+    for (int width = 0; width < 2; ++width) {
+        for (const auto &look : pictures)
+            expectDistinctPictures(look[width]);
+        for (const QString &name : pictures[0][width].keys()) {
+            SCOPED_TRACE(name.toStdString());
+            expectLooksDiffer(pictures[0][width].value(name), pictures[1][width].value(name));
         }
     }
 }
@@ -176,6 +192,7 @@ TEST(ThisMacPageRenderTest, RendersEveryStateLightAndDarkNarrowAndWide)
 TEST(ThisMacPageRenderTest, RendersTheAlertsAndPopoversAsPlainWidgets)
 {
     WorkspaceFont::registerUnbundled();
+    QList<QImage> popovers;
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const QString look = appearance == Appearance::light ? u"light"_s : u"dark"_s;
         QWidget holder;
@@ -201,7 +218,16 @@ TEST(ThisMacPageRenderTest, RendersTheAlertsAndPopoversAsPlainWidgets)
         sheet.add(
             u"folder confirm"_s, new FolderConfirmView({ .path = u"/home/me/Projects/site"_s, .home = u"/home/me"_s }));
         const QImage image = sheet.render(appearance, 1);
-        EXPECT_FALSE(image.isNull());
         RenderSheet::save(image, u"this-mac-popovers-"_s + look);
+        // What each says shows whole: the alert's reason, what happened, who can move.
+        EXPECT_TRUE(showsText(*folder, u"That isn't a folder. Choose a folder."_s));
+        EXPECT_TRUE(showsText(sheet.page(), u"It has not answered for two minutes."_s));
+        EXPECT_TRUE(showsText(sheet.page(), u"Scout"_s));
+        expectNoCutLabels(sheet.page());
+        for (const auto &[caption, piece] : sheet.pieces())
+            expectInk(image, piece->geometry(), RenderSheet::groundOf(appearance), caption);
+        popovers.append(image);
     }
+    ASSERT_EQ(popovers.size(), 2);
+    expectLooksDiffer(popovers.at(0), popovers.at(1));
 }

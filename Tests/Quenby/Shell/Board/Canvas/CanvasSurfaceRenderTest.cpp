@@ -83,6 +83,8 @@ TEST(CanvasSurfaceRenderTest, TheCanvasRendersAtThreeZoomsInBothAppearancesNarro
         { "narrow-help", { 720, 640 }, { { 10, 20 }, 0.58 }, true },
         { "wide-help", { 1440, 900 }, { { 0, 0 }, 1 }, true },
     };
+    // The pictures at one point a pixel, by case and look.
+    QMap<QString, QImage> pictures[2];
     for (const auto &c : cases) {
         for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
             SCOPED_TRACE(c.name);
@@ -99,12 +101,21 @@ TEST(CanvasSurfaceRenderTest, TheCanvasRendersAtThreeZoomsInBothAppearancesNarro
                 f.surface->sharpenAll();
                 const QImage image = canvasRenderWindow(f.window, ratio);
                 ASSERT_FALSE(image.isNull());
+                if (ratio == 1.0)
+                    pictures[appearance == Appearance::dark ? 1 : 0].insert(QString::fromLatin1(c.name), image);
                 RenderSheet::save(image,
                     u"board-canvas-%1-%2@%3x"_s
                         .arg(QString::fromLatin1(c.name), appearance == Appearance::light ? u"light"_s : u"dark"_s)
                         .arg(int(ratio)));
             }
         }
+    }
+    // Each zoom, view and help state draws its own picture, and each look its own colours.
+    for (const QMap<QString, QImage> &look : pictures)
+        expectDistinctPictures(look);
+    for (const QString &name : pictures[0].keys()) {
+        SCOPED_TRACE(name.toStdString());
+        expectLooksDiffer(pictures[0].value(name), pictures[1].value(name));
     }
 }
 

@@ -414,6 +414,9 @@ TEST_F(CardPanelTest, RendersForPeopleToLookAt)
             panel->setFixedSize(narrow ? std::min(one.width, 250) : one.width, one.height);
             sheet.add(QString::fromUtf8(one.caption), panel);
         }
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // Each state its own strip: the running card is not the idle one, nor the moving one asleep.
+        sheet.expectCellsDiffer(light, u"idle, two-line task"_s, u"failed with actions"_s);
+        sheet.expectCellsDiffer(light, u"moving meter"_s, u"asleep"_s);
     }
 }

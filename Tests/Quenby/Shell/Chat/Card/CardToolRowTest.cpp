@@ -142,6 +142,9 @@ TEST(CardToolRowTest, RendersTheExamples)
         add(u"read, long"_s,
             cardTool(u"read"_s, u"done"_s, u"Read src/components/checkout/steps/payment/CardNumberField.test.tsx"_s));
         add(u"search"_s, cardTool(u"search"_s, u"pending"_s, u"Search \"useTotal\" in src"_s));
-        sheet.renderAll();
+        const QImage light = sheet.renderChecked();
+        // A failed row does not look like a finished one, nor a running one like a pending one.
+        sheet.expectCellsDiffer(light, u"edit, count"_s, u"failed"_s);
+        sheet.expectCellsDiffer(light, u"running, result"_s, u"search"_s);
     }
 }

@@ -130,6 +130,10 @@ TEST_F(ChatCodeBlockTest, Renders)
             block->setFixedWidth(width);
             sheet.add(caption, block);
         }
-        sheet.renderAll();
+        const QImage light = sheet.renderChecked();
+        // The copied block says so; the others offer to copy.
+        EXPECT_TRUE(showsText(sheet.page(), u"Copied"_s));
+        EXPECT_TRUE(showsText(sheet.page(), u"Copy"_s));
+        sheet.expectCellsDiffer(light, u"page"_s, u"render, no language"_s);
     }
 }

@@ -215,7 +215,9 @@ TEST(ChatMarkdownViewTest, RendersARepliesBlocksOnPageAndCard)
             view->setFixedWidth(width);
             sheet.add(caption, view);
         }
-        const QImage image = sheet.renderAll();
-        EXPECT_FALSE(image.isNull());
+        const QImage image = sheet.renderChecked();
+        // The card's type is smaller than the page's: the same reply takes another height.
+        const QList<std::pair<QString, QWidget *>> views = sheet.pieces();
+        EXPECT_NE(views.at(0).second->height(), views.at(1).second->height());
     }
 }

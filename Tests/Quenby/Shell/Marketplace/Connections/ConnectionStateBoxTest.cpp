@@ -514,7 +514,12 @@ TEST_F(ConnectionStateBoxTest, RendersEveryState)
             PlatformModel::Context(*model).setSignInUnsupported({ u"linear"_s });
         });
         PlatformModel::Context(*model).setSignInUnsupported({});
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // The failure's sentence shows, and no two states draw one box.
+        EXPECT_TRUE(showsText(sheet.page(), u"Didn\u2019t sign in: it took too long. Try again."_s));
+        sheet.expectCellsDiffer(light, u"signed in"_s, u"expired"_s);
+        sheet.expectCellsDiffer(light, u"signed in"_s, u"waiting"_s);
+        sheet.expectCellsDiffer(light, u"needs a key"_s, u"key saved"_s);
     }
 }
 

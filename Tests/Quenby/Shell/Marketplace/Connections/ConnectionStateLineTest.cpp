@@ -126,6 +126,10 @@ TEST(ConnectionStateLineTest, RendersEveryState)
                 sheet.add(QString::fromLatin1(item.label) + (oneLine ? u", one line"_s : QString()), line);
             }
         }
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // Each state its own line, and one line is not the two-line form.
+        const QList<StateLineCase> cases = stateLineCases();
+        for (qsizetype i = 1; i < cases.size(); ++i)
+            sheet.expectCellsDiffer(light, QString::fromLatin1(cases[0].label), QString::fromLatin1(cases[i].label));
     }
 }

@@ -148,6 +148,9 @@ TEST(McpToolBoxesTest, RendersTicksAndDisabledNames)
             boxes->setFixedWidth(width);
             sheet.add(caption, boxes);
         }
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        // The ticks follow the limits.
+        sheet.expectCellsDiffer(light, u"every tool"_s, u"only these"_s);
+        sheet.expectCellsDiffer(light, u"every tool"_s, u"all but these"_s);
     }
 }

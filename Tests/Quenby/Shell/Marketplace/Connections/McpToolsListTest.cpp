@@ -186,6 +186,10 @@ TEST(McpToolsListTest, RendersEveryState)
             { .list = toolsListOf({}, u"the server exited with status 1 before it answered"_s), .refresh = [] {} });
         add(u"no tools"_s, { .list = toolsListOf({}), .refresh = [] {} });
         add(u"nothing to do"_s, {});
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        // With nothing to list and nothing to do, the list draws nothing.
+        const QImage light = sheet.renderChecked(0, { u"nothing to do"_s });
+        EXPECT_TRUE(test::showsText(sheet.page(), u"the server exited with status 1 before it answered"_s));
+        sheet.expectCellsDiffer(light, u"listed"_s, u"listing again"_s);
+        sheet.expectCellsDiffer(light, u"listing"_s, u"can list"_s);
     }
 }

@@ -228,6 +228,9 @@ TEST_F(TokenSignInTest, RendersEveryState)
         add(u"GitHub, closed"_s, false, github, false, {}, std::nullopt);
         add(u"optional key, closed"_s, true, tokenConnection(), false, {}, std::nullopt);
         add(u"optional key, open"_s, true, github, true, u"ghp_secret"_s, std::nullopt);
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        const QImage light = sheet.renderChecked();
+        EXPECT_TRUE(showsText(sheet.page(), failure));
+        sheet.expectCellsDiffer(light, u"token, closed"_s, u"token, open"_s);
+        sheet.expectCellsDiffer(light, u"token, typed"_s, u"token, saving"_s);
     }
 }

@@ -364,7 +364,9 @@ TEST(MarketSkillMarkdownTest, RendersARichSkillNarrowAndWide)
             = new MarketSkillMarkdown({ .text = u"No front matter: the whole text is the body.\n\n- a\n- b"_s });
         plain->setFixedWidth(width);
         sheet.add(u"Without front matter"_s, plain);
-        const QImage image = sheet.renderAll();
-        EXPECT_FALSE(image.isNull());
+        const QImage image = sheet.renderChecked();
+        // The front matter is read, not shown as text: its name stays out of the body.
+        EXPECT_TRUE(showsText(sheet.page(), u"No front matter: the whole text is the body."_s));
+        EXPECT_FALSE(showsText(sheet.page(), u"---"_s));
     }
 }

@@ -863,7 +863,7 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
                 shownPage->view(*shot.viewing);
             shownPage->setFixedSize(width, 1100);
             sheet.add(shot.name, shownPage);
-            EXPECT_FALSE(sheet.renderAll().isNull());
+            sheet.renderChecked();
         }
     }
 }

@@ -78,5 +78,7 @@ TEST(SkillMarkdownTest, Renders)
                                              u"Use this skill when the person hands you a PDF.\n\n- Read it\n- Fill it\n"_s });
     view->setFixedWidth(420);
     sheet.add(u"front-matter"_s, view);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.renderChecked();
+    EXPECT_TRUE(showsText(sheet.page(), u"Use this skill when the person hands you a PDF."_s));
+    EXPECT_FALSE(showsText(sheet.page(), u"---"_s));
 }

@@ -49,11 +49,16 @@ TEST(SkillWarningBannerTest, ALongSentenceWrapsWhileTheGlyphStaysOnItsFirstLine)
 TEST(SkillWarningBannerTest, Renders)
 {
     // One sheet per width: a sheet's column lays a wrapping piece out at the column's width.
+    QList<int> heights;
     for (const int width : { 260, 420 }) {
         RenderSheet sheet(u"skill-warning-banner-%1"_s.arg(width));
         auto *banner = new SkillWarningBanner({ .text = SkillCatalog::codeWarning() });
         banner->setFixedWidth(width);
         sheet.add(QString::number(width), banner);
-        EXPECT_FALSE(sheet.renderAll().isNull());
+        sheet.renderChecked();
+        EXPECT_TRUE(showsText(sheet.page(), SkillCatalog::codeWarning()));
+        heights.append(banner->height());
     }
+    // The warning wraps onto more lines where it has less room.
+    EXPECT_GT(heights.at(0), heights.at(1));
 }

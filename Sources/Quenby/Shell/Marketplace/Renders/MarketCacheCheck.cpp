@@ -102,33 +102,14 @@ QCoro::Task<CatalogSource::Slice> marketCountedPage(
     co_return CatalogSource::Slice(std::move(slice));
 }
 
-QCoro::Task<QList<McpCatalogEntry>> marketCountedShelf(std::shared_ptr<MarketCounts> counts, CatalogSource fixture)
+// A list read, counted by what it answered in `answered`.
+template<typename Item>
+QCoro::Task<QList<Item>> marketCountedList(
+    QCoro::Task<QList<Item>> reading, std::shared_ptr<MarketCounts> counts, qsizetype MarketCounts::*answered)
 {
-    ++counts->shelf;
-    QCoro::Task<QList<McpCatalogEntry>> reading = fixture.shelf();
-    QList<McpCatalogEntry> entries = co_await std::move(reading);
-    counts->shelfEntries += entries.size();
-    co_return QList<McpCatalogEntry>(std::move(entries));
-}
-
-QCoro::Task<QList<CatalogSkill>> marketCountedRecommended(
-    std::shared_ptr<MarketCounts> counts, SkillCatalogLoader fixture)
-{
-    ++counts->recommended;
-    QCoro::Task<QList<CatalogSkill>> reading = fixture.recommended();
-    QList<CatalogSkill> skills = co_await std::move(reading);
-    counts->recommendedSkills += skills.size();
-    co_return QList<CatalogSkill>(std::move(skills));
-}
-
-QCoro::Task<QList<DirectorySkill>> marketCountedSearch(
-    std::shared_ptr<MarketCounts> counts, SkillCatalogLoader fixture, QString query)
-{
-    ++counts->search;
-    QCoro::Task<QList<DirectorySkill>> reading = fixture.search(std::move(query));
-    QList<DirectorySkill> skills = co_await std::move(reading);
-    counts->foundSkills += skills.size();
-    co_return QList<DirectorySkill>(std::move(skills));
+    QList<Item> items = co_await std::move(reading);
+    (*counts).*answered += items.size();
+    co_return QList<Item>(std::move(items));
 }
 
 CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts, const CatalogSource &fixture)
@@ -137,7 +118,10 @@ CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts, const 
         [counts, fixture](QString search, std::optional<QString> cursor) {
             return marketCountedPage(counts, fixture, std::move(search), std::move(cursor));
         },
-        [counts, fixture] { return marketCountedShelf(counts, fixture); },
+        [counts, fixture] {
+            ++counts->shelf;
+            return marketCountedList(fixture.shelf(), counts, &MarketCounts::shelfEntries);
+        },
         [counts, fixture](McpCatalogEntry entry) {
             ++counts->server;
             return fixture.server(std::move(entry));
@@ -148,8 +132,14 @@ CatalogSource marketCountingCatalog(std::shared_ptr<MarketCounts> counts, const 
 SkillCatalogLoader marketCountingSkills(std::shared_ptr<MarketCounts> counts, const SkillCatalogLoader &fixture)
 {
     SkillCatalogLoader loader = fixture;
-    loader.recommended = [counts, fixture] { return marketCountedRecommended(counts, fixture); };
-    loader.search = [counts, fixture](QString query) { return marketCountedSearch(counts, fixture, std::move(query)); };
+    loader.recommended = [counts, fixture] {
+        ++counts->recommended;
+        return marketCountedList(fixture.recommended(), counts, &MarketCounts::recommendedSkills);
+    };
+    loader.search = [counts, fixture](QString query) {
+        ++counts->search;
+        return marketCountedList(fixture.search(std::move(query)), counts, &MarketCounts::foundSkills);
+    };
     return loader;
 }
 

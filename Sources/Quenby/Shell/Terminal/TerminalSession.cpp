@@ -1,11 +1,11 @@
 #include "TerminalSession.h"
 
+#include "Desktop/UrlOpener.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
-#include "Desktop/UrlOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +71,11 @@ void TerminalSession::setShowSearch(bool shown)
 void TerminalSession::setSurfaceCommand(std::optional<QString> command)
 {
     m_surfaceCommand = std::move(command);
+    if (m_view && m_view->props().relayed != m_surfaceCommand.has_value()) {
+        TerminalView::Props props = m_view->props();
+        props.relayed = m_surfaceCommand.has_value();
+        m_view->setProps(std::move(props));
+    }
 }
 
 void TerminalSession::setEndingReport(QString path)
@@ -101,6 +106,8 @@ TerminalView *TerminalSession::terminal()
             },
         .directoryChanged = {},
         .exited = [this](int code) { exited(code); },
+        // The commands sessions run attach to an agent's terminal.
+        .relayed = m_surfaceCommand.has_value(),
     };
     m_view = new TerminalView(std::move(props));
     return m_view;

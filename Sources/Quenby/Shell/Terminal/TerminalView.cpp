@@ -1,5 +1,6 @@
 #include "TerminalView.h"
 
+#include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -9,7 +10,6 @@
 #include "Shell/Terminal/TerminalWords.h"
 #include "Support/LinkPolicy.h"
 #include "Support/TextRules.h"
-#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -643,7 +643,7 @@ void TerminalView::mousePressEvent(QMouseEvent *event)
         const QString address = m_engine->link(m_engine->cell(point.line, point.column).link);
         if (!address.isEmpty()) {
             if (const std::optional<QUrl> openable = LinkPolicy::openable(QUrl(address)); openable && m_props.openLink)
-                m_props.openLink(*openable);
+                askToOpen(*openable, point);
             return;
         }
     }
@@ -766,7 +766,10 @@ void TerminalView::paste()
     if (text.isEmpty())
         return;
     setScrollOffset(0);
-    if (!m_engine->bracketedPaste() && actsAsTyped(text)) {
+    // Behind a relay the engine judges the relay, which is raw and in front whatever reads at
+    // the far end: the brackets the far program asked for count only on the person's word.
+    const bool bracketed = m_engine->bracketedPaste() && (!m_props.relayed || m_pastesTrusted);
+    if (!bracketed && actsAsTyped(text)) {
         askToPaste(text);
         return;
     }
@@ -802,16 +805,65 @@ void TerminalView::askToPaste(const QString &text)
             if (allow)
                 m_engine->paste(text);
         },
-        TerminalWords::pasteLines().message };
+        TerminalWords::pasteLines().message, {} };
+    // Only a program that asked for brackets can be trusted with them.
+    if (m_props.relayed && m_engine->bracketedPaste())
+        asked.always = [this] { m_pastesTrusted = true; };
+    askForPerson(std::move(asked));
+}
+
+void TerminalView::askToOpen(const QUrl &address, TerminalPoint point)
+{
+    // The host as the resolver reads it (punycode), so letters from another script that look
+    // like Latin ones cannot pass for a known name.
+    const QString shown = shownSafely(address.toString(QUrl::FullyEncoded));
+    if (linkText(point) == shown) {
+        m_props.openLink(address);
+        return;
+    }
+    askForPerson({ Question::openLink,
+        [this, address](bool allow) {
+            if (allow && m_props.openLink)
+                m_props.openLink(address);
+        },
+        TerminalWords::openLink().message + u"\n"_s + shownStart(shown), {} });
+}
+
+QString TerminalView::linkText(TerminalPoint point) const
+{
+    const quint16 link = m_engine->cell(point.line, point.column).link;
+    int first = point.column;
+    while (first > 0 && m_engine->cell(point.line, first - 1).link == link)
+        --first;
+    QString text;
+    for (int column = first; column < m_engine->columns(); ++column) {
+        const TerminalCell cell = m_engine->cell(point.line, column);
+        if (cell.link != link)
+            break;
+        if (cell.has(TerminalCell::continuation))
+            continue;
+        for (const char32_t character : cell.text) {
+            if (character != 0)
+                text += QString::fromUcs4(&character, 1);
+        }
+    }
+    return text;
+}
+
+void TerminalView::askForPerson(Asked asked)
+{
     if (!m_open) {
         showQuestion(std::move(asked));
         return;
     }
     // Asked again, the person means the newest clipboard; the question on show stays put.
-    if (m_open->question == Question::pasteLines) {
+    if (m_open->question == Question::pasteLines && asked.question == Question::pasteLines) {
         m_open->then = std::move(asked.then);
         return;
     }
+    // Another link while one is asked about: the address on show is the one it would open.
+    if (m_open->question == asked.question)
+        return;
     // Behind a program's question the paste waits its turn rather than taking that question's
     // place: a card that changed under the pointer could take a click meant for the one the
     // person was reading, and the program's request is not the person's to lose unanswered.
@@ -824,6 +876,14 @@ std::optional<TerminalView::Question> TerminalView::question() const
     if (!m_dialog || !m_open)
         return std::nullopt;
     return m_open->question;
+}
+
+void TerminalView::answerAlways()
+{
+    if (!m_open || !m_open->always)
+        return;
+    m_open->always();
+    answer(true);
 }
 
 void TerminalView::answer(bool allow)
@@ -855,8 +915,9 @@ QString TerminalView::questionMessage() const
         return {};
     if (m_refused == 0)
         return m_open->message;
-    const QString refused = m_open->question == Question::pasteLines ? TerminalWords::refusedDuringPaste(m_refused)
-                                                                     : TerminalWords::refusedAfterRequest(m_refused);
+    const bool persons = m_open->question == Question::pasteLines || m_open->question == Question::openLink;
+    const QString refused
+        = persons ? TerminalWords::refusedDuringPaste(m_refused) : TerminalWords::refusedAfterRequest(m_refused);
     return m_open->message + u"\n\n"_s + refused;
 }
 
@@ -866,14 +927,17 @@ void TerminalView::showQuestion(Asked asked)
     m_refused = 0;
     const TerminalWords::Question words = m_open->question == Question::pasteLines ? TerminalWords::pasteLines()
         : m_open->question == Question::clipboardRead                              ? TerminalWords::clipboardRead()
+        : m_open->question == Question::openLink                                   ? TerminalWords::openLink()
                                                                                    : TerminalWords::clipboardWrite();
     KitDialog::Props props;
     props.title = words.title;
     props.message = questionMessage();
-    props.actions = {
-        { TerminalWords::cancel(), KitRole::cancel, false, [this] { answer(false); } },
-        { TerminalWords::allow(), KitRole::primary, false, [this] { answer(true); } },
-    };
+    props.actions = { { TerminalWords::cancel(), KitRole::cancel, false, [this] { answer(false); } } };
+    if (m_open->always)
+        props.actions.append(
+            { TerminalWords::alwaysAllowHere(), KitRole::secondary, false, [this] { answerAlways(); } });
+    props.actions.append({ m_open->question == Question::openLink ? TerminalWords::open() : TerminalWords::allow(),
+        KitRole::primary, false, [this] { answer(true); } });
     m_dialog = new KitDialog(std::move(props), this);
     placeQuestion();
     m_dialog->show();

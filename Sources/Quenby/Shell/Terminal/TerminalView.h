@@ -28,10 +28,11 @@ class TerminalView final : public QWidget
     Q_OBJECT
 
 public:
-    // The questions asked before the clipboard is read or written for a program, or before text
-    // that could run as commands is pasted. One is open at a time: a program's clipboard
-    // requests that come meanwhile are refused at once and counted in the open question.
-    enum class Question { pasteLines, clipboardRead, clipboardWrite };
+    // The questions asked before the clipboard is read or written for a program, before text
+    // that could run as commands is pasted, or before a link opens whose text is not its
+    // address. One is open at a time: a program's clipboard requests that come meanwhile are
+    // refused at once and counted in the open question.
+    enum class Question { pasteLines, clipboardRead, clipboardWrite, openLink };
 
     // The smallest grid a program is given, however small the view: a screen of one row or
     // one column leaves most programs nothing to lay out.
@@ -44,10 +45,16 @@ public:
         TerminalConfig config;
         // Forces the cursor's look (focused: a filled block) whatever has the focus.
         std::optional<bool> focusedLook;
-        // Links the person opens (Ctrl+click); only web and mail addresses are handed on.
+        // Links the person opens (Ctrl+click); only web and mail addresses are handed on, and
+        // one whose text is not its address only once the person has seen the address.
         std::function<void(const QUrl &)> openLink;
         std::function<void(const QString &)> directoryChanged;
         std::function<void(int)> exited;
+        // The program relays a terminal elsewhere (an agent's, through the attach command):
+        // it keeps this terminal raw and stays in front whatever reads the keys at the far
+        // end, so a multi-line paste is asked about even when the far program asked for
+        // brackets, until the person says it reads them.
+        bool relayed = false;
     };
 
     explicit TerminalView(Props props, QWidget *parent = nullptr);
@@ -83,6 +90,10 @@ public:
     // The question on show, and its answer (Allow true).
     [[nodiscard]] std::optional<Question> question() const;
     void answer(bool allow);
+    // The paste question's "Always Allow Here", when it offers it: the paste goes in, and
+    // this terminal trusts the brackets of the program behind its relay from now on.
+    void answerAlways();
+    [[nodiscard]] bool pastesTrusted() const { return m_pastesTrusted; }
 
     [[nodiscard]] QString preedit() const { return m_preedit; }
     // The frame of a screen cell, in the view's coordinates.
@@ -121,6 +132,8 @@ private:
         std::function<void(bool)> then;
         // The words under the title, before any count of refused requests.
         QString message;
+        // A third answer between Cancel and Allow ("Always Allow Here"), when offered.
+        std::function<void()> always;
     };
 
     void applyConfig();
@@ -129,6 +142,11 @@ private:
     void engineChanged();
     void askForProgram(Asked asked);
     void askToPaste(const QString &text);
+    void askToOpen(const QUrl &address, TerminalPoint point);
+    // A question the person's own action raised (a paste, a link): shown unless one is open.
+    void askForPerson(Asked asked);
+    // The text of the run of cells around `point` that name the same link.
+    [[nodiscard]] QString linkText(TerminalPoint point) const;
     void showQuestion(Asked asked);
     [[nodiscard]] QString questionMessage() const;
     void recountQuestion();
@@ -162,6 +180,8 @@ private:
     std::optional<Asked> m_waiting;
     // The program's requests refused since the open question was shown.
     int m_refused = 0;
+    // The person said the program behind this terminal's relay reads pastes in brackets.
+    bool m_pastesTrusted = false;
     KitDialog *m_dialog = nullptr;
     // Brings the count in the open question up to date, once for a burst of requests.
     QTimer m_recount;

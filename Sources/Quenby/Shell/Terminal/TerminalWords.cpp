@@ -25,6 +25,11 @@ Question clipboardWrite()
     return { u"Allow the terminal to change your clipboard?"_s, {} };
 }
 
+Question openLink()
+{
+    return { u"Open this link?"_s, u"It opens this address:"_s };
+}
+
 QString clipboardWriteShowing(const QString &start)
 {
     return u"The program in this tab wants to put this on your clipboard:\n“"_s + start + u"”"_s;
@@ -49,6 +54,14 @@ QString refusedDuringPaste(int count)
 QString allow()
 {
     return u"Allow"_s;
+}
+QString alwaysAllowHere()
+{
+    return u"Always Allow Here"_s;
+}
+QString open()
+{
+    return u"Open"_s;
 }
 QString cancel()
 {

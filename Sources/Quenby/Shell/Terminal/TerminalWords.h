@@ -21,6 +21,8 @@ struct Question
 [[nodiscard]] Question pasteLines();
 [[nodiscard]] Question clipboardRead();
 [[nodiscard]] Question clipboardWrite();
+// Asked before a link is opened whose text is not the address it opens.
+[[nodiscard]] Question openLink();
 // The clipboard write question's message around the start of the text the program would put
 // there, given already cut and made safe to show.
 [[nodiscard]] QString clipboardWriteShowing(const QString &start);
@@ -32,6 +34,10 @@ struct Question
 // program asked.
 [[nodiscard]] QString refusedDuringPaste(int count);
 [[nodiscard]] QString allow();
+// The paste question's third answer in an agent's terminal: the program there reads pastes in
+// brackets, so this terminal stops asking.
+[[nodiscard]] QString alwaysAllowHere();
+[[nodiscard]] QString open();
 [[nodiscard]] QString cancel();
 
 // The terminal's accessible name.

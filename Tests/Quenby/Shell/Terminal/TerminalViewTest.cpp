@@ -1,6 +1,7 @@
 #include "Shell/Terminal/TerminalView.h"
 
 #include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitPopover.h"
@@ -9,7 +10,6 @@
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 #include "Terminal/TerminalEnvironment.h"
-#include "Design/WorkspaceFont.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -483,6 +483,56 @@ TEST(TerminalViewTest, BracketsAskedForByOutputTheProgramInFrontDoesNotReadStill
     terminal.view.answer(false);
 }
 
+// Behind a relay (an agent's terminal, whose attach command keeps this one raw and in front)
+// the far program's brackets prove nothing here: a multi-line paste asks, and offers to trust
+// them from then on; the answer holds for the terminal.
+TEST(TerminalViewTest, ARelayedTerminalAsksBeforeLinesUntilThePersonTrustsItsBrackets)
+{
+    ShownTerminal terminal;
+    TerminalView::Props props = terminal.view.props();
+    props.relayed = true;
+    terminal.view.setProps(props);
+    ASSERT_TRUE(terminal.startEcho());
+    // The pastes run on along one line and wrap at the screen's edge: read them as one run.
+    const auto ran = [&terminal](const QString &text) {
+        return test::spinFor([&] { return terminal.screen().remove(u'\n').contains(text); });
+    };
+
+    // Without brackets there is nothing to trust: only Cancel and Allow.
+    QGuiApplication::clipboard()->setText(u"echo one\nrm -rf ~/x"_s);
+    terminal.view.paste();
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    ASSERT_NE(terminal.dialog(), nullptr);
+    EXPECT_EQ(terminal.dialog()->props().actions.size(), 2);
+    terminal.view.answer(false);
+
+    terminal.view.engine().feed("\x1b[?2004h");
+    ASSERT_TRUE(terminal.view.engine().bracketedPaste());
+    terminal.view.paste();
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    const KitDialog *dialog = terminal.dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->props().actions.size(), 3);
+    EXPECT_EQ(dialog->props().actions[0].title, u"Cancel"_s);
+    EXPECT_EQ(dialog->props().actions[1].title, u"Always Allow Here"_s);
+    EXPECT_EQ(dialog->props().actions[2].title, u"Allow"_s);
+    terminal.view.answer(true);
+    ASSERT_TRUE(ran(u"^[[200~echo one^Mrm -rf ~/x^[[201~"_s));
+    EXPECT_FALSE(terminal.view.pastesTrusted());
+
+    QGuiApplication::clipboard()->setText(u"echo two\nls"_s);
+    terminal.view.paste();
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    terminal.view.answerAlways();
+    ASSERT_TRUE(ran(u"^[[200~echo two^Mls^[[201~"_s));
+    EXPECT_TRUE(terminal.view.pastesTrusted());
+
+    QGuiApplication::clipboard()->setText(u"echo three\npwd"_s);
+    terminal.view.paste();
+    EXPECT_FALSE(terminal.view.question());
+    ASSERT_TRUE(ran(u"^[[200~echo three^Mpwd^[[201~"_s));
+}
+
 TEST(TerminalViewTest, APasteWaitsBehindAProgramsQuestion)
 {
     ShownTerminal terminal;
@@ -640,17 +690,64 @@ TEST(TerminalViewTest, ControlClickOpensOnlyWebAndMailLinks)
     props.openLink = [&](const QUrl &url) { opened.append(url); };
     view.setProps(props);
     view.engine().feed("\x1b]8;;https://example.com/docs\x07"
-                       "docs\x1b]8;;\x07 "
+                       "https://example.com/docs\x1b]8;;\x07 "
                        "\x1b]8;;file:///etc/passwd\x07"
                        "file\x1b]8;;\x07");
-    ASSERT_EQ(view.engine().lineText(view.engine().screenTop()), u"docs file"_s);
+    ASSERT_EQ(view.engine().lineText(view.engine().screenTop()), u"https://example.com/docs file"_s);
     ASSERT_EQ(view.engine().link(view.engine().cell(view.engine().screenTop(), 1).link), u"https://example.com/docs"_s);
     ASSERT_EQ(view.pointAt(view.cellRect(0, 1).center()), (TerminalPoint { view.engine().screenTop(), 1 }));
+    // A link that shows its own address opens at once.
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 1).center());
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 6).center());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 26).center());
     // Without Ctrl a click selects, as anywhere else.
     QTest::mouseClick(&view, Qt::LeftButton, {}, view.cellRect(0, 2).center());
+    EXPECT_FALSE(view.question());
     EXPECT_EQ(opened, QList<QUrl>({ QUrl(u"https://example.com/docs"_s) }));
+}
+
+// A link whose text is not its address (any program can write one) opens only once the person
+// has seen the address it opens, its host as the resolver reads it: letters of another script
+// that look Latin show as punycode.
+TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray address;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] {
+        { "other text", "https://evil.example/steal", u"https://github.com/"_s, u"https://evil.example/steal"_s },
+        // "gіthub" with a Cyrillic і: the text looks like the address, but is not it.
+        { "look-alike host", "https://g\xd1\x96thub.com/", u"https://gіthub.com/"_s, u"https://xn--gthub-n2e.com/"_s },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        QList<QUrl> opened;
+        ShownTerminal terminal;
+        TerminalView &view = terminal.view;
+        TerminalView::Props props = view.props();
+        props.openLink = [&](const QUrl &url) { opened.append(url); };
+        view.setProps(props);
+        view.engine().feed(QByteArray("\x1b]8;;" + item.address + "\x07" + item.text.toUtf8() + "\x1b]8;;\x07"));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 2).center());
+        ASSERT_EQ(view.question(), TerminalView::Question::openLink);
+        const KitDialog *dialog = terminal.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->props().title, u"Open this link?"_s);
+        EXPECT_TRUE(dialog->props().message.endsWith(u"\n"_s + item.shown)) << dialog->props().message.toStdString();
+        ASSERT_EQ(dialog->props().actions.size(), 2);
+        EXPECT_EQ(dialog->props().actions[1].title, u"Open"_s);
+        EXPECT_TRUE(opened.isEmpty());
+        view.answer(false);
+        EXPECT_TRUE(opened.isEmpty());
+
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 2).center());
+        ASSERT_EQ(view.question(), TerminalView::Question::openLink);
+        view.answer(true);
+        EXPECT_EQ(opened, QList<QUrl>({ QUrl::fromEncoded(item.address) }));
+    }
 }
 
 TEST(TerminalViewTest, NewSettingsReachALiveTerminal)
@@ -704,7 +801,8 @@ TEST(TerminalViewTest, BackgroundFollowsTheScheme)
 // DECSCNM, the visual bell of `tput flash`: the whole screen with its colours changed places.
 TEST(TerminalViewTest, ReverseVideoSwapsTheScreensColours)
 {
-    const auto rgb = [](quint32 color) { return QColor::fromRgb(int(color >> 16), int((color >> 8) & 0xff), int(color & 0xff)); };
+    const auto rgb
+        = [](quint32 color) { return QColor::fromRgb(int(color >> 16), int((color >> 8) & 0xff), int(color & 0xff)); };
     for (const bool dark : { true, false }) {
         ShownTerminal terminal(dark, { 480, 160 });
         const TerminalConfig::Colors colors = TerminalConfig::colorsFor(dark);
@@ -713,7 +811,8 @@ TEST(TerminalViewTest, ReverseVideoSwapsTheScreensColours)
         const QImage reversed = test::picture(terminal.view);
         test::RenderSheet::save(reversed, dark ? u"terminal-reverse-video-dark"_s : u"terminal-reverse-video-light"_s);
         EXPECT_TRUE(test::sameColor(reversed.pixelColor(2, 2), rgb(colors.foreground))) << dark;
-        EXPECT_TRUE(test::sameColor(reversed.pixelColor(reversed.width() - 3, reversed.height() - 3), rgb(colors.foreground)))
+        EXPECT_TRUE(
+            test::sameColor(reversed.pixelColor(reversed.width() - 3, reversed.height() - 3), rgb(colors.foreground)))
             << dark;
         terminal.view.engine().feed("\x1b[?5l");
         QApplication::processEvents();

@@ -232,12 +232,19 @@ bool libraryConnections(const LaunchRender::Request &request)
         platform->setLibraryFocus(github);
         context.setSigningIn({ { github, QUrl(sampleSignInAddress.toString()) } });
         context.setSignInStates({ { github, McpSignInState::pending() } });
-    } else if (state == u"page-signed-in") {
+    } else if (state == u"page-signed-in" || state == u"page-needs-signin") {
+        // A sign-in state shows only on a connection whose sign-in a credential holds: the
+        // sample's GitHub gets one, so the two scenes draw the two states.
+        QList<PlatformMcp> mcps = platform->mcps();
+        for (PlatformMcp &mcp : mcps) {
+            if (mcp.id == github)
+                mcp.signIn = u"github-sign-in"_s;
+        }
+        context.setMcps(std::move(mcps));
         platform->setLibraryFocus(github);
-        context.setSignInStates({ { github, McpSignInState::signedIn(sampleGitHubLogin.toString()) } });
-    } else if (state == u"page-needs-signin") {
-        platform->setLibraryFocus(github);
-        context.setSignInStates({ { github, McpSignInState::needsSignIn() } });
+        context.setSignInStates({ { github,
+            state == u"page-signed-in" ? McpSignInState::signedIn(sampleGitHubLogin.toString())
+                                       : McpSignInState::needsSignIn() } });
     }
     return libraryPage(request, AppSection::Page::connections, *platform, LaunchRender::window());
 }

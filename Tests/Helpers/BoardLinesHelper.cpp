@@ -17,7 +17,7 @@
 #include "Shell/Teams/Lines/BoardLinePopover.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/LineEditPieces.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include "Fakes/Platform/FakeAgentsArea.h"

@@ -1,5 +1,6 @@
 #include "BoardCard.h"
 
+#include "Board/Canvas.h"
 #include "Board/CanvasPlaceable.h"
 #include "Support/JsonMembers.h"
 #include "Support/JsonRead.h"
@@ -52,7 +53,7 @@ std::optional<BoardCard> BoardCard::fromJSON(const JSONValue &json)
     card.id = *id;
     card.kind = *kind;
     card.agent = *agent;
-    card.frame = CanvasRect { *x, *y, *w, *h };
+    card.frame = Canvas::held(CanvasRect { *x, *y, *w, *h });
     card.extra = *object;
     for (const QStringView key : known)
         card.extra.remove(key.toString());

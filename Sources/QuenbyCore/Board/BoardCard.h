@@ -37,7 +37,10 @@ struct BoardCard
 
     // Nothing unless the value is an object whose "id" is a UUID in its plain hyphenated form
     // (either case), "kind" and "agent" are non-empty strings and "x", "y", "w", "h" are finite
-    // numbers. No size rule: a zero or negative width reads unchanged.
+    // numbers. The frame is held within the canvas's bounds (Canvas::held): every reader of a
+    // layout (the platform's, this computer's copy, the unsaved edits) comes through here, so
+    // no card sits farther away than the board can draw a line to. No other size rule: a zero
+    // or negative width reads unchanged.
     [[nodiscard]] static std::optional<BoardCard> fromJSON(const JSONValue &json);
     // The kept keys with the fields on top, so a stale copy in `extra` never wins; the id in
     // lower case.

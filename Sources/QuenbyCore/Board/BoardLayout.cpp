@@ -2,6 +2,8 @@
 
 #include "Support/DecodingError.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -45,12 +47,18 @@ JSONValue BoardLayout::json() const
 BoardLayout BoardLayout::kept() const
 {
     BoardLayout local;
-    local.cards = cards;
-    for (BoardCard &card : local.cards) {
+    local.cards.reserve(std::min(cards.size(), keptCards));
+    for (const BoardCard &card : cards) {
+        if (local.cards.size() == keptCards)
+            break;
+        if (card.kind.size() > keptTextLength || card.agent.size() > keptTextLength)
+            continue;
+        BoardCard kept = card;
+        kept.extra = {};
         const JSONValue zoom = card.extra.value(BoardCard::zoomKey.toString());
-        card.extra = {};
         if (zoom.number())
-            card.extra.insert(BoardCard::zoomKey.toString(), zoom);
+            kept.extra.insert(BoardCard::zoomKey.toString(), zoom);
+        local.cards.append(std::move(kept));
     }
     qsizetype room = keptUnreadableBytes;
     for (const JSONValue &entry : unreadable) {

@@ -29,10 +29,15 @@ struct BoardLayout
 
     // The most of `unreadable`, as JSON text, that this computer's copy keeps.
     static constexpr qsizetype keptUnreadableBytes = 64 * 1024;
+    // The most cards this computer's copy keeps, and the longest kind and agent text of a card
+    // it keeps (an agent's id is 16 characters, a kind a word).
+    static constexpr qsizetype keptCards = 1000;
+    static constexpr qsizetype keptTextLength = 64;
 
-    // What this computer keeps of the layout so the board opens at once: the cards as the
-    // board reads them (of their own keys only a content zoom), the entries it cannot read in order as
-    // far as `keptUnreadableBytes` allows, and none of the document's own keys. The platform
+    // What this computer keeps of the layout so the board opens at once: the first
+    // `keptCards` cards whose kind and agent are no longer than `keptTextLength`, as the board
+    // reads them (of their own keys only a content zoom), the entries it cannot read in order
+    // as far as `keptUnreadableBytes` allows, and none of the document's own keys. The platform
     // sends the layout however large; the settings it lands among stay small. The board saves
     // only after a read of the platform's whole layout, so nothing left out here is lost there.
     [[nodiscard]] BoardLayout kept() const;

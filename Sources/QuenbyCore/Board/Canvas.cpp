@@ -125,10 +125,16 @@ QHash<QUuid, CanvasRect> translated(const QHash<QUuid, CanvasRect> &frames, doub
     return moved;
 }
 
+CanvasRect held(const CanvasRect &frame)
+{
+    const auto within = [](double value) { return std::isfinite(value) ? std::clamp(value, -reach, reach) : 0.0; };
+    return { within(frame.x), within(frame.y), within(frame.w), within(frame.h) };
+}
+
 CanvasRect settled(const CanvasRect &frame)
 {
-    return { snap(frame.x), snap(frame.y), clampedTo(snap(frame.w), minimumSize.w, maximumSize.w),
-        clampedTo(snap(frame.h), minimumSize.h, maximumSize.h) };
+    return held({ snap(frame.x), snap(frame.y), clampedTo(snap(frame.w), minimumSize.w, maximumSize.w),
+        clampedTo(snap(frame.h), minimumSize.h, maximumSize.h) });
 }
 
 CanvasRect resized(const CanvasRect &frame, Edge from, CanvasPoint by)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quenby {
 
@@ -23,24 +24,39 @@ QList<CanvasPoint> LineRoute::samples(double step) const
 {
     // How many points each piece gives, counted first: the routing asks for the samples of
     // every candidate route, and growing the list a point at a time was most of its cost.
-    QList<int> counts;
-    counts.reserve(pieces.size());
-    qsizetype total = 1;
+    // The pieces' lengths come first, so a route too long for the step is sampled coarser
+    // before any count is made: a count is a double until it is known to be small.
+    QList<double> lengths;
+    lengths.reserve(pieces.size());
+    double whole = 0;
+    qsizetype fewest = 1;
     CanvasPoint q = start;
     for (const Piece &piece : pieces) {
         const CanvasPoint e = piece.to;
-        int n = 0;
-        if (piece.kind == Piece::Kind::line) {
-            n = std::max(1, int(std::ceil(routePointDistance(q, e) / step)));
-        } else {
-            const double hull = routePointDistance(q, piece.c1) + routePointDistance(piece.c1, piece.c2)
-                + routePointDistance(piece.c2, e);
-            n = std::max(2, int(std::ceil(hull / step)));
-        }
-        counts.append(n);
-        total += n;
+        const bool line = piece.kind == Piece::Kind::line;
+        lengths.append(line ? routePointDistance(q, e)
+                            : routePointDistance(q, piece.c1) + routePointDistance(piece.c1, piece.c2)
+                                + routePointDistance(piece.c2, e));
+        whole += lengths.last();
+        fewest += line ? 1 : 2;
         q = e;
     }
+    const qsizetype room = mostSamples - 1 - 2 * pieces.size();
+    if (!(whole / step <= double(room)))
+        step = room > 0 ? whole / double(room) : std::numeric_limits<double>::infinity();
+    // A route of no length, or one whose length is not a number, gives each piece's fewest.
+    const bool even = step > 0 && std::isfinite(step);
+    QList<int> counts;
+    counts.reserve(pieces.size());
+    qsizetype total = 1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const int least = pieces[i].kind == Piece::Kind::line ? 1 : 2;
+        const double wanted = even ? std::ceil(lengths[i] / step) : 0;
+        const int n = wanted > least ? int(wanted) : least;
+        counts.append(n);
+        total += n;
+    }
+    Q_ASSERT(total <= std::max(mostSamples, fewest));
     QList<CanvasPoint> out(total);
     CanvasPoint *point = out.data();
     *point++ = start;

@@ -37,9 +37,15 @@ struct LineRoute
     // Found by the search around obstacles, not a direct curve.
     bool detoured = false;
 
+    // The most samples one route gives beyond the fewest its pieces need (one a straight piece,
+    // two a curve): past it the step grows with the route's length, so a line between two far
+    // cards costs what a long line on a person's board costs.
+    static constexpr qsizetype mostSamples = 2048;
+
     [[nodiscard]] CanvasPoint end() const;
     // Points along the path, starting with `start`, about `step` apart; each piece's end is
-    // among them.
+    // among them. At most max(mostSamples, 1 + 2 × pieces) of them: a route longer than that
+    // many steps is sampled at the step that fits.
     [[nodiscard]] QList<CanvasPoint> samples(double step) const;
     // Halfway along the path (where the popover and busy mark go).
     [[nodiscard]] CanvasPoint middle() const;

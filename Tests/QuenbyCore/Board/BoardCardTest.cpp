@@ -131,3 +131,30 @@ TEST(BoardCardTest, TheCanvasArrangesBoardCardsByAgent)
     EXPECT_NE(arranged[1].frame.y, arranged[0].frame.y);
     EXPECT_EQ(Canvas::readingOrder(cards).first().id, cards[2].id);
 }
+
+TEST(BoardCardTest, AFrameIsHeldWithinTheCanvasEachNumberByItself)
+{
+    struct Case
+    {
+        const char *what;
+        QString key;
+        QByteArray value;
+        CanvasRect frame;
+    };
+    const double reach = Canvas::reach;
+    const QList<Case> cases {
+        { "x at the bound stays", u"x"_s, "100000", { reach, -20.5, 400, 188 } },
+        { "x far right", u"x"_s, "1e10", { reach, -20.5, 400, 188 } },
+        { "y far up", u"y"_s, "-1e300", { 10, -reach, 400, 188 } },
+        { "a width past the canvas", u"w"_s, "1.3e10", { 10, -20.5, reach, 188 } },
+        { "a height far below zero", u"h"_s, "-5e9", { 10, -20.5, 400, -reach } },
+        { "a negative width within the bounds is kept", u"w"_s, "-30", { 10, -20.5, -30, 188 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto card = BoardCard::fromJSON(boardCardWith(c.key, c.value));
+        ASSERT_TRUE(card.has_value());
+        EXPECT_EQ(card->frame, c.frame);
+        EXPECT_EQ(BoardCard::fromJSON(card->json()), card) << "a held frame reads back as it is";
+    }
+}

@@ -1,8 +1,13 @@
 #include "Board/BoardLayout.h"
 
+#include "Board/BoardSyncUnsaved.h"
+#include "Board/Canvas.h"
+#include "Board/PlatformBoard.h"
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -90,4 +95,65 @@ TEST(BoardLayoutTest, TheKeptCopyHoldsWhatTheBoardReadsAndUnreadableEntriesOnlyT
     // The layout itself is untouched: the platform's save still carries everything.
     EXPECT_EQ(layout.unreadable.size(), 40);
     EXPECT_EQ(layout.extra.value(u"theme"_s), JSONValue(u"dusk"_s));
+}
+
+TEST(BoardLayoutTest, TheKeptCopyLeavesOutCardsPastItsLimits)
+{
+    const auto card = [](int n, QString kind, QString agent) {
+        return BoardCard { .id = QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
+            .kind = std::move(kind),
+            .agent = std::move(agent),
+            .frame = { 0, 0, 400, 188 },
+            .extra = {} };
+    };
+    const QString longest(BoardLayout::keptTextLength, u'k');
+    const QString tooLong(BoardLayout::keptTextLength + 1, u'k');
+    BoardLayout layout;
+    layout.cards = { card(1, u"agent"_s, u"agt-000000000001"_s), card(2, tooLong, u"agt-000000000002"_s),
+        card(3, u"agent"_s, QString(1'000'000, u'a')), card(4, longest, longest) };
+    BoardLayout kept = layout.kept();
+    ASSERT_EQ(kept.cards.size(), 2);
+    EXPECT_EQ(kept.cards[0].id, layout.cards[0].id);
+    EXPECT_EQ(kept.cards[1].id, layout.cards[3].id) << "texts at the limit are kept";
+
+    BoardLayout crowded;
+    for (int n = 0; n < BoardLayout::keptCards + 5; ++n)
+        crowded.cards.append(card(n, u"agent"_s, u"agt-000000000001"_s));
+    kept = crowded.kept();
+    ASSERT_EQ(kept.cards.size(), BoardLayout::keptCards);
+    EXPECT_EQ(kept.cards.last().id, crowded.cards[BoardLayout::keptCards - 1].id) << "the first ones, in order";
+}
+
+TEST(BoardLayoutTest, EveryReaderOfALayoutHoldsAFarCardWithinTheCanvas)
+{
+    // Two cards ten billion points apart: the layout as the platform sends it, as this
+    // computer keeps it, and inside the unsaved edits.
+    const QByteArray layout = R"({"v":1,"cards":[
+        {"id":"6f1c2a9e-0b7d-4c1e-9a3f-2d5e8b7c4a10","kind":"agent","agent":"agt-0123456789ab","x":0,"y":0,"w":400,"h":188},
+        {"id":"0f0e0d0c-0b0a-4908-8706-050403020100","kind":"agent","agent":"agt-00000000beef","x":1e10,"y":-1e10,"w":400,"h":188}]})";
+    struct Case
+    {
+        const char *reader;
+        std::function<BoardLayout()> read;
+    };
+    const QList<Case> cases {
+        { "the platform's board", [&] {
+             const auto board = PlatformBoard::fromJSON(
+                 *json(R"({"id":"brd-00000000cafe","name":"Far","layout":)" + layout + "}").object());
+             return board ? board->layout : BoardLayout {};
+         } },
+        { "this computer's copy", [&] { return BoardLayout::decode(layout); } },
+        { "the unsaved edits", [&] {
+             const auto unsaved = BoardSyncUnsaved::fromJSON(
+                 json(R"({"layout":)" + layout + R"(,"version":3,"changed":[],"removed":[]})"));
+             return unsaved ? unsaved->layout : BoardLayout {};
+         } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reader);
+        const BoardLayout read = c.read();
+        ASSERT_EQ(read.cards.size(), 2);
+        EXPECT_EQ(read.cards[0].frame, (CanvasRect { 0, 0, 400, 188 }));
+        EXPECT_EQ(read.cards[1].frame, (CanvasRect { Canvas::reach, -Canvas::reach, 400, 188 }));
+    }
 }

@@ -97,3 +97,47 @@ TEST(LineRouteTest, RoundedCornersTakeAtMostTheTurnRadiusAndHalfEachLeg)
     EXPECT_EQ(LineRouting::rounded({{0, 0}, {0.5, 0}}), QList<LineRoute::Piece>{});
     EXPECT_TRUE(LineRouting::rounded({}).isEmpty());
 }
+
+TEST(LineRouteTest, ALongRouteIsSampledCoarserSoItGivesBoundedSamples)
+{
+    LineRoute curve;
+    curve.start = { 0, 0 };
+    curve.pieces = { LineRoute::Piece::cubic({ 1e10, 0 }, { 170, 0 }, { 1e10 - 170, 0 }) };
+    LineRoute bent = straightRoute({ 0, 0 }, { { 1e10, 0 }, { 1e10, 5 }, { 2e10, 5 } });
+    struct Case
+    {
+        const char *what;
+        LineRoute route;
+        double step;
+        qsizetype most;
+    };
+    const QList<Case> cases {
+        { "a straight piece ten billion long", straightRoute({ 0, 0 }, { { 1e10, 0 } }), 6, LineRoute::mostSamples },
+        { "a curve ten billion long", curve, 4, LineRoute::mostSamples },
+        { "a count past what an int holds", straightRoute({ 0, 0 }, { { 1e12, 0 } }), 1, LineRoute::mostSamples },
+        { "long and short pieces together", bent, 2, LineRoute::mostSamples },
+        { "more pieces than the bound: each gives its fewest", straightRoute({ 0, 0 }, QList<CanvasPoint>(3000, { 1e9, 1e9 })),
+            2, 3001 },
+        { "a step of zero on a long route", straightRoute({ 0, 0 }, { { 1e10, 0 } }), 0, LineRoute::mostSamples },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<CanvasPoint> points = c.route.samples(c.step);
+        EXPECT_LE(points.size(), c.most);
+        EXPECT_GE(points.size(), 1 + c.route.pieces.size());
+        EXPECT_EQ(points.first(), c.route.start);
+        EXPECT_EQ(points.last(), c.route.end());
+    }
+    // Evenly spaced still, at the step that fits.
+    const QList<CanvasPoint> even = straightRoute({ 0, 0 }, { { 1e10, 0 } }).samples(6);
+    ASSERT_GT(even.size(), 1000);
+    EXPECT_NEAR(even[1].x, 1e10 / double(even.size() - 1), 1);
+    EXPECT_NEAR(even[even.size() / 2].x - even[even.size() / 2 - 1].x, even[1].x, 1);
+    // The middle, the arrow ends and the router's own curve test go through the same samples.
+    EXPECT_NEAR(curve.middle().x, 5e9, 1e7);
+    const LineRoute routed = LineRouting::route({ 0, 0, 400, 188 }, { 1e10, -1e10, 400, 188 }, { { 5e9, -5e9, 400, 188 } });
+    EXPECT_LE(routed.samples(LineRouting::margin).size(), LineRoute::mostSamples);
+    const CanvasPoint end = routed.end();
+    EXPECT_TRUE(end.x >= 1e10 && end.x <= 1e10 + 400 && end.y >= -1e10 && end.y <= -1e10 + 188)
+        << "the route reaches the far card: " << end.x << ", " << end.y;
+}

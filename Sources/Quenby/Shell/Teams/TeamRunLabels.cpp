@@ -15,7 +15,7 @@
 #include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/LeadTab.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Shell/Teams/TeamPill.h"

@@ -1,6 +1,10 @@
 #include "Shell/Board/BoardCanvasPage.h"
 
 #include "Board/BoardAddList.h"
+#include "Support/JSONValue.h"
+#include "Shell/Teams/Lines/LinesLayer.h"
+#include "Board/LineRoute.h"
+#include "Board/Canvas.h"
 #include "Board/BoardCanvasWords.h"
 #include "Board/CanvasKeyboard.h"
 #include "Board/BoardLayout.h"
@@ -866,6 +870,37 @@ TEST(BoardCanvasPageTest, AClickOnALineSelectsItAndClearsTheCardsAndTheCanvasHea
     BoardPageWorld::settle();
     EXPECT_EQ(page.surface().props().asking, ringed) << "the set still goes to the canvas";
     EXPECT_EQ(page.surface().props().askingWords, std::nullopt) << "no words while a line is drawn";
+}
+
+TEST(BoardCanvasPageTest, ABoardWhoseLineJoinsFarCardsOpensWithItsCardHeldAndItsLineBounded)
+{
+    // The platform's document puts one card ten billion points from the other, a line
+    // between them.
+    BoardPageWorld world;
+    world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+    world.fixture.platform.replace(bcpAgent(2, u"Bo"_s));
+    const QString near = canvasCard(1, {}).agent, far = canvasCard(2, {}).agent;
+    const QByteArray document = R"({"id":"brd-00000000cafe","name":"Far","layoutVersion":1,"layout":{"v":1,"cards":[
+        {"id":")" + canvasCardId(1).toString(QUuid::WithoutBraces).toUtf8() + R"(","kind":"agent","agent":")" + near.toUtf8()
+        + R"(","x":0,"y":0,"w":400,"h":188},
+        {"id":")" + canvasCardId(2).toString(QUuid::WithoutBraces).toUtf8() + R"(","kind":"agent","agent":")" + far.toUtf8()
+        + R"(","x":1e10,"y":1e10,"w":400,"h":188}]},
+        "edges":[{"from":")" + near.toUtf8() + R"(","to":")" + far.toUtf8() + R"(","may":["send_message"]}],"edgesVersion":1})";
+    const std::optional<PlatformBoard> board = PlatformBoard::fromJSON(*JSONValue::fromJSON(document).object());
+    ASSERT_TRUE(board.has_value());
+    world.board->received(*board, world.fixture.platform.services().clock->now());
+    world.fixture.boards->setBoards({ *board });
+    BoardCanvasPage &page = world.show();
+
+    const std::optional<BoardCard> held = world.board->agentCard(far);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->frame, (CanvasRect { Canvas::reach, Canvas::reach, 400, 188 }));
+    ASSERT_NE(page.lines(), nullptr);
+    ASSERT_EQ(page.lines()->drawn().size(), 1) << "the line is drawn";
+    const LineRoute &route = page.lines()->drawn().first().route;
+    EXPECT_LE(route.samples(2).size(), LineRoute::mostSamples);
+    EXPECT_GT(world.lines().hitSegments().size(), 0);
+    EXPECT_LE(world.lines().hitSegments().size(), LineRoute::mostSamples);
 }
 
 TEST(BoardCanvasPageTest, TheRenderHookOpensTheLaunchSheetWithThePanelClosed)

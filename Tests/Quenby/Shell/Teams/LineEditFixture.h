@@ -8,7 +8,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/LineEditPieces.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include "../Board/CanvasSurfaceFixture.h"

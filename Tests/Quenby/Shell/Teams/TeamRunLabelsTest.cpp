@@ -7,7 +7,7 @@
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/PlainTooltip.h"
 #include "Shell/Teams/LeadTab.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Shell/Teams/TeamPill.h"
 #include "Testing/CanvasProbe.h"
 

@@ -5,7 +5,7 @@
 #include "Board/LinePair.h"
 #include "Cloud/CloudWords.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 
 #include <QCoreApplication>
 

@@ -13,7 +13,7 @@
 #include "Shell/Teams/Lines/ConnectCatcher.h"
 #include "Shell/Teams/Lines/LinesBanner.h"
 #include "Shell/Teams/Lines/LinesEscapeButton.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include <QEvent>

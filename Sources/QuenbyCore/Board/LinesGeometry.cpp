@@ -1,4 +1,4 @@
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 
 #include <algorithm>
 

@@ -116,6 +116,11 @@ void AppState::showSettings() const
         m_showSettings();
 }
 
+std::optional<QString> AppState::keepingFailure() const
+{
+    return m_options.defaults ? m_options.defaults->keepingFailure() : std::nullopt;
+}
+
 void AppState::setError(std::optional<QString> error)
 {
     if (m_error == error)

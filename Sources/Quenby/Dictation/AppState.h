@@ -125,6 +125,9 @@ public:
     // The failure sentence the settings page shows until it is dismissed.
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    // Why the standard store is not keeping every setting for later launches, while that
+    // lasts (DefaultsStore::keepingFailure); the settings page shows it too.
+    [[nodiscard]] std::optional<QString> keepingFailure() const;
 
     // The desktop asks for no Accessibility trust or microphone consent on Linux, so both
     // start granted; what the display offers the keys and the paste (its reader) decides the

@@ -314,8 +314,8 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
     auto *copy = new QAction(u"Copy"_s, m_banner);
     copy->setObjectName(u"settings-error-copy"_s);
     connect(copy, &QAction::triggered, this, [this] {
-        if (const std::optional<QString> &error = m_state.error())
-            QGuiApplication::clipboard()->setText(*error);
+        if (!m_banner->props().text.isEmpty())
+            QGuiApplication::clipboard()->setText(m_banner->props().text);
     });
     // A secondary click offers it in the kit's pop-over, as every menu inside the window.
     auto *bannerMenu = new QMenu(m_banner);
@@ -348,6 +348,7 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
         // A shortcut being recorded never outlives its page.
         m_state.endShortcutRecording();
         showTab();
+        refreshBanner();
     });
     connect(&m_state, &AppState::errorChanged, this, &SettingsView::refreshBanner);
     connect(&m_state, &AppState::accessibilityGrantedChanged, this, &SettingsView::refreshTabs);
@@ -518,11 +519,15 @@ void SettingsView::refreshTabs()
 
 void SettingsView::refreshBanner()
 {
+    // The last change's failure first; else settings that are not being kept, which stays
+    // until a write keeps them all and so offers no Dismiss.
     const std::optional<QString> &error = m_state.error();
+    const std::optional<QString> keeping = error ? std::nullopt : m_state.keepingFailure();
     KitBanner::Props props = m_banner->props();
-    props.text = error.value_or(QString());
+    props.text = error.value_or(keeping.value_or(QString()));
+    props.button = keeping ? std::nullopt : std::optional<QString>(u"Dismiss"_s);
     m_banner->setProps(std::move(props));
-    m_bannerArea->setVisible(error.has_value());
+    m_bannerArea->setVisible(error.has_value() || keeping.has_value());
 }
 
 int SettingsView::neededWidth(bool compact)
@@ -595,8 +600,10 @@ void SettingsView::resizeEvent(QResizeEvent *event)
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_state.refreshPermissions();
+        refreshBanner();
+    }
 }
 
 void SettingsView::hideEvent(QHideEvent *event)

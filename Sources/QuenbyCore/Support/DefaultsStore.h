@@ -3,6 +3,7 @@
 #include "Support/JSONValue.h"
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 #include <optional>
@@ -20,6 +21,12 @@ namespace quenby {
 class DefaultsStore
 {
 public:
+    // A value that is an object holding a finite number under this key (when it was kept, in
+    // milliseconds since the epoch) is a cache: something the application can make again, kept
+    // only to save time. A store that must leave something out to stay within its limits drops
+    // caches, the oldest first, before it leaves out anything else.
+    static constexpr QStringView cachedAtKey = u"cachedAt";
+
     virtual ~DefaultsStore() = default;
 
     // The value under `key`, or nothing when the key holds none.
@@ -38,6 +45,11 @@ public:
 
     // Removes `key`; a key that holds nothing counts as removed. Answers as `set` does.
     virtual bool remove(const QString &key) = 0;
+
+    // Why changes taken are not all being kept for later launches, for as long as that lasts
+    // (the file cannot be written, or some values were left out as too large); nothing when
+    // all is kept, and always nothing for a store that keeps nothing on disk.
+    [[nodiscard]] virtual std::optional<QString> keepingFailure() const { return std::nullopt; }
 
     // Typed reads. A key that holds a value of another type reads as missing: a text where a
     // Boolean is asked for is no Boolean, whatever it says.

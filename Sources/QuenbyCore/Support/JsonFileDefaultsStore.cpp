@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
@@ -309,9 +310,10 @@ struct JsonFileDefaultsStore::State
 
     bool write();
 
-    // Brings `merged` (and its text, `bytes`) within the reader's limit by putting back what
-    // `file` holds for the largest values `batch` changed, one at a time; every change when
-    // even that is not enough. The keys left out, none when it fitted.
+    // Brings `merged` (and its text, `bytes`) within the reader's limit: first by dropping its
+    // caches, oldest first, then by putting back what `file` holds for the largest values
+    // `batch` changed, one at a time; every change when even that is not enough. The keys of
+    // the person's values left out, none when it fitted.
     static QStringList fitDefaults(JSONValue::Object &merged, const JSONValue::Object &file,
         const QMap<QString, Unsaved> &batch, QByteArray &bytes);
 };
@@ -322,6 +324,36 @@ QStringList JsonFileDefaultsStore::State::fitDefaults(
     QStringList left;
     if (bytes.size() <= largestFile)
         return left;
+    // Caches the application can make again go first, the longest kept first.
+    QList<std::pair<double, QString>> caches;
+    for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
+        const std::optional<JSONValue> at = it->member(DefaultsStore::cachedAtKey.toString());
+        const std::optional<double> when = at ? at->number() : std::nullopt;
+        if (when && std::isfinite(*when))
+            caches.append({ *when, it.key() });
+    }
+    std::sort(caches.begin(), caches.end());
+    // A dropped entry saves its key, its value and the punctuation between them; the whole
+    // text is made again only once those savings reach what is over.
+    qsizetype over = bytes.size() - largestFile;
+    QStringList dropped;
+    for (const auto &[when, key] : std::as_const(caches)) {
+        over -= JSONValue(key).toJSON().size() + merged.value(key).toJSON().size() + 2;
+        merged.remove(key);
+        dropped.append(key);
+        if (over > 0)
+            continue;
+        bytes = JSONValue(merged).toJSON() + '\n';
+        over = bytes.size() - largestFile;
+        if (over <= 0)
+            break;
+    }
+    if (!dropped.isEmpty()) {
+        bytes = JSONValue(merged).toJSON() + '\n';
+        qCInfo(lcDefaults).noquote() << "Dropped kept copies from the defaults to make room:" << dropped.join(u", "_s);
+        if (bytes.size() <= largestFile)
+            return left;
+    }
     QList<std::pair<qsizetype, QString>> sizes;
     for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
         if (it->value)
@@ -540,6 +572,12 @@ std::optional<JsonFileDefaultsStore::WriteFailure> JsonFileDefaultsStore::lastWr
 {
     const std::lock_guard guard(m_state->mutex);
     return m_state->lastFailure;
+}
+
+std::optional<QString> JsonFileDefaultsStore::keepingFailure() const
+{
+    const std::optional<WriteFailure> failure = lastWriteFailure();
+    return failure ? std::optional<QString>(failure->sentence) : std::nullopt;
 }
 
 } // namespace quenby

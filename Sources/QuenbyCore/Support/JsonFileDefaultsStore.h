@@ -32,9 +32,10 @@ namespace quenby {
 //   not is narrowed, or refused when another user owns it), and the lock file beside it too.
 //   A wait for the lock ends after `Timing::lockWait`.
 // - The file is never written past `largestFile`, the most its reader takes: a write that
-//   would pass it leaves out the largest of its new values (each key keeps what the file
-//   held) until it fits, and says so in `lastWriteFailure`, so one huge value never costs the
-//   person every other setting.
+//   would pass it first drops caches (DefaultsStore::cachedAtKey), the oldest first, then
+//   leaves out the largest of its new values (each key keeps what the file held) until it
+//   fits, and says so in `lastWriteFailure`, so neither kept copies of things nor one huge
+//   value ever cost the person their other settings.
 // - A missing file reads as empty. So does a file that cannot be read, that is larger than
 //   `largestFile` or that is not a JSON object; it is left in place until the next write
 //   that has something to change, which first moves it aside to the same name with
@@ -113,6 +114,8 @@ public:
     // Why the last write failed, or which changes it left out as too large; nothing once a
     // write has succeeded whole.
     [[nodiscard]] std::optional<WriteFailure> lastWriteFailure() const;
+    // The sentence of lastWriteFailure.
+    [[nodiscard]] std::optional<QString> keepingFailure() const override;
 
 private:
     struct State;

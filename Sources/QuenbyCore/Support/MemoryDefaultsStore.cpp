@@ -71,4 +71,16 @@ void MemoryDefaultsStore::plantLocked(const QString &key, const JSONValue &value
         m_values.insert(key, value);
 }
 
+std::optional<QString> MemoryDefaultsStore::keepingFailure() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_keepingFailure;
+}
+
+void MemoryDefaultsStore::setKeepingFailure(std::optional<QString> failure)
+{
+    const QMutexLocker locker(&m_lock);
+    m_keepingFailure = std::move(failure);
+}
+
 } // namespace quenby

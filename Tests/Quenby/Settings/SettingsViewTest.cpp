@@ -64,6 +64,7 @@ protected:
         options.preferences = &preferences;
         options.updates = &updates;
         options.readsPermissions = readsPermissions;
+        options.defaults = standard;
         state = std::make_unique<AppState>(std::move(options));
         state->setPermissionReader([this] {
             ++permissionReads;
@@ -94,6 +95,8 @@ protected:
     std::unique_ptr<AppState> state;
     AppState::PermissionAnswers permissions;
     int permissionReads = 0;
+    // The standard store, which may say it is not keeping the settings.
+    std::shared_ptr<MemoryDefaultsStore> standard = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<MemoryDefaultsStore> terminalStore = std::make_shared<MemoryDefaultsStore>();
     TerminalPreferences terminalPreferences { terminalStore };
     // The terminal settings handed to the screen; none until a test hands them.
@@ -462,6 +465,34 @@ TEST_F(SettingsViewTest, ErrorShowsInABadBannerUntilDismissed)
     EXPECT_FALSE(state->error().has_value());
     EXPECT_FALSE(shownIn(*shown, banner));
     EXPECT_LT(frameIn(*shown, *shown->page()).top(), pageTop);
+}
+
+TEST_F(SettingsViewTest, SettingsNotBeingKeptShowInTheBannerWhileThatLasts)
+{
+    const QString sentence = u"Some settings were too large to keep and were left out."_s;
+    standard->setKeepingFailure(sentence);
+    view();
+    KitBanner *banner = shown->errorBanner();
+    ASSERT_TRUE(shownIn(*shown, banner)) << "seen as the page opens";
+    EXPECT_EQ(banner->props().tone, KitTone::bad);
+    EXPECT_EQ(banner->props().text, sentence);
+    EXPECT_FALSE(banner->props().button.has_value()) << "nothing to dismiss: it lasts until all is kept";
+
+    // A change's own failure comes first and can be dismissed; the lasting one shows again.
+    state->setError(u"Could not change Open at Login: not allowed"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(banner->props().text, u"Could not change Open at Login: not allowed"_s);
+    ASSERT_NE(banner->button(), nullptr);
+    banner->button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(banner->props().text, sentence);
+    EXPECT_TRUE(shownIn(*shown, banner));
+
+    // Once everything is kept, the next look at the page shows no banner.
+    standard->setKeepingFailure(std::nullopt);
+    state->setSettingsTab(SettingsTab::privacy);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownIn(*shown, banner));
 }
 
 TEST_F(SettingsViewTest, WithoutABindingTheThemeEditsTheStoredPreference)

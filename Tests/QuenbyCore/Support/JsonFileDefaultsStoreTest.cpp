@@ -418,6 +418,57 @@ TEST_F(JsonFileDefaultsStoreTest, AWriteThatWouldPassTheReadersLimitLeavesOutThe
     EXPECT_FALSE(later.value(u"board.layout.b"_s).has_value());
 }
 
+TEST_F(JsonFileDefaultsStoreTest, CachesAreDroppedOldestFirstBeforeAnySettingIsLeftOut)
+{
+    // Three kept copies fill most of the file; a setting of the person's then needs room.
+    const auto cache = [](double at, char16_t fill) {
+        return JSONValue(JSONValue::Object { { u"cachedAt"_s, JSONValue(at) },
+            { u"cards"_s, JSONValue(QString(JsonFileDefaultsStore::largestFile / 4, QChar(fill))) } });
+    };
+    const JSONValue setting(QString(JsonFileDefaultsStore::largestFile / 3, u's'));
+    {
+        const auto store = manualStore(path);
+        ASSERT_TRUE(store->set(u"board.layout.newest"_s, cache(3000, u'c')));
+        ASSERT_TRUE(store->set(u"board.layout.oldest"_s, cache(1000, u'a')));
+        ASSERT_TRUE(store->set(u"board.layout.middle"_s, cache(2000, u'b')));
+        ASSERT_TRUE(store->set(u"LarkwellFirstRun"_s, JSONValue(u"presented"_s)));
+        ASSERT_TRUE(store->flush());
+        ASSERT_EQ(store->lastWriteFailure(), std::nullopt);
+        EXPECT_EQ(store->keepingFailure(), std::nullopt);
+
+        ASSERT_TRUE(store->set(u"terminal.palette"_s, setting));
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(store->lastWriteFailure(), std::nullopt) << "nothing of the person's was left out";
+        EXPECT_EQ(store->value(u"terminal.palette"_s), setting);
+        EXPECT_FALSE(store->value(u"board.layout.oldest"_s).has_value()) << "the oldest copy went";
+        EXPECT_TRUE(store->value(u"board.layout.middle"_s).has_value()) << "one was enough";
+        EXPECT_TRUE(store->value(u"board.layout.newest"_s).has_value());
+    }
+    EXPECT_LE(QFileInfo(path).size(), JsonFileDefaultsStore::largestFile);
+    const JsonFileDefaultsStore later(path);
+    EXPECT_EQ(later.value(u"terminal.palette"_s), setting);
+    EXPECT_EQ(later.string(u"LarkwellFirstRun"_s), u"presented"_s);
+    EXPECT_FALSE(later.value(u"board.layout.oldest"_s).has_value());
+    EXPECT_TRUE(later.value(u"board.layout.newest"_s).has_value());
+}
+
+TEST_F(JsonFileDefaultsStoreTest, ASettingTooLargeEvenWithoutTheCachesIsLeftOutAndSaysSoLastingly)
+{
+    const JSONValue cache(JSONValue::Object { { u"cachedAt"_s, JSONValue(5.0) }, { u"cards"_s, JSONValue(u"c"_s) } });
+    const auto store = manualStore(path);
+    ASSERT_TRUE(store->set(u"board.layout.a"_s, cache));
+    ASSERT_TRUE(store->set(u"small"_s, JSONValue(true)));
+    ASSERT_TRUE(store->set(u"huge"_s, JSONValue(QString(JsonFileDefaultsStore::largestFile + 16, u'h'))));
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->value(u"huge"_s).has_value());
+    EXPECT_EQ(store->boolean(u"small"_s), true);
+    EXPECT_EQ(store->keepingFailure(), u"Some settings were too large to keep and were left out."_s);
+    // A later write that leaves nothing out clears it.
+    ASSERT_TRUE(store->set(u"small"_s, JSONValue(false)));
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->keepingFailure(), std::nullopt);
+}
+
 TEST_F(JsonFileDefaultsStoreTest, ChangesMadeOutsideAreSeenAtTheNextRead)
 {
     const auto store = manualStore(path);

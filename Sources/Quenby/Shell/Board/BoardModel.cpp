@@ -167,7 +167,7 @@ BoardModel::BoardModel(
     }
     connect(m_saver.get(), &BoardLayoutSaver::layoutChanged, this, [this] {
         publish();
-        m_storage.keep(m_layout, m_id);
+        m_storage.keep(m_layout, m_id, m_clock->now());
     });
     connect(m_saver.get(), &BoardLayoutSaver::saveSucceeded, this, [this] { setFailure(std::nullopt); });
     connect(
@@ -299,7 +299,7 @@ void BoardModel::edit(const BoardLayout &next)
 {
     m_saver->edit(next);
     publish();
-    m_storage.keep(m_layout, m_id);
+    m_storage.keep(m_layout, m_id, m_clock->now());
 }
 
 void BoardModel::publish()

@@ -41,12 +41,16 @@ std::optional<BoardLayout> BoardStorage::layout(const QString &board) const
     const std::optional<JSONValue> kept = m_defaults->value(layoutKey(board));
     if (!kept || !kept->object())
         return std::nullopt;
-    return BoardLayout::fromJSON(kept);
+    BoardLayout read = BoardLayout::fromJSON(kept);
+    read.extra.remove(DefaultsStore::cachedAtKey.toString());
+    return read;
 }
 
-void BoardStorage::keep(const BoardLayout &layout, const QString &board)
+void BoardStorage::keep(const BoardLayout &layout, const QString &board, const QDateTime &at)
 {
-    m_defaults->set(layoutKey(board), layout.kept().json());
+    JSONValue::Object object = layout.kept().json().object().value_or(JSONValue::Object {});
+    object.insert(DefaultsStore::cachedAtKey.toString(), JSONValue(double(at.toMSecsSinceEpoch())));
+    m_defaults->set(layoutKey(board), JSONValue(std::move(object)));
 }
 
 std::optional<CanvasView> BoardStorage::view(const QString &board) const

@@ -4,6 +4,7 @@
 #include "Board/BoardSyncUnsaved.h"
 #include "Board/CanvasView.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -15,7 +16,9 @@ class DefaultsStore;
 
 // What this computer keeps of each board so it opens at once, before the platform answers:
 // the layout as last edited here ("board.layout." + id, what BoardLayout::kept keeps of the
-// layout document: the platform may send one of any size), the canvas view
+// layout document: the platform may send one of any size; kept as a cache, stamped with when,
+// so a settings file that runs short of room drops the longest kept layouts before any of the
+// person's settings), the canvas view
 // ("board.view." + id, [offset x, offset y, zoom]) and the edits not saved yet ("board.unsaved."
 // + id, written by the board's layout saver, which shares this store). A live board keeps
 // them in the application's defaults, a sample board in a store of its own in memory that
@@ -41,7 +44,7 @@ public:
     // None when nothing is kept or the value is no JSON object; an object is read as far as
     // the layout document's own rules allow.
     [[nodiscard]] std::optional<BoardLayout> layout(const QString &board) const;
-    void keep(const BoardLayout &layout, const QString &board);
+    void keep(const BoardLayout &layout, const QString &board, const QDateTime &at);
 
     // None unless exactly three finite numbers are kept; the zoom comes back within the
     // canvas's limits.

@@ -273,7 +273,10 @@ TEST_F(BoardModelTest, ADragMovesItsGroupInTheShownLayoutOnlyUntilItSettles)
     model.settle({ bmId(1), bmId(2), bmId(3) });
     EXPECT_EQ(model.layout().cards[0].frame, (CanvasRect { 20, 20, 400, 180 }));
     EXPECT_TRUE(model.sync().pending());
-    EXPECT_EQ(kept(BoardStorage::layoutKey(kModelBoard)), model.layout().json());
+    // Kept as a cache stamped with the board's clock.
+    JSONValue::Object stamped = *model.layout().json().object();
+    stamped.insert(u"cachedAt"_s, JSONValue(double(time.clock().now().toMSecsSinceEpoch())));
+    EXPECT_EQ(kept(BoardStorage::layoutKey(kModelBoard)), JSONValue(stamped));
 
     // An unselected card moves alone.
     model.setSelection({ bmId(1), bmId(2) });

@@ -4,6 +4,8 @@
 #include "Support/JSONValue.h"
 #include "Support/MemoryDefaultsStore.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,13 +94,16 @@ TEST(BoardStorageTest, ALayoutIsKeptAsTheBoardReadsItWithItsUnreadableEntries)
     EXPECT_EQ(storage.layout(kStorageBoard), std::nullopt);
     BoardLayout sent = storageLayout();
     sent.cards.first().extra.insert(u"notes"_s, JSONValue(u"the platform's own"_s));
-    storage.keep(sent, kStorageBoard);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC);
+    storage.keep(sent, kStorageBoard, at);
     // Kept as a layout document, without the keys the board does not read (a card's content
     // zoom it does read): the platform's copy keeps those, and a save is only ever sent after
-    // that copy was read.
+    // that copy was read. It is stamped as a cache, and the stamp is no key of the layout's.
     BoardLayout read = storageLayout();
     read.extra = {};
-    EXPECT_EQ(defaults->value(BoardStorage::layoutKey(kStorageBoard)), read.json());
+    JSONValue::Object stamped = *read.json().object();
+    stamped.insert(u"cachedAt"_s, JSONValue(1'700'000'000'123.0));
+    EXPECT_EQ(defaults->value(BoardStorage::layoutKey(kStorageBoard)), JSONValue(stamped));
     EXPECT_EQ(storage.layout(kStorageBoard), read);
 
     for (const JSONValue &kept : { JSONValue(u"{\"v\":1}"_s), JSONValue(3), JSONValue(JSONValue::Array {}) }) {
@@ -134,7 +139,7 @@ TEST(BoardStorageTest, StoresInMemoryShareNothing)
     BoardStorage second;
     EXPECT_TRUE(first.inMemory());
     EXPECT_FALSE(BoardStorage(std::make_shared<MemoryDefaultsStore>()).inMemory());
-    first.keep(storageLayout(), kStorageBoard);
+    first.keep(storageLayout(), kStorageBoard, QDateTime::currentDateTimeUtc());
     first.keep(CanvasView { { 1, 2 }, 1 }, kStorageBoard);
     EXPECT_TRUE(first.layout(kStorageBoard));
     EXPECT_FALSE(second.layout(kStorageBoard));

@@ -17,6 +17,13 @@ namespace {
 
 // Halo, arrowheads and dots stay within this many points of the path.
 constexpr double spriteEndsReach = 8;
+// Board units within which two routes' points count as moved alike.
+constexpr double spriteMoveTolerance = 1e-4;
+
+bool spriteMovedBy(const CanvasPoint &was, const CanvasPoint &now, const CanvasPoint &by)
+{
+    return std::abs(now.x - was.x - by.x) <= spriteMoveTolerance && std::abs(now.y - was.y - by.y) <= spriteMoveTolerance;
+}
 
 } // namespace
 
@@ -58,7 +65,7 @@ void LineSprites::setLines(const QList<Line> &lines)
         // that changed lose their pictures.
         for (qsizetype n = 0; n < lines.size(); ++n) {
             Kept &kept = m_kept[n];
-            if (kept.line == lines.at(n))
+            if (kept.line == lines.at(n) || moved(kept, lines.at(n)))
                 continue;
             kept = fresh(lines.at(n), kept.strokes);
             m_waiting.removeAll(n);
@@ -79,7 +86,7 @@ void LineSprites::setLines(const QList<Line> &lines)
         if (index.contains(line.key))
             continue;
         index.insert(line.key, kept.size());
-        if (before && before->line == line) {
+        if (before && (before->line == line || moved(*before, line))) {
             kept.append(std::move(*before));
             continue;
         }
@@ -105,6 +112,32 @@ bool LineSprites::sameKeys(const QList<Line> &lines) const
         if (!(lines.at(n).key == m_kept.at(n).line.key))
             return false;
     }
+    return true;
+}
+
+bool LineSprites::moved(Kept &kept, const Line &now)
+{
+    const Line &was = kept.line;
+    if (!(was.key == now.key) || !(was.look == now.look) || was.twoWay != now.twoWay || was.faded != now.faded
+        || was.halo != now.halo || was.route.pieces.size() != now.route.pieces.size()
+        || was.route.startSide != now.route.startSide || was.route.endSide != now.route.endSide
+        || was.route.detoured != now.route.detoured)
+        return false;
+    const CanvasPoint by { now.route.start.x - was.route.start.x, now.route.start.y - was.route.start.y };
+    if (!std::isfinite(by.x) || !std::isfinite(by.y))
+        return false;
+    for (qsizetype n = 0; n < now.route.pieces.size(); ++n) {
+        const LineRoute::Piece &a = was.route.pieces.at(n);
+        const LineRoute::Piece &b = now.route.pieces.at(n);
+        if (a.kind != b.kind || !spriteMovedBy(a.to, b.to, by))
+            return false;
+        if (a.kind == LineRoute::Piece::Kind::cubic && (!spriteMovedBy(a.c1, b.c1, by) || !spriteMovedBy(a.c2, b.c2, by)))
+            return false;
+    }
+    // Drawn where the move puts it, as a pan draws it: the picture is the same one.
+    kept.line = now;
+    kept.bounds.translate(by.x, by.y);
+    kept.at += QPointF(by.x, by.y) * kept.zoom;
     return true;
 }
 
@@ -136,7 +169,15 @@ QRectF LineSprites::reach(const Kept &kept, const CanvasView &view)
         .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
 }
 
-void LineSprites::stroke(Kept &kept, double zoom, qreal ratio)
+double LineSprites::picturedPixels() const
+{
+    double pixels = 0;
+    for (const Kept &kept : m_kept)
+        pixels += double(kept.picture.width()) * double(kept.picture.height());
+    return pixels;
+}
+
+void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, double &room)
 {
     ++m_strokes;
     ++kept.strokes;
@@ -148,11 +189,13 @@ void LineSprites::stroke(Kept &kept, double zoom, qreal ratio)
     const QRectF area = path.boundingRect().adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
     // Whole device pixels, so a picture shown at its own zoom is copied pixel for pixel.
     const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
-    kept.direct = double(device.width()) * double(device.height()) > largestPicture;
-    if (kept.direct) {
-        kept.picture = QPixmap();
+    room += double(kept.picture.width()) * double(kept.picture.height());
+    kept.picture = QPixmap();
+    const double pixels = double(device.width()) * double(device.height());
+    kept.direct = pixels > largestPicture || pixels > room;
+    if (kept.direct)
         return;
-    }
+    room -= pixels;
     kept.at = QPointF(device.topLeft()) / ratio;
     QPixmap picture(device.size());
     picture.setDevicePixelRatio(ratio);
@@ -177,6 +220,8 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
     const int sharpBucket = bucket(sharp);
     const int liveBucket = bucket(live.zoom);
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
+    double room = mostPictured - picturedPixels();
+    int strokes = strokesPerPaint;
     painter.save();
     // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
     // sharp again a few turns later.
@@ -187,14 +232,18 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         if (!reached.intersects(area))
             continue;
         const bool stale = kept.bucket != sharpBucket;
-        if ((kept.picture.isNull() && !kept.direct) || kept.ratio != ratio || (kept.direct && stale))
-            stroke(kept, sharp, ratio);
-        else if (stale) {
+        const bool missing = (kept.picture.isNull() && !kept.direct) || kept.ratio != ratio || (kept.direct && stale);
+        // Past this paint's strokes a line is stroked where it shows, and waits for its picture.
+        const bool later = missing && strokes == 0;
+        if (missing && !later) {
+            --strokes;
+            stroke(kept, sharp, ratio, room);
+        } else if (stale || later) {
             const QPointF d = reached.center() - centre;
             waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
         }
         painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
-        if (kept.direct) {
+        if (kept.direct || later) {
             // Stroked where it shows; a faded one as one group, so its parts overlap without
             // darkening.
             painter.setTransform(QTransform());
@@ -241,9 +290,10 @@ QRectF LineSprites::sharpen(int count)
 {
     QRectF done;
     const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
+    double room = mostPictured - picturedPixels();
     for (qsizetype n = 0; n < taken; ++n) {
         Kept &kept = m_kept[m_waiting.at(n)];
-        stroke(kept, m_paintedSharp, m_paintedRatio);
+        stroke(kept, m_paintedSharp, m_paintedRatio, room);
         done |= reach(kept, m_paintedView);
     }
     m_waiting.remove(0, taken);

@@ -20,12 +20,15 @@ class QPainterPath;
 namespace quenby {
 
 // The ordinary lines of a board as one small picture each, kept in board units: a pan only
-// draws the pictures elsewhere, a card that moves strokes its own lines again and no other,
-// and a zoom draws the pictures it has scaled until they are stroked afresh at the zoom
+// draws the pictures elsewhere, a card that moves strokes its own lines again and no other, a
+// line whose whole route moved alike (a move of every card) keeps its picture and draws it
+// moved, and a zoom draws the pictures it has scaled until they are stroked afresh at the zoom
 // reached, a few at a time (as the cards' pictures are). A picture is stroked for the zoom
 // bucket it is drawn in and the pixel ratio it shows at; it is made only when its line first
-// shows, so lines never seen cost nothing. A line too long to keep as a picture at the zoom
-// is stroked at each paint instead.
+// shows, so lines never seen cost nothing. One paint makes at most `strokesPerPaint` pictures:
+// the other lines that need one are stroked where they show for that paint and get theirs
+// through sharpen(), over the turns after. A line too long to keep as a picture at the zoom,
+// or past what all pictures together may take, is stroked at each paint instead.
 //
 // Main thread only.
 class LineSprites
@@ -51,8 +54,12 @@ public:
     // Zooms closer than this share one bucket: a picture drawn at one of them shows at the
     // other less than a tenth of a pixel off at its far end.
     static constexpr int bucketsPerOctave = 1024;
-    // Pictures larger than this many device pixels are not kept.
-    static constexpr double largestPicture = 2048.0 * 2048.0;
+    // Pictures larger than this many device pixels are not kept, nor any past what all of
+    // them together may take (four bytes a pixel: 4 MB and 64 MB).
+    static constexpr double largestPicture = 1024.0 * 1024.0;
+    static constexpr double mostPictured = 16.0 * 1024.0 * 1024.0;
+    // Pictures one paint makes; the others wait for sharpen().
+    static constexpr int strokesPerPaint = 48;
 
     [[nodiscard]] static int bucket(double zoom);
 
@@ -68,9 +75,9 @@ public:
     void paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
 
     // Strokes afresh, at the zoom of the last paint, up to `count` of the pictures that
-    // showed scaled at it; answers the viewport area they cover at that paint.
+    // showed scaled, or had none, at it; answers the viewport area they cover at that paint.
     QRectF sharpen(int count);
-    // Pictures that showed scaled at the last paint and wait to be stroked afresh.
+    // Pictures that showed scaled or were missing at the last paint and wait to be stroked.
     [[nodiscard]] int waiting() const { return int(m_waiting.size()); }
     // Forgets every picture (a change of appearance).
     void clear();
@@ -85,6 +92,8 @@ public:
     [[nodiscard]] int strokesOf(const LineKey &key) const;
     // Pictures drawn scaled (another bucket's) since this was made.
     [[nodiscard]] int scaledDraws() const { return m_scaledDraws; }
+    // Device pixels of every picture kept now.
+    [[nodiscard]] double picturedPixels() const;
 
     // Strokes one line along `path` (in the painter's points), its ends mapped by `map`.
     static void strokeLine(QPainter &painter, const Line &line, const QPainterPath &path,
@@ -107,7 +116,10 @@ private:
         int strokes = 0;
     };
 
-    void stroke(Kept &kept, double zoom, qreal ratio);
+    // `room`: device pixels all pictures may still take; lessened by the one made.
+    void stroke(Kept &kept, double zoom, qreal ratio, double &room);
+    // Keeps the picture of `kept` for `now` when `now` is its line moved alike everywhere.
+    [[nodiscard]] static bool moved(Kept &kept, const Line &now);
     [[nodiscard]] const Kept *find(const LineKey &key) const;
     [[nodiscard]] bool sameKeys(const QList<Line> &lines) const;
     [[nodiscard]] static Kept fresh(const Line &line, int strokes);

@@ -19,7 +19,7 @@
 #include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineAccessible.h"
 #include "Shell/Teams/Lines/LineArrow.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 
@@ -39,6 +39,24 @@ namespace {
 
 // Far beyond any board shown: the layer paints in viewport points wherever the view looks.
 constexpr double layerReach = 1e7;
+
+// The route moved by (dx, dy) everywhere.
+LineRoute linesMoved(LineRoute route, double dx, double dy)
+{
+    const auto by = [dx, dy](CanvasPoint &p) {
+        p.x += dx;
+        p.y += dy;
+    };
+    by(route.start);
+    for (LineRoute::Piece &piece : route.pieces) {
+        by(piece.to);
+        if (piece.kind == LineRoute::Piece::Kind::cubic) {
+            by(piece.c1);
+            by(piece.c2);
+        }
+    }
+    return route;
+}
 
 struct LinesChip
 {
@@ -275,11 +293,23 @@ QHash<LineKey, LineRoute> LinesLayer::shownRoutes(
 {
     const QHash<LineKey, LineRoute> &routed = m_router->routes();
     const QHash<QString, CanvasRect> &routedFrames = m_router->routedFrames();
-    const auto direct = [&frames](const LinePair &pair) -> std::optional<LineRoute> {
+    // Until the routes come: a line whose two cards moved alike (a move of every card, or of
+    // both its ends) shows its route moved with them, whose picture it keeps; any other shows
+    // a direct curve.
+    const auto direct = [&frames, &routed, &routedFrames](const LinePair &pair) -> std::optional<LineRoute> {
         const auto from = frames.constFind(pair.from);
         const auto to = frames.constFind(pair.to);
         if (from == frames.cend() || to == frames.cend())
             return std::nullopt;
+        const auto route = routed.constFind(pair.id());
+        const auto wasFrom = routedFrames.constFind(pair.from);
+        const auto wasTo = routedFrames.constFind(pair.to);
+        if (route != routed.cend() && wasFrom != routedFrames.cend() && wasTo != routedFrames.cend()) {
+            const double dx = from->x - wasFrom->x, dy = from->y - wasFrom->y;
+            if (from->w == wasFrom->w && from->h == wasFrom->h && to->w == wasTo->w && to->h == wasTo->h
+                && std::abs(to->x - wasTo->x - dx) <= 1e-6 && std::abs(to->y - wasTo->y - dy) <= 1e-6)
+                return linesMoved(*route, dx, dy);
+        }
         return LineRouting::route(*from, *to, {});
     };
     // The cards that moved since the newest routes were worked out (a drag: one or a few).
@@ -325,8 +355,8 @@ QHash<LineKey, LineRoute> LinesLayer::shownRoutes(
         const auto route = routed.constFind(key);
         if (route != routed.cend() && still(pair.from, *from) && still(pair.to, *to))
             shown.insert(key, *route);
-        else
-            shown.insert(key, LineRouting::route(*from, *to, {}));
+        else if (const std::optional<LineRoute> curve = direct(pair))
+            shown.insert(key, *curve);
     }
     return shown;
 }

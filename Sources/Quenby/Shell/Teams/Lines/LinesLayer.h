@@ -50,7 +50,9 @@ class PlatformModel;
 // arrive, a line keeps its last route while both its cards stay where they were, and shows
 // a direct curve between them otherwise. Each ordinary line is kept as its own picture in board units
 // (LineSprites): a pan, live or committed, draws them elsewhere; a card that moves strokes only
-// its own lines again; a zoom shows them scaled and strokes them sharp a few per turn after.
+// its own lines again; a move of every card keeps every picture, drawn moved; a zoom shows them
+// scaled and strokes them sharp a few per turn after, and lines that need new pictures all at
+// once (a layout that changed everywhere) get them the same way, a few per turn.
 // The busy lines' arrowheads and chips are one picture of the committed view, moved and scaled
 // by a live pan or pinch and drawn afresh at the commit. Only the busy lines' marching strokes are
 // drawn at each paint: one 33 ms timer runs while a busy line shows and motion is allowed, and
@@ -63,7 +65,8 @@ class LinesLayer final : public QGraphicsObject
 
 public:
     static constexpr std::chrono::milliseconds busyFrame { 33 };
-    // Line pictures stroked sharp again per turn of the event loop after a zoom.
+    // Line pictures stroked sharp again, or made, per turn of the event loop after a zoom or a
+    // change of many lines.
     static constexpr int sharpenPerTurn = 48;
 
     struct Services

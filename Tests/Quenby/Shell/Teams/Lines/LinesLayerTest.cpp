@@ -14,7 +14,7 @@
 #include "Shell/Teams/Lines/CurvedLines.h"
 #include "Shell/Teams/Lines/LineSprites.h"
 #include "Shell/Teams/Lines/LineStrokes.h"
-#include "Shell/Teams/Lines/LinesGeometry.h"
+#include "Board/LinesGeometry.h"
 
 #include "Quenby/Shell/Board/CanvasSurfaceFixture.h"
 #include "Support/RenderSheet.h"
@@ -614,6 +614,29 @@ TEST(LinesLayerTest, AMovedCardStrokesItsOwnLinesAgainAndNoOther)
     (void)w.render();
     EXPECT_EQ(pictureStrokes(w), (QList<int> { 3, 3, 1, 1, 1 }));
     EXPECT_EQ(w.layer->sprites().scaledDraws(), 0);
+}
+
+TEST(LinesLayerTest, DraggingEveryCardTogetherStrokesNoLineAgain)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    setPictureLines(w);
+    (void)w.render();
+    ASSERT_EQ(pictureStrokes(w), QList<int>(5, 1));
+
+    QHash<QUuid, CanvasRect> starts;
+    for (const BoardCard &card : layerCards())
+        starts.insert(card.id, card.frame);
+    for (const double step : { 15.0, 40.0, 80.0 }) {
+        w.f.board->move(starts, step, step / 2);
+        QApplication::processEvents();
+        const QImage image = w.render();
+        QApplication::processEvents();
+        EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1)) << "moved " << step;
+        const QPointF on = w.along(kPictureLines.front(), 0.5);
+        EXPECT_FALSE(sameColor(image.pixelColor(on.toPoint()), WorkspaceTheme::board(), 8))
+            << "the line shows where its cards went";
+    }
 }
 
 TEST(LinesLayerTest, AZoomShowsThePicturesScaledAndStrokesThemAfreshOnlyWhenItsBucketChanges)

@@ -4,6 +4,8 @@
 // up), and a header drag of one card delivered as mouse moves through the page, each step
 // followed by a render, with the content worked out per step ("content_per_step" and
 // "evaluations": both 0, since a card that only moves changes nothing its content is made of).
+// Ctrl+wheel zoom notches, each committed and rendered, run at zoom 1 (the anchor) and with the
+// board fitted, where nearly every card is in view at once.
 #include "AgentWorkspace.h"
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +45,7 @@ const QString kBoardPageBoard = u"brd-00000000bb01"_s;
 
 struct BoardPageBench
 {
-    BoardPageBench()
+    explicit BoardPageBench(bool fitted = false)
     {
         BoardModel::resetCache();
         BoardLinesModel::resetForTests();
@@ -75,7 +78,10 @@ struct BoardPageBench
         page->resize(1440, 900);
         page->show();
         QApplication::setActiveWindow(page.get());
-        board.setView({ { 0, 0 }, 1 });
+        if (fitted)
+            board.fit();
+        else
+            board.setView({ { 0, 0 }, 1 });
         // The conversations' statuses arrive a turn or two after the page connects them.
         for (int turn = 0; turn < 8; ++turn)
             QApplication::processEvents();
@@ -97,6 +103,14 @@ struct BoardPageBench
     {
         QPainter painter(&image);
         page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+
+    void wheel(QPoint angle, QPointF at)
+    {
+        QWidget *viewport = page->surface().viewport();
+        QWheelEvent event(at, viewport->mapToGlobal(at), {}, angle, Qt::NoButton, Qt::ControlModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
     }
 
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons held)
@@ -179,5 +193,31 @@ void BoardPageCardDrag(benchmark::State &state)
         state.SkipWithError("the drag moved nothing");
 }
 BENCHMARK(BoardPageCardDrag)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+void BoardPageZoomStep(benchmark::State &state)
+{
+    if (!boardPageBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    BoardPageBench bench(state.range(0) != 0);
+    const double start = bench.page->board()->view().zoom;
+    std::vector<double> times;
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        // Three notches in, three back out, at a point off the middle, each one committed.
+        bench.wheel({ 0, (step++ / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 });
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = times[size_t(double(times.size() - 1) * 0.95)];
+    state.counters["zoom"] = start;
+    state.counters["cards_built"] = double(bench.page->surface().builtCards().size());
+}
+BENCHMARK(BoardPageZoomStep)->ArgName("fitted")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

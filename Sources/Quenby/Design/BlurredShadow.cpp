@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
 #include <vector>
 
 namespace quenby {
@@ -84,6 +85,55 @@ void blurAlpha(QImage &alpha, qreal sigma)
     }
 }
 
+// The pictures made last, shared by every shadow of the thread: the cards of a board are mostly
+// of one size, and each blurring the very same shape again at every zoom would cost most of the
+// step. Bounded by the pixels held, the least recently used going first.
+struct SharedShadow
+{
+    QPainterPath shape;
+    QColor color;
+    qreal blurRadius;
+    qreal devicePixelRatio;
+    BlurredShadow::Picture picture;
+};
+
+constexpr qsizetype sharedShadowBytes = qsizetype(48) << 20;
+
+struct SharedShadows
+{
+    std::list<SharedShadow> pictures;
+    qsizetype bytes = 0;
+};
+
+SharedShadows &sharedShadows()
+{
+    thread_local SharedShadows shadows;
+    return shadows;
+}
+
+BlurredShadow::Picture sharedRender(const QPainterPath &shape, const QColor &color, qreal blurRadius, qreal ratio)
+{
+    SharedShadows &shared = sharedShadows();
+    for (auto it = shared.pictures.begin(); it != shared.pictures.end(); ++it) {
+        if (it->blurRadius == blurRadius && it->devicePixelRatio == ratio && it->color == color
+            && it->shape == shape) {
+            shared.pictures.splice(shared.pictures.begin(), shared.pictures, it);
+            return shared.pictures.front().picture;
+        }
+    }
+    BlurredShadow::Picture made = BlurredShadow::render(shape, color, blurRadius, ratio);
+    const qsizetype bytes = made.image.sizeInBytes();
+    if (bytes > sharedShadowBytes / 4)
+        return made;
+    shared.pictures.push_front({ shape, color, blurRadius, ratio, made });
+    shared.bytes += bytes;
+    while (shared.bytes > sharedShadowBytes && shared.pictures.size() > 1) {
+        shared.bytes -= shared.pictures.back().picture.image.sizeInBytes();
+        shared.pictures.pop_back();
+    }
+    return made;
+}
+
 } // namespace
 
 BlurredShadow::Picture BlurredShadow::render(
@@ -127,7 +177,7 @@ void BlurredShadow::paint(
     const QPointF corner = shape.boundingRect().topLeft();
     const QPainterPath placed = shape.translated(-corner);
     if (placed != m_shape || color != m_color || blurRadius != m_blurRadius || ratio != m_devicePixelRatio) {
-        m_picture = render(placed, color, blurRadius, ratio);
+        m_picture = sharedRender(placed, color, blurRadius, ratio);
         m_shape = placed;
         m_color = color;
         m_blurRadius = blurRadius;

@@ -12,7 +12,7 @@ namespace quenby {
 // The soft shadow a shape casts: the shape filled with a colour and blurred like a Gaussian
 // whose blur radius is twice its standard deviation. Blurring is the costly part, so the
 // picture is made once and painted again while the shape, colour, blur and pixel ratio stay
-// the same.
+// the same, and shadows of one shape (a board's cards at one zoom) share the picture.
 class BlurredShadow final
 {
 public:
@@ -28,6 +28,9 @@ public:
     };
     [[nodiscard]] static Picture render(
         const QPainterPath &shape, const QColor &color, qreal blurRadius, qreal devicePixelRatio);
+
+    // The picture painted last.
+    [[nodiscard]] const Picture &picture() const { return m_picture; }
 
 private:
     QPainterPath m_shape;

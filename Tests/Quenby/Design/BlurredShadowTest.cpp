@@ -119,5 +119,45 @@ TEST(BlurredShadowTest, PaintsWhereTheShapeIsMovedByTheOffset)
     EXPECT_LE(alphaAt(canvas, 30, 34), 1);
 }
 
+TEST(BlurredShadowTest, ShadowsOfOneShapeShareOnePictureAndOthersGetTheirOwn)
+{
+    QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QImage fine(400, 400, QImage::Format_ARGB32_Premultiplied);
+    fine.setDevicePixelRatio(2);
+    fine.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    QPainter finePainter(&fine);
+    BlurredShadow first;
+    BlurredShadow moved;
+    first.paint(painter, square(10, 10, 40), Qt::black, 11, {});
+    moved.paint(painter, square(90, 70, 40), Qt::black, 11, {});
+    ASSERT_FALSE(first.picture().image.isNull());
+    EXPECT_EQ(moved.picture().image.cacheKey(), first.picture().image.cacheKey()) << "blurred once";
+
+    const struct
+    {
+        const char *name;
+        qreal side;
+        QColor color;
+        qreal blur;
+        bool fine;
+    } others[] = {
+        { "larger", 41, Qt::black, 11, false },
+        { "another colour", 40, Qt::red, 11, false },
+        { "another blur", 40, Qt::black, 12, false },
+        { "another pixel ratio", 40, Qt::black, 11, true },
+    };
+    for (const auto &c : others) {
+        SCOPED_TRACE(c.name);
+        BlurredShadow other;
+        other.paint(c.fine ? finePainter : painter, square(30, 30, c.side), c.color, c.blur, {});
+        EXPECT_NE(other.picture().image.cacheKey(), first.picture().image.cacheKey());
+        const auto made = BlurredShadow::render(square(0, 0, c.side), c.color, c.blur, c.fine ? 2 : 1);
+        EXPECT_EQ(other.picture().image, made.image);
+        EXPECT_EQ(other.picture().origin, made.origin);
+    }
+}
+
 } // namespace
 } // namespace quenby

@@ -479,8 +479,13 @@ void CanvasSurface::rebuild()
         if (resized || rezoomed || item.mode() == CanvasCardItem::Mode::scaled)
             fresh.append(card.id);
     }
+    // A card that left the view stays built while it is near: a zoom back out or a pan back
+    // brings it again, and making a card's widget anew costs far more than keeping one unseen.
+    const CanvasRect seen = m_committed.shown(m_model->size());
+    const CanvasRect near = seen.insetBy(-std::max(seen.w, seen.h) / 2);
     for (auto it = m_built.begin(); it != m_built.end();) {
-        if (keep.contains(it.key())) {
+        const auto at = order.constFind(it.key());
+        if (keep.contains(it.key()) || (at != order.cend() && cards[*at].frame.intersects(near))) {
             ++it;
             continue;
         }

@@ -4,8 +4,8 @@
 // up), and a header drag of one card delivered as mouse moves through the page, each step
 // followed by a render, with the content worked out per step ("content_per_step" and
 // "evaluations": both 0, since a card that only moves changes nothing its content is made of).
-// Ctrl+wheel zoom notches, each committed and rendered, run at zoom 1 (the anchor) and with the
-// board fitted, where nearly every card is in view at once.
+// Ctrl+wheel zoom notches, each committed and rendered, and the drag, run at zoom 1 (the anchor)
+// and with the board fitted, where nearly every card is in view at once.
 #include "AgentWorkspace.h"
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
@@ -158,7 +158,7 @@ void BoardPageCardDrag(benchmark::State &state)
     if (!boardPageBenchHasWidgets(state))
         return;
     WorkspaceFont::registerUnbundled();
-    BoardPageBench bench;
+    BoardPageBench bench(state.range(0) != 0);
     BoardModel &board = *bench.page->board();
     const QUuid first(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbb);
     const CanvasRect before = board.card(first)->frame;
@@ -189,10 +189,11 @@ void BoardPageCardDrag(benchmark::State &state)
     state.counters["evaluations"] = double(evaluated);
     if (contents != 0 || evaluated != 0)
         state.SkipWithError("a drag step worked out card content");
+    state.counters["zoom"] = board.view().zoom;
     if (board.card(first)->frame == before)
         state.SkipWithError("the drag moved nothing");
 }
-BENCHMARK(BoardPageCardDrag)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardPageCardDrag)->ArgName("fitted")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BoardPageZoomStep(benchmark::State &state)
 {

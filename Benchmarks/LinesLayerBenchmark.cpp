@@ -6,8 +6,9 @@
 // rendering the whole window as a repaint of the busy area would under the canvas's
 // whole-viewport updates), and a step of a line being drawn in connecting mode (the preview
 // and the card outlines, the window repainted over the area the step asked for), a Ctrl+wheel
-// notch and a step of one card's move at zoom 0.5 on boards of 50, 200 and 400 cards, each beside
-// the same board without lines.
+// notch and a step of one card's move at zoom 0.5 on boards of 50, 200 and 400 cards, and the
+// notch on the board of 400 whose lines include 20 that cross the whole board, each beside the
+// same board without lines.
 // Reported:
 // the median, the 95th percentile and the largest step in milliseconds; for evaluations also
 // the routings and strokings they caused (both stay 0).
@@ -68,13 +69,37 @@ BoardLayout linesBenchCards(int count)
     return layout;
 }
 
+// Lines that cross the whole board of 400 cards: from a card of the left column to one of the
+// right on the mirrored row, and from a card of the top row to one of the bottom row on the
+// mirrored column, taken in turn; every other one dashed.
+QList<BoardEdge> linesBenchFarEdges(int count)
+{
+    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
+    const QSet<LinePermission> message { LinePermission::sendMessage };
+    QList<std::pair<int, int>> far;
+    QList<std::pair<int, int>> down;
+    for (int row = 0; row < 20; ++row)
+        far.append({ row * 20, (19 - row) * 20 + 18 });
+    // Odd columns but the ninth, whose cards are terminals.
+    for (const int column : { 1, 3, 5, 7, 11, 13, 15, 17 })
+        down.append({ column, 19 * 20 + 18 - column });
+    QList<BoardEdge> edges;
+    for (qsizetype n = 0; edges.size() < count && n < far.size(); ++n) {
+        for (const auto &[from, to] : { far.at(n), n < down.size() ? down.at(n) : std::pair { -1, -1 } }) {
+            if (from >= 0 && edges.size() < count)
+                edges.append(BoardEdge { linesBenchAgent(from), linesBenchAgent(to), edges.size() % 2 ? message : both, {} });
+        }
+    }
+    return edges;
+}
+
 // Neighbours in a row, then the card below: as many lines between agent cards as there are
-// cards (400 on the board of 400).
-QList<BoardEdge> linesBenchEdges(int count = 400)
+// cards (400 on the board of 400), the first `far` of them crossing the whole board.
+QList<BoardEdge> linesBenchEdges(int count = 400, int far = 0)
 {
     const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
     const auto agent = [](int n) { return n % 10 != 9; };
-    QList<BoardEdge> edges;
+    QList<BoardEdge> edges = linesBenchFarEdges(far);
     for (int n = 0; n + 1 < count && edges.size() < count; ++n) {
         if (agent(n) && n % 20 != 19 && agent(n + 1))
             edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 1), both, {} });
@@ -95,8 +120,8 @@ double linesThreadCPU()
 
 struct LinesBench
 {
-    explicit LinesBench(
-        int busy, bool drawLines = true, int runs = 0, CanvasView view = { { 20, 20 }, 0.25 }, int cards = 400)
+    explicit LinesBench(int busy, bool drawLines = true, int runs = 0, CanvasView view = { { 20, 20 }, 0.25 },
+        int cards = 400, int far = 0)
     {
         board = std::make_unique<BoardModel>(u"brd-00000000be4c"_s, nullptr, BoardStorage(), BoardWrites::recorded(),
             BoardModel::Services { .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
@@ -111,7 +136,7 @@ struct LinesBench
         lines = std::make_unique<BoardLinesModel>(board->id(), nullptr);
         PlatformBoard withLines(board->id(), u"Lines"_s);
         if (drawLines)
-            withLines.edges = linesBenchEdges(cards);
+            withLines.edges = linesBenchEdges(cards, far);
         withLines.edgesVersion = 1;
         // Runs of four neighbouring agent cards each, spread over the board's rows.
         for (int run = 0; run < runs; ++run) {
@@ -416,6 +441,22 @@ BENCHMARK(LinesLayerCtrlWheel)
     ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond);
+
+// The same notches on the board of 400 cards and 400 lines, 20 of which cross the whole board
+// and so the view and far past it (1), beside the same board without lines (0, the anchor).
+void LinesLayerCtrlWheelFar(benchmark::State &state)
+{
+    LinesBench bench(0, state.range(0) != 0, 0, { { -480, -167 }, 0.5 }, 400, 20);
+    linesSteps(state, bench, [&](int index) {
+        bench.wheel({ 0, (index / 6) % 2 == 0 ? 120 : -120 }, Qt::ControlModifier, { 600, 400 });
+    });
+    state.counters["far_lines"] = double(std::count_if(bench.layer->drawn().cbegin(), bench.layer->drawn().cend(),
+        [](const LinesLayer::Drawn &line) {
+            return std::abs(line.route.end().x - line.route.start.x) > 4000
+                || std::abs(line.route.end().y - line.route.start.y) > 3000;
+        }));
+}
+BENCHMARK(LinesLayerCtrlWheelFar)->ArgName("lines")->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 // One card in the middle of the view moved a step at a time, back and forth, at zoom 0.5, on
 // the same boards with lines (1) and without (0, the anchor).

@@ -27,6 +27,8 @@ struct DashWalk
     const QList<qreal> &pattern;
     double tolerance;
     Dashes &out;
+    // Empty: every dash is kept.
+    QRectF clip;
     qsizetype index = 0;
     double left = 0;
     QPolygonF dash;
@@ -61,6 +63,10 @@ struct DashWalk
         }
         const QPointF a = dash.first();
         const QPointF b = dash.last();
+        if (!clip.isEmpty() && !reaches(dash, clip)) {
+            dash.clear();
+            return;
+        }
         const bool straight = std::all_of(
             dash.cbegin() + 1, dash.cend() - 1, [&](const QPointF &p) { return dashedDistance(p, a, b) <= tolerance; });
         if (straight)
@@ -83,7 +89,9 @@ struct DashWalk
                 dash.append(at);
                 finish();
             } else {
-                dash = { at };
+                // Cleared, not replaced: the walk of a long line keeps one buffer.
+                dash.clear();
+                dash.append(at);
             }
             index = (index + 1) % pattern.size();
             left = pattern.at(index);
@@ -110,7 +118,24 @@ bool dashedPatternUsable(const QList<qreal> &pattern)
 
 } // namespace
 
-Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance)
+bool reaches(const QPolygonF &points, const QRectF &area)
+{
+    if (points.isEmpty())
+        return false;
+    double x0 = points.first().x();
+    double x1 = x0;
+    double y0 = points.first().y();
+    double y1 = y0;
+    for (const QPointF &p : points) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    return x1 >= area.left() && x0 <= area.right() && y1 >= area.top() && y0 <= area.bottom();
+}
+
+Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance, const QRectF &clip)
 {
     Dashes dashes;
     if (!dashedPatternUsable(pattern) || !(tolerance > 0))
@@ -119,7 +144,7 @@ Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offse
     // that half a unit there is the tolerance here, and the points brought back.
     const double up = 0.5 / tolerance;
     const QTransform back = QTransform::fromScale(1 / up, 1 / up);
-    DashWalk walker { pattern, tolerance, dashes };
+    DashWalk walker { pattern, tolerance, dashes, clip };
     for (const QPolygonF &scaled : path.toSubpathPolygons(QTransform::fromScale(up, up))) {
         const QPolygonF polygon = back.map(scaled);
         if (polygon.isEmpty())
@@ -133,7 +158,7 @@ Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offse
     return dashes;
 }
 
-void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen)
+void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip)
 {
     const QList<qreal> units
         = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ? QList<qreal>() : pen.dashPattern();
@@ -150,7 +175,7 @@ void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen)
     pattern.reserve(units.size());
     for (const qreal unit : units)
         pattern.append(unit * width);
-    const Dashes dashes = split(path, pattern, pen.dashOffset() * width, 0.25 / scale);
+    const Dashes dashes = split(path, pattern, pen.dashOffset() * width, 0.25 / scale, clip);
     QPen solid = pen;
     solid.setStyle(Qt::SolidLine);
     QPen plain = solid;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRectF>
 
 class QPainter;
 class QPen;
@@ -30,13 +31,20 @@ struct Dashes
 // The dashes of `path` for `pattern` (alternately on and off lengths, in the path's units,
 // an even count) begun `offset` into the pattern, each subpath starting the pattern afresh as
 // Qt's dashing does. Curves are flattened to within `tolerance`, which also bounds how far a
-// straight dash may lie from the path.
-[[nodiscard]] Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance);
+// straight dash may lie from the path. With a `clip`, only the dashes that reach it are given:
+// the others are walked past, so those given sit where they would on the whole path.
+[[nodiscard]] Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance,
+    const QRectF &clip = {});
+
+// Whether the box of `points` meets `area`, edges touching, even a box of no width or height
+// (which QRectF::intersects passes by, as it does a level line's).
+[[nodiscard]] bool reaches(const QPolygonF &points, const QRectF &area);
 
 // Strokes `path` with `pen` (the painter keeps a pen of its own making): a dashed pen through split() at
 // a quarter of a device pixel of the painter (a round end drawn flat, carried far enough to
-// hold the same ink); any other pen as QPainter would.
-void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen);
+// hold the same ink); any other pen as QPainter would. A `clip` (the area drawn, widened by
+// the pen's reach) leaves out the dashes that miss it.
+void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip = {});
 
 } // namespace DashedLines
 } // namespace quenby

@@ -19,6 +19,11 @@ namespace {
 constexpr double spriteEndsReach = 8;
 // Board units within which two routes' points count as moved alike.
 constexpr double spriteMoveTolerance = 1e-4;
+// Of the view's width and height, the margin a picture of a line reaching past the view holds
+// on each side.
+constexpr double spriteWindowMargin = 0.25;
+// Points a cut picture may fall short of the part shown by rounding alone.
+constexpr double spriteCoverSlack = 1e-6;
 
 bool spriteMovedBy(const CanvasPoint &was, const CanvasPoint &now, const CanvasPoint &by)
 {
@@ -35,17 +40,23 @@ int LineSprites::bucket(double zoom)
 }
 
 void LineSprites::strokeLine(
-    QPainter &painter, const Line &line, const QPainterPath &path, const std::function<QPointF(const CanvasPoint &)> &map)
+    QPainter &painter, const Line &line, const std::function<QPointF(const CanvasPoint &)> &map, const QRectF &within)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
+    const QPainterPath shown = CurvedLines::path(line.route, map, within);
     if (line.look.halo) {
         QPen halo = LineStrokes::halo();
         halo.setColor(QColor::fromRgba(line.halo));
         painter.setPen(halo);
-        painter.drawPath(path);
+        painter.drawPath(shown);
     }
-    DashedLines::stroke(painter, path, LineStrokes::ordinary(line.look));
+    // Dashes run on from the line's start: a dashed line is walked whole, and only the dashes
+    // that reach `within` are drawn.
+    if (line.look.dashed)
+        DashedLines::stroke(painter, CurvedLines::path(line.route, map), LineStrokes::ordinary(line.look), within);
+    else
+        DashedLines::stroke(painter, shown, LineStrokes::ordinary(line.look));
     painter.setPen(Qt::NoPen);
     painter.setBrush(line.look.colour);
     painter.drawPath(LineArrow { map(line.route.end()), map(line.route.beforeEnd()), LineStrokes::arrowLength }.path());
@@ -156,6 +167,7 @@ void LineSprites::clear()
     for (Kept &kept : m_kept) {
         kept.picture = QPixmap();
         kept.direct = false;
+        kept.cut = false;
         kept.ratio = 0;
     }
     m_waiting.clear();
@@ -177,7 +189,31 @@ double LineSprites::picturedPixels() const
     return pixels;
 }
 
-void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, double &room)
+QRectF LineSprites::window(const CanvasView &view, double zoom, const QRectF &area)
+{
+    if (!(view.zoom > 0))
+        return {};
+    const double scale = zoom / view.zoom;
+    const QRectF shown((area.x() - view.offset.x) * scale, (area.y() - view.offset.y) * scale, area.width() * scale,
+        area.height() * scale);
+    // A pan of a quarter of the view either way before such a picture is stroked again.
+    return shown.adjusted(-shown.width() * spriteWindowMargin, -shown.height() * spriteWindowMargin,
+        shown.width() * spriteWindowMargin, shown.height() * spriteWindowMargin);
+}
+
+bool LineSprites::covers(const Kept &kept, const CanvasView &view, const QRectF &area)
+{
+    const QRectF shown = reach(kept, view) & area;
+    if (shown.isEmpty() || !(view.zoom > 0))
+        return true;
+    const double scale = kept.zoom / view.zoom;
+    const QRectF wanted((shown.x() - view.offset.x) * scale, (shown.y() - view.offset.y) * scale,
+        shown.width() * scale, shown.height() * scale);
+    const QRectF held(kept.at, kept.picture.deviceIndependentSize());
+    return held.adjusted(-spriteCoverSlack, -spriteCoverSlack, spriteCoverSlack, spriteCoverSlack).contains(wanted);
+}
+
+void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room)
 {
     ++m_strokes;
     ++kept.strokes;
@@ -185,16 +221,22 @@ void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, double &room)
     kept.bucket = bucket(zoom);
     kept.ratio = ratio;
     const auto map = [zoom](const CanvasPoint &p) { return QPointF(p.x * zoom, p.y * zoom); };
-    const QPainterPath path = CurvedLines::path(kept.line.route, map);
-    const QRectF area = path.boundingRect().adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    QRectF area = CurvedLines::path(kept.line.route, map)
+                      .boundingRect()
+                      .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    kept.cut = !window.isEmpty() && !window.contains(area);
+    if (kept.cut)
+        area &= window;
     // Whole device pixels, so a picture shown at its own zoom is copied pixel for pixel.
     const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
     room += double(kept.picture.width()) * double(kept.picture.height());
     kept.picture = QPixmap();
     const double pixels = double(device.width()) * double(device.height());
-    kept.direct = pixels > largestPicture || pixels > room;
-    if (kept.direct)
+    kept.direct = device.isEmpty() || pixels > largestPicture || pixels > room;
+    if (kept.direct) {
+        kept.cut = false;
         return;
+    }
     room -= pixels;
     kept.at = QPointF(device.topLeft()) / ratio;
     QPixmap picture(device.size());
@@ -203,7 +245,9 @@ void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, double &room)
     {
         QPainter on(&picture);
         on.translate(-kept.at);
-        strokeLine(on, kept.line, path, map);
+        const QRectF held(kept.at, QSizeF(device.size()) / ratio);
+        strokeLine(on, kept.line, map,
+            held.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
     }
     kept.picture = std::move(picture);
 }
@@ -211,6 +255,7 @@ void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, double &room)
 void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
 {
     m_paintedView = live;
+    m_paintedArea = area;
     m_paintedSharp = sharp;
     m_paintedRatio = ratio;
     m_waiting.clear();
@@ -222,6 +267,9 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
     double room = mostPictured - picturedPixels();
     int strokes = strokesPerPaint;
+    const QRectF sharpWindow = window(live, sharp, area);
+    // Ink from a line's part off the area reaches this far into it.
+    const QRectF within = area.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
     painter.save();
     // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
     // sharp again a few turns later.
@@ -232,12 +280,15 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         if (!reached.intersects(area))
             continue;
         const bool stale = kept.bucket != sharpBucket;
-        const bool missing = (kept.picture.isNull() && !kept.direct) || kept.ratio != ratio || (kept.direct && stale);
+        // A picture cut to part of its line whose shown part left it (a pan) is made again.
+        const bool uncovered = kept.cut && !kept.picture.isNull() && !covers(kept, live, area);
+        const bool missing
+            = (kept.picture.isNull() && !kept.direct) || kept.ratio != ratio || (kept.direct && stale) || uncovered;
         // Past this paint's strokes a line is stroked where it shows, and waits for its picture.
         const bool later = missing && strokes == 0;
         if (missing && !later) {
             --strokes;
-            stroke(kept, sharp, ratio, room);
+            stroke(kept, sharp, ratio, sharpWindow, room);
         } else if (stale || later) {
             const QPointF d = reached.center() - centre;
             waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
@@ -250,9 +301,8 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
             const auto map = [&live](const CanvasPoint &p) {
                 return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
             };
-            const QPainterPath path = CurvedLines::path(kept.line.route, map);
             if (!kept.line.faded) {
-                strokeLine(painter, kept.line, path, map);
+                strokeLine(painter, kept.line, map, within);
                 continue;
             }
             const QRect shown = (reached & area).toAlignedRect();
@@ -264,7 +314,8 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
             {
                 QPainter on(&group);
                 on.translate(-shown.topLeft());
-                strokeLine(on, kept.line, path, map);
+                strokeLine(on, kept.line, map,
+                    QRectF(shown).adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
             }
             painter.drawPixmap(shown.topLeft(), group);
             continue;
@@ -291,9 +342,10 @@ QRectF LineSprites::sharpen(int count)
     QRectF done;
     const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
     double room = mostPictured - picturedPixels();
+    const QRectF sharpWindow = window(m_paintedView, m_paintedSharp, m_paintedArea);
     for (qsizetype n = 0; n < taken; ++n) {
         Kept &kept = m_kept[m_waiting.at(n)];
-        stroke(kept, m_paintedSharp, m_paintedRatio, room);
+        stroke(kept, m_paintedSharp, m_paintedRatio, sharpWindow, room);
         done |= reach(kept, m_paintedView);
     }
     m_waiting.remove(0, taken);
@@ -316,6 +368,18 @@ int LineSprites::bucketOf(const LineKey &key) const
 {
     const Kept *kept = find(key);
     return kept && pictured(key) ? kept->bucket : INT_MIN;
+}
+
+bool LineSprites::cut(const LineKey &key) const
+{
+    const Kept *kept = find(key);
+    return kept && !kept->picture.isNull() && kept->cut;
+}
+
+QRectF LineSprites::picturedArea(const LineKey &key) const
+{
+    const Kept *kept = find(key);
+    return kept && !kept->picture.isNull() ? QRectF(kept->at, kept->picture.deviceIndependentSize()) : QRectF();
 }
 
 int LineSprites::strokesOf(const LineKey &key) const

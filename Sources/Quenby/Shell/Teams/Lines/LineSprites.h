@@ -27,8 +27,11 @@ namespace quenby {
 // bucket it is drawn in and the pixel ratio it shows at; it is made only when its line first
 // shows, so lines never seen cost nothing. One paint makes at most `strokesPerPaint` pictures:
 // the other lines that need one are stroked where they show for that paint and get theirs
-// through sharpen(), over the turns after. A line too long to keep as a picture at the zoom,
-// or past what all pictures together may take, is stroked at each paint instead.
+// through sharpen(), over the turns after. A line reaching far past the view (one that
+// crosses the board) is pictured only in the view and a margin round it, and stroked again
+// when the part shown leaves that. A line too large to keep as a picture at the zoom, or past
+// what all pictures together may take, is stroked at each paint instead, and then only its
+// part in view.
 //
 // Main thread only.
 class LineSprites
@@ -95,9 +98,15 @@ public:
     // Device pixels of every picture kept now.
     [[nodiscard]] double picturedPixels() const;
 
-    // Strokes one line along `path` (in the painter's points), its ends mapped by `map`.
-    static void strokeLine(QPainter &painter, const Line &line, const QPainterPath &path,
-        const std::function<QPointF(const CanvasPoint &)> &map);
+    // Whether the line has a picture cut to part of it.
+    [[nodiscard]] bool cut(const LineKey &key) const;
+    // The area, in the points of its zoom with the board's origin at 0, its picture covers.
+    [[nodiscard]] QRectF picturedArea(const LineKey &key) const;
+
+    // Strokes the part of one line that reaches `within` (the painter's points, whose board
+    // points `map` gives): the pixels inside `within` are those of the whole line.
+    static void strokeLine(QPainter &painter, const Line &line, const std::function<QPointF(const CanvasPoint &)> &map,
+        const QRectF &within);
 
 private:
     struct Kept
@@ -113,11 +122,18 @@ private:
         qreal ratio = 0;
         // Too large to keep at its zoom: stroked at each paint.
         bool direct = false;
+        // The picture holds only the part of the line within `at` and its size.
+        bool cut = false;
         int strokes = 0;
     };
 
-    // `room`: device pixels all pictures may still take; lessened by the one made.
-    void stroke(Kept &kept, double zoom, qreal ratio, double &room);
+    // `room`: device pixels all pictures may still take; lessened by the one made. `window`:
+    // the most of the line the picture holds, in points of `zoom` with the board's origin at 0.
+    void stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room);
+    // The view's area and its margin in points of `zoom`, for pictures of lines that reach past it.
+    [[nodiscard]] static QRectF window(const CanvasView &view, double zoom, const QRectF &area);
+    // Whether a cut picture holds all of its line that `area` shows.
+    [[nodiscard]] static bool covers(const Kept &kept, const CanvasView &view, const QRectF &area);
     // Keeps the picture of `kept` for `now` when `now` is its line moved alike everywhere.
     [[nodiscard]] static bool moved(Kept &kept, const Line &now);
     [[nodiscard]] const Kept *find(const LineKey &key) const;
@@ -131,6 +147,7 @@ private:
     // Indexes into m_kept, nearest the middle of the view first.
     QList<qsizetype> m_waiting;
     CanvasView m_paintedView;
+    QRectF m_paintedArea;
     double m_paintedSharp = 0;
     qreal m_paintedRatio = 0;
     int m_strokes = 0;

@@ -53,3 +53,54 @@ TEST(CurvedLinesTest, TheStrokeIsTheOutlineAtFiftyFivePercentInEitherAppearance)
         EXPECT_NEAR(stroke.alphaF(), outline.alphaF() * 0.55, 0.005);
     }
 }
+
+TEST(CurvedLinesTest, APathWithinAnAreaKeepsThePiecesThatReachItAndCutsStraightOnesAtItsEdge)
+{
+    LineRoute route;
+    route.start = { 0, 0 };
+    route.pieces = { LineRoute::Piece::line({ 100, 0 }), LineRoute::Piece::cubic({ 200, 100 }, { 150, 0 }, { 200, 50 }),
+        LineRoute::Piece::line({ 200, 300 }) };
+    const CurvedLines::Map same = [](const CanvasPoint &p) { return QPointF(p.x, p.y); };
+    const auto elements = [](const QPainterPath &path) {
+        QList<std::pair<QPainterPath::ElementType, QPointF>> found;
+        for (int n = 0; n < path.elementCount(); ++n)
+            found.append({ path.elementAt(n).type, QPointF(path.elementAt(n)) });
+        return found;
+    };
+    using E = QPainterPath::ElementType;
+    const struct
+    {
+        const char *name;
+        QRectF within;
+        QList<std::pair<QPainterPath::ElementType, QPointF>> expected;
+    } cases[] = {
+        { "everything", QRectF(-20, -20, 400, 400), elements(CurvedLines::path(route, same)) },
+        // The first piece enters at the left edge, the curve lies inside and the last piece
+        // leaves at the bottom edge.
+        { "the middle", QRectF(50, -10, 160, 120),
+            { { E::MoveToElement, { 50, 0 } }, { E::LineToElement, { 100, 0 } }, { E::CurveToElement, { 150, 0 } },
+                { E::CurveToDataElement, { 200, 50 } }, { E::CurveToDataElement, { 200, 100 } },
+                { E::LineToElement, { 200, 110 } } } },
+        { "part of the last piece", QRectF(190, 150, 20, 50),
+            { { E::MoveToElement, { 200, 150 } }, { E::LineToElement, { 200, 200 } } } },
+        { "nothing", QRectF(500, 500, 10, 10), {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(elements(CurvedLines::path(route, same, c.within)), c.expected);
+    }
+    // A curve that leaves the area is kept whole, run on from the straight piece before it.
+    const QPainterPath part = CurvedLines::path(route, same, QRectF(50, -10, 100, 20));
+    ASSERT_EQ(part.elementCount(), 5);
+    EXPECT_EQ(part.elementAt(2).type, E::CurveToElement);
+    EXPECT_EQ(QPointF(part.elementAt(4)), QPointF(200, 100));
+
+    // A piece that leaves the area and one that comes back into it are two subpaths.
+    LineRoute there;
+    there.start = { 0, 0 };
+    there.pieces = { LineRoute::Piece::line({ 100, 0 }), LineRoute::Piece::line({ 100, 100 }),
+        LineRoute::Piece::line({ 0, 100 }) };
+    EXPECT_EQ(elements(CurvedLines::path(there, same, QRectF(-10, -10, 60, 200))),
+        (QList<std::pair<QPainterPath::ElementType, QPointF>> { { E::MoveToElement, { 0, 0 } },
+            { E::LineToElement, { 50, 0 } }, { E::MoveToElement, { 50, 100 } }, { E::LineToElement, { 0, 100 } } }));
+}

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 using namespace quenby;
 
@@ -182,4 +183,39 @@ TEST(DashedLinesTest, ASolidPenStrokesExactlyAsQPainterDoes)
     QPen pen = dashedPen(Qt::RoundCap);
     pen.setStyle(Qt::SolidLine);
     EXPECT_EQ(dashedPicture(dashedRoute(), pen, true), dashedPicture(dashedRoute(), pen, false));
+}
+
+TEST(DashedLinesTest, AClipKeepsTheDashesThatReachItWhereTheWholePathPutsThem)
+{
+    const DashedLines::Dashes whole = DashedLines::split(dashedRoute(), { 3, 3 }, 1, 0.125);
+    const auto reaches = [](const QPolygonF &dash, const QRectF &clip) {
+        const QRectF box = dash.boundingRect();
+        return box.right() >= clip.left() && box.left() <= clip.right() && box.bottom() >= clip.top()
+            && box.top() <= clip.bottom();
+    };
+    const struct
+    {
+        const char *name;
+        QRectF clip;
+    } cases[] = {
+        { "part of the arc", QRectF(15, 30, 20, 20) },
+        { "the straight run", QRectF(100, 15, 40, 10) },
+        { "across the S", QRectF(240, 40, 30, 40) },
+        { "off the line", QRectF(100, 60, 30, 30) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DashedLines::Dashes clipped = DashedLines::split(dashedRoute(), { 3, 3 }, 1, 0.125, c.clip);
+        QList<QLineF> expected;
+        for (const QLineF &dash : whole.straight) {
+            if (reaches(QPolygonF({ dash.p1(), dash.p2() }), c.clip))
+                expected.append(dash);
+        }
+        EXPECT_EQ(clipped.straight, expected);
+        EXPECT_TRUE(clipped.bent.isEmpty());
+        if (std::string_view(c.name) == "off the line")
+            EXPECT_TRUE(expected.isEmpty());
+        else
+            EXPECT_GT(expected.size(), 1);
+    }
 }

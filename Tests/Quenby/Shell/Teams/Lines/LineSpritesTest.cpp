@@ -122,3 +122,110 @@ TEST(LineSpritesTest, PicturesTogetherStayWithinTheirBoundAndTheLinesPastItStill
     (void)spritesPaint(alone, CanvasView { {}, 1.5 });
     EXPECT_EQ(alone.picturedPixels(), 0);
 }
+
+namespace {
+
+// The rasteriser may round a cut end's stroke a step apart from the whole line's; a line out
+// of place differs by far more.
+constexpr int kSpritesCutDifference = 2;
+
+// Pixels with any ink.
+int spritesInk(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    return ink;
+}
+
+// The largest difference of one channel of one pixel.
+int spritesDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    return largest;
+}
+
+// The line stroked whole where the view shows it, as every line was before any was cut.
+QImage spritesWhole(const LineSprites::Line &line, const CanvasView &view)
+{
+    QImage image(kSpritesArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const auto map = [&view](const CanvasPoint &p) {
+        return QPointF(view.offset.x + p.x * view.zoom, view.offset.y + p.y * view.zoom);
+    };
+    LineSprites::strokeLine(painter, line, map, QRectF(-1e7, -1e7, 2e7, 2e7));
+    return image;
+}
+
+} // namespace
+
+TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAndDrawsWhatTheWholeLineDraws)
+{
+    // Lines across the whole board, ten views long: one level enough for a picture of its part
+    // in view (a straight run, a bend, a straight run), one too steep for any picture.
+    LineSprites::Line level = spritesLine(0, { -6000, 150 }, { -100, 150 });
+    level.route.pieces.append(LineRoute::Piece::cubic({ 300, 350 }, { 100, 150 }, { 100, 350 }));
+    level.route.pieces.append(LineRoute::Piece::line({ 9000, 350 }));
+    LineSprites::Line steep = spritesLine(0, { -4000, -4000 }, { 600, 400 });
+    steep.route.pieces.append(LineRoute::Piece::line({ 5000, 4800 }));
+    // One curve the whole way, as a line shows before its route comes.
+    LineSprites::Line curve = spritesLine(0, { -6000, 150 }, {});
+    curve.route.pieces = { LineRoute::Piece::cubic({ 9000, 350 }, { 0, 150 }, { 1200, 350 }) };
+    const struct
+    {
+        const char *name;
+        LineSprites::Line line;
+        bool pictured;
+    } cases[] = {
+        { "level", level, true },
+        { "steep", steep, false },
+        { "one curve", curve, true },
+    };
+    for (const auto &c : cases) {
+        for (const bool dashed : { false, true }) {
+            for (const bool selected : { false, true }) {
+                SCOPED_TRACE(std::string(c.name) + (dashed ? ", dashed" : "") + (selected ? ", with a halo" : ""));
+                LineSprites::Line line = c.line;
+                line.look = { QColor(90, 90, 90, 140), selected ? 2.0 : 1.5, dashed, selected };
+                line.halo = qRgba(20, 60, 200, 90);
+                LineSprites sprites;
+                sprites.setLines({ line });
+                CanvasView view;
+                const QImage first = spritesPaint(sprites, view);
+                ASSERT_GT(spritesInk(first), 400) << "the line shows";
+                EXPECT_LE(spritesDifference(first, spritesWhole(line, view)), kSpritesCutDifference);
+                EXPECT_EQ(sprites.strokes(), 1);
+                EXPECT_EQ(sprites.cut(line.key), c.pictured);
+                if (!c.pictured) {
+                    EXPECT_EQ(sprites.picturedPixels(), 0);
+                    continue;
+                }
+                // Its part in view and a margin round it, a fraction of the whole line.
+                const QRectF held = sprites.picturedArea(line.key);
+                EXPECT_LE(held.width(), kSpritesArea.width() * 1.5 + 1);
+                EXPECT_TRUE(held.contains(QRectF(0, 142, 1200, 216)));
+
+                // A pan within the margin draws the same picture elsewhere.
+                view.offset = { -250, 40 };
+                EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesWhole(line, view)), kSpritesCutDifference);
+                EXPECT_EQ(sprites.strokes(), 1);
+                // One past it strokes the part the view reached.
+                view.offset = { -2500, 40 };
+                EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesWhole(line, view)), kSpritesCutDifference);
+                EXPECT_EQ(sprites.strokes(), 2);
+                EXPECT_TRUE(sprites.picturedArea(line.key).contains(QRectF(2500, 142, 1200, 216)));
+            }
+        }
+    }
+}

@@ -26,6 +26,9 @@ QPointF teamLinesPoint(const CanvasPoint &point)
 // Below this many lines a band of the picture is not worth a thread of its own.
 constexpr int kTeamLinesPerBand = 12;
 constexpr int kTeamLinesMostBands = 4;
+// Of the view's width and height, the margin a picture of lines reaching past the view holds
+// on each side: a pan that far, or a zoom step out, shows what it holds.
+constexpr double kTeamLinesWindowMargin = 0.125;
 
 } // namespace
 
@@ -50,10 +53,17 @@ void TeamLinesItem::setLines(QList<Line> lines)
     m_lines = std::move(lines);
     m_drawn.clear();
     m_drawn.reserve(m_lines.size());
+    m_reach = QRectF();
     for (const Line &line : std::as_const(m_lines)) {
         m_drawn.append({ line.pair.id(), LineStrokes::look(line.pair, line.selected, false), line.pair.back.has_value(),
             line.route, CurvedLines::path(line.route, teamLinesPoint), std::nullopt });
+        m_reach = m_reach.united(m_drawn.last().path.boundingRect());
+        // A path keeps its bounds once asked: asked here, the threads that stroke only read them.
+        (void)m_drawn.last().path.controlPointRect();
     }
+    // Room for the halo, the arrows and the dots around the paths.
+    m_reach = m_reach.adjusted(
+        -LineStrokes::haloWidth, -LineStrokes::haloWidth, LineStrokes::haloWidth, LineStrokes::haloWidth);
     m_pictureStale = true;
     update();
 }
@@ -107,25 +117,34 @@ QRectF TeamLinesItem::boundingRect() const
     return { QPointF(0, 0), m_area };
 }
 
-void TeamLinesItem::strokeLines(QPainter &painter, const QRectF &reach, const QPen &halo) const
+void TeamLinesItem::strokeLines(QPainter &painter, const QRectF &reach, const QRectF &within, const QPen &halo) const
 {
+    // The halo, the arrowheads and the dots stay within the halo's width of the path.
+    const double margin = LineStrokes::haloWidth;
     for (qsizetype index = 0; index < m_drawn.size(); ++index) {
         const Drawn &drawn = m_drawn.at(index);
-        // The halo, the arrowheads and the dots stay within the halo's width of the path.
-        const double margin = LineStrokes::haloWidth;
+        // Widened first: a level line's box has no height, and QRectF::intersects passes it by.
         if (!drawn.path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(reach))
             continue;
-        // Bands on threads stroke the same line at once, and a path makes the form the paint
-        // engine reads lazily, inside its shared data, unguarded: each stroke here takes a path
-        // of its own (two threads making that form at once can leave one stroking for good).
-        QPainterPath path;
-        path.addPath(drawn.path);
+        // Each stroke takes a path of its own: bands on threads stroke the same line at once,
+        // and a path makes the form the paint engine reads lazily, inside its shared data,
+        // unguarded (two threads making that form at once can leave one stroking for good).
+        // Only the part of the line that reaches the picture is stroked, alike in every band
+        // (a curve cut at each band's edge would be drawn a shade apart on either side of it);
+        // a dashed line is walked whole, so its dashes keep their places.
+        const QPainterPath part = CurvedLines::path(drawn.route, teamLinesPoint, within);
         painter.setBrush(Qt::NoBrush);
         if (drawn.look.halo) {
             painter.setPen(halo);
-            painter.drawPath(path);
+            painter.drawPath(part);
         }
-        DashedLines::stroke(painter, path, LineStrokes::ordinary(drawn.look));
+        if (drawn.look.dashed) {
+            QPainterPath whole;
+            whole.addPath(drawn.path);
+            DashedLines::stroke(painter, whole, LineStrokes::ordinary(drawn.look), within);
+        } else {
+            DashedLines::stroke(painter, part, LineStrokes::ordinary(drawn.look));
+        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(drawn.look.colour);
         const LineArrow end { teamLinesPoint(drawn.route.end()), teamLinesPoint(drawn.route.beforeEnd()),
@@ -142,18 +161,29 @@ void TeamLinesItem::strokeLines(QPainter &painter, const QRectF &reach, const QP
     }
 }
 
+QRectF TeamLinesItem::shown() const
+{
+    return { -m_offset / m_scale, m_area / m_scale };
+}
+
+QRectF TeamLinesItem::pictured() const
+{
+    if (m_picture.isNull())
+        return {};
+    return { m_pictureAt, m_picture.deviceIndependentSize() };
+}
+
 void TeamLinesItem::makePicture(qreal ratio)
 {
-    QRectF reach;
-    for (const Drawn &drawn : std::as_const(m_drawn)) {
-        reach = reach.united(drawn.path.boundingRect());
-        // A path keeps its bounds once asked: asked here, the threads below only read them.
-        (void)drawn.path.controlPointRect();
-    }
-    // Room for the halo, the arrows and the dots around the paths.
-    reach = reach.adjusted(
-        -LineStrokes::haloWidth, -LineStrokes::haloWidth, LineStrokes::haloWidth, LineStrokes::haloWidth);
-    const QRect whole = reach.toAlignedRect();
+    // Lines reaching well past the view are pictured in it and a margin round it alone.
+    const QRectF view = shown();
+    const QRectF window = m_area.isEmpty() ? QRectF()
+                                           : view.adjusted(-view.width() * kTeamLinesWindowMargin,
+                                                 -view.height() * kTeamLinesWindowMargin,
+                                                 view.width() * kTeamLinesWindowMargin,
+                                                 view.height() * kTeamLinesWindowMargin);
+    m_pictureCut = !window.isEmpty() && !window.contains(m_reach);
+    const QRect whole = (m_pictureCut ? m_reach & window : m_reach).toAlignedRect();
     m_pictureAt = whole.topLeft();
     m_pictureRatio = ratio;
     m_pictureColours
@@ -161,7 +191,7 @@ void TeamLinesItem::makePicture(qreal ratio)
     m_pictureStale = false;
     ++m_strokings;
     if (m_drawn.isEmpty() || whole.isEmpty()) {
-        m_picture = QPixmap();
+        m_picture = QImage();
         return;
     }
     // Antialiased strokes of long curves cost the rasteriser most of a settling frame: the
@@ -174,17 +204,20 @@ void TeamLinesItem::makePicture(qreal ratio)
     const int bands = int(std::clamp<qsizetype>(
         std::min<qsizetype>({ count / kTeamLinesPerBand, QThread::idealThreadCount(), pixels.height() }), 1,
         kTeamLinesMostBands));
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) {
-        m_picture = QPixmap();
+    // The last picture's pixels serve again when the size is the same (a settle at a zoom whose
+    // lines reach past the view): each band clears its own rows.
+    if (m_picture.size() != pixels || m_picture.format() != QImage::Format_ARGB32_Premultiplied)
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_picture.isNull())
         return;
-    }
-    picture.setDevicePixelRatio(ratio);
-    uchar *const bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
+    m_picture.setDevicePixelRatio(ratio);
+    uchar *const bits = m_picture.bits();
+    const qsizetype stride = m_picture.bytesPerLine();
     QList<int> order(bands);
     std::iota(order.begin(), order.end(), 0);
     const QPen halo = LineStrokes::halo();
+    const double margin = LineStrokes::haloWidth;
+    const QRectF within = QRectF(whole).adjusted(-margin, -margin, margin, margin);
     const auto strokeBand = [&](int band) {
         const int top = pixels.height() * band / bands;
         const int bottom = pixels.height() * (band + 1) / bands;
@@ -196,13 +229,12 @@ void TeamLinesItem::makePicture(qreal ratio)
         QPainter painter(&rows);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-reach.topLeft());
-        strokeLines(painter, reach, halo);
+        strokeLines(painter, reach, within, halo);
     };
     if (bands == 1)
         strokeBand(0);
     else
         QtConcurrent::blockingMap(order, strokeBand);
-    m_picture = QPixmap::fromImage(std::move(picture));
 }
 
 void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -212,7 +244,9 @@ void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QList<QRgb> colours { CurvedLines::stroke().rgba(), WorkspaceTheme::coral().rgba(),
         WorkspaceTheme::accentRing().rgba() };
-    if (m_pictureStale || ratio != m_pictureRatio || colours != m_pictureColours)
+    // A cut picture is made again when the view shows lines past it (a pan, a zoom step out).
+    const bool uncovered = m_pictureCut && !pictured().contains(m_reach & shown());
+    if (m_pictureStale || ratio != m_pictureRatio || colours != m_pictureColours || uncovered)
         makePicture(ratio);
     if (!m_picture.isNull() && m_scale != 1) {
         // Scaled only while zoom steps wait, and then without smoothing: a filtered scale of a
@@ -222,12 +256,12 @@ void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->translate(m_offset);
         painter->scale(m_scale, m_scale);
-        painter->drawPixmap(m_pictureAt, m_picture);
+        painter->drawImage(m_pictureAt, m_picture);
         painter->restore();
     } else if (!m_picture.isNull()) {
         // On whole device pixels, so the picture is copied, not resampled.
         const QPointF at = m_offset + m_pictureAt;
-        painter->drawPixmap(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), m_picture);
+        painter->drawImage(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), m_picture);
     }
     if (m_preview) {
         painter->setRenderHint(QPainter::Antialiasing);

@@ -6,9 +6,9 @@
 #include "Shell/Teams/Lines/LineStrokes.h"
 
 #include <QGraphicsItem>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPointF>
 #include <QSizeF>
 
@@ -24,7 +24,10 @@ namespace quenby {
 // of the pixel ratio they show at, and a pan only draws that picture elsewhere, routing,
 // building and stroking nothing. Lines keep their widths, arrows and dots at every zoom.
 // During a run of zoom steps the same picture is drawn scaled (`setScale`) until the canvas
-// routes and strokes the lines afresh at the zoom the steps rest at.
+// routes and strokes the lines afresh at the zoom the steps rest at. Lines that reach far past
+// the view (a close zoom) are pictured only in the view and a margin round it, each cut to the
+// part there: a settle costs what the view shows, and a pan or zoom step that shows more than
+// the picture holds strokes it again.
 class TeamLinesItem final : public QGraphicsItem
 {
 public:
@@ -58,6 +61,10 @@ public:
 
     // Times the lines were stroked into their picture (for tests and figures).
     [[nodiscard]] int strokings() const { return m_strokings; }
+    // The area the picture holds, in points without the pan, and whether it is the lines' part
+    // in a margin round the view rather than all of them (for tests and figures).
+    [[nodiscard]] QRectF pictured() const;
+    [[nodiscard]] bool pictureCut() const { return m_pictureCut; }
 
     // The topmost line whose 12-point hit stroke holds the view point.
     [[nodiscard]] std::optional<LineKey> lineAt(QPointF point) const;
@@ -77,10 +84,12 @@ private:
         mutable std::optional<QPainterPath> hit;
     };
 
-    // Strokes the lines that reach `reach` (points without the pan) in their order; safe on
-    // any thread.
-    void strokeLines(QPainter &painter, const QRectF &reach, const QPen &halo) const;
+    // Strokes the lines that reach `reach` (points without the pan) in their order, each only
+    // as far as it reaches `within`; safe on any thread.
+    void strokeLines(QPainter &painter, const QRectF &reach, const QRectF &within, const QPen &halo) const;
     void makePicture(qreal ratio);
+    // The view in points without the pan, at the zoom the routes were made at.
+    [[nodiscard]] QRectF shown() const;
 
     QSizeF m_area;
     QPointF m_offset;
@@ -88,9 +97,13 @@ private:
     QList<Line> m_lines;
     QList<Drawn> m_drawn;
     std::optional<QPainterPath> m_preview;
-    // The lines stroked, without the pan: `m_pictureAt` is where its top-left corner lies.
-    QPixmap m_picture;
+    // The lines stroked, without the pan: `m_pictureAt` is where its top-left corner lies. Kept
+    // as an image so the next settle of the same size strokes into the same pixels.
+    QImage m_picture;
     QPointF m_pictureAt;
+    // The lines, their halos, arrows and dots, in points without the pan.
+    QRectF m_reach;
+    bool m_pictureCut = false;
     qreal m_pictureRatio = 0;
     // The colours it was stroked in, so a switch of appearance strokes it again.
     QList<QRgb> m_pictureColours;

@@ -34,6 +34,8 @@ inline constexpr QStringView downloadEverything = u"Download .zip";
 inline constexpr QStringView showInFinder = u"Show in Files";
 inline constexpr QStringView sideBySide = u"Side by side";
 inline constexpr QStringView unified = u"Unified";
+// Why "Side by side" cannot be chosen while the pane is too narrow for two columns.
+inline constexpr QStringView sideBySideNeedsRoom = u"Side by side needs a wider pane.";
 inline constexpr QStringView nowTitle = u"Now";
 inline constexpr QStringView today = u"Today";
 inline constexpr QStringView sinceLastMessage = u"Since my last message";

@@ -37,6 +37,8 @@ namespace {
 
 constexpr int filesToastWidth = 420;
 constexpr int filesToastMargin = 16;
+// The one-point rule between the tree and the pane beside it.
+constexpr int filesPaneRule = 1;
 
 QWidget *filesPage(
     KitGlyph glyph, const QString &title, const QString &text, const QString &primary, std::function<void()> action)
@@ -161,8 +163,10 @@ void AgentFilesTab::resizeEvent(QResizeEvent *event)
 
 int AgentFilesTab::treeWidthFor(int width)
 {
-    // Half and half left names cut in the tree while the preview had room to give.
-    return std::clamp(std::max(width - previewLeastWidth, width / 2), treeLeastWidth, treeWidth);
+    // A tree of its full width beside a pane too narrow for two columns squeezed the diff
+    // into one; half and half left names cut in the tree while the preview had room to give.
+    const int paneRoom = FileDiffView::sideBySideLeastWidth + filesPaneRule;
+    return std::clamp(std::max(width - paneRoom, width / 3), treeLeastWidth, treeWidth);
 }
 
 void AgentFilesTab::observe()

@@ -69,10 +69,9 @@ public:
     enum class Content { panes, failure, empty };
 
     static constexpr int treeWidth = 360;
-    // The tree keeps its width while the preview beside it keeps this much; a tab narrower
-    // than that shares out what it has, the tree never less than half of it, down to the
-    // least below.
-    static constexpr int previewLeastWidth = 260;
+    // The tree keeps its width while the pane beside it keeps room for a diff side by side; a
+    // tab narrower than that gives the pane what the tree can spare, the tree keeping a third
+    // of the tab (where a nested name still reads whole), down to the least below.
     static constexpr int treeLeastWidth = 180;
     // The tree's width in a tab `width` points wide.
     [[nodiscard]] static int treeWidthFor(int width);

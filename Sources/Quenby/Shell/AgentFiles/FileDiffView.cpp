@@ -77,11 +77,7 @@ FileDiffView::FileDiffView(Props props, QWidget *parent)
                                          .disabled = false,
                                          .total = std::nullopt,
                                          .glyph = std::nullopt } },
-        .selection = { .get =
-                           [this] {
-                               return diffStyleValue(m_props.model ? m_props.model->session().diffStyle()
-                                                                   : FilesSession::DiffStyle::sideBySide);
-                           },
+        .selection = { .get = [this] { return QVariant::fromValue(drawnStyle()); },
             .set =
                 [this](const QVariant &value) {
                     if (m_props.model)
@@ -180,7 +176,7 @@ void FileDiffView::refresh()
     const FilesSession *session = m_props.model ? &m_props.model->session() : nullptr;
     const std::optional<QString> selected = session ? session->selected() : std::nullopt;
     m_head->setVisible(selected.has_value());
-    m_style->refresh();
+    refreshStyleSwitch();
     if (!selected) {
         m_stale = false;
         showContent(Content::nothing, nullptr);
@@ -238,9 +234,36 @@ void FileDiffView::refresh()
     showContent(Content::sideBySide, diffScroll(page));
 }
 
+int FileDiffView::drawnStyle() const
+{
+    const FilesSession::DiffStyle chosen
+        = m_props.model ? m_props.model->session().diffStyle() : FilesSession::DiffStyle::sideBySide;
+    return int(sideBySideFits() ? chosen : FilesSession::DiffStyle::unified);
+}
+
+void FileDiffView::refreshStyleSwitch()
+{
+    // A switch that said "Side by side" over one unified column told the person something
+    // untrue; what cannot be drawn cannot be chosen, and says why.
+    const bool narrow = !sideBySideFits();
+    if (m_style->props().segments.first().disabled != narrow) {
+        KitSegmented::Props props = m_style->props();
+        props.segments.first().disabled = narrow;
+        m_style->setProps(std::move(props));
+        QAbstractButton *side = m_style->button(0);
+        const QString why = narrow ? FilesWords::sideBySideNeedsRoom.toString() : QString();
+        side->setToolTip(why);
+        side->setAccessibleDescription(why);
+        return;
+    }
+    m_style->refresh();
+}
+
 void FileDiffView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_style->props().segments.first().disabled == sideBySideFits())
+        refreshStyleSwitch();
     const bool chosen = m_props.model && m_props.model->session().diffStyle() == FilesSession::DiffStyle::sideBySide;
     const bool drawnSideBySide = m_shown == Content::sideBySide;
     if ((m_shown == Content::unified || drawnSideBySide) && chosen && drawnSideBySide != sideBySideFits())

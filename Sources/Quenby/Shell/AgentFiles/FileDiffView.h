@@ -50,7 +50,9 @@ public:
     enum class Content { nothing, placeholder, refusal, noDiff, unified, sideBySide };
 
     // Below this width two columns would show a dozen characters a side: the diff is drawn as
-    // one unified column instead, and side by side again once there is room.
+    // one unified column instead, and side by side again once there is room. Meanwhile the
+    // switch says what is drawn: "Unified" is on and "Side by side" cannot be chosen, its
+    // tooltip saying why.
     static constexpr int sideBySideLeastWidth = 600;
 
     explicit FileDiffView(Props props, QWidget *parent = nullptr);
@@ -83,6 +85,9 @@ protected:
 
 private:
     [[nodiscard]] bool sideBySideFits() const { return width() >= sideBySideLeastWidth; }
+    // The style the diff is drawn in: the session's, unless two columns have no room.
+    [[nodiscard]] int drawnStyle() const;
+    void refreshStyleSwitch();
     void observe();
     void refreshSoon() { m_refreshSoon.ask(); }
     void redrawSoon();

@@ -99,6 +99,10 @@ void FilesPaneHead::elidePath()
     // A control set to a fixed width asks for that, whatever its hint.
     const auto wanted
         = [](const QWidget &control) { return std::max(control.sizeHint().width(), control.minimumWidth()); };
+    // A control wider than the pane ran past its edge and under the rule beside it.
+    m_extraFits = m_extra && width() - 2 * sidePadding >= wanted(*m_extra);
+    if (m_extra && m_extra->isHidden() == m_extraFits)
+        m_extra->setVisible(m_extraFits);
     int controls = 0;
     if (m_extra && !m_extra->isHidden())
         controls += wanted(*m_extra) + spacing;
@@ -172,7 +176,7 @@ void FilesPaneHead::placeControls(bool below)
     m_below->setVisible(below);
     // Moved into another layout, a control would show only once the event loop turns.
     if (m_extra)
-        m_extra->show();
+        m_extra->setVisible(m_extraFits);
     m_download->setVisible(m_props.canDownload);
     updateGeometry();
 }

@@ -36,7 +36,8 @@ public:
     static constexpr int spacing = 10;
     static constexpr int leastGap = 8;
 
-    // `extra`, when given, is the head's to keep; it sits after the gap, before "Download".
+    // `extra`, when given, is the head's to keep; it sits after the gap, before "Download",
+    // and is left out of a pane too narrow to hold it whole.
     explicit FilesPaneHead(Props props, QWidget *extra = nullptr, QWidget *parent = nullptr);
 
     // Puts `made` under the head of `pane` (a column of the head and one content) in the
@@ -76,6 +77,7 @@ private:
     QWidget *m_below = nullptr;
     QBoxLayout *m_belowLayout = nullptr;
     bool m_stacked = false;
+    bool m_extraFits = true;
     QLabel *m_path = nullptr;
     QLabel *m_meta = nullptr;
     QWidget *m_extra = nullptr;

@@ -24,15 +24,22 @@ CredentialHead::CredentialHead(QWidget *parent)
 
 std::array<CredentialHead::Column, 5> CredentialHead::columns(int width)
 {
-    const int rest = std::max(0, width - kindWidth - keptWidth - trailingWidth);
-    const int first = std::max(minimumCredentialWidth, rest / 2);
+    // Fixed columns kept at their widths in a table too narrow for them pushed the status
+    // and "•••" past the page's edge and cut the users to two letters.
+    const bool allShow = width >= minimumTableWidth();
+    const bool keptShows = width >= minimumCredentialWidth + keptWidth + leastUsersWidth + trailingWidth;
+    const int kindShown = allShow ? kindWidth : 0;
+    const int keptShown = keptShows ? keptWidth : 0;
+    const int least = keptShows ? minimumCredentialWidth : narrowCredentialWidth;
+    const int rest = std::max(0, width - kindShown - keptShown - trailingWidth);
+    const int first = std::max(least, rest / 2);
     const int users = std::max(0, rest - first);
     std::array<Column, 5> out;
     out[credential] = { 0, first };
-    out[kind] = { first, kindWidth };
-    out[kept] = { first + kindWidth, keptWidth };
-    out[usedBy] = { first + kindWidth + keptWidth, users };
-    out[trailing] = { first + kindWidth + keptWidth + users, trailingWidth };
+    out[kind] = { first, kindShown };
+    out[kept] = { first + kindShown, keptShown };
+    out[usedBy] = { first + kindShown + keptShown, users };
+    out[trailing] = { first + kindShown + keptShown + users, trailingWidth };
     return out;
 }
 
@@ -63,6 +70,8 @@ void CredentialHead::paintEvent(QPaintEvent *)
     const std::array<Column, 5> cells = columns(width());
     const std::array<QString, 4> words = captions();
     for (int cell = credential; cell <= usedBy; ++cell) {
+        if (cells[cell].width == 0)
+            continue;
         const int inset = cell == credential ? leading : 0;
         const QRect box(cells[cell].x + inset, 0, std::max(0, cells[cell].width - inset), height() - 1);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(words[cell], Qt::ElideRight, box.width()));

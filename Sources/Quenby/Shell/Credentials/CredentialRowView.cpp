@@ -168,11 +168,18 @@ void CredentialRowView::placeCells()
         label->setGeometry(frame);
         label->setText(label->fontMetrics().elidedText(words, Qt::ElideRight, frame.width()));
         label->setAccessibleName(words);
+        // A folded column shows nothing of its words.
+        label->setVisible(cell.width > 0);
     };
     fitMono(m_kind, m_props.line.kind, cells[Head::kind]);
     fitMono(m_kept, m_props.line.kept, cells[Head::kept]);
     if (m_users) {
         const Head::Column users = cells[Head::usedBy];
+        if (auto *chips = qobject_cast<LibraryChips *>(m_users)) {
+            const LibraryViews::Chips fit = LibraryViews::chips(m_props.line.users, users.width >= twoChipsWidth ? 2 : 1);
+            if (chips->props().chips != fit)
+                chips->setProps({ .chips = fit });
+        }
         const bool text = qobject_cast<QLabel *>(m_users) != nullptr;
         // Chips keep their natural width and are cut by the cell; a text cell is cut with "…"
         // by its own label.

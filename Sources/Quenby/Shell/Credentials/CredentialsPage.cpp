@@ -291,7 +291,7 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     m_tableColumn->setContentsMargins(0, 0, 0, 0);
     m_tableColumn->setSpacing(0);
     m_tableColumn->addWidget(new CredentialHead);
-    m_tableScroll = kitScrollsWhenNarrow(m_table, tableMinWidth);
+    m_tableScroll = kitScrollsWhenNarrow(m_table, CredentialHead::narrowestTableWidth());
     // The page scrolls, never the table up and down: it keeps the height its rows need.
     m_tableScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 

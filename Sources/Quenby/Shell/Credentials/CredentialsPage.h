@@ -8,6 +8,7 @@
 #include "Presentation/DeleteWords.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Credentials/ConnectSheetHost.h"
+#include "Shell/Credentials/CredentialHead.h"
 #include "Shell/Credentials/CredentialValueSheet.h"
 
 #include <QHash>
@@ -83,7 +84,10 @@ public:
 
     static constexpr QMargins listMargins { 32, 18, 32, 24 };
     static constexpr int spacing = 14;
-    static constexpr int tableMinWidth = 770;
+    // The table's width with every column: beside the side panel the list keeps this much, or
+    // the panel lies over it. The table itself folds columns down to its narrowest and only
+    // then scrolls sideways.
+    static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;
     // The narrowest the GitHub sentence is kept beside its buttons.

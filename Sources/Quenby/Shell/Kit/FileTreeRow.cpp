@@ -173,7 +173,9 @@ FileTreeRow::Frames FileTreeRow::frames() const
 
 FileTreeRow::Columns FileTreeRow::columns(qreal width, bool times)
 {
-    const qreal leading = leadingPadding + disclosureSlot + nameGap + iconSize + nameGap;
+    // Measured for a top-level name without a mark, the columns kept their room while the
+    // changed files under src/routes were cut to a few letters.
+    const qreal leading = leadingPadding + disclosureSlot + nameGap + iconSize + nameGap + nestedLead;
     const auto nameRoom = [&](bool size, bool time) {
         return width - leading - trailingPadding - (size ? columnGap + sizeColumn : 0)
             - (time ? columnGap + timeColumn : 0);

@@ -72,9 +72,10 @@ public:
     static constexpr qreal sizeColumn = 56;
     static constexpr qreal timeColumn = 64;
     static constexpr qreal radius = 8;
-    // In a narrow list the size column, then the time column, gives way before a top-level
-    // name has less than this.
+    // In a narrow list the size column, then the time column, gives way before a name one
+    // folder down, beside its change mark, has less than this.
     static constexpr qreal leastName = 96;
+    static constexpr qreal nestedLead = indentStep + FileMark::side + nameGap;
     // The columns a row `width` points wide keeps, in a list with a time column or without
     // (`times`). Decided by the width alone, so every row of a list, whatever its depth, and
     // the list's column head agree.

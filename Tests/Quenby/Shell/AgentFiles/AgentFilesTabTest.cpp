@@ -177,12 +177,15 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     EXPECT_EQ(shown->content(), AgentFilesTab::Content::panes);
     EXPECT_FALSE(shown->tree()->showsPlaceholder());
     EXPECT_EQ(shown->tree()->width(), 360);
-    // A narrow tab shares its width with the preview; the tree never takes it all.
+    // The tree keeps its width while the pane beside it has room for a diff side by side
+    // (600 and the rule); narrower, the pane gets what the tree can spare down to a third of
+    // the tab, and the tree never goes under 180.
     const struct
     {
         int tab;
         int tree;
-    } widths[] = { { 1200, 360 }, { 720, 360 }, { 626, 360 }, { 600, 340 }, { 400, 200 }, { 300, 180 } };
+    } widths[] = { { 1200, 360 }, { 984, 360 }, { 961, 360 }, { 900, 300 }, { 766, 255 }, { 720, 240 },
+        { 626, 208 }, { 600, 200 }, { 400, 180 }, { 300, 180 } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.tab);
         EXPECT_EQ(AgentFilesTab::treeWidthFor(each.tab), each.tree);

@@ -301,6 +301,7 @@ TEST_F(FileDiffViewTest, TooNarrowForTwoColumnsTheDiffIsDrawnUnifiedUntilThereIs
     view->show();
     choose(u"src/main.c"_s);
     const int asked = diffRequests();
+    KitSegmented *style = view->styleSwitch();
     for (const auto &[width, content] : widths) {
         SCOPED_TRACE(width);
         view->resize(width, 600);
@@ -309,9 +310,45 @@ TEST_F(FileDiffViewTest, TooNarrowForTwoColumnsTheDiffIsDrawnUnifiedUntilThereIs
         EXPECT_EQ(view->content(), content);
         // The person's choice stays: only the drawing gives way.
         EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
+        // The switch says what is drawn; side by side cannot be chosen without its room, and
+        // says why.
+        const bool sideBySide = content == FileDiffView::Content::sideBySide;
+        EXPECT_EQ(style->onIndex(), sideBySide ? 0 : 1);
+        EXPECT_EQ(style->props().segments.at(0).disabled, !sideBySide);
+        EXPECT_EQ(style->button(0)->isEnabled(), sideBySide);
+        EXPECT_EQ(style->button(0)->toolTip(), sideBySide ? QString() : FilesWords::sideBySideNeedsRoom.toString());
+        EXPECT_TRUE(style->button(1)->isEnabled());
     }
     // Drawn again from the diff already read.
     EXPECT_EQ(diffRequests(), asked);
+
+    // Narrow, a press on the side-by-side segment does nothing; "Unified" chosen there holds
+    // once the room comes back.
+    view->resize(380, 600);
+    QCoreApplication::processEvents();
+    style->button(0)->click();
+    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
+    style->button(1)->click();
+    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::unified);
+    view->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->content(), FileDiffView::Content::unified);
+    EXPECT_EQ(style->onIndex(), 1);
+    EXPECT_TRUE(style->button(0)->isEnabled());
+
+    // A pane narrower than the switch (the Files panel beside the chat of an 824-point
+    // window) leaves it out, rather than run it past the pane's edge; "Download" stays.
+    for (const auto &[width, fits] : { std::pair { 217, false }, std::pair { 330, true } }) {
+        SCOPED_TRACE(width);
+        view->resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownIn(*view, style), fits);
+        ASSERT_TRUE(shownIn(*view, view->head()->downloadButton()));
+        EXPECT_LE(frameIn(*view, *view->head()->downloadButton()).right(), width - 1);
+        if (fits) {
+            EXPECT_LE(frameIn(*view, *style).right(), width - 1);
+        }
+    }
 }
 
 TEST_F(FileDiffViewTest, FilesWithoutLinesToCompareSaySo)
@@ -467,6 +504,48 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
 } // namespace
 
 namespace {
+
+// The Files tab as the window gives it: full size at 1,440 and 1,024 points with the sidebar
+// open, beside the chat at 1,440 and at 824. A tree that kept 360 points at 766 left the diff
+// 405 and drew it in one column.
+TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
+{
+    live();
+    ThisMacModel thisMac;
+    AgentFilesTab tab(AgentFilesTab::Props { .agent = agent,
+        .platform = model.get(),
+        .thisMac = &thisMac,
+        .model = {},
+        .sleep = sleeps.sleep() });
+    layOut(tab, 1180);
+    ASSERT_TRUE(spinFor([&] { return tab.model().session().root().isLoaded(); }));
+    runTask(tab.model().session().setMode(FilesSession::Mode::changed));
+    runTask(tab.model().session().select(u"src/main.c"_s));
+    QCoreApplication::processEvents();
+    const struct
+    {
+        int tab;
+        int tree;
+        int diff;
+        FileDiffView::Content content;
+    } widths[] = {
+        { 1180, 360, 819, FileDiffView::Content::sideBySide },
+        { 984, 360, 623, FileDiffView::Content::sideBySide },
+        { 766, 255, 510, FileDiffView::Content::unified },
+        { 626, 208, 417, FileDiffView::Content::unified },
+        { 398, 180, 217, FileDiffView::Content::unified },
+    };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.tab);
+        layOut(tab, each.tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tab.tree()->width(), each.tree);
+        EXPECT_EQ(tab.diff()->width(), each.diff);
+        EXPECT_EQ(frameIn(tab, *tab.diff()).right(), tab.width() - 1);
+        EXPECT_EQ(tab.diff()->content(), each.content);
+        EXPECT_EQ(tab.diff()->styleSwitch()->onIndex(), each.content == FileDiffView::Content::sideBySide ? 0 : 1);
+    }
+}
 
 TEST_F(FileDiffViewTest, TheTabShowsTheDiffInThePreviewsPlaceWhileChangedFilesShow)
 {

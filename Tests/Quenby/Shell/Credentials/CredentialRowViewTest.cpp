@@ -49,18 +49,40 @@ TEST(CredentialHeadTest, TheColumnsKeepTheirWidthsAndTheFlexibleOnesShareTheRest
     {
         int width;
         int credential;
+        int kind;
+        int kept;
         int usedBy;
     };
-    // 450 points are fixed; the rest is halved, the first never below 220.
-    for (const Case &c : { Case { 1250, 400, 400 }, Case { 900, 225, 225 }, Case { 800, 220, 130 }, Case { 600, 220, 0 } }) {
+    // While all five show, 450 points are fixed and the rest is halved, the first never below
+    // 220 and the users keeping 100. Narrower, Kind folds, then Kept in (the first then never
+    // below 200); the trailing 212 always stays.
+    const Case cases[] = {
+        { 1250, 400, 88, 150, 400 },
+        { 900, 225, 88, 150, 225 },
+        { 800, 220, 88, 150, 130 },
+        { 770, 220, 88, 150, 100 },
+        // The list of a 1,024-point window with the sidebar open.
+        { 718, 220, 0, 150, 136 },
+        { 682, 220, 0, 150, 100 },
+        { 681, 234, 0, 0, 235 },
+        { 600, 200, 0, 0, 188 },
+        // The list of an 824-point window with the sidebar open.
+        { 528, 200, 0, 0, 116 },
+        { CredentialHead::narrowestTableWidth(), 200, 0, 0, 100 },
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         const auto cells = CredentialHead::columns(c.width);
         EXPECT_EQ(cells[CredentialHead::credential], (CredentialHead::Column { 0, c.credential }));
-        EXPECT_EQ(cells[CredentialHead::kind], (CredentialHead::Column { c.credential, 88 }));
-        EXPECT_EQ(cells[CredentialHead::kept], (CredentialHead::Column { c.credential + 88, 150 }));
-        EXPECT_EQ(cells[CredentialHead::usedBy], (CredentialHead::Column { c.credential + 238, c.usedBy }));
-        EXPECT_EQ(cells[CredentialHead::trailing], (CredentialHead::Column { c.credential + 238 + c.usedBy, 212 }));
+        EXPECT_EQ(cells[CredentialHead::kind], (CredentialHead::Column { c.credential, c.kind }));
+        EXPECT_EQ(cells[CredentialHead::kept], (CredentialHead::Column { c.credential + c.kind, c.kept }));
+        const int users = c.credential + c.kind + c.kept;
+        EXPECT_EQ(cells[CredentialHead::usedBy], (CredentialHead::Column { users, c.usedBy }));
+        EXPECT_EQ(cells[CredentialHead::trailing], (CredentialHead::Column { users + c.usedBy, 212 }));
+        // The columns fill the table exactly: nothing past its edge.
+        EXPECT_EQ(users + c.usedBy + 212, c.width);
     }
+    EXPECT_EQ(CredentialHead::minimumTableWidth(), 770);
     EXPECT_EQ(CredentialHead::captions(), (std::array<QString, 4> { u"Credential"_s, u"Kind"_s, u"Kept in"_s, u"Used by"_s }));
     CredentialHead head;
     EXPECT_EQ(head.sizeHint().height(), 32);
@@ -107,6 +129,47 @@ TEST(CredentialRowViewTest, CellsLineUpWithTheHeadAndUsersShowTwoChipsAndACount)
     EXPECT_EQ(row.menuButton()->props().label, u"Actions for github-work"_s);
     EXPECT_TRUE(row.menuButton()->isVisibleTo(&row));
     EXPECT_EQ(row.nameLabel()->geometry().left(), 14 + 32 + 12);
+}
+
+// A row narrower than every column folds Kind, then Kept in: its status and "•••" stay inside
+// it and its users keep a readable chip.
+TEST(CredentialRowViewTest, ANarrowRowFoldsItsColumnsAndKeepsItsMenuAndAReadableChip)
+{
+    const struct
+    {
+        int width;
+        bool kind;
+        bool kept;
+        int chips;
+    } widths[] = { { 1000, true, true, 2 }, { 787, true, true, 1 }, { 718, false, true, 1 }, { 528, false, false, 1 } };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.width);
+        CredentialLine line = credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents,
+            CredentialStatus::ok, { u"Backend Developer"_s, u"Build runner"_s, u"Cy"_s });
+        line.kept = u"Vault + this computer"_s;
+        CredentialRowView row({ .line = line, .menu = kCredentialRowMenu },
+            new LibraryState(u"Expires in 3 days"_s, LibraryState::Tone::warn));
+        test::layOut(row, each.width);
+        ASSERT_EQ(row.width(), each.width);
+        EXPECT_EQ(row.kindLabel()->isVisibleTo(&row), each.kind);
+        EXPECT_EQ(row.keptLabel()->isVisibleTo(&row), each.kept);
+        EXPECT_LE(row.menuButton()->geometry().right(), each.width - 14);
+        EXPECT_TRUE(row.menuButton()->isVisibleTo(&row));
+        EXPECT_LE(row.trailing()->geometry().right(), row.menuButton()->geometry().left());
+        const QRect name = row.nameLabel()->geometry();
+        EXPECT_EQ(row.nameLabel()->shownText(), line.name);
+        auto *chips = qobject_cast<LibraryChips *>(row.usedByCell());
+        ASSERT_NE(chips, nullptr);
+        EXPECT_GE(chips->geometry().left(), name.right());
+        // Two chips where both read, else one and the count of the others.
+        EXPECT_EQ(chips->props().chips.shown.size(), each.chips);
+        EXPECT_EQ(chips->props().chips.more, 3 - each.chips);
+        const LibraryChips::Frames frames = chips->frames(chips->width());
+        ASSERT_EQ(frames.chips.size(), each.chips);
+        EXPECT_EQ(frames.folded, 0);
+        EXPECT_GE(frames.chips.first().width(), LibraryChips::readableWidth);
+        EXPECT_LE(chips->geometry().right(), row.trailing()->geometry().left());
+    }
 }
 
 TEST(CredentialRowViewTest, ALineNothingUsesIsFaintAndSaysNothingAndAnEmptyMenuKeepsItsColumn)
@@ -206,7 +269,7 @@ TEST(CredentialRowViewTest, MarkupInANameShowsAsWritten)
 
 TEST(CredentialRowViewTest, RendersATableWithADrawnMenuLightAndDarkWideAndNarrow)
 {
-    for (const int width : { 1100, 770 }) {
+    for (const int width : { 1100, 770, 718, 528 }) {
         test::RenderSheet sheet(u"credential-rows-%1"_s.arg(width));
         auto *table = new QWidget();
         table->setFixedWidth(width);

@@ -490,6 +490,48 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
     }
 }
 
+// The page as a 1,440-point window gives it, a 1,024-point one with the sidebar open, an
+// 824-point one with the sidebar closed and open: the table fits the list, folding columns
+// rather than scrolling sideways, and every row's "•••" is in view.
+TEST_F(CredentialsPageTest, AtNarrowWidthsTheTableFitsTheListAndEveryRowsMenuShows)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s), pageCredential(u"spare"_s, u"Spare"_s, u"SPARE"_s) },
+        { pageKey(u"WORK_KEY"_s), pageKey(u"SPARE"_s) });
+    auto page = make();
+    const struct
+    {
+        int width;
+        bool kind;
+        bool kept;
+    } widths[] = { { 1208, true, true }, { 824, false, true }, { 792, false, true }, { 592, false, false } };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.width);
+        page->resize(each.width, 700);
+        page->show();
+        QApplication::processEvents();
+        const QWidget *table = page->table();
+        ASSERT_TRUE(table->isVisibleTo(page.get()));
+        const KitNarrowScroll *narrow = nullptr;
+        for (const QWidget *up = table->parentWidget(); up && !narrow; up = up->parentWidget())
+            narrow = qobject_cast<const KitNarrowScroll *>(up);
+        ASSERT_NE(narrow, nullptr);
+        EXPECT_FALSE(narrow->scrolls());
+        EXPECT_EQ(table->width(), narrow->width());
+        const QRect list(narrow->mapTo(page.get(), QPoint(0, 0)), narrow->size());
+        EXPECT_LE(list.right(), each.width - 1 - CredentialsPage::listMargins.right());
+        const QList<CredentialRowView *> rows = table->findChildren<CredentialRowView *>();
+        ASSERT_EQ(rows.size(), 2);
+        for (const CredentialRowView *row : rows) {
+            ASSERT_TRUE(row->menuButton()->isVisibleTo(page.get()));
+            const QRect menu(row->menuButton()->mapTo(page.get(), QPoint(0, 0)), row->menuButton()->size());
+            EXPECT_TRUE(list.contains(menu)) << menu.right() << " past " << list.right();
+            EXPECT_EQ(row->kindLabel()->isVisibleTo(row), each.kind);
+            EXPECT_EQ(row->keptLabel()->isVisibleTo(row), each.kept);
+        }
+    }
+}
+
 // A line with long names asks for a wider panel than its fixed width: the panel still stands
 // at the page's trailing edge, and it is put away by the row clicked again, by Escape, and by a
 // press outside it, never by one inside it.

@@ -87,14 +87,16 @@ TEST_F(FileTreeRowTest, InANarrowListTheSizeThenTheTimeColumnGivesWayToTheName)
         FileTreeRow::Columns columns;
     } cases[] = {
         { 400, true, { true, true } },
-        { 290, true, { true, true } },
-        { 289, true, { false, true } },
-        { 226, true, { false, true } },
-        { 225, true, { false, false } },
+        // The rows of a 360-point tree.
+        { 344, true, { true, true } },
+        { 329, true, { true, true } },
+        { 328, true, { false, true } },
+        { 265, true, { false, true } },
+        { 264, true, { false, false } },
         { 184, true, { false, false } },
         { 400, false, { true, false } },
-        { 218, false, { true, false } },
-        { 217, false, { false, false } },
+        { 257, false, { true, false } },
+        { 256, false, { false, false } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << (c.times ? " with times" : " without times"));
@@ -117,9 +119,11 @@ TEST_F(FileTreeRowTest, InANarrowListTheSizeThenTheTimeColumnGivesWayToTheName)
             : c.columns.time              ? frames.time.left() - 8
                                           : c.width - 10;
         EXPECT_EQ(frames.name.right(), next);
-        // A name at the top depth keeps its least room; this one, a level down, its least less
-        // one indent.
-        EXPECT_GE(frames.name.width(), FileTreeRow::leastName - FileTreeRow::indentStep);
+        // While a column keeps its room, a name a level down beside a mark keeps its least;
+        // this one, without a mark, the mark's room more.
+        if (c.columns.size || c.columns.time) {
+            EXPECT_GE(frames.name.width(), FileTreeRow::leastName + FileMark::side + FileTreeRow::nameGap);
+        }
     }
 }
 

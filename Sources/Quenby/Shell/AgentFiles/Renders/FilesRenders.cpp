@@ -91,6 +91,16 @@ QCoro::Task<void> filesChanged(QPointer<FilesModel> model)
         model->setRangeOpen(true);
 }
 
+// The changed files with one file's diff and nothing over it: the diff's head and switch at
+// the window's width.
+QCoro::Task<void> filesDiff(QPointer<FilesModel> model)
+{
+    co_await filesLoad(model);
+    if (model)
+        co_await model->session().setMode(FilesSession::Mode::changed);
+    co_await filesSelect(model, u"src/routes/prices.ts"_s);
+}
+
 QCoro::Task<void> filesAsleep(QPointer<FilesModel> model)
 {
     co_await filesLoad(model);
@@ -172,6 +182,7 @@ const FilesState filesStates[] = {
     { u"markdown", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesMarkdown },
     { u"image", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesImage },
     { u"unified", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesUnified },
+    { u"diff", true, FilesReaderKind::standard, FilesPlaceKind::page, &filesDiff },
 };
 
 const FilesState *filesStateNamed(QStringView name)

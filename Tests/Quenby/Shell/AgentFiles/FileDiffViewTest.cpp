@@ -194,6 +194,17 @@ protected:
         layOut(*view, 900);
     }
 
+    // The whole tab over the live platform, making its own files model.
+    std::unique_ptr<AgentFilesTab> liveTab(ThisMacModel &thisMac)
+    {
+        live();
+        return std::make_unique<AgentFilesTab>(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .model = {},
+            .sleep = sleeps.sleep() });
+    }
+
     void choose(const QString &path)
     {
         runTask(filesModel->session().select(path));
@@ -510,13 +521,9 @@ namespace {
 // 405 and drew it in one column.
 TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
 {
-    live();
     ThisMacModel thisMac;
-    AgentFilesTab tab(AgentFilesTab::Props { .agent = agent,
-        .platform = model.get(),
-        .thisMac = &thisMac,
-        .model = {},
-        .sleep = sleeps.sleep() });
+    const std::unique_ptr<AgentFilesTab> shown = liveTab(thisMac);
+    AgentFilesTab &tab = *shown;
     layOut(tab, 1180);
     ASSERT_TRUE(spinFor([&] { return tab.model().session().root().isLoaded(); }));
     runTask(tab.model().session().setMode(FilesSession::Mode::changed));
@@ -549,13 +556,9 @@ TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
 
 TEST_F(FileDiffViewTest, TheTabShowsTheDiffInThePreviewsPlaceWhileChangedFilesShow)
 {
-    live();
     ThisMacModel thisMac;
-    AgentFilesTab tab(AgentFilesTab::Props { .agent = agent,
-        .platform = model.get(),
-        .thisMac = &thisMac,
-        .model = {},
-        .sleep = sleeps.sleep() });
+    const std::unique_ptr<AgentFilesTab> shown = liveTab(thisMac);
+    AgentFilesTab &tab = *shown;
     tab.resize(1000, 600);
     layOut(tab, 1000);
     ASSERT_TRUE(spinFor([&] { return tab.model().session().root().isLoaded(); }));

@@ -36,6 +36,8 @@ inline constexpr QStringView sideBySide = u"Side by side";
 inline constexpr QStringView unified = u"Unified";
 // Why "Side by side" cannot be chosen while the pane is too narrow for two columns.
 inline constexpr QStringView sideBySideNeedsRoom = u"Side by side needs a wider pane.";
+// The way back to the tree from a file shown alone in a narrow tab.
+inline constexpr QStringView showFiles = u"Show files";
 inline constexpr QStringView nowTitle = u"Now";
 inline constexpr QStringView today = u"Today";
 inline constexpr QStringView sinceLastMessage = u"Since my last message";

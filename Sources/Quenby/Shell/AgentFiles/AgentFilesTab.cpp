@@ -9,6 +9,7 @@
 #include "Shell/AgentFiles/FilesBar.h"
 #include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
+#include "Shell/AgentFiles/FilesPaneHead.h"
 #include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Kit/DashedRule.h"
 #include "Shell/Kit/KitEmptyPanel.h"
@@ -100,9 +101,8 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     // The changed files' diffs show in the preview's place.
     m_diff = new FileDiffView({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
     m_panes = new QWidget;
-    Row({ m_tree, new KitRule({ .dashed = true, .strong = true, .vertical = true }), Aligned { m_preview, {}, 1 },
-            Aligned { m_diff, {}, 1 } })
-        .attachTo(m_panes);
+    m_paneRule = new KitRule({ .dashed = true, .strong = true, .vertical = true });
+    Row({ m_tree, m_paneRule, Aligned { m_preview, {}, 1 }, Aligned { m_diff, {}, 1 } }).attachTo(m_panes);
 
     Column({ m_bar, m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
 
@@ -155,10 +155,51 @@ void AgentFilesTab::showEvent(QShowEvent *event)
 void AgentFilesTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A tree of its full width in a narrow panel left the preview no room and ran under it.
-    if (const int tree = treeWidthFor(width()); m_tree->width() != tree || m_tree->minimumWidth() != tree)
-        m_tree->setFixedWidth(tree);
+    placePanes();
     placeToast();
+}
+
+void AgentFilesTab::placePanes()
+{
+    const bool chosen = m_model->session().selected().has_value();
+    const bool treeAlone = folded() && (!chosen || m_treeAsked);
+    const bool paneAlone = folded() && chosen && !m_treeAsked;
+    const bool changedMode = m_model->session().mode() == FilesSession::Mode::changed;
+    // What goes, goes first: for a moment both at their widths would widen the tab.
+    const auto place = [](QWidget &pane, bool shown) {
+        if (!shown)
+            pane.hide();
+    };
+    place(*m_tree, !paneAlone);
+    place(*m_paneRule, !folded());
+    place(*m_preview, !changedMode && !treeAlone);
+    place(*m_diff, changedMode && !treeAlone);
+    if (treeAlone) {
+        // Alone, the tree fills the tab; held at a width, it would hold the tab at it too.
+        if (m_tree->minimumWidth() != 0 || m_tree->maximumWidth() != QWIDGETSIZE_MAX) {
+            m_tree->setMinimumWidth(0);
+            m_tree->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    } else if (const int tree = treeWidthFor(width()); m_tree->width() != tree || m_tree->minimumWidth() != tree
+               || m_tree->maximumWidth() != tree) {
+        // A tree of its full width in a narrow panel left the preview no room and ran under it.
+        m_tree->setFixedWidth(tree);
+    }
+    m_tree->setVisible(!paneAlone);
+    m_paneRule->setVisible(!folded());
+    m_preview->setVisible(!changedMode && !treeAlone);
+    m_diff->setVisible(changedMode && !treeAlone);
+    std::function<void()> back;
+    if (paneAlone) {
+        back = [self = QPointer<AgentFilesTab>(this)] {
+            if (!self)
+                return;
+            self->m_treeAsked = true;
+            self->placePanes();
+        };
+    }
+    m_preview->head()->setBack(back);
+    m_diff->head()->setBack(back);
 }
 
 int AgentFilesTab::treeWidthFor(int width)
@@ -187,6 +228,14 @@ void AgentFilesTab::observe()
              &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
         m_watch.append(connect(&session, signal, this, &AgentFilesTab::refreshSoon));
     m_watch.append(connect(m_model.get(), &FilesModel::toastChanged, this, &AgentFilesTab::refreshToast));
+    // A file chosen (again) in a folded tab takes the tab's width from the tree.
+    for (const auto signal : { &FilesSession::selectedChanged, &FilesSession::previewChanged, &FilesSession::diffChanged })
+        m_watch.append(connect(&session, signal, this, [this] {
+            const FilesSession &shown = m_model->session();
+            if (shown.preview().isLoading() || shown.diff().isLoading() || !shown.selected())
+                m_treeAsked = false;
+            placePanes();
+        }));
     m_watch.append(connect(&session, &FilesSession::noticeChanged, this, [this] {
         ++m_noticeShown;
         refreshToast();
@@ -260,9 +309,7 @@ void AgentFilesTab::refresh()
     }
     m_content = content;
     m_panes->setVisible(content == Content::panes);
-    const bool changedMode = session.mode() == FilesSession::Mode::changed;
-    m_preview->setVisible(!changedMode);
-    m_diff->setVisible(changedMode);
+    placePanes();
     if (content == Content::failure) {
         const FilesWords::FailureWords words = FilesWords::failure(*session.root().failure());
         m_message = new FilesMessage({ .glyph = KitGlyph::folder,

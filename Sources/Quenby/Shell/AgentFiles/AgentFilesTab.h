@@ -75,6 +75,13 @@ public:
     static constexpr int treeLeastWidth = 180;
     // The tree's width in a tab `width` points wide.
     [[nodiscard]] static int treeWidthFor(int width);
+    // A tab narrower than this (the Files panel beside the chat of a small window) shows the
+    // tree or the chosen file, one at a time, each at the tab's whole width: beside each other
+    // neither could show a nested name or a line of code. The file's head leads with "Show
+    // files" back to the tree; choosing a file there shows it again.
+    static constexpr int foldWidth = 480;
+    // Whether the tab shows the tree and the pane one at a time.
+    [[nodiscard]] bool folded() const { return width() < foldWidth; }
     // How long a failed read's toast stays.
     static constexpr std::chrono::seconds noticeTime { 4 };
 
@@ -119,6 +126,7 @@ private:
     void refreshSoon() { m_refreshSoon.ask(); }
     void refreshToast();
     void placeToast();
+    void placePanes();
     QCoro::Task<void> clearNotice(quint64 shown);
 
     Props m_props;
@@ -131,12 +139,15 @@ private:
     std::stop_source m_stop;
     // Counts the notices shown, so each pause clears only its own.
     quint64 m_noticeShown = 0;
+    // Folded, the person went back from the chosen file to the tree.
+    bool m_treeAsked = false;
 
     FilesBar *m_bar = nullptr;
     QLabel *m_source = nullptr;
     QWidget *m_sourceRow = nullptr;
     QWidget *m_panes = nullptr;
     FilesTreeView *m_tree = nullptr;
+    QWidget *m_paneRule = nullptr;
     FilePreview *m_preview = nullptr;
     FileDiffView *m_diff = nullptr;
     QWidget *m_message = nullptr;

@@ -47,9 +47,25 @@ FilesPaneHead::FilesPaneHead(Props props, QWidget *extra, QWidget *parent)
         .symbol = std::nullopt });
     KitIdentity::set(*m_download, u"files-pane-download"_s, FilesWords::download.toString());
 
+    m_back = new KitButton({ .title = FilesWords::showFiles.toString(),
+        .glyph = KitGlyph::folder,
+        .style = KitButton::Style::ghost,
+        .size = KitButton::Size::sm,
+        .look = std::nullopt,
+        .wide = false,
+        .action =
+            [this] {
+                if (m_backAction)
+                    m_backAction();
+            },
+        .symbol = std::nullopt });
+    KitIdentity::set(*m_back, u"files-pane-back"_s, FilesWords::showFiles.toString());
+    m_back->hide();
+
     m_row = new QWidget;
     m_row->setMinimumHeight(minimumRowHeight);
-    auto *row = Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
+    auto *row = Row({ Aligned { m_back, Qt::AlignVCenter }, Aligned { icon, Qt::AlignVCenter },
+                        Aligned { m_path, Qt::AlignVCenter },
                         Aligned { m_meta, Qt::AlignVCenter }, Space { leastGap }, Stretch {} },
         spacing, QMargins(sidePadding, 0, sidePadding, 0))
                     .attachTo(m_row);
@@ -80,6 +96,15 @@ void FilesPaneHead::setProps(Props props)
     elidePath();
 }
 
+void FilesPaneHead::setBack(std::function<void()> back)
+{
+    m_backAction = std::move(back);
+    if (m_back->isHidden() == !m_backAction)
+        return;
+    m_back->setVisible(bool(m_backAction));
+    elidePath();
+}
+
 QSize FilesPaneHead::minimumSizeHint() const
 {
     return QSize(2 * sidePadding + iconSide, QWidget::minimumSizeHint().height());
@@ -106,18 +131,20 @@ void FilesPaneHead::elidePath()
     int controls = 0;
     if (m_extra && !m_extra->isHidden())
         controls += wanted(*m_extra) + spacing;
+    // The way back to the tree leads the path's own row.
+    const int lead = m_back->isHidden() ? 0 : wanted(*m_back) + spacing;
     if (!m_download->isHidden())
         controls += wanted(*m_download) + spacing;
     const QFontMetrics nameMetrics = m_path->fontMetrics();
     const qsizetype cut = m_props.path.lastIndexOf(u'/');
     const int leastName = nameMetrics.horizontalAdvance(cut < 0 ? m_props.path : u"…"_s + m_props.path.sliced(cut)) + 1;
-    const int beside = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing - controls;
+    const int beside = width() - 2 * sidePadding - lead - iconSide - spacing - leastGap - spacing - controls;
     placeControls(controls > 0 && beside < std::min(leastName, nameMetrics.horizontalAdvance(m_props.path) + 1));
     if (m_stacked) {
         // Under the path the controls line up with its name; in a pane too narrow for that
         // they start at the edge, and in one too narrow even then they go one under another,
         // instead of running into one another.
-        const int indent = sidePadding + iconSide + spacing;
+        const int indent = sidePadding + lead + iconSide + spacing;
         const int line = controls - spacing;
         const bool roomy = width() - indent - sidePadding >= line;
         const bool oneLine = width() - 2 * sidePadding >= line;
@@ -133,7 +160,7 @@ void FilesPaneHead::elidePath()
             updateGeometry();
         }
     }
-    int room = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing;
+    int room = width() - 2 * sidePadding - lead - iconSide - spacing - leastGap - spacing;
     if (!m_stacked)
         room -= controls;
     const bool facts = !m_props.meta.isEmpty();

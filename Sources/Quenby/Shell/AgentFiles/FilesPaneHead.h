@@ -49,6 +49,10 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
+    // A tab too narrow for the tree beside the pane shows one at a time: with `back` set, the
+    // head leads with "Show files", which runs it; none hides the button.
+    void setBack(std::function<void()> back);
+    [[nodiscard]] KitButton *backButton() const { return m_back; }
 
     [[nodiscard]] QLabel *pathLabel() const { return m_path; }
     [[nodiscard]] QLabel *metaLabel() const { return m_meta; }
@@ -82,6 +86,8 @@ private:
     QLabel *m_meta = nullptr;
     QWidget *m_extra = nullptr;
     KitButton *m_download = nullptr;
+    KitButton *m_back = nullptr;
+    std::function<void()> m_backAction;
 };
 
 } // namespace quenby

@@ -529,10 +529,11 @@ TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
     runTask(tab.model().session().setMode(FilesSession::Mode::changed));
     runTask(tab.model().session().select(u"src/main.c"_s));
     QCoreApplication::processEvents();
+    // Narrower than the fold, the chosen file's diff takes the whole tab and the tree waits.
     const struct
     {
         int tab;
-        int tree;
+        std::optional<int> tree;
         int diff;
         FileDiffView::Content content;
     } widths[] = {
@@ -540,18 +541,43 @@ TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
         { 984, 360, 623, FileDiffView::Content::sideBySide },
         { 766, 255, 510, FileDiffView::Content::unified },
         { 626, 208, 417, FileDiffView::Content::unified },
-        { 398, 180, 217, FileDiffView::Content::unified },
+        { 398, std::nullopt, 398, FileDiffView::Content::unified },
     };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.tab);
         layOut(tab, each.tab);
         QCoreApplication::processEvents();
-        EXPECT_EQ(tab.tree()->width(), each.tree);
+        EXPECT_EQ(tab.folded(), !each.tree.has_value());
+        EXPECT_EQ(shownIn(tab, tab.tree()), each.tree.has_value());
+        if (each.tree) {
+            EXPECT_EQ(tab.tree()->width(), *each.tree);
+        }
         EXPECT_EQ(tab.diff()->width(), each.diff);
         EXPECT_EQ(frameIn(tab, *tab.diff()).right(), tab.width() - 1);
         EXPECT_EQ(tab.diff()->content(), each.content);
         EXPECT_EQ(tab.diff()->styleSwitch()->onIndex(), each.content == FileDiffView::Content::sideBySide ? 0 : 1);
+        // The way back to the tree shows only while the tree is folded away.
+        EXPECT_EQ(shownIn(tab, tab.diff()->head()->backButton()), !each.tree.has_value());
     }
+
+    // Folded: "Show files" gives the tree the whole tab; choosing a file there shows it alone
+    // again; a wider tab shows both once more.
+    KitButton *back = tab.diff()->head()->backButton();
+    EXPECT_EQ(back->props().title, u"Show files"_s);
+    back->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownIn(tab, tab.tree()));
+    EXPECT_EQ(tab.tree()->width(), 398);
+    EXPECT_FALSE(shownIn(tab, tab.diff()));
+    runTask(tab.model().session().select(u"src/main.c"_s));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownIn(tab, tab.tree()));
+    EXPECT_EQ(tab.diff()->width(), 398);
+    layOut(tab, 766);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownIn(tab, tab.tree()));
+    EXPECT_TRUE(shownIn(tab, tab.diff()));
+    EXPECT_FALSE(shownIn(tab, tab.diff()->head()->backButton()));
 }
 
 TEST_F(FileDiffViewTest, TheTabShowsTheDiffInThePreviewsPlaceWhileChangedFilesShow)

@@ -18,19 +18,34 @@ std::optional<ConversationApprovalOption> ConversationApproval::quickAllow() con
     return std::nullopt;
 }
 
-std::optional<ConversationApproval> ConversationApproval::fromJSON(const std::optional<JSONValue> &json)
+namespace {
+
+// One reading for a value of a document and for one on a tape.
+template<typename JSON> std::optional<ConversationApproval> approvalOf(const std::optional<JSON> &json)
 {
-    if (!json || !json->object())
+    if (!json || !isObject(*json))
         return std::nullopt;
     std::optional<QString> id = stringMember(*json, u"id"_s);
     if (!id)
         return std::nullopt;
     return ConversationApproval {
-        *id,
+        std::move(*id),
         stringMember(*json, u"title"_s).value_or(u"The agent wants to continue"_s),
         stringMember(*json, u"detail"_s),
         lenientArray<ConversationApprovalOption>(*json, u"options"_s),
     };
+}
+
+} // namespace
+
+std::optional<ConversationApproval> ConversationApproval::fromJSON(const std::optional<JSONValue> &json)
+{
+    return approvalOf(json);
+}
+
+std::optional<ConversationApproval> ConversationApproval::fromTape(const std::optional<JSONTape::Value> &json)
+{
+    return approvalOf(json);
 }
 
 JSONValue ConversationApproval::json() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conversation/ConversationApprovalOption.h"
+#include "Support/JSONTape.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,6 +26,8 @@ struct ConversationApproval
 
     // Absent for a value that is not an object or has no text "id"; unreadable options are skipped.
     [[nodiscard]] static std::optional<ConversationApproval> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<ConversationApproval> fromTape(const std::optional<JSONTape::Value> &json);
     // Keys "id", "title", "detail" when there is one, "options".
     [[nodiscard]] JSONValue json() const;
     // The same members as json(), as compact text with the keys in the order listed there.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/JSONTape.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,8 @@ struct ConversationApprovalOption
 
     // Absent for a value that is not an object or has no text "id"; the label defaults to the id.
     [[nodiscard]] static std::optional<ConversationApprovalOption> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<ConversationApprovalOption> fromTape(const std::optional<JSONTape::Value> &json);
     [[nodiscard]] JSONValue json() const;
     // The same members as json(), as compact text with the keys in the order listed there.
     [[nodiscard]] QByteArray jsonText() const;

@@ -8,18 +8,33 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-std::optional<ConversationCommand> ConversationCommand::fromJSON(const std::optional<JSONValue> &json)
+namespace {
+
+// One reading for a value of a document and for one on a tape.
+template<typename JSON> std::optional<ConversationCommand> commandOf(const std::optional<JSON> &json)
 {
-    if (!json || !json->object())
+    if (!json || !isObject(*json))
         return std::nullopt;
     std::optional<QString> name = stringMember(*json, u"name"_s);
     if (!name)
         return std::nullopt;
     return ConversationCommand {
-        *name,
+        std::move(*name),
         stringMember(*json, u"description"_s).value_or(QString()),
         stringMember(*json, u"hint"_s),
     };
+}
+
+} // namespace
+
+std::optional<ConversationCommand> ConversationCommand::fromJSON(const std::optional<JSONValue> &json)
+{
+    return commandOf(json);
+}
+
+std::optional<ConversationCommand> ConversationCommand::fromTape(const std::optional<JSONTape::Value> &json)
+{
+    return commandOf(json);
 }
 
 JSONValue ConversationCommand::json() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/JSONTape.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,6 +22,8 @@ struct ConversationCommand
 
     // Absent for a value that is not an object or has no text "name".
     [[nodiscard]] static std::optional<ConversationCommand> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<ConversationCommand> fromTape(const std::optional<JSONTape::Value> &json);
     // Keys "name", "description", then "hint" when there is one.
     [[nodiscard]] JSONValue json() const;
     // The same members as json(), as compact text with the keys in the order listed there.

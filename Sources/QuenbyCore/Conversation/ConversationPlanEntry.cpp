@@ -7,15 +7,29 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
 
-std::optional<ConversationPlanEntry> ConversationPlanEntry::fromJSON(const std::optional<JSONValue> &json)
+// One reading for a value of a document and for one on a tape.
+template<typename JSON> std::optional<ConversationPlanEntry> planEntryOf(const std::optional<JSON> &json)
 {
-    if (!json || !json->object())
+    if (!json || !isObject(*json))
         return std::nullopt;
     std::optional<QString> text = stringMember(*json, u"text"_s);
     if (!text)
         return std::nullopt;
-    return ConversationPlanEntry { *text, stringMember(*json, u"status"_s).value_or(u"pending"_s) };
+    return ConversationPlanEntry { std::move(*text), stringMember(*json, u"status"_s).value_or(u"pending"_s) };
+}
+
+} // namespace
+
+std::optional<ConversationPlanEntry> ConversationPlanEntry::fromJSON(const std::optional<JSONValue> &json)
+{
+    return planEntryOf(json);
+}
+
+std::optional<ConversationPlanEntry> ConversationPlanEntry::fromTape(const std::optional<JSONTape::Value> &json)
+{
+    return planEntryOf(json);
 }
 
 JSONValue ConversationPlanEntry::json() const

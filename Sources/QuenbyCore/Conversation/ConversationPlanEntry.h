@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/JSONTape.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +19,8 @@ struct ConversationPlanEntry
 
     // Absent for a value that is not an object or has no text "text".
     [[nodiscard]] static std::optional<ConversationPlanEntry> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<ConversationPlanEntry> fromTape(const std::optional<JSONTape::Value> &json);
     [[nodiscard]] JSONValue json() const;
     // The same members as json(), as compact text with the keys in the order listed there.
     [[nodiscard]] QByteArray jsonText() const;

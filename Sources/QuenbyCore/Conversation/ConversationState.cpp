@@ -26,17 +26,59 @@ QStringList strictStrings(const JSONValue &object, const QString &key)
     return result;
 }
 
-} // namespace
-
-std::optional<ConversationState::Agent> ConversationState::Agent::fromJSON(const std::optional<JSONValue> &json)
+QStringList strictStrings(const JSONTape::Value &object, QStringView key)
 {
-    if (!json || !json->object())
+    const std::optional<JSONTape::Value> value = object.member(key);
+    if (!value || value->kind() != JSONTape::Kind::Array)
+        return {};
+    QStringList result;
+    for (const JSONTape::Value element : value->elements()) {
+        std::optional<QString> text = element.string();
+        if (!text)
+            return {};
+        result.append(std::move(*text));
+    }
+    return result;
+}
+
+// The readings below, for a value of a document and for one on a tape.
+
+template<typename JSON> std::optional<ConversationState::Agent> stateAgentOf(const std::optional<JSON> &json)
+{
+    if (!json || !isObject(*json))
         return std::nullopt;
     std::optional<QString> id = stringMember(*json, u"id"_s);
     std::optional<QString> name = stringMember(*json, u"name"_s);
     if (!id || !name)
         return std::nullopt;
-    return Agent { *id, *name };
+    return ConversationState::Agent { std::move(*id), std::move(*name) };
+}
+
+template<typename JSON> std::optional<ConversationState> stateOf(const std::optional<JSON> &json)
+{
+    if (!json || !isObject(*json))
+        return std::nullopt;
+    ConversationState state;
+    if (std::optional<ConversationState::Agent> agent = stateAgentOf(json->member(u"agent"_s)))
+        state.agent = std::move(*agent);
+    state.holder = stringMember(*json, u"holder"_s).value_or(u"chat"_s);
+    state.turn = stringMember(*json, u"turn"_s).value_or(u"idle"_s);
+    state.approval = recordFrom<ConversationApproval>(json->member(u"approval"_s));
+    state.commands = lenientArray<ConversationCommand>(*json, u"commands"_s);
+    // An exact integer only: a fraction, NaN or a value beyond 64 bits counts as not sent.
+    const auto last = json->member(u"last"_s);
+    state.reportedLast = last ? last->integer() : std::nullopt;
+    state.last = state.reportedLast.value_or(0);
+    state.terminalResume = booleanMember(*json, u"terminalResume"_s).value_or(false);
+    state.accepts = strictStrings(*json, u"accepts"_s);
+    return state;
+}
+
+} // namespace
+
+std::optional<ConversationState::Agent> ConversationState::Agent::fromJSON(const std::optional<JSONValue> &json)
+{
+    return stateAgentOf(json);
 }
 
 JSONValue ConversationState::Agent::json() const
@@ -49,22 +91,12 @@ JSONValue ConversationState::Agent::json() const
 
 std::optional<ConversationState> ConversationState::fromJSON(const std::optional<JSONValue> &json)
 {
-    if (!json || !json->object())
-        return std::nullopt;
-    ConversationState state;
-    if (std::optional<Agent> agent = Agent::fromJSON(json->member(u"agent"_s)))
-        state.agent = *agent;
-    state.holder = stringMember(*json, u"holder"_s).value_or(u"chat"_s);
-    state.turn = stringMember(*json, u"turn"_s).value_or(u"idle"_s);
-    state.approval = ConversationApproval::fromJSON(json->member(u"approval"_s));
-    state.commands = lenientArray<ConversationCommand>(*json, u"commands"_s);
-    // An exact integer only: a fraction, NaN or a value beyond 64 bits counts as not sent.
-    const std::optional<JSONValue> last = json->member(u"last"_s);
-    state.reportedLast = last ? last->integer() : std::nullopt;
-    state.last = state.reportedLast.value_or(0);
-    state.terminalResume = booleanMember(*json, u"terminalResume"_s).value_or(false);
-    state.accepts = strictStrings(*json, u"accepts"_s);
-    return state;
+    return stateOf(json);
+}
+
+std::optional<ConversationState> ConversationState::fromTape(const std::optional<JSONTape::Value> &json)
+{
+    return stateOf(json);
 }
 
 JSONValue ConversationState::json() const

@@ -2,6 +2,7 @@
 
 #include "Conversation/ConversationApproval.h"
 #include "Conversation/ConversationCommand.h"
+#include "Support/JSONTape.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,6 +50,8 @@ struct ConversationState
 
     // Absent only for a value that is not an object.
     [[nodiscard]] static std::optional<ConversationState> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<ConversationState> fromTape(const std::optional<JSONTape::Value> &json);
     // Keys "agent", "holder", "turn", "approval" when present, "commands", "last",
     // "terminalResume", "accepts".
     [[nodiscard]] JSONValue json() const;

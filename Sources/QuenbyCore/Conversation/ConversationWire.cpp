@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,18 +28,22 @@ struct RawModel
     std::optional<QString> name;
     std::optional<QString> description;
 
-    static std::optional<RawModel> fromJSON(const std::optional<JSONValue> &json)
+    static std::optional<RawModel> fromJSON(const std::optional<JSONValue> &json) { return of(json); }
+    static std::optional<RawModel> fromTape(const std::optional<JSONTape::Value> &json) { return of(json); }
+
+private:
+    template<typename JSON> static std::optional<RawModel> of(const std::optional<JSON> &json)
     {
-        if (!json || !json->object())
+        if (!json || !isObject(*json))
             return std::nullopt;
         std::optional<QString> id = stringMember(*json, u"id"_s);
         if (!id)
             return std::nullopt;
-        RawModel model { *id, {}, {} };
+        RawModel model { std::move(*id), {}, {} };
         for (auto [key, field] :
             { std::pair { u"name"_s, &model.name }, std::pair { u"description"_s, &model.description } }) {
-            const std::optional<JSONValue> value = json->member(key);
-            if (!value || value->isNull())
+            const std::optional<JSON> value = json->member(key);
+            if (!value || isNull(*value))
                 continue;
             *field = value->string();
             if (!*field)
@@ -46,6 +51,8 @@ struct RawModel
         }
         return model;
     }
+    static bool isNull(const JSONValue &value) { return value.isNull(); }
+    static bool isNull(const JSONTape::Value &value) { return value.kind() == JSONTape::Kind::Null; }
 };
 
 // The two readers of one JSON object that the line decoding below runs over. Both answer alike:
@@ -79,7 +86,15 @@ public:
             return std::nullopt;
         return DocumentObject(std::move(*value));
     }
-    [[nodiscard]] std::optional<JSONValue> json(const QString &key) const { return m_value.member(key); }
+    // The record or the list of records the member holds, read from its part of the tree.
+    template<typename T> [[nodiscard]] std::optional<T> record(const QString &key) const
+    {
+        return T::fromJSON(m_value.member(key));
+    }
+    template<typename T> [[nodiscard]] QList<T> list(const QString &key) const
+    {
+        return lenientArray<T>(m_value, key);
+    }
 
 private:
     JSONValue m_value;
@@ -100,34 +115,56 @@ public:
                  u"chat"_s, u"terminal"_s, u"idle"_s, u"read"_s, u"edit"_s, u"execute"_s, u"search"_s, u"other"_s }) {
             const QByteArray latin1 = word.toLatin1();
             std::size_t slot = slotOf(latin1);
-            while (!m_slots[slot].isNull())
+            while (m_slots[slot].size != 0)
                 slot = (slot + 1) % m_slots.size();
-            m_slots[slot] = word;
+            Slot &kept = m_slots[slot];
+            std::copy(latin1.begin(), latin1.end(), kept.bytes.begin());
+            kept.size = quint8(latin1.size());
+            kept.word = word;
         }
     }
 
     // The kept copy of the word the bytes spell, if they spell one.
     [[nodiscard]] const QString *find(QByteArrayView bytes) const
     {
-        if (bytes.size() < 2 || bytes.size() > 11)
+        if (bytes.size() < 2 || bytes.size() > longest)
             return nullptr;
-        for (std::size_t slot = slotOf(bytes); !m_slots[slot].isNull(); slot = (slot + 1) % m_slots.size()) {
-            const QString &word = m_slots[slot];
-            if (word.size() == bytes.size() && sameWord(word, bytes))
-                return &word;
+        for (std::size_t slot = slotOf(bytes); m_slots[slot].size != 0; slot = (slot + 1) % m_slots.size()) {
+            const Slot &kept = m_slots[slot];
+            if (kept.size == bytes.size() && sameBytes(kept.bytes.data(), bytes.data(), bytes.size()))
+                return &kept.word;
         }
         return nullptr;
     }
 
 private:
-    static bool sameWord(const QString &word, QByteArrayView bytes)
+    static constexpr qsizetype longest = 11;
+
+    template<typename Unit> static Unit load(const char *bytes)
     {
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            if (word.at(i).unicode() != char16_t(uchar(bytes[i])))
-                return false;
-        }
-        return true;
+        Unit unit;
+        std::memcpy(&unit, bytes, sizeof unit);
+        return unit;
     }
+
+    // Two loads from each end, overlapping in the middle, cover every size from 2 to 16 bytes
+    // without a loop or a call.
+    static bool sameBytes(const char *a, const char *b, qsizetype size)
+    {
+        if (size >= 8)
+            return load<quint64>(a) == load<quint64>(b) && load<quint64>(a + size - 8) == load<quint64>(b + size - 8);
+        if (size >= 4)
+            return load<quint32>(a) == load<quint32>(b) && load<quint32>(a + size - 4) == load<quint32>(b + size - 4);
+        return load<quint16>(a) == load<quint16>(b) && load<quint16>(a + size - 2) == load<quint16>(b + size - 2);
+    }
+
+    // A word with its bytes beside it, compared as bytes; an empty slot has no size.
+    struct Slot
+    {
+        std::array<char, longest> bytes {};
+        quint8 size = 0;
+        QString word;
+    };
 
     // Length, first, second and last byte spread the words over the slots; half stay empty.
     static std::size_t slotOf(QByteArrayView bytes)
@@ -137,7 +174,7 @@ private:
         return (key * 0x9E3779B1u) >> 25;
     }
 
-    std::array<QString, 128> m_slots;
+    std::array<Slot, 128> m_slots;
 };
 
 const QString *wireWord(QByteArrayView bytes)
@@ -154,17 +191,8 @@ public:
         : m_value(value)
     { }
 
-    [[nodiscard]] std::optional<QString> text(const QString &key) const
-    {
-        const std::optional<JSONTape::Value> value = m_value.member(key);
-        if (!value)
-            return std::nullopt;
-        if (const std::optional<QByteArrayView> plain = value->plainString()) {
-            if (const QString *word = wireWord(*plain))
-                return *word;
-        }
-        return value->string();
-    }
+    // The tape shares the kept copy of a word the text spells.
+    [[nodiscard]] std::optional<QString> text(const QString &key) const { return stringMember(m_value, key); }
     [[nodiscard]] std::optional<qint64> integer(const QString &key) const
     {
         const std::optional<JSONTape::Value> value = m_value.member(key);
@@ -189,15 +217,33 @@ public:
             return std::nullopt;
         return ScannedObject(*value);
     }
-    [[nodiscard]] std::optional<JSONValue> json(const QString &key) const
+    // The record or the list of records the member holds, read straight from the tape: no tree
+    // is built for a payload.
+    template<typename T> [[nodiscard]] std::optional<T> record(const QString &key) const
     {
-        const std::optional<JSONTape::Value> value = m_value.member(key);
-        return value ? std::optional<JSONValue>(value->toJSONValue()) : std::nullopt;
+        return T::fromTape(m_value.member(key));
+    }
+    template<typename T> [[nodiscard]] QList<T> list(const QString &key) const
+    {
+        return lenientArray<T>(m_value, key);
     }
 
 private:
     JSONTape::Value m_value;
 };
+
+// Whether the text is the word: the sizes first, then the characters in one comparison of a
+// length the compiler knows, so the chains of words below cost little per line.
+template<std::size_t N> bool isWord(const QString &text, const char16_t (&word)[N])
+{
+    constexpr qsizetype size = N - 1;
+    return text.size() == size && std::memcmp(text.constData(), word, size * sizeof(char16_t)) == 0;
+}
+
+template<std::size_t N> bool isWord(const std::optional<QString> &text, const char16_t (&word)[N])
+{
+    return text && isWord(*text, word);
+}
 
 template<typename Object> std::optional<ConversationEvent> eventOf(const Object &raw)
 {
@@ -206,20 +252,21 @@ template<typename Object> std::optional<ConversationEvent> eventOf(const Object 
     if (!n || !kind)
         return std::nullopt;
     const auto text = [&](const QString &key) { return raw.text(key); };
-    const QString plain = text(u"text"_s).value_or(QString());
+    // Read only by the kinds that carry one.
+    const auto plain = [&] { return text(u"text"_s).value_or(QString()); };
 
     ConversationEvent event { *n, ConversationEvent::Unknown { *kind } };
     auto &payload = event.payload;
-    if (*kind == u"user"_s) {
-        if (const std::optional<DeliveredSender> from = DeliveredSender::fromJSON(raw.json(u"from"_s)))
-            payload = ConversationEvent::Delivered { DeliveredTurn::of(plain, *from, text(u"task"_s)) };
+    if (isWord(*kind, u"user")) {
+        if (const std::optional<DeliveredSender> from = raw.template record<DeliveredSender>(u"from"_s))
+            payload = ConversationEvent::Delivered { DeliveredTurn::of(plain(), *from, text(u"task"_s)) };
         else
-            payload = ConversationEvent::User { plain };
-    } else if (*kind == u"message"_s) {
-        payload = ConversationEvent::Message { plain };
-    } else if (*kind == u"thought"_s) {
-        payload = ConversationEvent::Thought { plain };
-    } else if (*kind == u"tool"_s) {
+            payload = ConversationEvent::User { plain() };
+    } else if (isWord(*kind, u"message")) {
+        payload = ConversationEvent::Message { plain() };
+    } else if (isWord(*kind, u"thought")) {
+        payload = ConversationEvent::Thought { plain() };
+    } else if (isWord(*kind, u"tool")) {
         const std::optional<QString> title = text(u"title"_s);
         payload = ConversationEvent::Tool {
             text(u"id"_s).value_or(QString()),
@@ -229,7 +276,7 @@ template<typename Object> std::optional<ConversationEvent> eventOf(const Object 
             text(u"summary"_s).value_or(title.value_or(u"Used a tool"_s)),
             text(u"detail"_s),
         };
-    } else if (*kind == u"tool.update"_s) {
+    } else if (isWord(*kind, u"tool.update")) {
         payload = ConversationEvent::ToolUpdate {
             text(u"id"_s).value_or(QString()),
             text(u"status"_s),
@@ -237,30 +284,30 @@ template<typename Object> std::optional<ConversationEvent> eventOf(const Object 
             text(u"summary"_s),
             text(u"detail"_s),
         };
-    } else if (*kind == u"plan"_s) {
-        payload = ConversationEvent::Plan { lenientArray<ConversationPlanEntry>(raw.json(u"entries"_s)) };
-    } else if (*kind == u"approval"_s) {
-        if (std::optional<ConversationApproval> approval = ConversationApproval::fromJSON(raw.json(u"approval"_s)))
-            payload = ConversationEvent::Approval { *approval };
-    } else if (*kind == u"answered"_s) {
+    } else if (isWord(*kind, u"plan")) {
+        payload = ConversationEvent::Plan { raw.template list<ConversationPlanEntry>(u"entries"_s) };
+    } else if (isWord(*kind, u"approval")) {
+        if (std::optional<ConversationApproval> approval = raw.template record<ConversationApproval>(u"approval"_s))
+            payload = ConversationEvent::Approval { std::move(*approval) };
+    } else if (isWord(*kind, u"answered")) {
         payload
             = ConversationEvent::Answered { text(u"id"_s).value_or(QString()), text(u"option"_s).value_or(QString()) };
-    } else if (*kind == u"turn"_s) {
+    } else if (isWord(*kind, u"turn")) {
         payload = ConversationEvent::Turn {
-            text(u"state"_s) == u"started"_s,
+            isWord(text(u"state"_s), u"started"),
             text(u"reason"_s),
             CloudTimestamp::parse(text(u"at"_s)),
         };
-    } else if (*kind == u"cleared"_s) {
+    } else if (isWord(*kind, u"cleared")) {
         payload = ConversationEvent::Cleared { raw.boolean(u"fresh"_s).value_or(false) };
-    } else if (*kind == u"held"_s) {
+    } else if (isWord(*kind, u"held")) {
         payload = ConversationEvent::Held { text(u"by"_s).value_or(u"chat"_s) };
-    } else if (*kind == u"notice"_s) {
+    } else if (isWord(*kind, u"notice")) {
         const std::optional<QString> code = text(u"code"_s);
-        if (code == u"runtime_not_signed_in"_s)
-            payload = ConversationEvent::NotSignedIn { text(u"runtime"_s), plain };
+        if (isWord(code, u"runtime_not_signed_in"))
+            payload = ConversationEvent::NotSignedIn { text(u"runtime"_s), plain() };
         else
-            payload = ConversationEvent::Notice { code.value_or(QString()), plain };
+            payload = ConversationEvent::Notice { code.value_or(QString()), plain() };
     }
     return event;
 }
@@ -270,7 +317,7 @@ template<typename Object> std::optional<ConversationLine> modelsLine(const Objec
     ConversationRunningModel model;
     model.id = line.text(u"current"_s);
     if (model.id && line.contains(u"models"_s)) {
-        for (const RawModel &raw : lenientArray<RawModel>(line.json(u"models"_s))) {
+        for (const RawModel &raw : line.template list<RawModel>(u"models"_s)) {
             if (raw.id == *model.id) {
                 model.name = raw.name;
                 model.description = raw.description;
@@ -324,41 +371,41 @@ template<typename Object> std::optional<ConversationLine> lineOf(const Object &l
     const auto text = [&](const QString &key) { return line.text(key); };
     // The types are told apart by their whole text, so their order here is free: the lines a
     // replay carries by the thousand come first.
-    if (*type == u"delta"_s) {
+    if (isWord(*type, u"delta")) {
         std::optional<QString> kind = text(u"kind"_s);
         if (!kind)
             return std::nullopt;
         return ConversationLine { ConversationLine::Delta { std::move(*kind), text(u"text"_s).value_or(QString()) } };
     }
-    if (*type == u"event"_s) {
+    if (isWord(*type, u"event")) {
         const std::optional<Object> raw = line.object(u"event"_s);
         std::optional<ConversationEvent> event = raw ? eventOf(*raw) : std::nullopt;
         if (!event)
             return std::nullopt;
         return ConversationLine { std::move(*event) };
     }
-    if (*type == u"state"_s) {
-        std::optional<ConversationState> state = ConversationState::fromJSON(line.json(u"state"_s));
+    if (isWord(*type, u"state")) {
+        std::optional<ConversationState> state = line.template record<ConversationState>(u"state"_s);
         if (!state)
             return std::nullopt;
         return ConversationLine { std::move(*state) };
     }
-    if (*type == u"refused"_s) {
+    if (isWord(*type, u"refused")) {
         const std::optional<QString> code = text(u"code"_s);
         if (!code)
             return std::nullopt;
         return ConversationLine { ConversationRefusal {
             *code, text(u"reason"_s), text(u"credential"_s), text(u"where"_s) } };
     }
-    if (*type == u"progress"_s) {
+    if (isWord(*type, u"progress")) {
         return ConversationLine { ConversationLine::Progress {
             text(u"message"_s).value_or(QString()), text(u"thought"_s).value_or(QString()) } };
     }
-    if (*type == u"models"_s)
+    if (isWord(*type, u"models"))
         return modelsLine(line);
-    if (*type == u"usage"_s)
+    if (isWord(*type, u"usage"))
         return usageLine(line);
-    if (*type == u"task"_s)
+    if (isWord(*type, u"task"))
         return taskLine(line);
     return std::nullopt;
 }
@@ -368,7 +415,7 @@ template<typename Object> std::optional<ConversationLine> lineOf(const Object &l
 std::optional<ConversationLine> decode(const QByteArray &data)
 {
     // decodeScanned's work, with the line made in place of the result.
-    JSONTape tape;
+    JSONTape tape(wireWord);
     if (tape.read(data))
         return lineOf(ScannedObject(tape.root()));
     return decodeDocument(data);
@@ -389,7 +436,7 @@ std::optional<ConversationLine> decodeDocument(const QByteArray &data)
 
 std::optional<std::optional<ConversationLine>> decodeScanned(QByteArrayView data)
 {
-    JSONTape tape;
+    JSONTape tape(wireWord);
     if (!tape.read(data))
         return std::nullopt;
     return lineOf(ScannedObject(tape.root()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/JSONTape.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,8 @@ struct DeliveredSender
 
     // All three of "agent", "name" and "handle" must be text; otherwise the line has no sender.
     [[nodiscard]] static std::optional<DeliveredSender> fromJSON(const std::optional<JSONValue> &json);
+    // The same reading of a value on a line's tape.
+    [[nodiscard]] static std::optional<DeliveredSender> fromTape(const std::optional<JSONTape::Value> &json);
 
     friend bool operator==(const DeliveredSender &, const DeliveredSender &) = default;
 };

@@ -145,7 +145,11 @@ bool JSONTape::readValue(qsizetype &at, int depth, Key key)
     if (at >= m_text.size())
         return false;
     const qsizetype index = m_nodes.size();
-    m_nodes.append(Node { quint32(at), 0, 0, key.begin, key.length, Kind::Null, 0 });
+    // Stored in place, field by field, as readObject does.
+    Node &made = m_nodes.emplace_back();
+    made.begin = quint32(at);
+    made.keyBegin = key.begin;
+    made.keyLength = key.length;
     // Children append nodes of their own, so the node is only touched by index from here.
     bool read = false;
     Kind kind = Kind::Null;
@@ -214,11 +218,21 @@ bool JSONTape::readObject(qsizetype &at, int depth, qsizetype index)
         skipSpace(at);
         if (at < m_text.size() && m_text[at] == '"') {
             // Most members hold a string: no need to go through readValue's cases.
-            Node node { 0, 0, 0, key.begin, key.length, Kind::String, 0 };
-            if (!readString(at, node.begin, node.length, node.flags))
+            quint32 begin = 0;
+            quint32 length = 0;
+            quint8 flags = 0;
+            if (!readString(at, begin, length, flags))
                 return false;
-            node.next = quint32(m_nodes.size() + 1);
-            m_nodes.append(node);
+            // Each field is stored in place: a node put together on the stack and copied in as a
+            // whole is read back wider than it was written, which stalls the copy.
+            Node &node = m_nodes.emplace_back();
+            node.begin = begin;
+            node.length = length;
+            node.next = quint32(m_nodes.size());
+            node.keyBegin = key.begin;
+            node.keyLength = key.length;
+            node.kind = Kind::String;
+            node.flags = flags;
         } else if (!readValue(at, depth, key)) {
             return false;
         }
@@ -484,6 +498,10 @@ std::optional<QString> JSONTape::Value::string() const
     const Node &n = node();
     if (n.kind != Kind::String)
         return std::nullopt;
+    if (m_tape->m_words && n.flags == 0) {
+        if (const QString *word = m_tape->m_words(m_tape->m_text.sliced(n.begin, n.length)))
+            return *word;
+    }
     return m_tape->text(n.begin, n.length, n.flags);
 }
 

@@ -70,6 +70,11 @@ public:
         // The value as the tree that JSONValue::fromJSON builds of the same text.
         [[nodiscard]] JSONValue toJSONValue() const;
 
+        class Elements;
+        // The elements of an array, or the values of an object's members, in the order of the
+        // text; none for a scalar.
+        [[nodiscard]] Elements elements() const;
+
     private:
         friend class JSONTape;
         Value(const JSONTape *tape, qsizetype index)
@@ -92,6 +97,15 @@ public:
         const JSONTape *m_tape;
         qsizetype m_index;
     };
+
+    // The kept copy of a word the bytes spell, or null: a reader whose documents repeat a few
+    // words over and over hands the tape its table, and a plain string of such a word then
+    // reads as that copy instead of a text of its own.
+    using Words = const QString *(*)(QByteArrayView bytes);
+
+    explicit JSONTape(Words words = nullptr)
+        : m_words(words)
+    { }
 
     // Reads `text`; false, with nothing on the tape, when the text lies outside the part read.
     [[nodiscard]] bool read(QByteArrayView text);
@@ -139,8 +153,54 @@ private:
     [[nodiscard]] QString text(quint32 begin, quint32 length, quint8 flags) const;
 
     QByteArrayView m_text;
+    Words m_words;
     // Lines of the conversation fit without a heap block.
     QVarLengthArray<Node, 64> m_nodes;
 };
+
+class JSONTape::Value::Elements
+{
+public:
+    class Iterator
+    {
+    public:
+        [[nodiscard]] Value operator*() const { return Value(m_tape, m_index); }
+        Iterator &operator++()
+        {
+            m_index = m_tape->m_nodes[m_index].next;
+            return *this;
+        }
+        [[nodiscard]] bool operator==(const Iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        friend class Elements;
+        Iterator(const JSONTape *tape, qsizetype index)
+            : m_tape(tape)
+            , m_index(index)
+        { }
+        const JSONTape *m_tape;
+        qsizetype m_index;
+    };
+
+    [[nodiscard]] Iterator begin() const { return Iterator(m_tape, m_first); }
+    [[nodiscard]] Iterator end() const { return Iterator(m_tape, m_end); }
+
+private:
+    friend class Value;
+    Elements(const JSONTape *tape, qsizetype first, qsizetype end)
+        : m_tape(tape)
+        , m_first(first)
+        , m_end(end)
+    { }
+    const JSONTape *m_tape;
+    qsizetype m_first;
+    qsizetype m_end;
+};
+
+inline JSONTape::Value::Elements JSONTape::Value::elements() const
+{
+    // A scalar's next node is the one after it, so its range is empty.
+    return Elements(m_tape, m_index + 1, node().next);
+}
 
 } // namespace quenby

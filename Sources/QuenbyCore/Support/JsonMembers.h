@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/JSONTape.h"
 #include "Support/JSONValue.h"
 
 #include <QDateTime>
@@ -11,7 +12,30 @@
 namespace quenby {
 
 // Lenient member readers for records read from a JSONValue: a member that is missing, null or
-// of another kind reads as nothing, and no kind is converted into another.
+// of another kind reads as nothing, and no kind is converted into another. Records that are
+// read from a JSONTape too have the same readers over a tape's value, which read alike.
+
+[[nodiscard]] inline bool isObject(const JSONValue &value)
+{
+    return value.kind() == JSONValue::Kind::Object;
+}
+
+[[nodiscard]] inline bool isObject(const JSONTape::Value &value)
+{
+    return value.kind() == JSONTape::Kind::Object;
+}
+
+[[nodiscard]] inline std::optional<QString> stringMember(const JSONTape::Value &object, QStringView key)
+{
+    const std::optional<JSONTape::Value> value = object.member(key);
+    return value ? value->string() : std::nullopt;
+}
+
+[[nodiscard]] inline std::optional<bool> booleanMember(const JSONTape::Value &object, QStringView key)
+{
+    const std::optional<JSONTape::Value> value = object.member(key);
+    return value ? value->boolean() : std::nullopt;
+}
 
 [[nodiscard]] inline std::optional<QString> stringMember(const JSONValue &object, const QString &key)
 {

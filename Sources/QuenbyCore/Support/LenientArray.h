@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/JSONTape.h"
 #include "Support/JSONValue.h"
 
 #include <QList>
@@ -31,6 +32,37 @@ template<typename T> [[nodiscard]] QList<T> lenientArray(const std::optional<JSO
 template<typename T> [[nodiscard]] QList<T> lenientArray(const JSONValue &object, const QString &key)
 {
     return lenientArray<T>(object.member(key));
+}
+
+// The same over a value on a JSONTape, element for element as its JSONValue would read. `T`
+// offers `static std::optional<T> fromTape(const std::optional<JSONTape::Value> &)`.
+template<typename T> [[nodiscard]] QList<T> lenientArray(const std::optional<JSONTape::Value> &value)
+{
+    QList<T> result;
+    if (!value || value->kind() != JSONTape::Kind::Array)
+        return result;
+    for (const JSONTape::Value element : value->elements()) {
+        if (std::optional<T> read = T::fromTape(element))
+            result.append(std::move(*read));
+    }
+    return result;
+}
+
+template<typename T> [[nodiscard]] QList<T> lenientArray(const JSONTape::Value &object, QStringView key)
+{
+    return lenientArray<T>(object.member(key));
+}
+
+// One record, by the reader for the kind of value it comes in, for readings written once for
+// both kinds.
+template<typename T> [[nodiscard]] std::optional<T> recordFrom(const std::optional<JSONValue> &value)
+{
+    return T::fromJSON(value);
+}
+
+template<typename T> [[nodiscard]] std::optional<T> recordFrom(const std::optional<JSONTape::Value> &value)
+{
+    return T::fromTape(value);
 }
 
 } // namespace quenby

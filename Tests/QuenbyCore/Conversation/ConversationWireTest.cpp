@@ -447,6 +447,14 @@ const QList<QByteArray> &documentLines()
         R"({"type":"delta" "kind":"message"})",
         R"({"type":"event","event":{"n":01,"kind":"message"}})",
         R"({"type":"progress","message":1.})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap","options":[{"id":"once","label":"Allow)",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap","options":[{"id":"once"})",
+        R"({"type":"event","event":{"n":7,"kind":"plan","entries":[{"text":"Read","status":"comp)",
+        R"({"type":"state","state":{"commands":[{"name":"review"},)",
+        R"({"type":"state","state":{"agent":{"id":"a","name":"\ud83d)",
+        R"({"type":"state","state":{"agent":{"id":"a","name":"\ud83d"}}})",
+        R"({"type":"event","event":{"n":2,"kind":"user","from":{"agent":"a","name":"Ada","handle":"ad\u00)",
+        R"({"type":"models","current":"m1","models":[{"id":"m1","name":"A"})",
         "",
         "not json",
         "[]",
@@ -455,6 +463,75 @@ const QList<QByteArray> &documentLines()
         "{\"type\":\"delta\",\"kind\":\"message\",\"x\":" + QByteArray(70, '[') + QByteArray(70, ']') + "}",
     };
     return lines;
+}
+
+// Lines whose payloads (approvals and their options, plans, senders, states, models) the
+// scanning reader reads member by member from the tape instead of from a tree: escapes and
+// surrogate pairs inside them, words spelled with escapes or nearly spelled, members of the
+// wrong kind, keys that only a nested object holds, unknown members at every depth, and
+// numbers at the edges of the tape's part.
+const QList<QByteArray> &payloadLines()
+{
+    static const QList<QByteArray> lines = {
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap\"1\"","title":"Run \ud83d\ude42 tests\u2014now?","detail":"ctest\n--output","options":[{"id":"once","label":"Allow \u201conce\u201d","kind":"allow\u005fonce"},{"id":"no","label":null,"kind":7},{"id":5},["once"],{"id":"x","extra":{"id":"deep","kind":"allow_once"}}]}}})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap","options":{"id":"once"}}}})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap","options":{"first":{"id":"once"}}}}})",
+        R"({"type":"event","event":{"n":7,"kind":"plan","entries":{"one":{"text":"Read"}}}})",
+        R"({"type":"state","state":{"commands":{"c":{"name":"review"}},"accepts":{"a":"steer"}}})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":3,"title":"no id"}}})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","approval":"ap"}})",
+        R"({"type":"event","event":{"n":8,"kind":"approval","x":{"approval":{"id":"nested"}}}})",
+        R"({"type":"event","event":{"n":7,"kind":"plan","entries":[{"text":"Read \"a\"","status":"c\u006fmpleted","more":[{"text":"inner"}]},{"text":"caf\u00e9","status":null},{"text":""},{"status":"pending"},[],null,7,{"text":"\ud834\udd1e","status":"in_progress "}]}})",
+        R"({"type":"event","event":{"n":7,"kind":"plan","x":{"entries":[{"text":"no"}]}}})",
+        R"({"type":"event","event":{"n":2,"kind":"user","text":"Hi \u00e0 toi","from":{"agent":"agt-\u0031","name":"Ad\u00e0","handle":"ada","x":{"agent":"no"}},"task":"t\/1"}})",
+        R"({"type":"event","event":{"n":2,"kind":"user","text":"x","from":{"agent":"a","name":"Ada","handle":7}}})",
+        R"({"type":"event","event":{"n":2,"kind":"user","text":"x","from":["a","Ada","ada"]}})",
+        R"({"type":"state","state":{"agent":{"id":"agt-1","name":"\ud83d\ude42 Ad\u00e0","team":{"id":"t"}},"holder":"t\u0065rminal","turn":"running","approval":{"id":"ap","options":[{"id":"once","kind":"allow_once"}]},"commands":[{"name":"re\u0076iew","description":"Review \"it\"","hint":"<file>","args":[{"name":"x"}]},{"name":7},"review"],"last":-0,"terminalResume":false,"accepts":["ste\u0065r","x"]}})",
+        R"({"type":"state","state":{"accepts":["steer",["x"]],"commands":{"name":"review"},"approval":[],"agent":{"id":"a","name":null},"last":999999999999999,"terminalResume":1}})",
+        R"({"type":"state","state":{"x":{"turn":"running","last":4},"accepts":[]}})",
+        R"({"type":"models","current":"m\u0031","models":[{"id":"m1","name":"Model \ud83d\ude42","description":null},{"id":"m1","name":"second"}]})",
+        R"({"type":"models","current":"m1","models":[{"id":"m1","name":"A","description":["long"]},{"id":"m1","name":"B"},[{"id":"m1"}]]})",
+        R"({"type":"event","event":{"n":6,"kind":"tool.update","id":"call_1","status":"Completed","title":"complete","summary":"completed "}})",
+        R"({"type":"event","event":{"n":5,"kind":"t\u006fol","tool":"rea\u0064","status":"runnin","title":"idl"}})",
+        R"({"type":"event","event":{"n":5,"kind":"tool.updat","status":"done"}})",
+        R"({"type":"event","event":{"n":-0,"kind":"turn","state":"st\u0061rted","at":"2026-03-01T09:00:05.250Z"}})",
+        R"({"type":"event","event":{"n":0,"kind":"cleared","fresh":false,"x":[true,null,{"fresh":true}]}})",
+        R"({"type":"usage","context":{"used":-0,"size":123456789012345,"x":{"used":1}}})",
+        R"({"x":[{"type":"event"}],"type":"delta","y":{"kind":"thought"},"kind":"message","text":"t","z":null})",
+    };
+    return lines;
+}
+
+TEST(ConversationWireTest, PayloadsReadFromTheTapeAsFromTheDocumentTree)
+{
+    for (const QByteArray &line : payloadLines()) {
+        SCOPED_TRACE(line.toStdString());
+        const std::optional<std::optional<ConversationLine>> scanned = ConversationWire::decodeScanned(line);
+        ASSERT_TRUE(scanned) << "the scanning reader left a line of its part to the document reader";
+        const std::optional<ConversationLine> document = ConversationWire::decodeDocument(line);
+        EXPECT_EQ(*scanned, document);
+        EXPECT_EQ(ConversationWire::decode(line), document);
+    }
+    // Both readers could agree on a wrong reading: two of the lines read as they are meant.
+    const std::optional<ConversationEvent::Approval> approval
+        = eventOf<ConversationEvent::Approval>(payloadLines().front().constData());
+    ASSERT_TRUE(approval);
+    EXPECT_EQ(approval->approval.id, u"ap\"1\""_s);
+    EXPECT_EQ(approval->approval.title, u"Run \U0001F642 tests\u2014now?"_s);
+    EXPECT_EQ(approval->approval.detail, u"ctest\n--output"_s);
+    EXPECT_EQ(approval->approval.options,
+        (QList<ConversationApprovalOption> {
+            { u"once"_s, u"Allow \u201Conce\u201D"_s, u"allow_once"_s },
+            { u"no"_s, u"no"_s, u"other"_s },
+            { u"x"_s, u"x"_s, u"other"_s },
+        }));
+    const std::optional<ConversationState> state = payloadOf<ConversationState>(decode(payloadLines()[13].constData()));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->agent.name, u"\U0001F642 Ad\u00E0"_s);
+    EXPECT_EQ(state->holder, u"terminal"_s);
+    EXPECT_EQ(state->commands.size(), 1);
+    EXPECT_EQ(state->accepts, (QStringList { u"steer"_s, u"x"_s }));
+    EXPECT_EQ(state->reportedLast, 0);
 }
 
 TEST(ConversationWireTest, ScanningReaderReadsEveryKindOfLineAsTheDocumentReaderDoes)
@@ -501,6 +578,7 @@ TEST(ConversationWireTest, MutatedLinesDecodeAsTheDocumentReaderDecodesThem)
     seeds.removeLast();
     seeds.removeLast();
     seeds += documentLines();
+    seeds += payloadLines();
     std::mt19937 random(36);
     const auto below = [&](qsizetype bound) {
         return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(bound, 1) - 1)(random);

@@ -192,6 +192,60 @@ TEST(JSONTapeTest, MembersAndScalarsReadLikeTheirJSONValues)
     EXPECT_EQ(tape.root().member(u"b")->string(), u"again"_s);
 }
 
+// The kept words of the test below.
+const QString *tapeKeptWord(QByteArrayView bytes)
+{
+    static const QString kept = u"kept"_s;
+    static const QString other = u"other"_s;
+    if (bytes == "kept")
+        return &kept;
+    if (bytes == "other")
+        return &other;
+    return nullptr;
+}
+
+QList<JSONValue> tapeElements(const std::optional<JSONTape::Value> &value)
+{
+    QList<JSONValue> elements;
+    for (const JSONTape::Value element : value->elements())
+        elements.append(element.toJSONValue());
+    return elements;
+}
+
+TEST(JSONTapeTest, ElementsComeInTheirOrderAndKeptWordsAreShared)
+{
+    const QByteArray text
+        = R"({"l":[1,"two",[3],{"four":4},null],"o":{"b":1,"a":[2,{"c":3}]},"s":"x","e":[],"w":["kept","k\u0065pt","kept ","other","Kept","caf\u00e9"]})";
+    JSONTape tape(tapeKeptWord);
+    ASSERT_TRUE(tape.read(text));
+    const JSONTape::Value root = tape.root();
+    EXPECT_EQ(tapeElements(root.member(u"l")), *JSONValue::fromJSON(R"([1,"two",[3],{"four":4},null])").array());
+    // An object's elements are its members' values, in the order of the text and not of the keys.
+    EXPECT_EQ(tapeElements(root.member(u"o")), *JSONValue::fromJSON(R"([1,[2,{"c":3}]])").array());
+    EXPECT_TRUE(tapeElements(root.member(u"s")).isEmpty());
+    EXPECT_TRUE(tapeElements(root.member(u"e")).isEmpty());
+
+    // A plain string that spells a kept word reads as the kept copy (its characters are the
+    // copy's); the same word spelled with an escape, or any other text, reads as a text of its
+    // own that is equal all the same.
+    QList<QString> read;
+    for (const JSONTape::Value element : root.member(u"w")->elements())
+        read.append(*element.string());
+    EXPECT_EQ(read, (QList<QString> { u"kept"_s, u"kept"_s, u"kept "_s, u"other"_s, u"Kept"_s, u"caf\u00e9"_s }));
+    const bool shared[] = { true, false, false, true, false, false };
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(read[i].toStdString());
+        const QString *kept = tapeKeptWord(read[i].toLatin1());
+        EXPECT_EQ(kept && read[i].constData() == kept->constData(), shared[i]);
+    }
+    // Without a table every string is a text of its own.
+    JSONTape plain;
+    ASSERT_TRUE(plain.read(text));
+    const std::optional<QString> first = (*plain.root().member(u"w")->elements().begin()).string();
+    ASSERT_EQ(first, u"kept"_s);
+    EXPECT_NE(first->constData(), tapeKeptWord("kept")->constData());
+}
+
 TEST(JSONTapeTest, NoPrefixIsReadBeyondItsEnd)
 {
     // Each prefix is a view into the whole text, so a reader that looked past its end would

@@ -1,5 +1,9 @@
 // The This Computer page's folders and host commands sections over 1,000 and 10,000 entries.
-//   FoldersOneGrant: one grant's size changes; the section takes it into its one row.
+//   FoldersOneGrant: one grant's size changes, as the daemon answers for one folder (at 1,000,
+//   3,000 and 10,000 grants: the cost should not grow with them); the model takes it in its
+//   place and the section into its one row.
+//   FoldersRefresh: a poll's whole list with one size changed; reading the list is linear, the
+//   section still touches one row.
 //   FoldersOtherChange: another property of the model changes (its status each poll); the
 //   section looks and touches nothing.
 //   CommandsOneAgent: one agent's host access is turned on or off; its row moves between the
@@ -115,21 +119,56 @@ void BM_ThisMacFoldersOneGrant(benchmark::State &state)
     const KitMotion::Pin still { false };
     const int count = int(state.range(0));
     ThisMacModel model;
-    QList<FolderGrant> grants = sectionsBenchGrants(count);
-    model.setGrants(grants);
+    model.setGrants(sectionsBenchGrants(count));
     auto *section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
     const std::unique_ptr<QScrollArea> area(sectionsBenchShow(section));
     const int made = section->rowsMade();
     const int changed = section->rowsChanged();
     qint64 round = 0;
     for (auto _ : state) {
-        FolderGrant &grant = grants[int(round % count)];
+        // The daemon's answer for one folder, found by its id as the flows find it: every other
+        // round one of the first ten, which are in view, else one of the last ten, which are not.
+        const qsizetype nth = qsizetype((round / 2) % 10);
+        const QString &id = model.grants().at(round % 2 == 0 ? nth : count - 1 - nth).id;
+        const qsizetype place = *model.grantPlace(id);
+        FolderGrant grant = model.grants().at(place);
         *grant.bytes += 4096;
-        model.setGrants(grants);
+        model.setGrant(place, std::move(grant));
         sectionsBenchSettle();
         ++round;
     }
     state.counters["made"] = benchmark::Counter(double(section->rowsMade() - made) / double(state.iterations()));
+    state.counters["touched"]
+        = benchmark::Counter(double(section->rowsChanged() - changed) / double(state.iterations()));
+}
+
+// A whole refresh of the list, as each poll reads it, with one size changed: the model finds the
+// one that differs and the section takes only that.
+void BM_ThisMacFoldersRefresh(benchmark::State &state)
+{
+    if (!sectionsBenchHasApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    const int count = int(state.range(0));
+    ThisMacModel model;
+    model.setGrants(sectionsBenchGrants(count));
+    auto *section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
+    const std::unique_ptr<QScrollArea> area(sectionsBenchShow(section));
+    const int changed = section->rowsChanged();
+    QList<FolderGrant> answer = sectionsBenchGrants(count);
+    qint64 round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh answer, read apart from what the model holds, as the daemon's reply is.
+        QList<FolderGrant> read = answer;
+        read.detach();
+        const qsizetype nth = qsizetype((round / 2) % 10);
+        *read[round % 2 == 0 ? nth : count - 1 - nth].bytes += 4096 * (round + 1);
+        state.ResumeTiming();
+        model.setGrants(std::move(read));
+        sectionsBenchSettle();
+        ++round;
+    }
     state.counters["touched"]
         = benchmark::Counter(double(section->rowsChanged() - changed) / double(state.iterations()));
 }
@@ -239,7 +278,8 @@ void BM_ThisMacCommandsFirstShowing(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ThisMacFoldersOneGrant)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThisMacFoldersOneGrant)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThisMacFoldersRefresh)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThisMacFoldersOtherChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThisMacCommandsOneAgent)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThisMacCommandsAgentList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -53,13 +53,14 @@ QCoro::Task<std::optional<GrantedFolder>> ThisMacFolders::choose(QPointer<ThisMa
         co_return std::nullopt;
     }
     const GrantedFolder folder = std::get<GrantedFolder>(granted);
-    QList<FolderGrant> grants = model->m_grants;
-    const auto same = std::ranges::find(grants, folder.grant.id, &FolderGrant::id);
-    if (same != grants.end())
-        *same = folder.grant;
-    else
+    // A folder shared before takes the answer in its place; a new one joins the end.
+    if (const std::optional<qsizetype> place = model->grantPlace(folder.grant.id)) {
+        model->setGrant(*place, folder.grant);
+    } else {
+        QList<FolderGrant> grants = model->m_grants;
         grants.append(folder.grant);
-    model->setGrants(std::move(grants));
+        model->setGrants(std::move(grants));
+    }
     model->setAskingMacOS(false);
     co_return folder;
 }
@@ -84,12 +85,8 @@ QCoro::Task<std::optional<QString>> ThisMacFolders::confirm(QPointer<ThisMacMode
     if (!model)
         co_return failure;
     if (confirmed) {
-        QList<FolderGrant> grants = model->m_grants;
-        const auto same = std::ranges::find(grants, id, &FolderGrant::id);
-        if (same != grants.end()) {
-            *same = std::move(*confirmed);
-            model->setGrants(std::move(grants));
-        }
+        if (const std::optional<qsizetype> place = model->grantPlace(id))
+            model->setGrant(*place, std::move(*confirmed));
     } else {
         model->setFailure(failure);
     }

@@ -146,7 +146,62 @@ void ThisMacModel::setStatus(ThisMacStatus status)
 
 void ThisMacModel::setDevice(std::optional<PlatformDevice> device) { update(m_device, std::move(device)); }
 void ThisMacModel::setDevices(QList<PlatformDevice> devices) { update(m_devices, std::move(devices)); }
-void ThisMacModel::setGrants(QList<FolderGrant> grants) { update(m_grants, std::move(grants)); }
+void ThisMacModel::setGrants(QList<FolderGrant> grants)
+{
+    if (grants.isSharedWith(m_grants))
+        return;
+    const bool sameFolders = grants.size() == m_grants.size()
+        && std::equal(grants.cbegin(), grants.cend(), m_grants.cbegin(),
+            [](const FolderGrant &now, const FolderGrant &was) { return now.id == was.id; });
+    if (!sameFolders) {
+        m_grants = std::move(grants);
+        indexGrants();
+        Q_EMIT changed();
+        return;
+    }
+    QList<qsizetype> changedPlaces;
+    for (qsizetype i = 0; i < grants.size(); ++i) {
+        if (grants.at(i) != m_grants.at(i))
+            changedPlaces.append(i);
+    }
+    if (changedPlaces.isEmpty())
+        return;
+    m_grants = std::move(grants);
+    for (const qsizetype place : std::as_const(changedPlaces))
+        Q_EMIT grantChanged(place);
+    Q_EMIT changed();
+}
+
+void ThisMacModel::setGrant(qsizetype place, FolderGrant grant)
+{
+    if (place < 0 || place >= m_grants.size() || m_grants.at(place) == grant)
+        return;
+    const bool sameFolder = m_grants.at(place).id == grant.id;
+    m_grants[place] = std::move(grant);
+    if (!sameFolder) {
+        indexGrants();
+        Q_EMIT changed();
+        return;
+    }
+    Q_EMIT grantChanged(place);
+    Q_EMIT changed();
+}
+
+std::optional<qsizetype> ThisMacModel::grantPlace(const QString &id) const
+{
+    const auto found = m_grantPlaces.constFind(id);
+    return found == m_grantPlaces.cend() ? std::nullopt : std::optional(*found);
+}
+
+void ThisMacModel::indexGrants()
+{
+    ++m_grantsShape;
+    m_grantPlaces.clear();
+    m_grantPlaces.reserve(m_grants.size());
+    // From the end, so that a repeated id keeps its first place.
+    for (qsizetype i = m_grants.size() - 1; i >= 0; --i)
+        m_grantPlaces.insert(m_grants.at(i).id, i);
+}
 void ThisMacModel::setAgentd(std::optional<AgentdStatus> agentd) { update(m_agentd, std::move(agentd)); }
 void ThisMacModel::setMacName(QString name) { update(m_macName, std::move(name)); }
 void ThisMacModel::setCheckedAt(std::optional<QDateTime> at) { update(m_checkedAt, std::move(at)); }

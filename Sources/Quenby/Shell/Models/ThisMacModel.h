@@ -12,6 +12,7 @@
 #include "Support/Pause.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -125,6 +126,12 @@ public:
     [[nodiscard]] const std::optional<PlatformDevice> &device() const { return m_device; }
     [[nodiscard]] const QList<PlatformDevice> &devices() const { return m_devices; }
     [[nodiscard]] const QList<FolderGrant> &grants() const { return m_grants; }
+    // The place of the first grant with `id` (the daemon's list may repeat one); none when no
+    // grant has it. Kept with the list, so looking one up costs nothing of its length.
+    [[nodiscard]] std::optional<qsizetype> grantPlace(const QString &id) const;
+    // Counts the changes of which folders are granted or of their order. While it stays, the
+    // places and the index hold, and every grant that changed was announced by grantChanged().
+    [[nodiscard]] quint64 grantsShape() const { return m_grantsShape; }
     [[nodiscard]] const std::optional<AgentdStatus> &agentd() const { return m_agentd; }
     [[nodiscard]] const QString &macName() const { return m_macName; }
     [[nodiscard]] const std::optional<QDateTime> &checkedAt() const { return m_checkedAt; }
@@ -147,7 +154,13 @@ public:
     void setStatus(ThisMacStatus status);
     void setDevice(std::optional<PlatformDevice> device);
     void setDevices(QList<PlatformDevice> devices);
+    // The whole list, as a refresh reads it. When it holds the same folders in the same order,
+    // only the grants that differ are taken, each announced by grantChanged().
     void setGrants(QList<FolderGrant> grants);
+    // One grant, as the daemon answered it for one folder: it takes `place`'s grant's place
+    // (nothing when there is no such place). Costs nothing of the list's length while the list
+    // is held nowhere else; a grant of another id changes the shape.
+    void setGrant(qsizetype place, FolderGrant grant);
     void setAgentd(std::optional<AgentdStatus> agentd);
     void setMacName(QString name);
     void setCheckedAt(std::optional<QDateTime> at);
@@ -243,6 +256,8 @@ public:
 
 Q_SIGNALS:
     void statusChanged();
+    // The grant at `place` changed while the folders and their order stayed; changed() follows.
+    void grantChanged(qsizetype place);
     // Any published property changed (the status too).
     void changed();
 
@@ -253,6 +268,9 @@ private:
 
     template<typename T>
     bool update(T &field, T value);
+
+    // The index of grantPlace() made again after the list's shape changed.
+    void indexGrants();
 
     [[nodiscard]] QDateTime now() const;
     [[nodiscard]] Sleep sleeper() const;
@@ -287,6 +305,8 @@ private:
     std::optional<PlatformDevice> m_device;
     QList<PlatformDevice> m_devices;
     QList<FolderGrant> m_grants;
+    QHash<QString, qsizetype> m_grantPlaces;
+    quint64 m_grantsShape = 0;
     std::optional<AgentdStatus> m_agentd;
     QString m_macName;
     std::optional<QDateTime> m_checkedAt;

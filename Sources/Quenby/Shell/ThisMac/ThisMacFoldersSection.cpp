@@ -124,8 +124,10 @@ ThisMacFoldersSection::ThisMacFoldersSection(Props props, QWidget *parent)
     using namespace KitLayout;
     Column({ Row({ title, Stretch {}, m_add }), Space { 4 }, hint, Space { 10 }, m_askingLine, m_table }).attachTo(this);
 
-    if (m_model)
+    if (m_model) {
+        connect(m_model, &ThisMacModel::grantChanged, this, &ThisMacFoldersSection::followGrant);
         connect(m_model, &ThisMacModel::changed, this, &ThisMacFoldersSection::follow);
+    }
     follow();
 }
 
@@ -156,30 +158,14 @@ void ThisMacFoldersSection::follow()
 
 void ThisMacFoldersSection::followGrants()
 {
+    // While the folders and their order stay, every changed grant came through
+    // followGrant(); every other change of the model (its status each poll) is not the list's.
+    const quint64 shape = m_model ? m_model->grantsShape() : 0;
+    if (m_followed && shape == m_shape)
+        return;
+    m_followed = true;
+    m_shape = shape;
     const QList<FolderGrant> grants = m_model ? m_model->grants() : QList<FolderGrant>();
-    // Every other change of the model (its status each poll) leaves the list as it was.
-    if (grants.isSharedWith(m_grants) && (m_empty || !m_order.isEmpty()))
-        return;
-    const QList<FolderGrant> before = std::exchange(m_grants, grants);
-
-    // Most changes keep the folders and their order (a size or a state changes): the keys, the
-    // slots and the index stay, and only the rows made of the changed grants take them.
-    const bool sameFolders = !m_order.isEmpty() && grants.size() == before.size()
-        && std::equal(grants.cbegin(), grants.cend(), before.cbegin(),
-            [](const FolderGrant &now, const FolderGrant &was) { return now.id == was.id; });
-    if (sameFolders) {
-        for (qsizetype i = 0; i < grants.size(); ++i) {
-            const FolderGrant &grant = grants.at(i);
-            if (grant == before.at(i))
-                continue;
-            if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(m_order.at(i)));
-                row && row->props().grant != grant) {
-                row->setProps({ .grant = grant, .home = m_home });
-                ++m_changed;
-            }
-        }
-        return;
-    }
 
     QHash<QString, qsizetype> index;
     index.reserve(grants.size());
@@ -187,13 +173,8 @@ void ThisMacFoldersSection::followGrants()
     order.reserve(grants.size());
     QHash<QString, int> repeats;
     for (qsizetype i = 0; i < grants.size(); ++i) {
-        const FolderGrant &grant = grants.at(i);
-        const QString key = foldersRowKey(grant.id, repeats[grant.id]++);
-        // Only the rows made (those in view) take the change; the others are made from it.
-        if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(key)); row && row->props().grant != grant) {
-            row->setProps({ .grant = grant, .home = m_home });
-            ++m_changed;
-        }
+        const QString key = foldersRowKey(grants.at(i).id, repeats[grants.at(i).id]++);
+        showGrant(key, grants.at(i));
         index.insert(key, i);
         order.append(key);
     }
@@ -219,12 +200,30 @@ void ThisMacFoldersSection::followGrants()
         places,
         [this, choose](const QString &key) -> QWidget * {
             const auto found = m_places.constFind(key);
-            if (found == m_places.cend())
+            if (!m_model || found == m_places.cend() || *found >= m_model->grants().size())
                 return nullptr;
             ++m_made;
-            return new ThisMacFolderRow({ .grant = m_grants.at(*found), .home = m_home, .choose = choose });
+            return new ThisMacFolderRow({ .grant = m_model->grants().at(*found), .home = m_home, .choose = choose });
         },
         ThisMacFolderRow::minimumHeight);
+}
+
+void ThisMacFoldersSection::followGrant(qsizetype place)
+{
+    // A change of shape announced later in the same change is followed whole by follow().
+    if (!m_model || !m_followed || m_model->grantsShape() != m_shape || place < 0 || place >= m_order.size()
+        || place >= m_model->grants().size())
+        return;
+    showGrant(m_order.at(place), m_model->grants().at(place));
+}
+
+void ThisMacFoldersSection::showGrant(const QString &key, const FolderGrant &grant)
+{
+    // Only the rows made (those in view) take the change; the others are made from it.
+    if (auto *row = static_cast<ThisMacFolderRow *>(m_table->made(key)); row && row->props().grant != grant) {
+        row->setProps({ .grant = grant, .home = m_home });
+        ++m_changed;
+    }
 }
 
 QWidget *ThisMacFoldersSection::makeEmpty()

@@ -28,8 +28,9 @@ class ThisMacModel;
 // The This Computer page's folders that local agents may use: the title with "Add folder",
 // the hint, the words shown while the daemon checks a folder, and the table of shared folders
 // under its column titles (or the line saying there are none). It follows the model itself
-// and touches only the rows whose grant changed, and its table makes rows only for what is in
-// view, so thousands of folders stay cheap. Its
+// and touches only the rows whose grant changed (one grant's change costs nothing of the
+// list's length), and its table makes rows only for what is in view, so thousands of folders
+// stay cheap. Its
 // buttons and menu entries start the model's operations and return at once; it never waits
 // for them, and it shows no failure itself (the page shows the model's folder failure).
 class ThisMacFoldersSection final : public QWidget
@@ -82,7 +83,12 @@ public:
 
 private:
     void follow();
+    // The list whole, when the folders or their order changed (or on first showing).
     void followGrants();
+    // One grant whose folder kept its place.
+    void followGrant(qsizetype place);
+    // The row made of `key`, if any, takes `grant`.
+    void showGrant(const QString &key, const FolderGrant &grant);
     [[nodiscard]] QWidget *makeEmpty();
 
     Props m_props;
@@ -94,12 +100,13 @@ private:
     LibraryTable *m_table = nullptr;
     FolderHead *m_head = nullptr;
     QWidget *m_empty = nullptr;
-    // The grants shown; each row's key (the grant id, with the place among the grants of the
-    // same id after the first: the daemon's list may repeat one) in their order, and the place
-    // of each key's grant in the list. Kept while the folders and their order stay.
-    QList<FolderGrant> m_grants;
+    // Each row's key (the grant id, with the place among the grants of the same id after the
+    // first: the daemon's list may repeat one) in the model's order, and the place of each
+    // key's grant in the model's list; kept while the model's grants keep their shape.
     QHash<QString, qsizetype> m_places;
     QStringList m_order;
+    quint64 m_shape = 0;
+    bool m_followed = false;
     int m_made = 0;
     int m_changed = 0;
 };

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -52,8 +53,8 @@ TEST(ThisMacModelTest, WordsAndCodesReadEachFailureByItsKind)
         { "anything else gives its own text and no code", [] { throw std::runtime_error("disk on fire"); },
             Failure::sentenceOf(std::runtime_error("disk on fire")), std::nullopt },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         try {
             c.raise();
             FAIL() << "nothing was thrown";
@@ -83,8 +84,8 @@ TEST(ThisMacModelTest, TheStoredDeviceIsBelievedOnlyOnTheMachineThatStoredIt)
         { "no record, the current device", std::nullopt, true, ThisMacRig::device },
         { "neither", std::nullopt, false, std::nullopt },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig;
         if (c.storedFor)
             ThisDeviceRecord::write(*rig.defaults, other, c.storedFor);
@@ -113,8 +114,8 @@ TEST(ThisMacModelTest, TheHostFactsNameTheComputerItsSystemAndProcessor)
         { "no name, a blank processor", u"  "_s, u" "_s, u"This Computer"_s, std::nullopt },
         { "nothing known", QString(), std::nullopt, u"This Computer"_s, std::nullopt },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig;
         rig.host->hostName = c.hostName;
         rig.host->processor = c.processor;
@@ -166,8 +167,8 @@ TEST(ThisMacModelTest, TheLoopKeepsTwoSecondsWhileAnythingIsUnderWayAndNapsOther
             },
             true },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig(c.script);
         rig.installed.reset();
         rig.listDevice();
@@ -379,8 +380,8 @@ TEST(ThisMacModelTest, ADaemonTooOldIsRegisteredAgainOncePerInstalledCopy)
         { "agentd_too_old", ThisMacRig::refusing(u"agentd_too_old"_s) },
         { "an answer that is no status", ThisMacRig::replying(R"({"ok":true,"result":[1,2,3]})") },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig(ThisMacRig::stateful(ThisMacRig::ready(), QJsonObject { { u"status"_s, c.status } }));
         rig.listDevice();
         ASSERT_TRUE(rig.daemon->start());
@@ -469,8 +470,8 @@ TEST(ThisMacModelTest, ASilentDaemonCountsFromItsFirstSilenceOnlyWhileItsItemIsE
         { "waiting for approval", LoginItemStatus::requiresApproval, ModelPhase::requiresApproval,
             ModelPhase::requiresApproval },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig;
         rig.listDevice();
         rig.loginItem->item.state = c.item;
@@ -611,8 +612,8 @@ TEST(ThisMacModelTest, TheFollowUpsAreThrottled)
                     { u"imageInstall"_s, ThisMacRig::replying(R"({"ok":true,"result":{"state":"waiting"}})") } }),
             [](const ThisMacRig &rig) { return rig.daemonCount(u"imageInstall"_s); }, 30, 31 },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
         ThisMacRig rig(c.script);
         rig.listDevice();
         ASSERT_TRUE(rig.daemon->start());
@@ -652,6 +653,81 @@ TEST(ThisMacModelTest, AdoptingStopsAtTheFirstRefusalAndAlwaysListsAgain)
     EXPECT_FALSE(model.working());
     EXPECT_EQ(rig.daemonCount(u"credentialAdopt"_s), 1);
     EXPECT_EQ(rig.daemonCount(u"credentialList"_s), 2);
+}
+
+FolderGrant modelGrant(const QString &id, qint64 bytes)
+{
+    FolderGrant grant;
+    grant.id = id;
+    grant.name = id;
+    grant.path = u"/home/ann/"_s + id;
+    grant.bytes = bytes;
+    return grant;
+}
+
+// One grant changing is taken in its place and announced by its place alone; a change of which
+// folders are granted or of their order moves the shape and the index with it.
+TEST(ThisMacModelTest, OneGrantIsTakenInItsPlaceAndTheIndexFollowsTheShape)
+{
+    const QString a = u"fld-00000000000a"_s, b = u"fld-00000000000b"_s, c = u"fld-00000000000c"_s,
+                  d = u"fld-00000000000d"_s;
+    struct Case
+    {
+        const char *name;
+        std::function<void(ThisMacModel &)> change;
+        QList<FolderGrant> after;
+        QList<qsizetype> announced;
+        bool reshaped;
+        int changes;
+    };
+    const QList<FolderGrant> start { modelGrant(a, 1), modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) };
+    const QList<Case> cases {
+        { "one size by its place", [&](ThisMacModel &m) { m.setGrant(1, modelGrant(b, 20)); },
+            { modelGrant(a, 1), modelGrant(b, 20), modelGrant(c, 3), modelGrant(a, 4) }, { 1 }, false, 1 },
+        { "the second grant of a repeated id", [&](ThisMacModel &m) { m.setGrant(3, modelGrant(a, 40)); },
+            { modelGrant(a, 1), modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 40) }, { 3 }, false, 1 },
+        { "the same grant again", [&](ThisMacModel &m) { m.setGrant(2, modelGrant(c, 3)); }, start, {}, false, 0 },
+        { "no such place", [&](ThisMacModel &m) { m.setGrant(4, modelGrant(d, 5)); }, start, {}, false, 0 },
+        { "another folder in a place", [&](ThisMacModel &m) { m.setGrant(2, modelGrant(d, 5)); },
+            { modelGrant(a, 1), modelGrant(b, 2), modelGrant(d, 5), modelGrant(a, 4) }, {}, true, 1 },
+        { "a refresh with two sizes changed",
+            [&](ThisMacModel &m) {
+                m.setGrants({ modelGrant(a, 10), modelGrant(b, 2), modelGrant(c, 30), modelGrant(a, 4) });
+            },
+            { modelGrant(a, 10), modelGrant(b, 2), modelGrant(c, 30), modelGrant(a, 4) }, { 0, 2 }, false, 1 },
+        { "a refresh of the same list, read again",
+            [&](ThisMacModel &m) { m.setGrants({ modelGrant(a, 1), modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }); },
+            start, {}, false, 0 },
+        { "a refresh in another order",
+            [&](ThisMacModel &m) { m.setGrants({ modelGrant(c, 3), modelGrant(a, 1), modelGrant(b, 2), modelGrant(a, 4) }); },
+            { modelGrant(c, 3), modelGrant(a, 1), modelGrant(b, 2), modelGrant(a, 4) }, {}, true, 1 },
+        { "a refresh with one folder fewer",
+            [&](ThisMacModel &m) { m.setGrants({ modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }); },
+            { modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }, {}, true, 1 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        ThisMacModel model;
+        model.setGrants(start);
+        const quint64 shape = model.grantsShape();
+        QList<qsizetype> announced;
+        int changes = 0;
+        QObject::connect(&model, &ThisMacModel::grantChanged, [&](qsizetype place) { announced.append(place); });
+        QObject::connect(&model, &ThisMacModel::changed, [&] { ++changes; });
+        row.change(model);
+        EXPECT_EQ(model.grants(), row.after);
+        EXPECT_EQ(announced, row.announced);
+        EXPECT_EQ(model.grantsShape() != shape, row.reshaped);
+        EXPECT_EQ(changes, row.changes);
+        // The index names the first place of every id the list holds, and nothing else.
+        for (const QString &id : { a, b, c, d }) {
+            const auto first = std::ranges::find(model.grants(), id, &FolderGrant::id);
+            const std::optional<qsizetype> place = first == model.grants().cend()
+                ? std::nullopt
+                : std::optional(qsizetype(first - model.grants().cbegin()));
+            EXPECT_EQ(model.grantPlace(id), place) << id.toStdString();
+        }
+    }
 }
 
 TEST(ThisMacModelTest, ASeededModelNeverReachesTheDaemon)

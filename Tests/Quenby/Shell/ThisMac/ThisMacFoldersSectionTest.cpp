@@ -426,6 +426,122 @@ TEST(ThisMacFoldersSectionTest, ARowMadeLaterShowsItsGrantAsItIsNow)
     EXPECT_EQ(section->row(grants.last().id)->props().grant.bytes, qint64(3) << 20);
 }
 
+// One grant's change, whether the daemon answered for that folder alone or a refresh read the
+// whole list, reaches only its own row: the others keep their rows and what they show.
+TEST(ThisMacFoldersSectionTest, OneGrantChangingTouchesOnlyItsRowAloneOrInARefresh)
+{
+    struct Case
+    {
+        const char *name;
+        qsizetype place;
+        bool alone;
+    };
+    const QList<Case> cases {
+        { "alone", 1, true },
+        { "in a refresh", 1, false },
+        { "the second of a repeated id, alone", 4, true },
+        { "the second of a repeated id, in a refresh", 4, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FoldersPage page;
+        QList<FolderGrant> grants;
+        for (int n = 0; n < 4; ++n) {
+            grants.append(foldersGrant(u"fld-0000000003%1"_s.arg(n, 2, 10, QChar(u'0')), u"/home/ann/h%1"_s.arg(n),
+                u"ok"_s, {}, false, qint64(n + 1) * 1'000'000));
+        }
+        grants.append(grants.at(1));
+        page.model.setGrants(grants);
+        ThisMacFoldersSection section(page.props());
+        layOut(section, 900);
+        const QList<ThisMacFolderRow *> before = section.rows();
+        ASSERT_EQ(before.size(), 5);
+        QStringList sizes;
+        for (const ThisMacFolderRow *row : before)
+            sizes.append(row->sizeView()->props().text);
+        const quint64 shape = page.model.grantsShape();
+
+        FolderGrant grown = grants.at(c.place);
+        grown.bytes = 2'500'000'000;
+        if (c.alone) {
+            page.model.setGrant(c.place, grown);
+        } else {
+            QList<FolderGrant> read = grants;
+            read[c.place] = grown;
+            page.model.setGrants(read);
+        }
+        QApplication::processEvents();
+
+        EXPECT_EQ(page.model.grantsShape(), shape);
+        EXPECT_EQ(page.model.grants().size(), grants.size());
+        EXPECT_EQ(section.rowsMade(), 5);
+        EXPECT_EQ(section.rowsChanged(), 1);
+        ASSERT_EQ(section.rows(), before);
+        sizes[c.place] = u"2.5 GB"_s;
+        for (qsizetype n = 0; n < before.size(); ++n) {
+            EXPECT_EQ(before[n]->props().grant, page.model.grants().at(n)) << n;
+            EXPECT_EQ(before[n]->sizeView()->props().text, sizes.at(n)) << n;
+        }
+    }
+}
+
+// Single changes between refreshes leave nothing behind: the next whole list shows as that list
+// shown on a fresh section would, rows and index alike.
+TEST(ThisMacFoldersSectionTest, AWholeRefreshAfterSingleChangesShowsWhatAFreshListDoes)
+{
+    QList<FolderGrant> grants;
+    for (int n = 0; n < 6; ++n) {
+        grants.append(foldersGrant(u"fld-0000000004%1"_s.arg(n, 2, 10, QChar(u'0')), u"/home/ann/k%1"_s.arg(n),
+            u"ok"_s, {}, false, qint64(n) * 4096));
+    }
+    grants.append(grants.at(2));
+    FoldersPage changed;
+    changed.model.setGrants(grants);
+    ThisMacFoldersSection section(changed.props());
+    layOut(section, 900);
+
+    // A size, a state, the repeated id's second grant, and a place taken by another folder.
+    FolderGrant grown = grants.at(0);
+    grown.bytes = qint64(9) << 30;
+    changed.model.setGrant(0, grown);
+    FolderGrant gone = grants.at(3);
+    gone.state = FolderGrant::State(u"missing"_s);
+    changed.model.setGrant(3, gone);
+    FolderGrant again = grants.at(6);
+    again.agents = QList<QString> { u"agt-1"_s };
+    changed.model.setGrant(6, again);
+    changed.model.setGrant(5, foldersGrant(u"fld-000000000499"_s, u"/home/ann/other"_s));
+    QApplication::processEvents();
+    ASSERT_EQ(section.rows().size(), grants.size());
+    for (qsizetype n = 0; n < grants.size(); ++n)
+        EXPECT_EQ(section.rows().at(n)->props().grant, changed.model.grants().at(n)) << n;
+
+    // The whole list read again, in another order with one folder fewer and sizes of its own.
+    QList<FolderGrant> read { grants.at(4), grants.at(2), grants.at(0), grants.at(1), grants.at(2), grants.at(3) };
+    read[0].bytes = 77;
+    changed.model.setGrants(read);
+    QApplication::processEvents();
+
+    FoldersPage fresh;
+    fresh.model.setGrants(read);
+    ThisMacFoldersSection freshSection(fresh.props());
+    layOut(freshSection, 900);
+
+    EXPECT_EQ(changed.model.grants(), fresh.model.grants());
+    for (const FolderGrant &grant : std::as_const(grants))
+        EXPECT_EQ(changed.model.grantPlace(grant.id), fresh.model.grantPlace(grant.id)) << grant.id.toStdString();
+    EXPECT_EQ(changed.model.grantPlace(u"fld-000000000499"_s), std::nullopt);
+    EXPECT_EQ(foldersRowIDs(section), foldersRowIDs(freshSection));
+    ASSERT_EQ(section.rows().size(), freshSection.rows().size());
+    for (qsizetype n = 0; n < read.size(); ++n) {
+        EXPECT_EQ(section.rows().at(n)->props().grant, read.at(n)) << n;
+        EXPECT_EQ(section.rows().at(n)->sizeView()->props().text, freshSection.rows().at(n)->sizeView()->props().text)
+            << n;
+        EXPECT_EQ(section.rows().at(n)->noteView() != nullptr, freshSection.rows().at(n)->noteView() != nullptr) << n;
+    }
+    EXPECT_EQ(section.table()->content().size(), freshSection.table()->content().size());
+}
+
 TEST(ThisMacFoldersSectionTest, AddFolderAndRemoveAskNothingOfTheirOwnAndKeepNoBusyState)
 {
     // What the operations do is the model's (its own tests); the view only starts them: no

@@ -108,11 +108,11 @@ void AgentChatView::observe()
     }
     if (ThisMacModel *thisMac = m_props.thisMac) {
         m_watch.append(connect(thisMac, &ThisMacModel::statusChanged, this, again));
-        m_grants = thisMac->grants();
+        m_grants = thisMac->grantsRevision();
         m_watch.append(connect(thisMac, &ThisMacModel::changed, this, [this, thisMac] {
-            if (thisMac->grants() == m_grants)
+            if (thisMac->grantsRevision() == m_grants)
                 return;
-            m_grants = thisMac->grants();
+            m_grants = thisMac->grantsRevision();
             refresh();
         }));
     }

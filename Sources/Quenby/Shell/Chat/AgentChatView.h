@@ -216,9 +216,9 @@ private:
     double m_replyHeight = firstReplyHeight;
     std::optional<ConnectRuntime> m_connecting;
     QList<QMetaObject::Connection> m_watch;
-    // This computer's grants as last drawn: its model announces many changes that are not
-    // theirs.
-    QList<FolderGrant> m_grants;
+    // The revision of this computer's grants as last drawn: its model announces many changes
+    // that are not theirs.
+    quint64 m_grants = 0;
     bool m_placing = false;
 
     // Page.

@@ -155,6 +155,7 @@ void ThisMacModel::setGrants(QList<FolderGrant> grants)
             [](const FolderGrant &now, const FolderGrant &was) { return now.id == was.id; });
     if (!sameFolders) {
         m_grants = std::move(grants);
+        ++m_grantsRevision;
         indexGrants();
         Q_EMIT changed();
         return;
@@ -167,6 +168,7 @@ void ThisMacModel::setGrants(QList<FolderGrant> grants)
     if (changedPlaces.isEmpty())
         return;
     m_grants = std::move(grants);
+    ++m_grantsRevision;
     for (const qsizetype place : std::as_const(changedPlaces))
         Q_EMIT grantChanged(place);
     Q_EMIT changed();
@@ -178,6 +180,7 @@ void ThisMacModel::setGrant(qsizetype place, FolderGrant grant)
         return;
     const bool sameFolder = m_grants.at(place).id == grant.id;
     m_grants[place] = std::move(grant);
+    ++m_grantsRevision;
     if (!sameFolder) {
         indexGrants();
         Q_EMIT changed();

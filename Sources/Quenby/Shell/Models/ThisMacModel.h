@@ -132,6 +132,9 @@ public:
     // Counts the changes of which folders are granted or of their order. While it stays, the
     // places and the index hold, and every grant that changed was announced by grantChanged().
     [[nodiscard]] quint64 grantsShape() const { return m_grantsShape; }
+    // Counts every change of the grants: a view that follows them compares this rather than
+    // keeping a copy of the list, which would make the next change in place copy it whole.
+    [[nodiscard]] quint64 grantsRevision() const { return m_grantsRevision; }
     [[nodiscard]] const std::optional<AgentdStatus> &agentd() const { return m_agentd; }
     [[nodiscard]] const QString &macName() const { return m_macName; }
     [[nodiscard]] const std::optional<QDateTime> &checkedAt() const { return m_checkedAt; }
@@ -307,6 +310,7 @@ private:
     QList<FolderGrant> m_grants;
     QHash<QString, qsizetype> m_grantPlaces;
     quint64 m_grantsShape = 0;
+    quint64 m_grantsRevision = 0;
     std::optional<AgentdStatus> m_agentd;
     QString m_macName;
     std::optional<QDateTime> m_checkedAt;

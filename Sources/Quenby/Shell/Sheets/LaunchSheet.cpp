@@ -129,12 +129,12 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
     // other changes, which the sheet lets pass.
     if (ThisMacModel *thisMac = m_props.thisMac) {
         connect(thisMac, &ThisMacModel::statusChanged, this, &LaunchSheet::refresh);
-        m_thisMacShown = { thisMac->grants(), thisMac->askingMacOS() };
+        m_thisMacShown = { thisMac->grantsRevision(), thisMac->askingMacOS() };
         connect(thisMac, &ThisMacModel::changed, this, [this, thisMac] {
-            std::pair<QList<FolderGrant>, bool> now { thisMac->grants(), thisMac->askingMacOS() };
+            const std::pair<quint64, bool> now { thisMac->grantsRevision(), thisMac->askingMacOS() };
             if (now == m_thisMacShown)
                 return;
-            m_thisMacShown = std::move(now);
+            m_thisMacShown = now;
             refresh();
         });
     }

@@ -256,8 +256,8 @@ private:
     // The GitHub connection as last seen, for the reaction to its change.
     std::optional<bool> m_githubConnected;
     bool m_setUp = false;
-    // This computer's grants and folder check as last drawn.
-    std::pair<QList<FolderGrant>, bool> m_thisMacShown;
+    // This computer's grants (their revision) and folder check as last drawn.
+    std::pair<quint64, bool> m_thisMacShown;
     // The account's repositories were asked for once a repository could be chosen.
     bool m_reposAsked = false;
 };

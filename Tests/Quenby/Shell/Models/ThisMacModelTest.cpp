@@ -53,8 +53,8 @@ TEST(ThisMacModelTest, WordsAndCodesReadEachFailureByItsKind)
         { "anything else gives its own text and no code", [] { throw std::runtime_error("disk on fire"); },
             Failure::sentenceOf(std::runtime_error("disk on fire")), std::nullopt },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         try {
             c.raise();
             FAIL() << "nothing was thrown";
@@ -84,8 +84,8 @@ TEST(ThisMacModelTest, TheStoredDeviceIsBelievedOnlyOnTheMachineThatStoredIt)
         { "no record, the current device", std::nullopt, true, ThisMacRig::device },
         { "neither", std::nullopt, false, std::nullopt },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig;
         if (c.storedFor)
             ThisDeviceRecord::write(*rig.defaults, other, c.storedFor);
@@ -114,8 +114,8 @@ TEST(ThisMacModelTest, TheHostFactsNameTheComputerItsSystemAndProcessor)
         { "no name, a blank processor", u"  "_s, u" "_s, u"This Computer"_s, std::nullopt },
         { "nothing known", QString(), std::nullopt, u"This Computer"_s, std::nullopt },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig;
         rig.host->hostName = c.hostName;
         rig.host->processor = c.processor;
@@ -167,8 +167,8 @@ TEST(ThisMacModelTest, TheLoopKeepsTwoSecondsWhileAnythingIsUnderWayAndNapsOther
             },
             true },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig(c.script);
         rig.installed.reset();
         rig.listDevice();
@@ -380,8 +380,8 @@ TEST(ThisMacModelTest, ADaemonTooOldIsRegisteredAgainOncePerInstalledCopy)
         { "agentd_too_old", ThisMacRig::refusing(u"agentd_too_old"_s) },
         { "an answer that is no status", ThisMacRig::replying(R"({"ok":true,"result":[1,2,3]})") },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig(ThisMacRig::stateful(ThisMacRig::ready(), QJsonObject { { u"status"_s, c.status } }));
         rig.listDevice();
         ASSERT_TRUE(rig.daemon->start());
@@ -470,8 +470,8 @@ TEST(ThisMacModelTest, ASilentDaemonCountsFromItsFirstSilenceOnlyWhileItsItemIsE
         { "waiting for approval", LoginItemStatus::requiresApproval, ModelPhase::requiresApproval,
             ModelPhase::requiresApproval },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig;
         rig.listDevice();
         rig.loginItem->item.state = c.item;
@@ -612,8 +612,8 @@ TEST(ThisMacModelTest, TheFollowUpsAreThrottled)
                     { u"imageInstall"_s, ThisMacRig::replying(R"({"ok":true,"result":{"state":"waiting"}})") } }),
             [](const ThisMacRig &rig) { return rig.daemonCount(u"imageInstall"_s); }, 30, 31 },
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ThisMacRig rig(c.script);
         rig.listDevice();
         ASSERT_TRUE(rig.daemon->start());

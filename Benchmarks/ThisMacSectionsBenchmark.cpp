@@ -132,7 +132,8 @@ void BM_ThisMacFoldersOneGrant(benchmark::State &state)
         const QString &id = model.grants().at(round % 2 == 0 ? nth : count - 1 - nth).id;
         const qsizetype place = *model.grantPlace(id);
         FolderGrant grant = model.grants().at(place);
-        *grant.bytes += 4096;
+        // Enough to change the size the row shows.
+        *grant.bytes += 150'000'000;
         model.setGrant(place, std::move(grant));
         sectionsBenchSettle();
         ++round;
@@ -163,7 +164,7 @@ void BM_ThisMacFoldersRefresh(benchmark::State &state)
         QList<FolderGrant> read = answer;
         read.detach();
         const qsizetype nth = qsizetype((round / 2) % 10);
-        *read[round % 2 == 0 ? nth : count - 1 - nth].bytes += 4096 * (round + 1);
+        *read[round % 2 == 0 ? nth : count - 1 - nth].bytes += 150'000'000 * (round + 1);
         state.ResumeTiming();
         model.setGrants(std::move(read));
         sectionsBenchSettle();

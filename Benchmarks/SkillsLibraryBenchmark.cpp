@@ -1,4 +1,4 @@
-// The Skills page's My library over 1,000 and 10,000 skills (two thirds from 50 GitHub
+// The Skills page's My library over 100, 1,000 and 10,000 skills (two thirds from 50 GitHub
 // repositories, half of which moved on, so a third of the skills have an update) and 60
 // profiles using two skills each.
 //   Listing: what one draw works out afresh: the four pill counts, the filter and search and
@@ -11,7 +11,9 @@
 //   a row of cards shows the skills coming into it in the cards leaving it, where they stand,
 //   so nearly none is made in either layout. "frame_ms" is the part up to the keystroke's frame
 //   painted (grabbed); the rows a view beyond the shown ones are made after it, in the same turn.
-//   Frame: the anchor of the keystroke, the same tab's frame painted with nothing changed.
+//   The keystroke's anchor is the same keystroke over 100 skills: what a keystroke costs beyond
+//   it grows with the library.
+//   Frame: the same tab's frame painted with nothing changed.
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.
 //   Open: the tab made and drawn for the first time in either layout, the update check
@@ -249,10 +251,10 @@ BENCHMARK(BM_SkillsLibraryListing)
     ->Args({ 10000, 2 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibrarySearch)
-    ->ArgsProduct({ { 1000, 10000 }, { 0, 1 }, { 0, 1 } })
+    ->ArgsProduct({ { 100, 1000, 10000 }, { 0, 1 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
-BENCHMARK(BM_SkillsLibraryFrame)->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillsLibraryFrame)->ArgsProduct({ { 100, 1000, 10000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryProfilesChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillsLibraryOpen)
     ->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })

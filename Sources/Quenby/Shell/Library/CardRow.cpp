@@ -38,9 +38,10 @@ private:
     KitOutsetItem m_outset;
 };
 
-CardRow::CardRow(Card card, int columns, QWidget *parent)
+CardRow::CardRow(Card card, int columns, QWidget *parent, Measure measure)
     : QWidget(parent)
     , m_build(std::move(card))
+    , m_measure(std::move(measure))
     , m_columns(std::max(columns, 1))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -126,6 +127,7 @@ bool CardRow::rename(const QString &from, const QString &to)
     QWidget *card = m_cards.take(from);
     if (!card)
         return false;
+    keepHeights(*card);
     m_cards.insert(to, card);
     m_idsByCard.insert(card, to);
     const qsizetype at = m_ids.indexOf(from);
@@ -297,7 +299,15 @@ void CardRow::place()
 
 CardRow::Heights &CardRow::heightsOf(const QWidget &card) const
 {
-    Heights &known = m_heights[&card];
+    auto found = m_heights.find(&card);
+    if (found == m_heights.end()) {
+        // A card new to these heights takes what was measured of another showing the same.
+        const QString measure = measureOf(card);
+        Heights kept = measure.isEmpty() ? Heights() : m_kept.take(measure);
+        kept.measure = measure;
+        found = m_heights.insert(&card, std::move(kept));
+    }
+    Heights &known = *found;
     // A card that sizes itself by its limits rather than by a layout tells of a change only
     // to its row; its limits give it away.
     if (known.minimumLimit != card.minimumSize() || known.maximumLimit != card.maximumSize()) {
@@ -338,6 +348,35 @@ void CardRow::remeasure(const QWidget &card) const
     touchRow(rowOf(card));
 }
 
+void CardRow::recheck(const QWidget &card) const
+{
+    const auto found = m_heights.constFind(&card);
+    if (found != m_heights.cend() && !found->measure.isEmpty() && found->measure == measureOf(card)) {
+        // Its parts are placed again at the size it has; the row's heights hold.
+        return;
+    }
+    remeasure(card);
+}
+
+QString CardRow::measureOf(const QWidget &card) const
+{
+    if (!m_measure)
+        return {};
+    const auto id = m_idsByCard.constFind(&card);
+    return id == m_idsByCard.cend() ? QString() : m_measure(*id);
+}
+
+void CardRow::keepHeights(const QWidget &card) const
+{
+    const auto found = m_heights.constFind(&card);
+    if (found == m_heights.cend() || found->measure.isEmpty() || found->byWidth.isEmpty())
+        return;
+    // Bounded: a long scroll keeps the last few screens' worth, not every item it passed.
+    if (m_kept.size() >= measuresKept && !m_kept.contains(found->measure))
+        m_kept.erase(m_kept.begin());
+    m_kept.insert(found->measure, *found);
+}
+
 void CardRow::checkLimits() const
 {
     for (auto it = m_heights.cbegin(); it != m_heights.cend(); ++it) {
@@ -363,6 +402,7 @@ void CardRow::forget(QWidget *card)
 {
     if (!card)
         return;
+    keepHeights(*card);
     card->removeEventFilter(this);
     m_idsByCard.remove(card);
     m_heights.remove(card);
@@ -446,10 +486,14 @@ void CardRow::resizeEvent(QResizeEvent *)
 
 bool CardRow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A card whose content changed asks for a new layout: its heights are measured anew.
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange
-        || event->type() == QEvent::StyleChange)
+    // A card whose content changed asks for a new layout: its heights are measured anew,
+    // unless it shows what they were measured with. Another font or style changes every card.
+    if (event->type() == QEvent::LayoutRequest) {
+        recheck(*static_cast<QWidget *>(watched));
+    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_kept.clear();
         remeasure(*static_cast<QWidget *>(watched));
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -34,8 +34,15 @@ public:
 
     // Builds the card of one item, by the item's identity.
     using Card = std::function<QWidget *(const QString &id)>;
+    // What a card of the item shows, as far as its size goes (its words, its tag, its parts):
+    // two cards showing the same measure alike. A card shown for another item takes the
+    // heights kept for that one, and a card asking for a new layout while it shows what it was
+    // measured with keeps its heights; without one, a card is measured again on every change.
+    using Measure = std::function<QString(const QString &id)>;
+    // How many items' heights are kept past their cards (a few screens of cards).
+    static constexpr qsizetype measuresKept = 256;
 
-    explicit CardRow(Card card, int columns = 1, QWidget *parent = nullptr);
+    explicit CardRow(Card card, int columns = 1, QWidget *parent = nullptr, Measure measure = {});
     ~CardRow() override;
 
     // The items in order, by identity: cards of items still present stay, new ones are built
@@ -91,6 +98,8 @@ private:
         // of a change only by asking its row for a new layout, and its hint gives it away.
         std::optional<QSize> hint;
         QHash<int, int> byWidth;
+        // What the card showed when measured, by the page's measure.
+        QString measure;
     };
 
     // Forms the rows again from the first stale one on, when there is one.
@@ -111,6 +120,14 @@ private:
     void place();
     // Drops what was measured of `card`; its row measures again.
     void remeasure(const QWidget &card) const;
+    // The card's content may have changed: its heights stay while it shows what they were
+    // measured with, else it is measured again.
+    void recheck(const QWidget &card) const;
+    // What `card` shows now, by the page's measure; empty without one.
+    [[nodiscard]] QString measureOf(const QWidget &card) const;
+    // Keeps what was measured of `card` for its measure, so another card showing the same
+    // takes it.
+    void keepHeights(const QWidget &card) const;
     // Drops the heights of cards whose size limits changed since they were measured.
     void checkLimits() const;
     // Drops the heights of cards whose hint changed since they were measured.
@@ -122,6 +139,7 @@ private:
     [[nodiscard]] QSize minimumOf(const QLayoutItem &outset) const;
 
     Card m_build;
+    Measure m_measure;
     int m_columns;
     QStringList m_ids;
     QHash<QString, QWidget *> m_cards;
@@ -138,6 +156,9 @@ private:
     static constexpr qsizetype arrangementsKept = 4;
     mutable QHash<quint64, QList<int>> m_arranged;
     mutable QHash<const QWidget *, Heights> m_heights;
+    // Heights of cards let go or shown for other items, by what they showed; at most
+    // `measuresKept`.
+    mutable QHash<QString, Heights> m_kept;
 };
 
 } // namespace quenby

@@ -29,10 +29,12 @@ bool cardWindowAtHand(const QWidget &card)
 
 } // namespace
 
-LibraryCardWindow::LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse, QWidget *parent)
+LibraryCardWindow::LibraryCardWindow(
+    CardRow::Card card, int rowHeight, CardReuse reuse, CardRow::Measure measure, QWidget *parent)
     : QWidget(parent)
     , m_build(std::move(card))
     , m_reuse(std::move(reuse))
+    , m_measure(std::move(measure))
     , m_spare(*this)
     , m_rowHeight(rowHeight)
     , m_columns(LibraryGrid::columnsFor(0))
@@ -203,7 +205,7 @@ QWidget *LibraryCardWindow::build(const QString &id)
 
 void LibraryCardWindow::makeRow(qsizetype row)
 {
-    auto *made = new CardRow([this](const QString &id) { return build(id); }, m_columns, this);
+    auto *made = new CardRow([this](const QString &id) { return build(id); }, m_columns, this, m_measure);
     m_rows[size_t(row)] = made;
     m_made.emplace(row, made);
     made->setItems(slice(row));

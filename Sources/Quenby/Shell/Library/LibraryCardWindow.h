@@ -39,7 +39,10 @@ public:
     // cannot, and the card waits for another item.
     using CardReuse = std::function<bool(QWidget *card, const QString &from, const QString &to)>;
 
-    LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse = {}, QWidget *parent = nullptr);
+    // With a `measure`, the heights of a card stay with what it shows: a card shown for an item
+    // measured before (in another card, a keystroke ago) is not measured again (CardRow).
+    LibraryCardWindow(CardRow::Card card, int rowHeight, CardReuse reuse = {}, CardRow::Measure measure = {},
+        QWidget *parent = nullptr);
     ~LibraryCardWindow() override;
 
     // What changed the items. A keystroke in a search field is no click on a card: a card
@@ -104,6 +107,7 @@ private:
 
     CardRow::Card m_build;
     CardReuse m_reuse;
+    CardRow::Measure m_measure;
     KitSetAside m_spare;
     bool m_orderWanted = false;
     int m_rowHeight;

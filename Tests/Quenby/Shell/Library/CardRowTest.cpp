@@ -201,6 +201,71 @@ TEST(CardRowTest, CardsStayByIdentityAndAreMeasuredOncePerWidth)
     EXPECT_EQ(cards.built, 7);
 }
 
+// A card shown for another item (a keystroke's search) takes the heights measured of that item
+// in its old card; a card asking for a new layout while it shows what it was measured with keeps
+// them. Other words, or another width, are measured again, and the row's height follows.
+TEST(CardRowTest, KeptHeightsFollowTheItemAndGoWhenItsWordsOrTheWidthChange)
+{
+    // Each item's words, and the area a card of those words takes.
+    std::map<QString, QString> words { { u"a"_s, u"short"_s }, { u"b"_s, u"long"_s }, { u"c"_s, u"short too"_s } };
+    const std::map<QString, int> areas { { u"short"_s, 20000 }, { u"long"_s, 60000 }, { u"short too"_s, 40000 },
+        { u"longer"_s, 80000 } };
+    // How often each card was measured, by the item it was built for.
+    std::map<QString, int> measured;
+    CardRow row(
+        [&](const QString &id) -> QWidget * { return new RowProbeCard(areas.at(words.at(id)), &measured[id]); }, 2,
+        nullptr, [&](const QString &id) { return words.at(id); });
+    const auto probe = [&](const QString &id) { return static_cast<RowProbeCard *>(row.card(id)); };
+    row.setItems({ u"a"_s, u"b"_s });
+    layOut(row, 416);
+    ASSERT_EQ(row.height(), 300);
+    QWidget *first = row.card(u"a"_s);
+    QWidget *second = row.card(u"b"_s);
+    const std::map<QString, int> before = measured;
+
+    // The keystroke: the first card shows c and the second a, each given its words by the page.
+    probe(u"a"_s)->setArea(areas.at(words.at(u"c"_s)));
+    ASSERT_TRUE(row.rename(u"a"_s, u"c"_s));
+    probe(u"b"_s)->setArea(areas.at(words.at(u"a"_s)));
+    ASSERT_TRUE(row.rename(u"b"_s, u"a"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(row.card(u"c"_s), first);
+    ASSERT_EQ(row.card(u"a"_s), second);
+    EXPECT_EQ(row.heightForWidth(416), 200);
+    EXPECT_EQ(KitOutsetItem::frame(*second).height(), 200);
+    // Only c, never measured, was measured; a's heights came with it.
+    EXPECT_GT(measured[u"a"_s], before.at(u"a"_s));
+    EXPECT_EQ(measured[u"b"_s], before.at(u"b"_s));
+
+    // A new layout asked while the card shows what it was measured with measures nothing.
+    const int secondMeasured = measured[u"b"_s];
+    QCoreApplication::postEvent(second, new QEvent(QEvent::LayoutRequest));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(row.heightForWidth(416), 200);
+    EXPECT_EQ(measured[u"b"_s], secondMeasured);
+
+    // c's words change: its kept heights go and the row follows.
+    words[u"c"_s] = u"longer"_s;
+    probe(u"c"_s)->setArea(areas.at(u"longer"_s));
+    QCoreApplication::postEvent(first, new QEvent(QEvent::LayoutRequest));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(row.heightForWidth(416), 400);
+    EXPECT_EQ(KitOutsetItem::frame(*second).height(), 400);
+
+    // Another width measures again: columns of 400.
+    layOut(row, 816);
+    EXPECT_GT(measured[u"b"_s], secondMeasured);
+    EXPECT_EQ(row.height(), 200);
+    EXPECT_EQ(KitOutsetItem::frame(*second).height(), 200);
+
+    // An item let go keeps its heights for the card that shows it next, until its words change.
+    row.setItems({ u"c"_s });
+    const int cMeasured = measured[u"a"_s];
+    row.setItems({ u"c"_s, u"a"_s });
+    EXPECT_EQ(measured[u"a"_s], cMeasured);
+    EXPECT_EQ(row.heightForWidth(816), 200);
+}
+
 TEST(CardRowTest, APageAppendedBelowLeavesTheRowsAboveAndTheirCardsAlone)
 {
     RowProbeCards cards;

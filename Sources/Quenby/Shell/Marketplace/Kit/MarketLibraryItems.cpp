@@ -66,9 +66,9 @@ void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList
         const auto make = [make = m_props.make](const QString &id) { return make(id, true); };
         // Cards are made only for the rows in view: a library of thousands builds a screen's
         // worth, and a search moves the cards it keeps instead of building them again.
-        m_grid = new LibraryCardWindow(make, LibraryCard::describedHeight, m_props.reuse);
+        m_grid = new LibraryCardWindow(make, LibraryCard::describedHeight, m_props.reuse, m_props.measure);
         m_ownShelf = new LibraryShelfTitle(m_props.ownTitle);
-        m_ownGrid = new LibraryCardWindow(make, LibraryCard::describedHeight, m_props.reuse);
+        m_ownGrid = new LibraryCardWindow(make, LibraryCard::describedHeight, m_props.reuse, m_props.measure);
         m_ownRow = makeOwnRow(true);
         m_items.addWidget(m_grid);
         m_items.addWidget(m_ownShelf);

@@ -42,6 +42,9 @@ public:
         // Shows a table row or card made for item `from` as the view of item `to`; false when
         // it cannot.
         LibraryTable::RowReuse reuse;
+        // What an item's card shows as far as its size goes (CardRow::Measure); none measures
+        // a card again whenever it changes.
+        std::function<QString(const QString &id)> measure;
         std::function<void(const LibraryViews::OwnWay &)> own;
     };
 

@@ -464,6 +464,7 @@ void SkillsLibrary::drawList()
             .make = [this](const QString &id, bool card) { return makeView(id, card); },
             .reuse = [this](QWidget *view, const QString &from,
                          const QString &to) { return reuseRow(view, from, to); },
+            .measure = [this](const QString &id) { return measureOf(id); },
             .own =
                 [this](const LibraryViews::OwnWay &way) {
                     if (m_props.own)
@@ -601,6 +602,23 @@ std::shared_ptr<SkillsLibrary::Look> SkillsLibrary::lookFor(const QString &id)
         m_looks.insert(id, look);
     }
     return look;
+}
+
+QString SkillsLibrary::measureOf(const QString &id)
+{
+    const std::shared_ptr<Look> look = lookFor(id);
+    if (!look)
+        return {};
+    // Every word a card of the skill shows and every part it has or lacks, apart by a
+    // separator no text holds: two skills alike in all of them make cards of one size.
+    constexpr QChar apart(0x1f);
+    QString measure = look->title % apart % look->tag.value_or(QString()) % apart % look->description % apart
+        % look->chips.shown.join(apart) % apart % QString::number(look->chips.more) % apart % look->publisher % apart
+        % look->ownLine % apart % look->state % apart;
+    measure += QChar(u'0' + int(look->tag.has_value())) + QChar(u'0' + int(look->menu.isEmpty()))
+        + QChar(u'0' + int(look->own)) + QChar(u'0' + int(look->verified)) + QChar(u'0' + int(look->update))
+        + QChar(u'0' + int(look->updating));
+    return measure;
 }
 
 LibraryItem SkillsLibrary::itemOf(const QString &id, const Look &look)

@@ -169,6 +169,8 @@ private:
     [[nodiscard]] bool reuseRow(QWidget *view, const QString &from, const QString &to);
     [[nodiscard]] std::shared_ptr<Look> lookFor(const QString &id);
     [[nodiscard]] LibraryItem itemOf(const QString &id, const Look &look);
+    // What a card of the skill shows, as far as its size goes; empty for a skill not listed.
+    [[nodiscard]] QString measureOf(const QString &id);
     [[nodiscard]] std::function<void()> updateOf(const QString &id);
     [[nodiscard]] QWidget *makeAction(const QString &id, const Look &look);
     [[nodiscard]] static QWidget *makeMeta(const Look &look);

@@ -112,24 +112,53 @@ bool sectionsBenchHasApplication(benchmark::State &state)
     return false;
 }
 
+// The folders section over `count` grants, shown as the page holds it, and its counts so far.
+struct SectionsBenchFolders
+{
+    explicit SectionsBenchFolders(int count)
+        : section(nullptr)
+    {
+        model.setGrants(sectionsBenchGrants(count));
+        section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
+        area.reset(sectionsBenchShow(section));
+        made = section->rowsMade();
+        changed = section->rowsChanged();
+    }
+
+    void count(benchmark::State &state) const
+    {
+        const auto each = [&](int now, int before) { return benchmark::Counter(double(now - before) / double(state.iterations())); };
+        state.counters["made"] = each(section->rowsMade(), made);
+        state.counters["touched"] = each(section->rowsChanged(), changed);
+    }
+
+    ThisMacModel model;
+    ThisMacFoldersSection *section;
+    std::unique_ptr<QScrollArea> area;
+    int made = 0;
+    int changed = 0;
+};
+
+// The grant a round changes: every other round one of the first ten, which are in view, else
+// one of the last ten, which are not.
+qsizetype sectionsBenchPlace(qint64 round, int count)
+{
+    const auto nth = qsizetype((round / 2) % 10);
+    return round % 2 == 0 ? nth : count - 1 - nth;
+}
+
 void BM_ThisMacFoldersOneGrant(benchmark::State &state)
 {
     if (!sectionsBenchHasApplication(state))
         return;
     const KitMotion::Pin still { false };
     const int count = int(state.range(0));
-    ThisMacModel model;
-    model.setGrants(sectionsBenchGrants(count));
-    auto *section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
-    const std::unique_ptr<QScrollArea> area(sectionsBenchShow(section));
-    const int made = section->rowsMade();
-    const int changed = section->rowsChanged();
+    SectionsBenchFolders folders(count);
+    ThisMacModel &model = folders.model;
     qint64 round = 0;
     for (auto _ : state) {
-        // The daemon's answer for one folder, found by its id as the flows find it: every other
-        // round one of the first ten, which are in view, else one of the last ten, which are not.
-        const qsizetype nth = qsizetype((round / 2) % 10);
-        const QString &id = model.grants().at(round % 2 == 0 ? nth : count - 1 - nth).id;
+        // The daemon's answer for one folder, found by its id as the flows find it.
+        const QString &id = model.grants().at(sectionsBenchPlace(round, count)).id;
         const qsizetype place = *model.grantPlace(id);
         FolderGrant grant = model.grants().at(place);
         // Enough to change the size the row shows.
@@ -138,9 +167,7 @@ void BM_ThisMacFoldersOneGrant(benchmark::State &state)
         sectionsBenchSettle();
         ++round;
     }
-    state.counters["made"] = benchmark::Counter(double(section->rowsMade() - made) / double(state.iterations()));
-    state.counters["touched"]
-        = benchmark::Counter(double(section->rowsChanged() - changed) / double(state.iterations()));
+    folders.count(state);
 }
 
 // A whole refresh of the list, as each poll reads it, with one size changed: the model finds the
@@ -151,27 +178,21 @@ void BM_ThisMacFoldersRefresh(benchmark::State &state)
         return;
     const KitMotion::Pin still { false };
     const int count = int(state.range(0));
-    ThisMacModel model;
-    model.setGrants(sectionsBenchGrants(count));
-    auto *section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
-    const std::unique_ptr<QScrollArea> area(sectionsBenchShow(section));
-    const int changed = section->rowsChanged();
-    QList<FolderGrant> answer = sectionsBenchGrants(count);
+    SectionsBenchFolders folders(count);
+    const QList<FolderGrant> answer = sectionsBenchGrants(count);
     qint64 round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh answer, read apart from what the model holds, as the daemon's reply is.
         QList<FolderGrant> read = answer;
         read.detach();
-        const qsizetype nth = qsizetype((round / 2) % 10);
-        *read[round % 2 == 0 ? nth : count - 1 - nth].bytes += 150'000'000 * (round + 1);
+        *read[sectionsBenchPlace(round, count)].bytes += 150'000'000 * (round + 1);
         state.ResumeTiming();
-        model.setGrants(std::move(read));
+        folders.model.setGrants(std::move(read));
         sectionsBenchSettle();
         ++round;
     }
-    state.counters["touched"]
-        = benchmark::Counter(double(section->rowsChanged() - changed) / double(state.iterations()));
+    folders.count(state);
 }
 
 void BM_ThisMacFoldersOtherChange(benchmark::State &state)
@@ -179,19 +200,13 @@ void BM_ThisMacFoldersOtherChange(benchmark::State &state)
     if (!sectionsBenchHasApplication(state))
         return;
     const KitMotion::Pin still { false };
-    const int count = int(state.range(0));
-    ThisMacModel model;
-    model.setGrants(sectionsBenchGrants(count));
-    auto *section = new ThisMacFoldersSection({ .model = &model, .home = u"/home/ann"_s });
-    const std::unique_ptr<QScrollArea> area(sectionsBenchShow(section));
-    const int changed = section->rowsChanged();
+    SectionsBenchFolders folders(int(state.range(0)));
     qint64 round = 0;
     for (auto _ : state) {
-        model.setMacName(round++ % 2 == 0 ? u"Workbench"_s : u"Workstation"_s);
+        folders.model.setMacName(round++ % 2 == 0 ? u"Workbench"_s : u"Workstation"_s);
         sectionsBenchSettle();
     }
-    state.counters["touched"]
-        = benchmark::Counter(double(section->rowsChanged() - changed) / double(state.iterations()));
+    folders.count(state);
 }
 
 void BM_ThisMacCommandsOneAgent(benchmark::State &state)

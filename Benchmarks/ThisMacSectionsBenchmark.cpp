@@ -127,7 +127,9 @@ struct SectionsBenchFolders
 
     void count(benchmark::State &state) const
     {
-        const auto each = [&](int now, int before) { return benchmark::Counter(double(now - before) / double(state.iterations())); };
+        const auto each = [&](int now, int before) {
+            return benchmark::Counter(double(now - before) / double(state.iterations()));
+        };
         state.counters["made"] = each(section->rowsMade(), made);
         state.counters["touched"] = each(section->rowsChanged(), changed);
     }

@@ -212,9 +212,8 @@ TEST(CardRowTest, KeptHeightsFollowTheItemAndGoWhenItsWordsOrTheWidthChange)
         { u"longer"_s, 80000 } };
     // How often each card was measured, by the item it was built for.
     std::map<QString, int> measured;
-    CardRow row(
-        [&](const QString &id) -> QWidget * { return new RowProbeCard(areas.at(words.at(id)), &measured[id]); }, 2,
-        nullptr, [&](const QString &id) { return words.at(id); });
+    CardRow row([&](const QString &id) -> QWidget * { return new RowProbeCard(areas.at(words.at(id)), &measured[id]); },
+        2, nullptr, [&](const QString &id) { return words.at(id); });
     const auto probe = [&](const QString &id) { return static_cast<RowProbeCard *>(row.card(id)); };
     row.setItems({ u"a"_s, u"b"_s });
     layOut(row, 416);

@@ -696,13 +696,19 @@ TEST(ThisMacModelTest, OneGrantIsTakenInItsPlaceAndTheIndexFollowsTheShape)
             },
             { modelGrant(a, 10), modelGrant(b, 2), modelGrant(c, 30), modelGrant(a, 4) }, { 0, 2 }, false, 1 },
         { "a refresh of the same list, read again",
-            [&](ThisMacModel &m) { m.setGrants({ modelGrant(a, 1), modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }); },
+            [&](ThisMacModel &m) {
+                m.setGrants({ modelGrant(a, 1), modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) });
+            },
             start, {}, false, 0 },
         { "a refresh in another order",
-            [&](ThisMacModel &m) { m.setGrants({ modelGrant(c, 3), modelGrant(a, 1), modelGrant(b, 2), modelGrant(a, 4) }); },
+            [&](ThisMacModel &m) {
+                m.setGrants({ modelGrant(c, 3), modelGrant(a, 1), modelGrant(b, 2), modelGrant(a, 4) });
+            },
             { modelGrant(c, 3), modelGrant(a, 1), modelGrant(b, 2), modelGrant(a, 4) }, {}, true, 1 },
         { "a refresh with one folder fewer",
-            [&](ThisMacModel &m) { m.setGrants({ modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }); },
+            [&](ThisMacModel &m) {
+                m.setGrants({ modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) });
+            },
             { modelGrant(b, 2), modelGrant(c, 3), modelGrant(a, 4) }, {}, true, 1 },
     };
     for (const Case &row : cases) {

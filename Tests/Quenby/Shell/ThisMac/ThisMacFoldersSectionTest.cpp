@@ -491,8 +491,8 @@ TEST(ThisMacFoldersSectionTest, AWholeRefreshAfterSingleChangesShowsWhatAFreshLi
 {
     QList<FolderGrant> grants;
     for (int n = 0; n < 6; ++n) {
-        grants.append(foldersGrant(u"fld-0000000004%1"_s.arg(n, 2, 10, QChar(u'0')), u"/home/ann/k%1"_s.arg(n),
-            u"ok"_s, {}, false, qint64(n) * 4096));
+        grants.append(foldersGrant(u"fld-0000000004%1"_s.arg(n, 2, 10, QChar(u'0')), u"/home/ann/k%1"_s.arg(n), u"ok"_s,
+            {}, false, qint64(n) * 4096));
     }
     grants.append(grants.at(2));
     FoldersPage changed;

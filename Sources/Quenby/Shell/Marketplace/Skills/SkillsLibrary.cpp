@@ -462,8 +462,7 @@ void SkillsLibrary::drawList()
             .ownTitle = Words::ownTitle.toString(),
             .ownNote = Words::ownNote.toString(),
             .make = [this](const QString &id, bool card) { return makeView(id, card); },
-            .reuse = [this](QWidget *view, const QString &from,
-                         const QString &to) { return reuseRow(view, from, to); },
+            .reuse = [this](QWidget *view, const QString &from, const QString &to) { return reuseRow(view, from, to); },
             .measure = [this](const QString &id) { return measureOf(id); },
             .own =
                 [this](const LibraryViews::OwnWay &way) {

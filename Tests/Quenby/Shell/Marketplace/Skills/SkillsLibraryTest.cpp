@@ -946,6 +946,8 @@ TEST_F(SkillsLibrarySeededTest, RowsAndCardsShownAgainForOtherSkillsShowAndDoAll
                     continue;
                 ++shown;
                 EXPECT_EQ(skFace(*view), skFace(*made)) << each.id.toStdString();
+                // As tall as a view made for the skill: heights kept for what it shows are its own.
+                EXPECT_EQ(view->height(), made->height()) << each.id.toStdString();
                 const LibraryItemViews &views
                     = cards ? static_cast<LibraryCard *>(view)->views() : static_cast<LibraryRow *>(view)->views();
                 EXPECT_EQ(tab.updateButton(each.id), views.action) << each.id.toStdString();

@@ -361,9 +361,14 @@ FakeResponse FakeFilesArea::versions(const Workspace &workspace) const
 {
     QJsonArray list;
     for (auto it = workspace.versions.crbegin(); it != workspace.versions.crend(); ++it)
-        list.append(QJsonObject {
-            { u"id"_s, it->id }, { u"reason"_s, it->reason }, { u"savedAt"_s, fakeFilesIso(it->savedAt) } });
+        list.append(versionRecord(*it));
     return fakeFilesAnswer(QJsonObject { { u"versions"_s, list }, { u"more"_s, false } });
+}
+
+QJsonObject FakeFilesArea::versionRecord(const FakeVersion &version)
+{
+    return QJsonObject { { u"id"_s, version.id }, { u"reason"_s, version.reason },
+        { u"savedAt"_s, fakeFilesIso(version.savedAt) } };
 }
 
 std::optional<FakeResponse> FakeFilesArea::rangeStart(
@@ -371,6 +376,16 @@ std::optional<FakeResponse> FakeFilesArea::rangeStart(
 {
     if (since == u"last-message"_s) {
         at = workspace.lastMessage;
+        // What the range compares against is the workspace as it was saved last before the
+        // message: the newest version saved at or before it. Without a known message every
+        // change counts, and no version comes before them all.
+        const FakeVersion *before = nullptr;
+        for (const FakeVersion &version : workspace.versions) {
+            if (at.isValid() && version.savedAt <= at && (!before || version.savedAt >= before->savedAt))
+                before = &version;
+        }
+        if (before)
+            base = versionRecord(*before);
         return std::nullopt;
     }
     if (since.startsWith(u"time:"_s)) {
@@ -384,8 +399,7 @@ std::optional<FakeResponse> FakeFilesArea::rangeStart(
         if (found == workspace.versions.cend())
             return fakeFilesRefusal(404, u"version_not_found"_s);
         at = found->savedAt;
-        base = QJsonObject {
-            { u"id"_s, found->id }, { u"reason"_s, found->reason }, { u"savedAt"_s, fakeFilesIso(found->savedAt) } };
+        base = versionRecord(*found);
         return std::nullopt;
     }
     return fakeFilesRefusal(400, u"invalid_request"_s);

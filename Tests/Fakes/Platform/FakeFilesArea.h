@@ -130,8 +130,10 @@ private:
     FakeResponse search(const Workspace &workspace, const QMap<QString, QString> &query) const;
     FakeResponse preview(const Workspace &workspace, const QMap<QString, QString> &query) const;
     FakeResponse versions(const Workspace &workspace) const;
+    static QJsonObject versionRecord(const FakeVersion &version);
     // Reads "since" into the time after which changes count (invalid: all of them) and the
-    // version it names; a refusal when it cannot be read.
+    // version the range starts from (the one it names, or for the last message the newest
+    // saved at or before it); a refusal when it cannot be read.
     std::optional<FakeResponse> rangeStart(
         const Workspace &workspace, const QString &since, QDateTime &at, std::optional<QJsonObject> &base) const;
     FakeResponse changed(const Workspace &workspace, const QMap<QString, QString> &query) const;

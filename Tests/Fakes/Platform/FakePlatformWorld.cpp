@@ -277,7 +277,8 @@ void seedAccount(FakePlatform &fake)
 }
 
 // The conversing agent's workspace in the Files tab: a few files to browse and preview, three
-// saved versions, and the changes since the person's last message, to read as diffs. Served
+// saved versions, and the changes since the person's last message, to read as diffs against
+// the version saved then. Served
 // once the GitHub area exists, which would otherwise take the agents' files paths.
 void seedFiles(FakePlatform &fake)
 {
@@ -285,9 +286,12 @@ void seedFiles(FakePlatform &fake)
     const QString agent = conversingAgent.toString();
     files.serve(agent);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    files.setLastMessage(agent, now.addSecs(-20 * 60));
+    // The workspace was saved as the agent waited for the person's last message, as the
+    // platform saves it, so "since your last message" compares against that version.
+    const QDateTime lastMessage = now.addSecs(-2 * 3600);
+    files.setLastMessage(agent, lastMessage);
     files.putVersion(agent, u"ver-00000001"_s, u"periodic"_s, now.addSecs(-26 * 3600));
-    files.putVersion(agent, u"ver-00000002"_s, u"waiting"_s, now.addSecs(-2 * 3600));
+    files.putVersion(agent, u"ver-00000002"_s, u"waiting"_s, lastMessage);
     files.putVersion(agent, u"ver-00000003"_s, u"turn-ended"_s, now.addSecs(-45 * 60));
     files.putFile(agent, u"README.md"_s,
         "# Sign-in\n\nThe sign-in flow keeps its **state** across the browser's round trip. See "
@@ -374,9 +378,10 @@ void seedMoves(FakePlatform &fake)
     });
 }
 
-// A started agent's workspace, its own as its conversation is: what its task began with, a
-// version saved at its first turn's end and what that turn changed since the person's message,
-// to browse, preview and compare. Given at its first coming up; a restart keeps it.
+// A started agent's workspace, its own as its conversation is: what its task began with, the
+// version saved as it waited for the person's message (what "since your last message" compares
+// against), one saved at its first turn's end and what that turn changed since the message, to
+// browse, preview and compare. Given at its first coming up; a restart keeps it.
 void giveWorkspace(FakePlatform &fake, const QString &id)
 {
     FakeFilesArea &files = fake.area<FakeFilesArea>();
@@ -386,6 +391,7 @@ void giveWorkspace(FakePlatform &fake, const QString &id)
     const QString name = agent ? agent->value(u"name"_s).toString() : QString();
     const QByteArray title = (name.isEmpty() ? u"The task"_s : name).toUtf8();
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.putVersion(id, u"ver-w"_s + id.right(8), u"waiting"_s, now.addSecs(-60));
     files.setLastMessage(id, now.addSecs(-60));
     files.putVersion(id, u"ver-"_s + id.right(8), u"turn-ended"_s, now);
     files.putFile(id, u"README.md"_s, "# " + title + "\n\nNotes kept while working on it.\n", u"text/markdown"_s);

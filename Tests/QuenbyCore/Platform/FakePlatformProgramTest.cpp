@@ -752,6 +752,12 @@ TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCo
     const FilesDiff modified = runTask(files.diff(u"src/auth/session.ts"_s, FilesSince {}));
     EXPECT_FALSE(modified.diff.value_or(QString()).isEmpty());
     EXPECT_EQ(modified.added, 3);
+    // Compared against the workspace as saved when the person wrote, not a version after it
+    // nor an earlier one.
+    ASSERT_TRUE(modified.base.has_value());
+    EXPECT_EQ(modified.base->id, u"ver-00000002"_s);
+    EXPECT_EQ(modified.base->reason, u"waiting"_s);
+    EXPECT_EQ(runTask(files.changed(FilesSince {})).base, modified.base);
     const FilesDiff binary = runTask(files.diff(u"assets/logo.bin"_s, FilesSince {}));
     EXPECT_TRUE(binary.binary);
 }
@@ -776,12 +782,18 @@ TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
     const FilesPreview readme = runTask(files.preview(u"README.md"_s));
     ASSERT_TRUE(readme.content.isMarkdown());
     EXPECT_TRUE(std::get<FilesPreview::Content::Text>(readme.content.value).text.startsWith(u"# Try the files\n"_s));
-    EXPECT_EQ(runTask(files.versions()).versions.size(), 1);
-    // What its first turn changed since the person's message, to compare.
+    const QList<FilesVersion> versions = runTask(files.versions()).versions;
+    ASSERT_EQ(versions.size(), 2);
+    // What its first turn changed since the person's message, to compare with the version
+    // saved as it waited for that message.
     const FilesChangedList changed = runTask(files.changed(FilesSince {}));
     ASSERT_EQ(changed.changes.size(), 1);
     EXPECT_EQ(changed.changes.first().path, u"notes/plan.md"_s);
-    EXPECT_EQ(runTask(files.diff(u"notes/plan.md"_s, FilesSince {})).added, 3);
+    const FilesDiff plan = runTask(files.diff(u"notes/plan.md"_s, FilesSince {}));
+    EXPECT_EQ(plan.added, 3);
+    ASSERT_TRUE(plan.base.has_value());
+    EXPECT_EQ(plan.base->reason, u"waiting"_s);
+    EXPECT_EQ(plan.base, versions.last());
     // Its shell starts in that workspace.
     const QString folder = shellFolderOf(made.id);
     ASSERT_FALSE(folder.isEmpty());

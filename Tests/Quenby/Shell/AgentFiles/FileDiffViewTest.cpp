@@ -410,12 +410,25 @@ TEST_F(FileDiffViewTest, TheLeftTitleNamesTheStartOfTheRange)
 {
     const QDateTime saved = QDateTime::currentDateTimeUtc().addSecs(-600);
     files.putVersion(agent, u"v-1"_s, u"turn-ended"_s, saved);
+    // The person wrote after that version was saved and before the file changed.
+    files.setLastMessage(agent, saved.addSecs(120));
     open();
     choose(u"src/main.c"_s);
     const auto leftTitle = [&] {
         auto *columns = view->contentWidget() ? view->contentWidget()->findChild<SideBySide *>() : nullptr;
         return columns ? columns->props().leftTitle.value_or(QString()) : QString();
     };
+
+    // Since the last message: the version saved before it, and when.
+    ASSERT_EQ(view->content(), FileDiffView::Content::sideBySide);
+    const FilesDiff *sinceMessage = filesModel->session().diff().get();
+    ASSERT_NE(sinceMessage, nullptr);
+    EXPECT_EQ(sinceMessage->base.value_or(FilesVersion {}).id, u"v-1"_s);
+    EXPECT_EQ(leftTitle(),
+        FilesWords::beforeTitle(
+            filesModel->session().since(), sinceMessage->base, filesModel->now(), QTimeZone::systemTimeZone()));
+    EXPECT_TRUE(leftTitle().startsWith(u"Before · your last message, "_s)) << leftTitle().toStdString();
+    EXPECT_EQ(view->head()->props().meta, u"+3 −2 since your last message"_s);
 
     // Since a saved version: its reason and the time it was saved.
     runTask(filesModel->session().setSince(FilesSince { FilesSince::Version { u"v-1"_s } }));

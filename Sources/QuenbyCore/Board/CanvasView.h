@@ -31,10 +31,21 @@ struct CanvasView
     // The zoom factor of one scroll event; trackpads send many small deltas, wheels few large.
     [[nodiscard]] static double wheelZoom(double deltaY, bool precise);
     // The view that shows all frames with `margin` view points around them, never zoomed in
-    // past 1.
-    [[nodiscard]] static CanvasView fit(const QList<CanvasRect> &frames, CanvasSize size, double margin);
+    // past 1. `top`, when larger than the margin, is the room kept free above them instead
+    // (a strip something else takes over the view's top).
+    [[nodiscard]] static CanvasView fit(
+        const QList<CanvasRect> &frames, CanvasSize size, double margin, double top = 0);
+    // This view, with `strip` (view points) left clear of every card on show: unchanged when
+    // no card on show lies under it; else moved down just enough, when every card on show stays
+    // on show; else the cards on show fitted below it, never zoomed in from here.
+    [[nodiscard]] CanvasView clearing(
+        const CanvasRect &strip, const QList<CanvasRect> &frames, CanvasSize size, double margin) const;
 
     friend bool operator==(const CanvasView &, const CanvasView &) = default;
+
+private:
+    [[nodiscard]] static CanvasView fitZoomedAtMost(
+        const QList<CanvasRect> &frames, CanvasSize size, double margin, double top, double ceiling);
 };
 
 } // namespace quenby

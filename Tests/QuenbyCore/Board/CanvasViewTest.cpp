@@ -83,3 +83,52 @@ TEST(CanvasView, FitFramesEverythingWithoutZoomingIn)
         EXPECT_NEAR(fitted.offset.y, c.fitted.offset.y, 1e-9) << c.frames.size();
     }
 }
+
+TEST(CanvasView, AFitCanKeepAStripAtTheTopFree)
+{
+    const QList<CanvasRect> frames { { 0, 0, 400, 200 }, { 0, 300, 400, 200 } };
+    const CanvasSize size { 1000, 600 };
+    // Without a strip, or one within the margin, it is the plain fit.
+    EXPECT_EQ(CanvasView::fit(frames, size, 60, 0), CanvasView::fit(frames, size, 60));
+    EXPECT_EQ(CanvasView::fit(frames, size, 60, 40), CanvasView::fit(frames, size, 60));
+    // With a strip of 150, the cards fit between it and the bottom margin, centred there.
+    const CanvasView below = CanvasView::fit(frames, size, 60, 150);
+    EXPECT_DOUBLE_EQ(below.zoom, (600.0 - 150 - 60) / 500);
+    EXPECT_NEAR(below.toScreen(CanvasPoint { 0, 0 }).y, 150, 1e-9);
+    EXPECT_NEAR(below.toScreen(CanvasPoint { 0, 500 }).y, 540, 1e-9);
+}
+
+TEST(CanvasView, ClearingAStripMovesTheCardsUnderItDownOrFitsThemBelowIt)
+{
+    const CanvasSize size { 1000, 600 };
+    const CanvasRect strip { 300, 0, 400, 70 };
+    const CanvasRect upper { 100, 50, 300, 150 };
+    const CanvasRect lower { 500, 460, 300, 150 };
+    // Off every view below: a card not on show neither counts as under the strip nor keeps
+    // the others from moving down.
+    const QList<CanvasRect> frames { upper, lower, { 3000, 0, 300, 150 }, { 100, 2000, 300, 150 } };
+    const struct
+    {
+        const char *name;
+        CanvasView view;
+        CanvasView cleared;
+    } cases[] = {
+        { "nothing under it", { { 0, 40 }, 1 }, { { 0, 40 }, 1 } },
+        { "beside it is not under it", { { -350, 0 }, 1 }, { { -350, 0 }, 1 } },
+        { "a card under it moves down just past it", { { 0, 0 }, 0.8 }, { { 0, 30 }, 0.8 } },
+        { "one peeking out above it too", { { 0, -100 }, 0.8 }, { { 0, 30 }, 0.8 } },
+        // Moving down would push the lower card further past the bottom: the cards on show fit
+        // below the strip instead.
+        { "no room below", { { 0, 0 }, 1 }, CanvasView::fit({ upper, lower }, size, 60, 70) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CanvasView cleared = c.view.clearing(strip, frames, size, 60);
+        EXPECT_NEAR(cleared.offset.x, c.cleared.offset.x, 1e-9);
+        EXPECT_NEAR(cleared.offset.y, c.cleared.offset.y, 1e-9);
+        EXPECT_DOUBLE_EQ(cleared.zoom, c.cleared.zoom);
+        for (const CanvasRect &frame : frames)
+            EXPECT_FALSE(cleared.toScreen(frame).intersects(strip));
+    }
+    EXPECT_LT(CanvasView::fit({ upper, lower }, size, 60, 70).zoom, 1);
+}

@@ -354,7 +354,7 @@ void BoardModel::zoom(double factor, std::optional<CanvasPoint> around)
 
 void BoardModel::fit()
 {
-    setView(clamped(CanvasView::fit(boardFrames(m_layout.cards), m_size, fitMargin)));
+    setView(clamped(CanvasView::fit(boardFrames(m_layout.cards), m_size, fitMargin, m_fitTop)));
 }
 
 void BoardModel::fitSelection()
@@ -362,7 +362,7 @@ void BoardModel::fitSelection()
     const QList<BoardCard> selected = selectedCards();
     if (selected.isEmpty())
         return;
-    setView(clamped(CanvasView::fit(boardFrames(selected), m_size, fitMargin)));
+    setView(clamped(CanvasView::fit(boardFrames(selected), m_size, fitMargin, m_fitTop)));
 }
 
 void BoardModel::arrange(CanvasArrangement arrangement)

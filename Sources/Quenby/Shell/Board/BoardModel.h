@@ -202,6 +202,10 @@ public:
     void fit();
     // Shows the selected cards; nothing without any.
     void fitSelection();
+    // The room at the top of the view that fit() and fitSelection() keep free of cards, for
+    // something laid over it (view points; 0 keeps the usual margin).
+    [[nodiscard]] double fitTop() const { return m_fitTop; }
+    void setFitTop(double top) { m_fitTop = top; }
     // Lays out the selected cards (every card unless two or more are selected) and brings
     // them into view when some left it.
     void arrange(CanvasArrangement arrangement);
@@ -338,6 +342,7 @@ private:
     CanvasView m_view;
     QSet<QUuid> m_selection;
     CanvasSize m_size = startSize;
+    double m_fitTop = 0;
     std::optional<bool> m_addOpen;
     std::optional<TakenOff> m_takenOff;
     std::optional<QString> m_failure;

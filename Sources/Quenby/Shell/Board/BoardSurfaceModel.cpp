@@ -86,6 +86,12 @@ void BoardSurfaceModel::fitSelection()
         m_board->fitSelection();
 }
 
+void BoardSurfaceModel::setFitTop(double top)
+{
+    if (m_board)
+        m_board->setFitTop(top);
+}
+
 void BoardSurfaceModel::arrange(CanvasArrangement arrangement)
 {
     if (m_board)

@@ -32,6 +32,7 @@ public:
     void zoom(double factor, std::optional<CanvasPoint> around) override;
     void fit() override;
     void fitSelection() override;
+    void setFitTop(double top) override;
     void arrange(CanvasArrangement arrangement) override;
     void nudge(double dx, double dy) override;
     void step(bool backwards) override;

@@ -43,6 +43,9 @@ public:
     virtual void zoom(double factor, std::optional<CanvasPoint> around) = 0;
     virtual void fit() = 0;
     virtual void fitSelection() = 0;
+    // Keeps `top` view points at the top of the view free of cards in every fit (0: the usual
+    // margin), for a piece laid over the board there.
+    virtual void setFitTop(double top) = 0;
     virtual void arrange(CanvasArrangement arrangement) = 0;
     virtual void nudge(double dx, double dy) = 0;
     virtual void step(bool backwards) = 0;

@@ -5,6 +5,7 @@
 #include "Board/LinePopover.h"
 #include "Conversation/BoardTasks.h"
 #include "Platform/PlatformAgent.h"
+#include "Shell/Board/BoardModel.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 #include "Shell/Models/PlatformModel.h"
@@ -18,6 +19,7 @@
 
 #include <QEvent>
 #include <QLocale>
+#include <QTimer>
 
 namespace quenby {
 namespace {
@@ -97,6 +99,16 @@ bool LineEditPieces::eventFilter(QObject *watched, QEvent *event)
         const QRect area = m_surface->viewport()->rect();
         m_catcher->setGeometry(area);
         m_banner->place(area.width());
+        if (!m_banner->isHidden()) {
+            m_surface->model().setFitTop(bannerStrip().maxY());
+            // The mode began before the board had a size of its own to make room in: once the
+            // canvas has taken this one in.
+            if (m_clearPending)
+                QTimer::singleShot(0, this, [this] {
+                    if (m_clearPending && m_lines && m_lines->connecting())
+                        keepBannerClear(true);
+                });
+        }
         placePopover();
     }
     return QObject::eventFilter(watched, event);
@@ -118,8 +130,42 @@ void LineEditPieces::follow()
         m_catcher->raise();
         m_banner->raise();
         m_popover->raise();
+        keepBannerClear(connecting);
     }
     refreshPopover();
+}
+
+CanvasRect LineEditPieces::bannerStrip() const
+{
+    const QRect frame = m_banner->geometry();
+    // From the view's top, so a card peeking out above the banner counts as under it too.
+    return { double(frame.x()), 0, double(frame.width()), double(frame.y() + frame.height() + LinesBanner::clearance) };
+}
+
+void LineEditPieces::keepBannerClear(bool connecting)
+{
+    CanvasSurfaceModel &model = m_surface->model();
+    m_clearPending = false;
+    if (!connecting) {
+        model.setFitTop(0);
+        return;
+    }
+    if (!m_view->isVisible()) {
+        m_clearPending = true;
+        return;
+    }
+    // The banner lies over the board while a person draws lines from card to card: a card
+    // under it could not be reached where it is covered, so the board makes room below it,
+    // and every fit keeps that room until the mode ends.
+    const CanvasRect strip = bannerStrip();
+    model.setFitTop(strip.maxY());
+    QList<CanvasRect> frames;
+    for (const BoardCard &card : model.surfaceCards())
+        frames.append(card.frame);
+    const CanvasView now = model.view();
+    const CanvasView cleared = now.clearing(strip, frames, model.size(), BoardModel::fitMargin);
+    if (!(cleared == now))
+        model.setView(cleared);
 }
 
 std::optional<LinePair> LineEditPieces::selectedPair() const

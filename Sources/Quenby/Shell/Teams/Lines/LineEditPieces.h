@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Board/CanvasRect.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -22,7 +24,7 @@ struct LinePair;
 // The widgets over a board's view with which a person draws and edits lines: the catcher and
 // the banner while connecting, the popover of the selected line, and the Escape button. Each
 // shows exactly while the lines model says so; the popover follows its line through a live
-// pan. They are children of the canvas's viewport, so the canvas's own overlays (zoom bar,
+// pan. The banner never covers a card: the board makes room below it as the mode starts. They are children of the canvas's viewport, so the canvas's own overlays (zoom bar,
 // minimap) stay above them.
 class LineEditPieces final : public QObject
 {
@@ -41,6 +43,11 @@ public:
 
 private:
     void follow();
+    // While connecting, no card on show stays under the banner and fits keep its strip free;
+    // after it, fits have the whole view again.
+    void keepBannerClear(bool connecting);
+    // The top of the view the banner takes, with the room it keeps below itself.
+    [[nodiscard]] CanvasRect bannerStrip() const;
     void refreshPopover();
     void placePopover();
     [[nodiscard]] std::optional<LinePair> selectedPair() const;
@@ -55,6 +62,8 @@ private:
     LinesBanner *m_banner = nullptr;
     BoardLinePopover *m_popover = nullptr;
     LinesEscapeButton *m_escape = nullptr;
+    // Connecting began while the view was not on show: room is made once it is.
+    bool m_clearPending = false;
 };
 
 } // namespace quenby

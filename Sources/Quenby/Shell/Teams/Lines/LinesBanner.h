@@ -18,6 +18,8 @@ class LinesBanner final : public QWidget
 
 public:
     static constexpr int above = 14;
+    // The room kept between the banner and the cards below it.
+    static constexpr int clearance = 14;
     static constexpr qreal radius = 12;
 
     explicit LinesBanner(std::function<void()> done, QWidget *parent = nullptr);

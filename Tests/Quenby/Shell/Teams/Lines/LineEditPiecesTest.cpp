@@ -272,6 +272,74 @@ TEST(LineEditPiecesTest, TheBannerWrapsAsOneParagraphOnANarrowBoard)
     EXPECT_GT(banner.words().lineCount(), 1);
 }
 
+namespace {
+
+// The cards the board's view shows whose frames (viewport points) meet `banner`.
+QStringList piecesUnderBanner(const LineEditWorld &w, const QRect &banner)
+{
+    QStringList under;
+    const CanvasView view = w.f.board->view();
+    const QRectF area(w.viewport()->rect());
+    for (const BoardCard &card : w.f.board->surfaceCards()) {
+        const CanvasRect shown = view.toScreen(card.frame);
+        const QRectF frame(shown.x, shown.y, shown.w, shown.h);
+        if (frame.intersects(area) && frame.intersects(QRectF(banner)))
+            under.append(card.agent);
+    }
+    return under;
+}
+
+} // namespace
+
+TEST(LineEditPiecesTest, TheBannerCoversNoCardOnShowAsConnectingStartsNorAfterAFit)
+{
+    const struct
+    {
+        const char *name;
+        QSize size;
+        CanvasView view;
+        // Whether the board keeps its zoom (room below to move the cards down) or zooms out.
+        bool keepsZoom;
+    } cases[] = {
+        { "cards right under the banner, room below", { 1800, 760 }, { { 0, -60 }, 1 }, true },
+        { "the top row peeking out above it", { 1800, 760 }, { { 0, -150 }, 1 }, true },
+        { "cards filling the view's height", { 1800, 520 }, { { 20, -40 }, 1 }, false },
+        { "a narrow board, the banner on two lines", { 420, 500 }, { { 10, 10 }, 0.45 }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineEditWorld w(editCards(), c.size);
+        w.f.setView(c.view);
+        // Before the mode starts, a card does lie where the banner will be.
+        w.pieces->banner().place(w.viewport()->width());
+        ASSERT_NE(piecesUnderBanner(w, w.pieces->banner().geometry()), QStringList());
+        w.lines.setConnecting(true);
+        QApplication::processEvents();
+        const QRect banner = w.pieces->banner().geometry();
+        ASSERT_TRUE(w.pieces->banner().isVisible());
+        EXPECT_EQ(piecesUnderBanner(w, banner), QStringList());
+        if (c.keepsZoom)
+            EXPECT_DOUBLE_EQ(w.f.board->view().zoom, c.view.zoom);
+        else
+            EXPECT_LT(w.f.board->view().zoom, c.view.zoom);
+        EXPECT_FALSE(w.f.board->view() == c.view) << "the board made no room";
+
+        // A fit while connecting keeps the banner's strip free, and one after Done does not.
+        w.f.model->fit();
+        QApplication::processEvents();
+        EXPECT_EQ(piecesUnderBanner(w, banner), QStringList());
+        piecesClick(w.pieces->banner().done());
+        EXPECT_EQ(w.f.board->fitTop(), 0);
+    }
+
+    // A board whose cards lie clear of the banner is left as it was.
+    LineEditWorld clear(editCards(), { 1800, 760 });
+    clear.f.setView({ { 0, 40 }, 1 });
+    clear.lines.setConnecting(true);
+    QApplication::processEvents();
+    EXPECT_EQ(clear.f.board->view(), (CanvasView { { 0, 40 }, 1 }));
+}
+
 TEST(LineEditPiecesTest, ConnectingAndAPopoverRenderInBothAppearancesNarrowAndWide)
 {
     WorkspaceFont::registerUnbundled();

@@ -45,6 +45,10 @@ std::optional<QString> chatViewApproval(const ConversationModel &model)
     return std::nullopt;
 }
 
+// The page's note over the conversation: inset from the reply box's sides, and above it.
+constexpr int chatViewNoteSide = 12;
+constexpr int chatViewNoteGap = 8;
+
 int chatViewHeight(QWidget &widget, int width)
 {
     return widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
@@ -371,9 +375,21 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
         m_topFade->setVisible(!banners);
         m_bottomFade->show();
         m_reply->show();
+        // The page's failure text (or a merge's summary) shows over the conversation too, just
+        // above the reply box: an action on a page that can talk is answered where the person
+        // looks next, not only where an agent that cannot talk explains itself.
+        if (!m_note) {
+            m_note = KitText::label(QString(), WorkspaceFont::font(12.5), &WorkspaceTheme::coralInk, this);
+            m_note->setWordWrap(true);
+            m_note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            KitIdentity::setIdentifier(*m_note, u"agent-chat-note"_s);
+        }
+        m_note->setText(m_props.failure.value_or(QString()));
+        m_note->setVisible(m_props.failure.has_value());
     } else {
         for (QWidget *piece : { static_cast<QWidget *>(m_thread), static_cast<QWidget *>(m_reply),
-                 static_cast<QWidget *>(m_topFade), static_cast<QWidget *>(m_bottomFade) }) {
+                 static_cast<QWidget *>(m_topFade), static_cast<QWidget *>(m_bottomFade),
+                 static_cast<QWidget *>(m_note) }) {
             if (piece)
                 piece->hide();
         }
@@ -552,15 +568,24 @@ void AgentChatView::placePage()
         const int boxHeight = std::min(chatViewHeight(*m_reply, boxWidth), area.height());
         const int boxTop = area.bottom() + 1 - boxHeight;
         m_reply->setGeometry((width - boxWidth) / 2, boxTop, boxWidth, boxHeight);
-        const int fadeTop = std::max(boxTop - bottomFade, area.top());
+        // The note sits on the box's own width, its last line `chatViewNoteGap` above the box.
+        const bool noted = m_note && !m_note->isHidden();
+        const int noteWidth = std::max(boxWidth - 2 * chatViewNoteSide, 1);
+        const int noteHeight = noted ? m_note->heightForWidth(noteWidth) : 0;
+        const int noteTop = std::max(boxTop - chatViewNoteGap - noteHeight, area.top());
+        if (noted)
+            m_note->setGeometry((width - noteWidth) / 2, noteTop, noteWidth, noteHeight);
+        const int fadeTop = std::max((noted ? noteTop : boxTop) - bottomFade, area.top());
         m_bottomFade->setGeometry(0, fadeTop, width, area.bottom() + 1 - fadeTop);
         m_thread->lower();
         m_topFade->raise();
         m_bottomFade->raise();
         m_reply->raise();
-        // The thread keeps its last row above the box as it is now.
+        if (noted)
+            m_note->raise();
+        // The thread keeps its last row above the box, and the note, as they are now.
         if (isVisible() && m_reply->isVisible())
-            measureReply(boxHeight);
+            measureReply(boxHeight + (noted ? noteHeight + chatViewNoteGap : 0));
     }
 
     if (m_sentenceBox && !m_sentenceBox->isHidden()) {
@@ -660,6 +685,8 @@ QLabel *AgentChatView::sentenceLabel() const
 
 QLabel *AgentChatView::failureLabel() const
 {
+    if (m_note && !m_note->isHidden())
+        return m_note;
     return m_sentenceBox && !m_sentenceBox->isHidden() && !m_failure->isHidden() ? m_failure : nullptr;
 }
 

@@ -180,6 +180,8 @@ public:
     [[nodiscard]] QWidget *banners() const;
     [[nodiscard]] DashedRule *bannerRule() const;
     [[nodiscard]] QLabel *sentenceLabel() const;
+    // The failure text on show: under the state sentence, or over the conversation above the
+    // reply box.
     [[nodiscard]] QLabel *failureLabel() const;
     [[nodiscard]] ChatFade *topFadeLayer() const;
     [[nodiscard]] ChatFade *bottomFadeLayer() const;
@@ -231,6 +233,8 @@ private:
     QWidget *m_sentenceBox = nullptr;
     QLabel *m_sentence = nullptr;
     QLabel *m_failure = nullptr;
+    // The failure text over the conversation, above the reply box.
+    QLabel *m_note = nullptr;
     // Card.
     CardPanel *m_panel = nullptr;
     ReplyBox *m_cardReply = nullptr;

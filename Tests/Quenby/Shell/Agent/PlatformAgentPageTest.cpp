@@ -31,6 +31,8 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFuture>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPromise>
 #include <QPushButton>
@@ -836,4 +838,52 @@ TEST_F(AgentPagePlatformTest, WhileAMergeRunsTheMenuOffersNoSecondOne)
     EXPECT_EQ(page->state().failure, u"2 files merged. Nothing conflicted."_s);
     EXPECT_TRUE(offersMerge(*page));
     EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/merge"_s), 1);
+}
+
+TEST_F(AgentPagePlatformTest, AMergeChosenFromTheMenuShowsItsSummaryAboveTheReplyBox)
+{
+    addAgent(kEnd, u"idle"_s, u"Parent"_s);
+    live();
+    const PlatformForkResult forked = runTask(model->fork(kEnd, u"Scout"_s));
+    ASSERT_TRUE(forked.agent);
+    const QString fork = forked.agent->id;
+    // Come up, between turns.
+    QJsonObject record = *merges.agent(fork);
+    record.insert(u"state"_s, u"idle"_s);
+    agents.putAgent(record);
+    runTask(model->refresh());
+    merges.planMerge(fork, { .changed = 1 });
+    const auto page = makePage(fork);
+    settlePage();
+    // The fork can talk: its page shows the conversation and its reply box.
+    ASSERT_NE(page->chat()->replyBox(), nullptr);
+
+    // The person picks "Merge into Parent…" in the header's menu, then "Merge" in the question.
+    QMenu *menu = page->header()->moreMenu()->open(false);
+    ASSERT_NE(menu, nullptr);
+    QAction *merge = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Merge into Parent…"_s)
+            merge = action;
+    }
+    ASSERT_NE(merge, nullptr) << "the menu offers no merge into the parent";
+    merge->trigger();
+    ASSERT_TRUE(page->merging());
+    auto *confirm = page->forkMerge()->alert()->findChild<QPushButton *>(u"fork-merge-alert-confirm"_s);
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(spinFor([&] { return sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/merge"_s) == 1; }));
+    ASSERT_TRUE(spinFor([&] { return page->state().failure.has_value(); }));
+    settlePage();
+
+    // What the person sees: the summary on show, over the conversation, above the reply box.
+    QLabel *summary = page->chat()->failureLabel();
+    ASSERT_NE(summary, nullptr) << "the merge's summary is nowhere on show";
+    EXPECT_EQ(summary->text(), u"1 file merged. Nothing conflicted."_s);
+    EXPECT_TRUE(shownIn(*page, summary));
+    EXPECT_GT(summary->height(), 0);
+    ReplyBox *reply = page->chat()->replyBox();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_LE(summary->geometry().bottom(), reply->geometry().top());
+    EXPECT_FALSE(page->merging());
 }

@@ -40,6 +40,83 @@ void FakeConversationArea::serveOwn(const QString &served, const QString &openin
     serve(served);
 }
 
+void FakeConversationArea::serveAsleep(const QString &served, Asleep asleep)
+{
+    const QString opening = asleep.opening;
+    m_ownState.insert(served, asleep.awake);
+    m_asleep.insert(served, std::move(asleep));
+    serveOwn(served, opening);
+}
+
+bool FakeConversationArea::asleepHeard(const QString &served, const QJsonObject &message)
+{
+    const auto found = m_asleep.find(served);
+    if (found == m_asleep.end())
+        return false;
+    const QString type = message.value(u"type"_s).toString();
+    const auto awake = m_ownState.find(served);
+    if (type == u"hold"_s && !m_woken.contains(served)) {
+        m_woken.insert(served);
+        if (found->woken)
+            found->woken();
+        m_sleepingHellos.removeIf([](const std::pair<QPointer<QWebSocket>, qint64> &hello) { return !hello.first; });
+        const QList<std::pair<QPointer<QWebSocket>, qint64>> waiting = std::exchange(m_sleepingHellos, {});
+        for (const auto &[socket, since] : waiting) {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                sendOwn(socket, served, since);
+        }
+        return true;
+    }
+    const QJsonObject asked = awake != m_ownState.end() ? awake->value(u"approval"_s).toObject() : QJsonObject();
+    if (type != u"answer"_s)
+        return false;
+    if (asked.isEmpty() || message.value(u"approval"_s).toString() != asked.value(u"id"_s).toString())
+        return true;
+    const QString option = message.value(u"option"_s).toString();
+    awake->remove(u"approval"_s);
+    awake->insert(u"turn"_s, u"idle"_s);
+    if (found->answered)
+        found->answered(option);
+    QList<QByteArray> &events = m_own[served];
+    const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QList<QByteArray> lines {
+        appendTo(events,
+            QJsonObject { { u"kind"_s, u"answered"_s }, { u"id"_s, asked.value(u"id"_s) }, { u"option"_s, option } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"started"_s }, { u"at"_s, at } }),
+        appendTo(events,
+            QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, found->reply ? found->reply(option) : QString() } }),
+        appendTo(events, QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"ended"_s }, { u"at"_s, at } }),
+    };
+    // Then where it stands: nothing asked any more.
+    QJsonObject members = *awake;
+    members.insert(u"last"_s, events.size());
+    lines.append(
+        QJsonDocument(QJsonObject { { u"type"_s, u"state"_s }, { u"state"_s, members } }).toJson(QJsonDocument::Compact));
+    sendToOwn(served, lines);
+    return true;
+}
+
+void FakeConversationArea::sendToOwn(const QString &served, const QList<QByteArray> &lines)
+{
+    for (const auto &[socket, agent] : std::as_const(m_greetedOwn)) {
+        if (agent != served || !socket || socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        for (const QByteArray &line : lines)
+            socket->sendTextMessage(QString::fromUtf8(line));
+    }
+}
+
+void FakeConversationArea::sendOwn(QWebSocket *socket, const QString &served, qint64 since)
+{
+    const QList<QByteArray> &own = m_own[served];
+    QJsonObject members = m_ownState.value(served, m_state);
+    members.insert(u"last"_s, own.size());
+    const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, members } };
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+    for (qint64 n = std::max<qint64>(since, 0) + 1; n <= own.size(); ++n)
+        socket->sendTextMessage(QString::fromUtf8(own.at(n - 1)));
+}
+
 bool FakeConversationArea::greetedOwn(const QWebSocket *socket) const
 {
     return std::any_of(m_greetedOwn.cbegin(), m_greetedOwn.cend(),
@@ -165,6 +242,8 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket, const QStr
             return;
         m_received.append(message);
         m_receivedBy.append({ served, message });
+        if (asleepHeard(served, message))
+            return;
         if (type == u"prompt"_s && m_reply)
             answer(message.value(u"text"_s).toString(), served);
     });
@@ -221,13 +300,12 @@ void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, c
         m_greetedAlone.append(socket);
         return;
     }
-    if (const auto own = m_own.constFind(served); own != m_own.cend()) {
-        QJsonObject members = m_state;
-        members.insert(u"last"_s, own->size());
-        const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, members } };
-        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
-        for (qint64 n = std::max<qint64>(since, 0) + 1; n <= own->size(); ++n)
-            socket->sendTextMessage(QString::fromUtf8(own->at(n - 1)));
+    if (m_own.contains(served)) {
+        // An agent asleep says nothing until it is woken, even to the greeting.
+        if (m_asleep.contains(served) && !m_woken.contains(served))
+            m_sleepingHellos.append({ socket, since });
+        else
+            sendOwn(socket, served, since);
         m_greetedOwn.removeIf([](const std::pair<QPointer<QWebSocket>, QString> &greeted) { return !greeted.first; });
         if (!greetedOwn(socket))
             m_greetedOwn.append({ socket, served });

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -68,6 +69,26 @@ public:
     // each agent on the platform has a conversation of its own.
     void serveOwn(const QString &agent, const QString &opening);
 
+    // An agent asleep while it waits for the person, as the platform serves it.
+    struct Asleep
+    {
+        // What its conversation holds when it wakes: its first message, and the members of its
+        // state line besides "last" (an "approval" there is what it asks).
+        QString opening;
+        QJsonObject awake;
+        // Its reply once the person answered, for the option chosen.
+        std::function<QString(const QString &option)> reply;
+        // Told as it wakes, and as the person answers, with the option chosen.
+        std::function<void()> woken;
+        std::function<void(const QString &option)> answered;
+    };
+    // Serves `agent`'s conversation as one of its own (serveOwn) that says nothing at all,
+    // greeting included, until a "hold" arrives on it: that wakes it, and it answers every
+    // connection greeted so far with its state line and events. An "answer" to its approval
+    // takes the approval away (a state line without it, the "answered" event) and runs a turn
+    // that ends with the reply.
+    void serveAsleep(const QString &agent, Asleep asleep);
+
     void setToken(QString token) { m_token = std::move(token); }
     // Decides which bearer tokens pass instead of the one set token.
     void setTokenCheck(std::function<bool(const QString &)> check) { m_tokenCheck = std::move(check); }
@@ -113,6 +134,13 @@ private:
     static QByteArray appendTo(QList<QByteArray> &events, QJsonObject event);
     // Whether `socket` greeted as one of the agents whose conversation is their own.
     [[nodiscard]] bool greetedOwn(const QWebSocket *socket) const;
+    // The state line and events of an own conversation from `since`, to `socket`.
+    void sendOwn(QWebSocket *socket, const QString &served, qint64 since);
+    // What an asleep agent's conversation does with a message from the person: true when it
+    // took the message (a wake, an answer), false for one the others' rules answer.
+    bool asleepHeard(const QString &served, const QJsonObject &message);
+    // Sends `lines` to every open connection greeted as the own conversation `served`.
+    void sendToOwn(const QString &served, const QList<QByteArray> &lines);
 
     FakePlatform &m_fake;
     QString m_token = QStringLiteral("tok");
@@ -128,6 +156,11 @@ private:
     // greeted as them.
     QHash<QString, QList<QByteArray>> m_own;
     QList<std::pair<QPointer<QWebSocket>, QString>> m_greetedOwn;
+    // The agents served asleep, and the "since" of each connection greeted while they slept.
+    QHash<QString, Asleep> m_asleep;
+    QHash<QString, QJsonObject> m_ownState;
+    QSet<QString> m_woken;
+    QList<std::pair<QPointer<QWebSocket>, qint64>> m_sleepingHellos;
     QList<QJsonObject> m_received;
     QList<std::pair<QString, QJsonObject>> m_receivedBy;
     std::deque<Plan> m_plans;

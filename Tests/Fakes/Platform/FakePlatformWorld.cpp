@@ -92,7 +92,7 @@ void seedAgents(FakePlatform &fake)
     QJsonObject waiting = worldAgent(
         waitingAgent, u"Write the release notes"_s, u"suspended"_s, worldHere(), u"writer"_s, launchBoard, 5);
     waiting.insert(u"waiting"_s,
-        QJsonObject { { u"approvalId"_s, u"apr-1"_s }, { u"title"_s, u"Publish the notes to the wiki?"_s } });
+        QJsonObject { { u"approvalId"_s, waitingApproval.toString() }, { u"title"_s, waitingTitle.toString() } });
     agents.putAgent(waiting);
     agents.putAgent(
         worldAgent(idleAgent, u"Tidy the test suite"_s, u"idle"_s, worldHere(), u"builder"_s, upkeepBoard, 40));
@@ -274,6 +274,45 @@ void seedAccount(FakePlatform &fake)
     // the billing status without one.
     fake.requireBearer(
         [&auth](const QString &token) { return auth.isAccessToken(token); }, { u"/api/auth/"_s, u"/billing/status"_s });
+}
+
+// The waiting agent sleeps while it waits for the person's OK to publish: its conversation says
+// nothing until the person wakes it ("Wake to answer"), then asks; an answer settles the ask,
+// and the agent is between turns and waits for nobody.
+void seedAsleep(FakePlatform &fake)
+{
+    FakeAgentsArea *agents = &fake.area<FakeAgentsArea>();
+    const QString id = waitingAgent.toString();
+    const auto update = [agents, id](const QString &state, bool settled) {
+        std::optional<QJsonObject> record = agents->agent(id);
+        if (!record)
+            return;
+        record->insert(u"state"_s, state);
+        if (settled)
+            record->remove(u"waiting"_s);
+        record->insert(u"updatedAt"_s, worldMinutesAgo(0));
+        agents->putAgent(*record);
+    };
+    const QJsonArray options {
+        QJsonObject { { u"id"_s, u"publish"_s }, { u"label"_s, u"Publish"_s }, { u"kind"_s, u"allow_once"_s } },
+        QJsonObject { { u"id"_s, u"hold"_s }, { u"label"_s, u"Not yet"_s }, { u"kind"_s, u"reject_once"_s } },
+    };
+    const QJsonObject awake { { u"agent"_s, QJsonObject { { u"id"_s, id }, { u"name"_s, u"Write the release notes"_s } } },
+        { u"turn"_s, u"running"_s },
+        { u"approval"_s,
+            QJsonObject { { u"id"_s, waitingApproval.toString() }, { u"title"_s, waitingTitle.toString() },
+                { u"detail"_s, u"Posts RELEASE-NOTES.md to the team wiki"_s }, { u"options"_s, options } } } };
+    fake.area<FakeConversationArea>().serveAsleep(id,
+        FakeConversationArea::Asleep {
+            .opening = waitingOpening.toString(),
+            .awake = awake,
+            .reply = [](const QString &option) -> QString {
+                return option == u"publish"_s ? u"Published the notes to the wiki."_s
+                                              : u"Kept the notes to myself for now. Tell me what to change."_s;
+            },
+            .woken = [update] { update(u"waiting-user"_s, false); },
+            .answered = [update](const QString &) { update(u"idle"_s, true); },
+        });
 }
 
 // The conversing agent's workspace in the Files tab: a few files to browse and preview, three
@@ -478,6 +517,7 @@ void seed(FakePlatform &fake)
     seedBoards(fake);
     seedLibrary(fake);
     seedAccount(fake);
+    seedAsleep(fake);
     seedFiles(fake);
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();

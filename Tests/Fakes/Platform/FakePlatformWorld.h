@@ -26,6 +26,11 @@ inline constexpr QStringView personName = u"Sam Example";
 // The agents, in the order they are listed.
 inline constexpr QStringView conversingAgent = u"agt-0123456789ab"; // running in the cloud, "Launch" board
 inline constexpr QStringView waitingAgent = u"agt-00000000a002"; // waiting for the person, here, "Launch"
+// What the waiting agent asks while it sleeps, as its record and, once woken, its conversation
+// say, and its conversation's first message.
+inline constexpr QStringView waitingApproval = u"apr-1";
+inline constexpr QStringView waitingTitle = u"Publish the notes to the wiki?";
+inline constexpr QStringView waitingOpening = u"The release notes are drafted from the merged changes.";
 inline constexpr QStringView idleAgent = u"agt-00000000a003"; // idle, here, "Upkeep" board
 inline constexpr QStringView endedAgent = u"agt-00000000a004"; // ended, in the cloud, "Upkeep"
 inline constexpr QStringView looseAgent = u"agt-00000000a005"; // idle in the cloud, on no board

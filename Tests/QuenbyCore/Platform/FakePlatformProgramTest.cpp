@@ -654,6 +654,57 @@ TEST_F(FakePlatformProgramTest, TheIdleAgentsOpenConversationsOfTheirOwn)
     }
 }
 
+TEST_F(FakePlatformProgramTest, TheAsleepAgentWakesToAHoldAsksAndItsAnswerSettlesTheAsk)
+{
+    const QString agent = FakePlatformWorld::waitingAgent.toString();
+    const std::optional<PlatformAgent> asleep = listedOnce(agent, [](const PlatformAgent &) { return true; });
+    ASSERT_TRUE(asleep);
+    EXPECT_EQ(asleep->state, PlatformAgentState::suspended);
+    ASSERT_TRUE(asleep->waiting);
+    EXPECT_EQ(asleep->waiting->approvalID, FakePlatformWorld::waitingApproval.toString());
+
+    QWebSocket socket;
+    QList<QJsonObject> received;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+        [&received](const QString &text) { received.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    (void)signedIn();
+    ASSERT_TRUE(opens(socket, FakeConversationArea::path(agent), m_token));
+    socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
+    // Taking hold of the conversation in the chat wakes it: it asks what its record said.
+    socket.sendTextMessage(u"{\"type\":\"hold\",\"to\":\"chat\"}"_s);
+    ASSERT_TRUE(spinFor([&received] { return received.size() >= 2; }));
+    EXPECT_EQ(received.at(0).value(u"type"_s).toString(), u"state"_s);
+    const QJsonObject asked = received.at(0).value(u"state"_s).toObject().value(u"approval"_s).toObject();
+    EXPECT_EQ(asked.value(u"id"_s).toString(), FakePlatformWorld::waitingApproval.toString());
+    EXPECT_EQ(asked.value(u"title"_s).toString(), FakePlatformWorld::waitingTitle.toString());
+    EXPECT_EQ(received.at(1).value(u"event"_s).toObject().value(u"text"_s).toString(),
+        FakePlatformWorld::waitingOpening.toString());
+    ASSERT_TRUE(listedOnce(agent, [](const PlatformAgent &listed) {
+        return listed.state == PlatformAgentState::waitingUser;
+    }));
+
+    // The answer settles it: the ask goes, a turn ends with the reply, and the agent waits for
+    // nobody any more.
+    received.clear();
+    socket.sendTextMessage(u"{\"type\":\"answer\",\"approval\":\"apr-1\",\"option\":\"publish\"}"_s);
+    ASSERT_TRUE(spinFor([&received] {
+        return !received.isEmpty() && received.last().value(u"type"_s).toString() == u"state"_s;
+    }));
+    QStringList kinds;
+    for (const QJsonObject &line : std::as_const(received))
+        kinds.append(line.value(u"event"_s).toObject().value(u"kind"_s).toString());
+    EXPECT_EQ(kinds, (QStringList { u"answered"_s, u"turn"_s, u"message"_s, u"turn"_s, QString() }));
+    EXPECT_EQ(received.at(2).value(u"event"_s).toObject().value(u"text"_s).toString(),
+        u"Published the notes to the wiki."_s);
+    EXPECT_FALSE(received.last().value(u"state"_s).toObject().contains(u"approval"_s));
+    const std::optional<PlatformAgent> settled = listedOnce(agent, [](const PlatformAgent &listed) {
+        return listed.state == PlatformAgentState::idle;
+    });
+    ASSERT_TRUE(settled);
+    EXPECT_FALSE(settled->waiting);
+    socket.close();
+}
+
 TEST_F(FakePlatformProgramTest, StreamsWithoutAnIssuedTokenAreRefusedBeforeTheyOpen)
 {
     const QString terminal = u"/v1/platform/agents/"_s + FakePlatformWorld::conversingAgent + u"/terminal"_s;

@@ -118,9 +118,12 @@ int NeedsYouGrid::heightOf(QWidget &card, int width) const
 
 bool NeedsYouGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // A card's content came or went (a question, the map): measure it again.
-    if (event->type() == QEvent::LayoutRequest)
+    // A card's content came or went (a question, the map): measure it again, and let the
+    // page know the grid's own height may have changed with it.
+    if (event->type() == QEvent::LayoutRequest) {
         m_heights.remove(static_cast<QWidget *>(watched));
+        updateGeometry();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

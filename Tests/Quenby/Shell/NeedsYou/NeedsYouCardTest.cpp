@@ -5,7 +5,12 @@
 #include "Shell/Chat/Approval/RecordedApprovalCard.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/PlainTooltip.h"
+#include "Shell/Chat/Approval/ApprovalButtons.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/NeedsYou/BoardMiniMap.h"
+#include "Shell/NeedsYou/NeedsYouGrid.h"
+#include "Shell/NeedsYou/NeedsYouPage.h"
+#include "Shell/NeedsYou/NeedsYouRunningRow.h"
 
 #include "Quenby/Shell/ConversationStoreFixture.h"
 #include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
@@ -251,6 +256,85 @@ TEST_F(NeedsYouCardConnectionTest, AStateTurningTalkableReconnectsAndATalkingCha
     // Going away leaves the shared link open.
     card.hide();
     EXPECT_TRUE(shared->hasLink());
+}
+
+TEST_F(NeedsYouCardConnectionTest, WakeToAnswerWakesAnAsleepAgentWhoseQuestionShowsWholeAndTakesTheAnswer)
+{
+    // An agent asleep while it waits, whose conversation says nothing until it is woken.
+    const QString id = u"agt-00000000a5e1"_s;
+    make(storeServices());
+    PlatformAgent listed;
+    listed.id = id;
+    listed.name = u"Scribe"_s;
+    listed.state = PlatformAgentState::suspended;
+    listed.waiting = PlatformWaiting { u"apr-s"_s, u"Publish the notes?"_s };
+    model->replace(listed);
+    const QJsonObject approval { { u"id"_s, u"apr-s"_s }, { u"title"_s, u"Publish the notes?"_s },
+        { u"options"_s,
+            QJsonArray { QJsonObject { { u"id"_s, u"yes"_s }, { u"label"_s, u"Allow once"_s },
+                             { u"kind"_s, u"allow_once"_s } },
+                QJsonObject { { u"id"_s, u"no"_s }, { u"label"_s, u"Decline"_s }, { u"kind"_s, u"reject_once"_s } } } } };
+    bool woken = false;
+    std::optional<QString> answered;
+    conversation.serveAsleep(id,
+        { .opening = u"Drafted."_s,
+            .awake = QJsonObject { { u"agent"_s, QJsonObject { { u"id"_s, id }, { u"name"_s, u"Scribe"_s } } },
+                { u"turn"_s, u"running"_s }, { u"approval"_s, approval } },
+            .reply = [](const QString &) -> QString { return u"Published."_s; },
+            .woken = [&woken] { woken = true; },
+            .answered = [&answered](const QString &option) { answered = option; } });
+
+    // The page as the window shows it, with another agent at work listed below the asks.
+    PlatformAgent working;
+    working.id = u"agt-00000000a5e2"_s;
+    working.name = u"Builder"_s;
+    working.state = PlatformAgentState::running;
+    model->replace(working);
+    NeedsYouPage page({ .platform = model.get() });
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(900, 1000);
+    page.show();
+    ASSERT_TRUE(spinFor([&] { return page.cards().size() == 1; }));
+    NeedsYouCard *card = page.cards().first();
+    std::shared_ptr<ConversationStore> shared = card->props().store;
+    ASSERT_NE(shared, nullptr);
+    NeedsYouGrid *grid = page.grid();
+    ASSERT_EQ(card->parentWidget(), grid);
+    // The greeting went out and nothing came back: the recorded question and its button.
+    ASSERT_TRUE(spinFor([&] { return conversation.hellos().size() == 1; }));
+    ASSERT_NE(card->recordedCard(), nullptr);
+    EXPECT_FALSE(woken);
+
+    card->recordedCard()->wakeButton()->click();
+    ASSERT_TRUE(spinFor([&] { return card->approvalCard() != nullptr; })) << "the agent never asked";
+    EXPECT_TRUE(woken);
+    EXPECT_FALSE(shared->sendFailure().has_value()) << shared->sendFailure().value_or(QString()).toStdString();
+    EXPECT_EQ(card->approvalCard()->props().approval.title, u"Publish the notes?"_s);
+    // The card takes the question's height: nothing of it is cut off in the grid.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    EXPECT_GE(grid->height(), card->geometry().bottom() + 1) << "the grid cuts the card off";
+    ASSERT_EQ(page.rows().size(), 1);
+    EXPECT_GE(page.rows().first()->mapTo(&page, QPoint(0, 0)).y(), card->mapTo(&page, QPoint(0, card->height())).y())
+        << "the running agents' rows lie over the card";
+    const QRect buttons = card->approvalCard()->buttons()->geometry();
+    EXPECT_LE(card->approvalCard()->mapTo(card, buttons.bottomLeft()).y(), card->height());
+
+    QAbstractButton *allow = nullptr;
+    for (QAbstractButton *button : card->approvalCard()->buttons()->buttons()) {
+        if (button->text() == u"Allow once"_s || button->accessibleName() == u"Allow once"_s)
+            allow = button;
+    }
+    ASSERT_NE(allow, nullptr);
+    allow->click();
+    ASSERT_TRUE(spinFor([&] { return answered.has_value(); }));
+    EXPECT_EQ(answered, std::optional(u"yes"_s));
+    // The store draws the answer's lines at its pace, on the fixture's time.
+    ASSERT_TRUE(spinFor([&] {
+        sleeps.advance(std::chrono::milliseconds(100));
+        return card->approvalCard() == nullptr;
+    })) << "the answered question stayed";
 }
 
 } // namespace

@@ -724,6 +724,23 @@ protected:
         return page;
     }
 
+    // "Scout", forked from the listed agent "Parent" (kEnd) and listed as the platform made
+    // it, in `state` when one is given; its id, or none when the fork was refused.
+    QString forkOfParent(const std::optional<QString> &state = std::nullopt)
+    {
+        addAgent(kEnd, u"idle"_s, u"Parent"_s);
+        live();
+        const PlatformForkResult forked = runTask(model->fork(kEnd, u"Scout"_s));
+        if (!forked.agent)
+            return {};
+        QJsonObject record = merges.agent(forked.agent->id).value_or(QJsonObject());
+        if (state)
+            record.insert(u"state"_s, *state);
+        agents.putAgent(record);
+        runTask(model->refresh());
+        return forked.agent->id;
+    }
+
     static bool offersMerge(PlatformAgentPage &page)
     {
         for (const AgentPageMoreItem &item : page.header()->moreItems()) {
@@ -813,13 +830,8 @@ TEST_F(AgentPagePlatformTest, AStartShowsItsFailureAndClearsItOnSuccess)
 
 TEST_F(AgentPagePlatformTest, WhileAMergeRunsTheMenuOffersNoSecondOne)
 {
-    addAgent(kEnd, u"idle"_s, u"Parent"_s);
-    live();
-    const PlatformForkResult forked = runTask(model->fork(kEnd, u"Scout"_s));
-    ASSERT_TRUE(forked.agent);
-    const QString fork = forked.agent->id;
-    agents.putAgent(*merges.agent(fork));
-    runTask(model->refresh());
+    const QString fork = forkOfParent();
+    ASSERT_FALSE(fork.isEmpty());
     merges.planMerge(fork, { .changed = 2 });
     const auto page = makePage(fork);
     ASSERT_TRUE(page->parentAgent().has_value());
@@ -842,16 +854,9 @@ TEST_F(AgentPagePlatformTest, WhileAMergeRunsTheMenuOffersNoSecondOne)
 
 TEST_F(AgentPagePlatformTest, AMergeChosenFromTheMenuShowsItsSummaryAboveTheReplyBox)
 {
-    addAgent(kEnd, u"idle"_s, u"Parent"_s);
-    live();
-    const PlatformForkResult forked = runTask(model->fork(kEnd, u"Scout"_s));
-    ASSERT_TRUE(forked.agent);
-    const QString fork = forked.agent->id;
     // Come up, between turns.
-    QJsonObject record = *merges.agent(fork);
-    record.insert(u"state"_s, u"idle"_s);
-    agents.putAgent(record);
-    runTask(model->refresh());
+    const QString fork = forkOfParent(u"idle"_s);
+    ASSERT_FALSE(fork.isEmpty());
     merges.planMerge(fork, { .changed = 1 });
     const auto page = makePage(fork);
     settlePage();

@@ -205,9 +205,14 @@ void AgentFilesTab::placePanes()
 int AgentFilesTab::treeWidthFor(int width)
 {
     // A tree of its full width beside a pane too narrow for two columns squeezed the diff
-    // into one; half and half left names cut in the tree while the preview had room to give.
+    // into one, so the tree gives way while the pane can still have two columns beside names
+    // that fit. Narrower than that the diff is drawn in one column whatever the tree leaves it,
+    // and a tree of a third cut nested names for a column barely wider: the tree keeps the
+    // names' width while two fifths of the tab hold it.
     const int paneRoom = FileDiffView::sideBySideLeastWidth + filesPaneRule;
-    return std::clamp(std::max(width - paneRoom, width / 3), treeLeastWidth, treeWidth);
+    if (width - paneRoom >= treeNamesWidth)
+        return std::min(width - paneRoom, int(treeWidth));
+    return std::clamp(width * 2 / 5, int(treeLeastWidth), int(treeNamesWidth));
 }
 
 void AgentFilesTab::observe()

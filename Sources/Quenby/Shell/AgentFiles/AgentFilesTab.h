@@ -70,9 +70,11 @@ public:
 
     static constexpr int treeWidth = 360;
     // The tree keeps its width while the pane beside it keeps room for a diff side by side; a
-    // tab narrower than that gives the pane what the tree can spare, the tree keeping a third
-    // of the tab (where a nested name still reads whole), down to the least below.
+    // tab narrower than that gives the pane what the tree can spare down to the names' width,
+    // and narrower still the tree keeps two fifths of the tab up to that, down to the least below.
     static constexpr int treeLeastWidth = 180;
+    // What a tree needs for the names of files a folder or two down to show whole.
+    static constexpr int treeNamesWidth = 250;
     // The tree's width in a tab `width` points wide.
     [[nodiscard]] static int treeWidthFor(int width);
     // A tab narrower than this (the Files panel beside the chat of a small window) shows the

@@ -178,14 +178,15 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     EXPECT_FALSE(shown->tree()->showsPlaceholder());
     EXPECT_EQ(shown->tree()->width(), 360);
     // The tree keeps its width while the pane beside it has room for a diff side by side
-    // (600 and the rule); narrower, the pane gets what the tree can spare down to a third of
-    // the tab, and the tree never goes under 180.
+    // (600 and the rule); narrower, the pane gets what the tree can spare down to the width
+    // nested names need, then the tree keeps two fifths of the tab up to that width, and it
+    // never goes under 180. Each step narrower leaves the tree no wider.
     const struct
     {
         int tab;
         int tree;
-    } widths[] = { { 1200, 360 }, { 984, 360 }, { 961, 360 }, { 900, 300 }, { 766, 255 }, { 720, 240 },
-        { 626, 208 }, { 600, 200 }, { 400, 180 }, { 300, 180 } };
+    } widths[] = { { 1200, 360 }, { 984, 360 }, { 961, 360 }, { 900, 299 }, { 851, 250 }, { 850, 250 },
+        { 766, 250 }, { 720, 250 }, { 626, 250 }, { 600, 240 }, { 400, 180 }, { 300, 180 } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.tab);
         EXPECT_EQ(AgentFilesTab::treeWidthFor(each.tab), each.tree);

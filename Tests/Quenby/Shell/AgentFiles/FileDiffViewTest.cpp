@@ -552,8 +552,9 @@ TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
     } widths[] = {
         { 1180, 360, 819, FileDiffView::Content::sideBySide },
         { 984, 360, 623, FileDiffView::Content::sideBySide },
-        { 766, 255, 510, FileDiffView::Content::unified },
-        { 626, 208, 417, FileDiffView::Content::unified },
+        { 900, 299, 600, FileDiffView::Content::sideBySide },
+        { 766, 250, 515, FileDiffView::Content::unified },
+        { 626, 250, 375, FileDiffView::Content::unified },
         { 398, std::nullopt, 398, FileDiffView::Content::unified },
     };
     for (const auto &each : widths) {

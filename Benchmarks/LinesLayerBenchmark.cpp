@@ -383,12 +383,29 @@ BENCHMARK(LinesLayerRunsPanFrame)->Arg(0)->Arg(20)->Iterations(120)->Unit(benchm
 
 namespace {
 
-// Each step timed with the pending work of the event loop and a render of the window, and the
-// main thread's CPU for it; reported with the line pictures stroked and drawn scaled per step.
-// With `routed`, each step is followed by the wait for its routes and the render that shows
+// Counts the paints a widget is given.
+class LinesPaints final : public QObject
+{
+public:
+    int paints = 0;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Each step timed with the pending work of the event loop, in which the window paints it (once,
+// as on screen), and the main thread's CPU for it; reported with the line pictures stroked and drawn scaled per step.
+// With `routed`, each step is followed by the wait for its routes and the paint that shows
 // them, timed apart (the lines route on a worker: the step itself never waits for them).
 void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<void(int)> &step, bool routed = false)
 {
+    LinesPaints own;
+    bench.surface->viewport()->installEventFilter(&own);
+    int windowPaints = 0;
     std::vector<double> times;
     std::vector<double> cpu;
     std::vector<double> routes;
@@ -400,15 +417,17 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
         QElapsedTimer timer;
         timer.start();
         const double started = linesThreadCPU();
+        const int before = own.paints;
         step(index++);
+        // The window paints the step itself, once, as it does on screen.
         QApplication::processEvents();
-        bench.render();
+        windowPaints += own.paints - before;
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(linesThreadCPU() - started);
         if (routed) {
             timer.restart();
             LineRouter::settleAll();
-            bench.render();
+            QApplication::processEvents();
             routes.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     }
@@ -425,6 +444,9 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
     state.counters["strokings_per_step"] = double(bench.layer->strokings() - strokings) / steps;
     state.counters["scaled_per_step"] = double(bench.layer->sprites().scaledDraws() - scaled) / steps;
     state.counters["routings_per_step"] = double(bench.layer->router().routings() - routings) / steps;
+    state.counters["window_paints_per_step"] = double(windowPaints) / steps;
+    if (windowPaints < state.iterations())
+        state.SkipWithError("the window did not paint every step");
 }
 
 // Ctrl+wheel notches at zoom 0.5, six in then six out, on boards of 50, 200 and 400 cards

@@ -3,6 +3,7 @@
 #include "Agentd/PlatformDevice.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformWords.h"
+#include "Presentation/AgentGroups.h"
 
 #include <QLocale>
 
@@ -283,9 +284,9 @@ struct MovePhase
 
 bool BoardCardState::asks(const PlatformAgent &agent, const std::optional<ConversationModel::Status> &status)
 {
-    return agent.state == PlatformAgentState::waitingUser
-           || (status && std::holds_alternative<ConversationModel::NeedsOK>(*status))
-           || (agent.waiting && agent.state == PlatformAgentState::suspended);
+    // The record's part is the needs-you group every count uses; a live conversation that
+    // waits on an approval asks before the record says so.
+    return AgentGroups::needsYou(agent) || (status && std::holds_alternative<ConversationModel::NeedsOK>(*status));
 }
 
 bool BoardCardState::live(const PlatformAgent &agent)

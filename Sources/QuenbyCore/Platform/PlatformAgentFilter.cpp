@@ -1,6 +1,7 @@
 #include "PlatformAgentFilter.h"
 
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentGroups.h"
 
 #include <QHashFunctions>
 
@@ -20,19 +21,6 @@ bool endedForFilter(const PlatformAgent &agent)
 bool settledForFilter(const PlatformAgent &agent, PlatformPlacement::Kind kind)
 {
     return !endedForFilter(agent) && !agent.move && agent.placement.kind() == kind;
-}
-
-bool needsYouForFilter(const PlatformAgent &agent)
-{
-    switch (agent.state.value()) {
-    case PlatformAgentState::waitingUser:
-    case PlatformAgentState::failed:
-        return true;
-    case PlatformAgentState::suspended:
-        return agent.waiting.has_value();
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -67,7 +55,7 @@ bool PlatformAgentFilter::selects(const PlatformAgent &agent) const
     case all:
         return !endedForFilter(agent);
     case needsYou:
-        return needsYouForFilter(agent);
+        return AgentGroups::needsYou(agent);
     case cloud:
         return settledForFilter(agent, PlatformPlacement::Kind::cloud);
     case local:

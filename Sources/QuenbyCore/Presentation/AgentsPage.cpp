@@ -3,6 +3,7 @@
 #include "Library/LibraryViews.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformWords.h"
+#include "Presentation/AgentGroups.h"
 #include "Presentation/AgentClock.h"
 #include "Presentation/EndedAgent.h"
 #include "Support/FilesOrder.h"
@@ -75,45 +76,6 @@ const AgentsPageWord<Choice> &agentsPageWordOf(const AgentsPageWords<Choice, N> 
 bool isEndedAgent(const PlatformAgent &agent)
 {
     return agent.state == PlatformAgentState::terminated;
-}
-
-bool isMovingAgent(const PlatformAgent &agent)
-{
-    return agent.move.has_value() || agent.state == PlatformAgentState::moving;
-}
-
-bool isAtWork(const PlatformAgentState &state)
-{
-    return state == PlatformAgentState::running || state == PlatformAgentState::starting
-        || state == PlatformAgentState::waitingAgent || state == PlatformAgentState::idle;
-}
-
-bool countsOnline(const MacOnline &macOnline, const QString &device)
-{
-    return !macOnline || macOnline(device);
-}
-
-bool needsYouRule(const PlatformAgent &agent)
-{
-    const PlatformAgentState &state = agent.state;
-    return state == PlatformAgentState::waitingUser || state == PlatformAgentState::failed
-        || (state == PlatformAgentState::suspended && agent.waiting.has_value());
-}
-
-bool pausedRule(const PlatformAgent &agent, const MacOnline &macOnline)
-{
-    if (isMovingAgent(agent))
-        return false;
-    if (agent.state == PlatformAgentState::suspended || agent.state == PlatformAgentState::archived)
-        return true;
-    // An agent whose computer stopped answering cannot be working, whatever its last state.
-    const std::optional<QString> device = agent.placement.device();
-    return device && !countsOnline(macOnline, *device) && isAtWork(agent.state);
-}
-
-bool runningRule(const PlatformAgent &agent, const MacOnline &macOnline)
-{
-    return !isMovingAgent(agent) && !pausedRule(agent, macOnline) && isAtWork(agent.state);
 }
 
 // The search as the page compares it: without blanks at either end, lower-cased by the
@@ -207,13 +169,31 @@ QList<qsizetype> placesOf(const AgentRefs &kept, const QList<PlatformAgent> &all
 // whether its computer answers at the moment.
 int stateRank(const PlatformAgent &agent)
 {
-    if (needsYouRule(agent))
+    if (AgentGroups::needsYou(agent))
         return 0;
-    if (isMovingAgent(agent))
+    if (AgentGroups::moving(agent))
         return 1;
-    if (runningRule(agent, {}))
+    if (AgentGroups::running(agent))
         return 2;
     return 3;
+}
+
+// The group a pill lists; `all` lists every agent and has none.
+std::optional<AgentGroups::Group> pillGroup(Pill pill)
+{
+    switch (pill) {
+    case Pill::all:
+        return std::nullopt;
+    case Pill::needsYou:
+        return AgentGroups::Group::needsYou;
+    case Pill::running:
+        return AgentGroups::Group::running;
+    case Pill::moving:
+        return AgentGroups::Group::moving;
+    case Pill::paused:
+        return AgentGroups::Group::paused;
+    }
+    return std::nullopt;
 }
 
 int pillCount(const QList<PlatformAgent> &live, Pill pill, const MacOnline &macOnline)
@@ -309,19 +289,8 @@ int count(const QList<PlatformAgent> &agents, Tab tab)
 
 bool keeps(Pill pill, const PlatformAgent &agent, const MacOnline &macOnline)
 {
-    switch (pill) {
-    case Pill::all:
-        return true;
-    case Pill::needsYou:
-        return needsYouRule(agent);
-    case Pill::moving:
-        return isMovingAgent(agent);
-    case Pill::paused:
-        return pausedRule(agent, macOnline);
-    case Pill::running:
-        return runningRule(agent, macOnline);
-    }
-    return false;
+    const std::optional<AgentGroups::Group> group = pillGroup(pill);
+    return !group || AgentGroups::in(*group, agent, macOnline);
 }
 
 bool keeps(Where place, const PlatformAgent &agent, const std::optional<QString> &thisDevice)
@@ -388,7 +357,7 @@ std::optional<Tally> tally(const QList<PlatformAgent> &all, const MacOnline &mac
         return Tally { counted(n, u" moving"), Tally::Tone::running };
     if (const int n = pillCount(live, Pill::paused, macOnline); n > 0) {
         const bool allAsleep = std::ranges::all_of(live, [&macOnline](const PlatformAgent &agent) {
-            return !pausedRule(agent, macOnline) || agent.state == PlatformAgentState::suspended;
+            return !AgentGroups::paused(agent, macOnline) || agent.state == PlatformAgentState::suspended;
         });
         return Tally { counted(n, allAsleep ? u" asleep" : u" paused"), Tally::Tone::resting };
     }

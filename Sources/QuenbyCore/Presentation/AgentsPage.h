@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Presentation/AgentGroups.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,9 +91,8 @@ struct BoardFilter
 
 [[nodiscard]] size_t qHash(const BoardFilter &filter, size_t seed = 0) noexcept;
 
-// Whether the computer with this device id answers. An empty test counts every computer as
-// online.
-using MacOnline = std::function<bool(const QString &device)>;
+// Whether the computer with this device id answers (AgentGroups' test).
+using MacOnline = AgentGroups::MacOnline;
 // The name of an agent's profile, when the page knows it.
 using ProfileName = std::function<std::optional<QString>(const PlatformAgent &agent)>;
 
@@ -99,6 +100,8 @@ using ProfileName = std::function<std::optional<QString>(const PlatformAgent &ag
 [[nodiscard]] QList<PlatformAgent> agents(const QList<PlatformAgent> &agents, Tab tab);
 [[nodiscard]] int count(const QList<PlatformAgent> &agents, Tab tab);
 
+// Each pill but `all` lists one of AgentGroups' groups, so its count and its rows agree with
+// every other view that counts that group.
 [[nodiscard]] bool keeps(Pill pill, const PlatformAgent &agent, const MacOnline &macOnline = {});
 // `thisDevice` absent: every agent on any computer passes `thisMac`.
 [[nodiscard]] bool keeps(Where place, const PlatformAgent &agent, const std::optional<QString> &thisDevice);

@@ -1,6 +1,7 @@
 #include "Presentation/NeedsYouLists.h"
 
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentGroups.h"
 #include "Presentation/SidebarAgents.h"
 
 #include <algorithm>
@@ -10,33 +11,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::NeedsYouLists {
-namespace {
-
-bool needsYouIsLive(const PlatformAgent &agent)
-{
-    return !agent.state.isEnded();
-}
-
-bool needsYouWorks(const PlatformAgentState &state)
-{
-    switch (state.value()) {
-    case PlatformAgentState::running:
-    case PlatformAgentState::starting:
-    case PlatformAgentState::moving:
-    case PlatformAgentState::waitingAgent:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QList<qsizetype> live(const QList<PlatformAgent> &agents)
 {
     QList<qsizetype> shown;
     for (qsizetype index = 0; index < agents.size(); ++index) {
-        if (needsYouIsLive(agents.at(index)))
+        if (AgentGroups::live(agents.at(index)))
             shown.append(index);
     }
     return shown;
@@ -53,7 +32,7 @@ QList<qsizetype> asking(const QList<PlatformAgent> &agents)
     std::vector<Ask> asks;
     for (qsizetype index = 0; index < agents.size(); ++index) {
         const PlatformAgent &agent = agents.at(index);
-        if (!needsYouIsLive(agent) || agent.shownState() != PlatformAgentState::waitingUser)
+        if (!AgentGroups::needsYou(agent))
             continue;
         asks.push_back({ agent.updatedAt ? agent.updatedAt->toMSecsSinceEpoch() : undated, index });
     }
@@ -65,12 +44,11 @@ QList<qsizetype> asking(const QList<PlatformAgent> &agents)
     return shown;
 }
 
-QList<qsizetype> working(const QList<PlatformAgent> &agents)
+QList<qsizetype> working(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
 {
     QList<qsizetype> shown;
     for (qsizetype index = 0; index < agents.size(); ++index) {
-        const PlatformAgent &agent = agents.at(index);
-        if (needsYouIsLive(agent) && needsYouWorks(agent.state))
+        if (AgentGroups::running(agents.at(index), macOnline))
             shown.append(index);
     }
     return shown;
@@ -89,9 +67,10 @@ QString summary(qsizetype asks, qsizetype running)
     return QString::number(running) + u" running"_s;
 }
 
-QString summary(const QList<PlatformAgent> &agents)
+QString summary(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
 {
-    return summary(asking(agents).size(), working(agents).size());
+    return summary(AgentGroups::count(agents, AgentGroups::Group::needsYou),
+        AgentGroups::count(agents, AgentGroups::Group::running, macOnline));
 }
 
 BoardCardChip chip(const PlatformAgent &agent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/BoardCardChip.h"
+#include "Presentation/AgentGroups.h"
 
 #include <QList>
 #include <QString>
@@ -17,15 +18,17 @@ namespace NeedsYouLists {
 
 // Every agent that has not ended.
 [[nodiscard]] QList<qsizetype> live(const QList<PlatformAgent> &agents);
-// The live agents whose shown state waits for the person (also those asleep with an approval
-// open), the most recently updated first; an undated ask sorts as the distant past, and asks
-// with equal times keep the list's order.
+// The agents that need you (AgentGroups::needsYou: also those asleep with an approval open),
+// the most recently updated first; an undated ask sorts as the distant past, and asks with
+// equal times keep the list's order.
 [[nodiscard]] QList<qsizetype> asking(const QList<PlatformAgent> &agents);
-// The live agents whose own state is running, starting, moving or waiting for another agent.
-[[nodiscard]] QList<qsizetype> working(const QList<PlatformAgent> &agents);
+// The running agents (AgentGroups::running), so the list under "Running" holds what the
+// Agents page's Running pill does.
+[[nodiscard]] QList<qsizetype> working(
+    const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline = {});
 // "2 asks waiting · 3 running", "1 ask waiting", "3 running" or "All quiet.".
 [[nodiscard]] QString summary(qsizetype asks, qsizetype running);
-[[nodiscard]] QString summary(const QList<PlatformAgent> &agents);
+[[nodiscard]] QString summary(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline = {});
 
 // The state chip of an agent: the sidebar's rule for the state it shows.
 [[nodiscard]] BoardCardChip chip(const PlatformAgent &agent);

@@ -6,6 +6,7 @@
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Platform/PlatformRuntime.h"
+#include "Presentation/AgentGroups.h"
 #include "Profiles/ProfileLists.h"
 
 #include <QSet>
@@ -200,11 +201,7 @@ LibraryViews::Chips chips(const QString &id, const Index &index, const QList<Pla
 
 std::optional<AgentsPage::Tally> tally(const QString &id, const Index &index, const QList<PlatformDevice> &devices)
 {
-    return AgentsPage::tally(index.users(id), [&devices](const QString &device) {
-        const auto found = std::find_if(
-            devices.cbegin(), devices.cend(), [&device](const PlatformDevice &known) { return known.id == device; });
-        return found == devices.cend() || found->online;
-    });
+    return AgentsPage::tally(index.users(id), AgentGroups::online(devices));
 }
 
 QString basesLine(int children)

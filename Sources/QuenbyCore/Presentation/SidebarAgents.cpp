@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformAgentState.h"
+#include "Presentation/AgentGroups.h"
 #include "Support/WordTable.h"
 
 #include <algorithm>
@@ -52,9 +53,7 @@ qsizetype liveCount(const QList<PlatformAgent> &agents)
 
 qsizetype needsYouCount(const QList<PlatformAgent> &agents)
 {
-    return std::count_if(agents.cbegin(), agents.cend(), [](const PlatformAgent &agent) {
-        return live(agent) && agent.shownState() == PlatformAgentState::waitingUser;
-    });
+    return AgentGroups::count(agents, AgentGroups::Group::needsYou);
 }
 
 QList<PlatformAgent> loose(const QList<PlatformAgent> &agents, qsizetype limit)

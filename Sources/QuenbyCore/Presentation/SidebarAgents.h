@@ -19,7 +19,7 @@ inline constexpr qsizetype looseShown = 12;
 
 // Every agent that has not ended.
 [[nodiscard]] qsizetype liveCount(const QList<PlatformAgent> &agents);
-// The live agents shown as waiting for the person (also those asleep with an approval open).
+// The agents that need you (AgentGroups::needsYou: also those asleep with an approval open).
 [[nodiscard]] qsizetype needsYouCount(const QList<PlatformAgent> &agents);
 // The first `limit` live agents on no board, most recently updated first; an agent with no
 // update time comes after every dated one, and agents with equal times keep the list's order.

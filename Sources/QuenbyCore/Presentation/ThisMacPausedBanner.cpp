@@ -3,6 +3,7 @@
 #include "Agentd/PlatformDevice.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentClock.h"
+#include "Presentation/AgentGroups.h"
 
 #include <QTimeZone>
 
@@ -13,19 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
-
-bool wasWorkingHere(const PlatformAgent &agent, const QString &device)
-{
-    using S = PlatformAgentState;
-    const PlatformAgentState &state = agent.state;
-    const bool working = state == S::running || state == S::waitingUser || state == S::waitingAgent || state == S::idle
-        || state == S::starting;
-    return working && !agent.move && agent.placement.isLocal() && agent.placement.device() == device;
-}
-
-} // namespace
-
 std::optional<ThisMacPausedBanner> ThisMacPausedBanner::of(const QList<PlatformAgent> &agents,
     const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice, const QTimeZone &zone)
 {
@@ -35,9 +23,12 @@ std::optional<ThisMacPausedBanner> ThisMacPausedBanner::of(const QList<PlatformA
     if (device == devices.end() || device->online)
         return std::nullopt;
 
+    // The agents this computer's silence pauses: the Paused pill's own rule, on this computer.
+    const AgentGroups::MacOnline macOnline = AgentGroups::online(devices);
     QList<PlatformAgent> paused;
-    std::ranges::copy_if(agents, std::back_inserter(paused),
-        [&thisDevice](const PlatformAgent &agent) { return wasWorkingHere(agent, *thisDevice); });
+    std::ranges::copy_if(agents, std::back_inserter(paused), [&](const PlatformAgent &agent) {
+        return agent.placement.device() == thisDevice && AgentGroups::pausedOffline(agent, macOnline);
+    });
     if (paused.isEmpty())
         return std::nullopt;
 

@@ -10,6 +10,7 @@
 #include "Shell/Tour/TourTarget.h"
 #include "Design/WorkspaceTheme.h"
 
+#include "EveryStateAgents.h"
 #include "ShellSidebarFixture.h"
 #include "Support/WidgetProbe.h"
 
@@ -115,6 +116,26 @@ TEST_F(ShellSidebarTest, TheBadgeShowsFromOneWaitingAgentWhileTheCountShowsEvenZ
     world.publishAgents({ SidebarWorld::agent(u"c"_s, PlatformAgentState::running, 3) });
     EXPECT_EQ(sidebar.needsYouCount(), 0);
     EXPECT_EQ(coralPixels(needsYou), 0);
+}
+
+TEST_F(ShellSidebarTest, TheBadgeCountsTheAgentsTheNeedsYouPageAsksAbout)
+{
+    world.boards->setBoards({ PlatformBoard(u"brd-1"_s, u"Launch"_s), PlatformBoard(u"brd-2"_s, u"Quiet"_s) });
+    world.publishSupport(PlatformSupport::present({}));
+    PlatformModel::Context(*world.platform).setDevices(EveryStateAgents::devices());
+    // Every agent on Launch, and a failed one with one running on Quiet.
+    QList<PlatformAgent> agents = EveryStateAgents::agents();
+    for (PlatformAgent &agent : agents)
+        agent.board = agent.name == u"Failed"_s || agent.name == u"Running"_s ? u"brd-2"_s : u"brd-1"_s;
+    world.publishAgents(agents);
+    ShellSidebar &sidebar = world.make();
+    EXPECT_EQ(sidebar.needsYouCount(), EveryStateAgents::needsYou.size());
+    EXPECT_EQ(sidebar.needsYouCount(), 3);
+    EXPECT_EQ(sidebar.agentsRow()->findChild<KitNavCount *>()->text(), u"13"_s);
+    ASSERT_NE(sidebar.boardsGroup()->count(u"brd-1"_s), nullptr);
+    EXPECT_EQ(sidebar.boardsGroup()->count(u"brd-1"_s)->accessibleName(), u"11 agents, needs your OK"_s);
+    // A failed agent asks nothing: its board is not marked.
+    EXPECT_EQ(sidebar.boardsGroup()->count(u"brd-2"_s)->accessibleName(), u"2 agents"_s);
 }
 
 TEST_F(ShellSidebarTest, LooseAgentsAreTheTwelveNewestOffBoardsWithTheirChips)

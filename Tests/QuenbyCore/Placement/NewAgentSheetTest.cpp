@@ -184,6 +184,8 @@ TEST(NewAgentSheetTest, OtherComputersListTheAvailableFirstWithWhatRunsThere)
         newAgentSheetAgentOn(u"agt-000000000003"_s, newAgentSheetLaptopID, PlatformAgentState::terminated),
         newAgentSheetAgentOn(u"agt-000000000004"_s, newAgentSheetAtticID, PlatformAgentState::idle),
         PlatformAgent { .id = u"agt-000000000005"_s, .state = PlatformAgentState::running },
+        // Asleep there, so not running there.
+        newAgentSheetAgentOn(u"agt-000000000006"_s, newAgentSheetStudioID, PlatformAgentState::suspended),
     };
     const QList<Card> cards = NewAgentSheet::cards(options, std::nullopt, devices, agents, newAgentSheetNow);
     const QList<Card> expected {

@@ -81,7 +81,8 @@ TEST(PlatformAgentFilterTest, EachFilterSelectsByStateWaitingMoveAndPlacement)
             { u"running-cloud"_s, u"idle-local"_s, u"asking-local"_s, u"failed-cloud"_s, u"asleep-asking"_s,
                 u"asleep"_s, u"waiting-agent"_s, u"moving-cloud"_s, u"moving-failed"_s, u"elsewhere"_s,
                 u"odd-state"_s } },
-        { Filter::needsYou, { u"asking-local"_s, u"failed-cloud"_s, u"asleep-asking"_s, u"moving-failed"_s } },
+        // The Needs-you page's asks: a failed agent has no question.
+        { Filter::needsYou, { u"asking-local"_s, u"asleep-asking"_s } },
         { Filter::cloud,
             { u"running-cloud"_s, u"failed-cloud"_s, u"asleep-asking"_s, u"waiting-agent"_s, u"odd-state"_s } },
         { Filter::local, { u"idle-local"_s, u"asking-local"_s, u"asleep"_s } },

@@ -168,7 +168,9 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
     const QStringList all { u"all"_s };
     const Case cases[] = {
         { "waiting for the person", pageAgent(u"a"_s, S::waitingUser), { u"all"_s, u"needsYou"_s } },
-        { "failed", pageAgent(u"a"_s, S::failed), { u"all"_s, u"needsYou"_s } },
+        // Nothing waits for an answer from it: the Needs-you page and the sidebar's badge
+        // leave it out, and so does the pill.
+        { "failed", pageAgent(u"a"_s, S::failed), all },
         { "asleep with an approval", pageWithWaiting(pageAgent(u"a"_s, S::suspended)),
             { u"all"_s, u"needsYou"_s, u"paused"_s } },
         { "asleep", pageAgent(u"a"_s, S::suspended), { u"all"_s, u"paused"_s } },
@@ -180,8 +182,9 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
         { "idle on an online computer", pageOnMac(pageAgent(u"a"_s, S::idle), u"dev-on"_s), { u"all"_s, u"running"_s } },
         { "running on an offline computer", pageOnMac(pageAgent(u"a"_s, S::running), u"dev-off"_s),
             { u"all"_s, u"paused"_s } },
+        // Its card reads "Paused", and the computer's banner counts it among the paused.
         { "waiting for the person on an offline computer", pageOnMac(pageAgent(u"a"_s, S::waitingUser), u"dev-off"_s),
-            { u"all"_s, u"needsYou"_s } },
+            { u"all"_s, u"needsYou"_s, u"paused"_s } },
         { "idle with a move", pageWithMove(pageAgent(u"a"_s, S::idle)), { u"all"_s, u"moving"_s } },
         { "moving state without a move", pageAgent(u"a"_s, S::moving), { u"all"_s, u"moving"_s } },
         { "asleep and moving", pageWithMove(pageAgent(u"a"_s, S::suspended)), { u"all"_s, u"moving"_s } },
@@ -253,10 +256,13 @@ TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
     const auto t = [](QStringView text, Tally::Tone tone) { return Tally { text.toString(), tone }; };
     const Case cases[] = {
         { "only ended agents", { pageAgent(u"a"_s, S::terminated) }, std::nullopt },
-        { "one needs you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::running) },
+        { "one needs you", { pageAgent(u"a"_s, S::waitingUser), pageAgent(u"b"_s, S::running) },
             t(u"1 needs you", Tally::Tone::needsYou) },
-        { "two need you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::waitingUser) },
+        { "two need you", { pageWithWaiting(pageAgent(u"a"_s, S::suspended)), pageAgent(u"b"_s, S::waitingUser) },
             t(u"2 need you", Tally::Tone::needsYou) },
+        // A failed agent asks nothing, so a profile with one says what the others do.
+        { "failed beside one running", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::running) },
+            t(u"1 running", Tally::Tone::running) },
         { "one running", { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::suspended) },
             t(u"1 running", Tally::Tone::running) },
         { "moving", { pageWithMove(pageAgent(u"a"_s, S::running)), pageAgent(u"b"_s, S::suspended) },

@@ -9,6 +9,7 @@
 #include "Platform/AgentPageTab.h"
 #include "Platform/CreditsMeter.h"
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentGroups.h"
 #include "Presentation/AgentRestart.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/AgentsTable.h"
@@ -410,11 +411,7 @@ std::optional<QString> PlatformAgentsPage::profileName(const PlatformAgent &agen
 
 bool PlatformAgentsPage::macOnline(const QString &device) const
 {
-    for (const PlatformDevice &listed : m_props.model->devices()) {
-        if (listed.id == device)
-            return listed.online;
-    }
-    return true;
+    return AgentGroups::answers(m_props.model->devices(), device);
 }
 
 QList<PlatformAgent> PlatformAgentsPage::sorted() const

@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Agentd/PlatformDevice.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/NeedsYouLists.h"
 #include "Shell/AppShell.h"
@@ -238,8 +239,11 @@ NeedsYouPage::NeedsYouPage(Props props, QWidget *parent)
     m_scroll->setWidget(content);
     KitScroll::showThrough(*m_scroll);
 
-    if (m_props.platform)
+    if (m_props.platform) {
         connect(m_props.platform, &PlatformModel::agentsChanged, this, &NeedsYouPage::refresh);
+        // A computer that stops answering pauses its agents, which leave the running list.
+        connect(m_props.platform, &PlatformModel::devicesChanged, this, &NeedsYouPage::refresh);
+    }
     if (m_props.boards)
         connect(m_props.boards, &BoardsModel::supportChanged, this, &NeedsYouPage::refresh);
     refresh();
@@ -278,9 +282,11 @@ QList<NeedsYouRunningRow *> NeedsYouPage::rows() const
 void NeedsYouPage::refresh()
 {
     const QList<PlatformAgent> agents = m_props.platform ? m_props.platform->agents() : QList<PlatformAgent> {};
-    m_summary->setText(NeedsYouLists::summary(agents));
+    const AgentGroups::MacOnline macOnline
+        = AgentGroups::online(m_props.platform ? m_props.platform->devices() : QList<PlatformDevice> {});
+    m_summary->setText(NeedsYouLists::summary(agents, macOnline));
     applyAsks(agents);
-    applyRunning(agents);
+    applyRunning(agents, macOnline);
 }
 
 void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
@@ -323,9 +329,9 @@ void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
     m_grid->setVisible(!order.isEmpty());
 }
 
-void NeedsYouPage::applyRunning(const QList<PlatformAgent> &agents)
+void NeedsYouPage::applyRunning(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
 {
-    const QList<qsizetype> working = NeedsYouLists::working(agents);
+    const QList<qsizetype> working = NeedsYouLists::working(agents, macOnline);
     QHash<QString, NeedsYouRunningRow *> kept;
     QList<NeedsYouRunningRow *> shown;
     for (qsizetype at = 0; at < working.size(); ++at) {

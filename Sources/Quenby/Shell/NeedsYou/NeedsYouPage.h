@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/BoardCardChip.h"
+#include "Presentation/AgentGroups.h"
 
 #include <QHash>
 #include <QList>
@@ -76,7 +77,7 @@ public:
 
 private:
     void applyAsks(const QList<PlatformAgent> &agents);
-    void applyRunning(const QList<PlatformAgent> &agents);
+    void applyRunning(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline);
 
     Props m_props;
     QScrollArea *m_scroll = nullptr;

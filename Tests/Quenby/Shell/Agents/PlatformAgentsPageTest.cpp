@@ -34,6 +34,8 @@
 #include "Shell/Kit/KitTableRow.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryPills.h"
+#include "Shell/Marketplace/Kit/FilterPill.h"
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
@@ -45,6 +47,7 @@
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/EveryStateAgents.h"
 #include "Quenby/Shell/ManualPeek.h"
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/JsonText.h"
@@ -257,6 +260,35 @@ TEST(PlatformAgentsPageTest, PillsPlacesBoardsSearchAndSortReachTheLists)
     page.setTab(AgentsPage::Tab::live);
     EXPECT_EQ(page.state().place, AgentsPage::Where::cloud);
     EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Agent 10"_s, u"Orphan"_s }));
+}
+
+TEST(PlatformAgentsPageTest, EveryPillShowsTheCountOfTheAgentsItListsAndNoOthers)
+{
+    AgentsPageWorld world(false);
+    const PlatformModel::Context context(world.model);
+    context.setDevices(EveryStateAgents::devices());
+    context.publishAgents(EveryStateAgents::agents());
+    PlatformAgentsPage &page = world.makePage();
+    const struct
+    {
+        AgentsPage::Pill pill;
+        QString drawn;
+        QStringList names;
+    } cases[] = {
+        { AgentsPage::Pill::needsYou, u"Needs you 3"_s, EveryStateAgents::needsYou },
+        { AgentsPage::Pill::running, u"Running 4"_s, EveryStateAgents::running },
+        { AgentsPage::Pill::moving, u"Moving 1"_s, EveryStateAgents::moving },
+        { AgentsPage::Pill::paused, u"Paused 5"_s, EveryStateAgents::paused },
+    };
+    const QList<FilterPill *> &drawn = page.pills()->pills();
+    ASSERT_EQ(drawn.size(), 5);
+    EXPECT_EQ(drawn.at(0)->accessibleName(), u"All 13"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drawn.toStdString());
+        EXPECT_EQ(drawn.at(qsizetype(c.pill))->accessibleName(), c.drawn);
+        page.setPill(c.pill);
+        EXPECT_EQ(EveryStateAgents::sorted(world.names()), EveryStateAgents::sorted(c.names));
+    }
 }
 
 TEST(PlatformAgentsPageTest, TheTableListsRowsWithTheirIdentifiersAndSelectionMovesTheSidePanel)

@@ -7,6 +7,7 @@
 #include "Shell/NeedsYou/NeedsYouGrid.h"
 #include "Shell/NeedsYou/NeedsYouRunningRow.h"
 
+#include "Quenby/Shell/EveryStateAgents.h"
 #include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
 #include "Support/WidgetProbe.h"
 
@@ -78,13 +79,15 @@ TEST_F(NeedsYouPageTest, AsksShowLatestFirstAboveTheAgentsAtWork)
         NeedsYouWorld::agent(u"nap"_s, u"Nap"_s, PlatformAgentState::suspended),
         NeedsYouWorld::agent(u"end"_s, u"End"_s, PlatformAgentState::terminated),
         NeedsYouWorld::agent(u"move"_s, u"Move"_s, PlatformAgentState::moving),
+        NeedsYouWorld::agent(u"idle"_s, u"Idle"_s, PlatformAgentState::idle),
     });
     NeedsYouPage page(props());
     layOut(page, 1320);
+    // An idle agent is up and running; a moving one counts as moving, not running.
     EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 3 running"_s);
     EXPECT_EQ(page.emptyPanel(), nullptr);
     EXPECT_EQ(cardIDs(page), (QStringList { u"eleven"_s, u"ten"_s, u"never"_s }));
-    EXPECT_EQ(rowIDs(page), (QStringList { u"run"_s, u"other"_s, u"move"_s }));
+    EXPECT_EQ(rowIDs(page), (QStringList { u"run"_s, u"other"_s, u"idle"_s }));
     // A known board by its name; a board the list does not hold, or none, says so.
     EXPECT_EQ(page.rows().at(0)->place(), u"Ops"_s);
     EXPECT_EQ(page.rows().at(1)->place(), u"Not on a board"_s);
@@ -98,6 +101,33 @@ TEST_F(NeedsYouPageTest, AsksShowLatestFirstAboveTheAgentsAtWork)
     EXPECT_EQ(second.left() - first.right() - 1, NeedsYouGrid::spacing - 2 * NeedsYouCard::band);
     EXPECT_LE(first.width() - 2 * NeedsYouCard::band, NeedsYouGrid::widest);
     EXPECT_EQ(page.cards().at(2)->geometry().left(), first.left());
+}
+
+TEST_F(NeedsYouPageTest, TheLineAboveCountsTheCardsAndRowsItShowsByTheAgentsPagesRules)
+{
+    PlatformModel::Context(world.shell.platform).setDevices(EveryStateAgents::devices());
+    world.list(EveryStateAgents::agents());
+    NeedsYouPage page(props());
+    layOut(page, 1320);
+    // The asks are the sidebar's badge and the Needs-you pill; the rows under "Running" the
+    // Running pill: idle and starting agents among them, a moving one and the one on the
+    // computer that stopped answering not.
+    EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 4 running"_s);
+    QStringList asks;
+    for (const NeedsYouCard *card : page.cards())
+        asks.append(card->props().agent.name);
+    EXPECT_EQ(EveryStateAgents::sorted(asks), EveryStateAgents::sorted(EveryStateAgents::needsYou));
+    QStringList rows;
+    for (const NeedsYouRunningRow *row : page.rows())
+        rows.append(row->props().agent.name);
+    EXPECT_EQ(rows, EveryStateAgents::running);
+
+    // The computer answers again: its agent is back among the running.
+    QList<PlatformDevice> devices = EveryStateAgents::devices();
+    devices[1].online = true;
+    PlatformModel::Context(world.shell.platform).setDevices(devices);
+    EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 5 running"_s);
+    EXPECT_EQ(page.rows().size(), 5);
 }
 
 TEST_F(NeedsYouPageTest, TheGridFitsColumnsBetweenTheirNarrowestAndWidest)

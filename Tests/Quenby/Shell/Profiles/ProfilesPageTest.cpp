@@ -16,11 +16,13 @@
 #include "Shell/Library/LibraryHeader.h"
 #include "Shell/Library/LibraryItemPage.h"
 #include "Shell/Library/LibraryRow.h"
+#include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Profiles/ProfileEditorForm.h"
 #include "Shell/Profiles/ProfileItemPage.h"
 
+#include "Quenby/Shell/EveryStateAgents.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Quenby/Shell/Profiles/ProfilesPageWorld.h"
 #include "Support/RunTask.h"
@@ -169,6 +171,48 @@ TEST_F(ProfilesPageTest, TheTableListsOwnProfilesThenTheBasesWithTheirWords)
     QString named = tableOrder();
     named.remove(u"markup "_s);
     EXPECT_EQ(named, u"builder odd researcher writer | team-base"_s);
+}
+
+TEST_F(ProfilesPageTest, AProfilesLineCountsItsAgentsAsTheAgentsPageAndTheSidebarDo)
+{
+    world.seed();
+    PlatformModel::Context(world.shell.platform).setDevices(EveryStateAgents::devices());
+    const auto stateOf = [this](const QString &id) {
+        const LibraryRow *row = world.page->row(id);
+        const auto *state = row ? qobject_cast<const LibraryState *>(row->views().state) : nullptr;
+        return state ? state->text() : QString();
+    };
+    struct Case
+    {
+        const char *what;
+        QStringList names;
+        QString line;
+    };
+    const Case cases[] = {
+        // The sidebar's badge and the Needs-you page count these three.
+        { "every state", {}, u"3 need you"_s },
+        // Failed asks nothing; idle and starting are up, as under the Running pill.
+        { "failed beside running, starting and idle", { u"Failed"_s, u"Running"_s, u"Starting"_s, u"Idle"_s },
+            u"3 running"_s },
+        { "only failed and created", { u"Failed"_s, u"Created"_s }, u"2 agents"_s },
+        // Asleep with a question: it needs you before it is asleep.
+        { "asleep, one asking", { u"Asleep"_s, u"Asleep asking"_s }, u"1 needs you"_s },
+        { "paused by its computer", { u"Away running"_s, u"Asleep"_s }, u"2 paused"_s },
+    };
+    ProfilesPage &page = world.make();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<PlatformAgent> agents;
+        for (const PlatformAgent &agent : EveryStateAgents::agents()) {
+            if (c.names.isEmpty() || c.names.contains(agent.name))
+                agents.append(agent);
+        }
+        PlatformModel::Context(world.shell.platform).publishAgents(agents);
+        ASSERT_EQ(world.page.get(), &page);
+        EXPECT_EQ(stateOf(u"builder"_s), c.line);
+        // The base counts the agents of the profiles that build on it the same way.
+        EXPECT_EQ(stateOf(u"team-base"_s), c.line);
+    }
 }
 
 TEST_F(ProfilesPageTest, ARedrawRemakesOnlyTheRowsWhoseWordsChanged)

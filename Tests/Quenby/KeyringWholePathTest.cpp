@@ -101,9 +101,9 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
     click(*field);
     type(u"Please review the launch plan"_s);
     keys({ u"Return"_s });
-    const std::optional<QJsonObject> outcome = m_probe->await(find(u"board-composer-outcome"_s, u"Sent to 1 of 2."_s));
+    // The writer sleeps on its question with its conversation open, so the message reaches it too.
+    const std::optional<QJsonObject> outcome = m_probe->await(find(u"board-composer-outcome"_s, u"Sent to both."_s));
     ASSERT_TRUE(outcome) << "the outcome line never said who got it";
-    EXPECT_TRUE(m_probe->await(find(u"board-composer-outcome"_s, writer + u" isn't connected."_s)));
 
     // A double click on a header opens that agent.
     const std::optional<QJsonObject> again = m_probe->settled(find(u"board-card-header"_s, builder));
@@ -174,11 +174,10 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
     EXPECT_EQ(reached, wanted.size()) << "requests received:\n" << received.join(u'\n').toStdString();
     EXPECT_LT(received.indexOf(QString(u"GET "_s + stream)), received.indexOf(QString(u"PROMPT "_s + stream)));
     EXPECT_GE(received.indexOf(QString(u"GET "_s + stream)), 0);
-    // One prompt from the board, one from the agent's page; none went to the writer, who took
-    // none.
+    // One prompt from the board, one from the agent's page; the writer took the board's one.
     EXPECT_EQ(received.count(QString(u"PROMPT "_s + stream)), 2) << received.join(u'\n').toStdString();
     const QString writerStream = u"/v1/platform/agents/"_s + FakePlatformWorld::waitingAgent.toString() + u"/conversation"_s;
-    EXPECT_EQ(received.count(QString(u"PROMPT "_s + writerStream)), 0);
+    EXPECT_EQ(received.count(QString(u"PROMPT "_s + writerStream)), 1) << received.join(u'\n').toStdString();
 }
 
 TEST_F(KeyringWholePathTest, APersonRenamesReordersAndDeletesBoardsInTheSidebar)

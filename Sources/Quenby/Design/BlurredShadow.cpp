@@ -1,6 +1,8 @@
 #include "Design/BlurredShadow.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -85,9 +87,9 @@ void blurAlpha(QImage &alpha, qreal sigma)
     }
 }
 
-// The pictures made last, shared by every shadow of the thread: the cards of a board are mostly
-// of one size, and each blurring the very same shape again at every zoom would cost most of the
-// step. Bounded by the pixels held, the least recently used going first.
+// The pictures made last, shared by every shadow the application's thread paints: the cards of a
+// board are mostly of one size, and each blurring the very same shape again at every zoom would
+// cost most of the step. Bounded by the pixels held, the least recently used going first.
 struct SharedShadow
 {
     QPainterPath shape;
@@ -105,14 +107,20 @@ struct SharedShadows
     qsizetype bytes = 0;
 };
 
+// One store for the application's thread rather than one per thread: widgets paint there alone,
+// and a thread-local in this library, which is loaded late, lands in dynamic TLS, whose blocks
+// the leak checker of our toolchain misreads and crashes on at exit.
 SharedShadows &sharedShadows()
 {
-    thread_local SharedShadows shadows;
+    static SharedShadows shadows;
     return shadows;
 }
 
 BlurredShadow::Picture sharedRender(const QPainterPath &shape, const QColor &color, qreal blurRadius, qreal ratio)
 {
+    // A picture drawn on another thread is made for that paint alone.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return BlurredShadow::render(shape, color, blurRadius, ratio);
     SharedShadows &shared = sharedShadows();
     for (auto it = shared.pictures.begin(); it != shared.pictures.end(); ++it) {
         if (it->blurRadius == blurRadius && it->devicePixelRatio == ratio && it->color == color

@@ -4,10 +4,15 @@
 #include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineArrow.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -24,6 +29,14 @@ constexpr double spriteMoveTolerance = 1e-4;
 constexpr double spriteWindowMargin = 0.25;
 // Points a cut picture may fall short of the part shown by rounding alone.
 constexpr double spriteCoverSlack = 1e-6;
+
+// Threads of Qt's global pool a paint draws its pictures on at once.
+constexpr int spritePoolThreads = 4;
+
+std::function<QPointF(const CanvasPoint &)> zoomMap(double zoom)
+{
+    return [zoom](const CanvasPoint &p) { return QPointF(p.x * zoom, p.y * zoom); };
+}
 
 bool spriteMovedBy(const CanvasPoint &was, const CanvasPoint &now, const CanvasPoint &by)
 {
@@ -165,7 +178,7 @@ LineSprites::Kept LineSprites::fresh(const Line &line, int strokes)
 void LineSprites::clear()
 {
     for (Kept &kept : m_kept) {
-        kept.picture = QPixmap();
+        kept.picture = QImage();
         kept.direct = false;
         kept.cut = false;
         kept.ratio = 0;
@@ -213,15 +226,14 @@ bool LineSprites::covers(const Kept &kept, const CanvasView &view, const QRectF 
     return held.adjusted(-spriteCoverSlack, -spriteCoverSlack, spriteCoverSlack, spriteCoverSlack).contains(wanted);
 }
 
-void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room)
+bool LineSprites::stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room)
 {
     ++m_strokes;
     ++kept.strokes;
     kept.zoom = zoom;
     kept.bucket = bucket(zoom);
     kept.ratio = ratio;
-    const auto map = [zoom](const CanvasPoint &p) { return QPointF(p.x * zoom, p.y * zoom); };
-    QRectF area = CurvedLines::path(kept.line.route, map)
+    QRectF area = CurvedLines::path(kept.line.route, zoomMap(zoom))
                       .boundingRect()
                       .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
     kept.cut = !window.isEmpty() && !window.contains(area);
@@ -230,26 +242,28 @@ void LineSprites::stroke(Kept &kept, double zoom, qreal ratio, const QRectF &win
     // Whole device pixels, so a picture shown at its own zoom is copied pixel for pixel.
     const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
     room += double(kept.picture.width()) * double(kept.picture.height());
-    kept.picture = QPixmap();
+    kept.picture = QImage();
     const double pixels = double(device.width()) * double(device.height());
     kept.direct = device.isEmpty() || pixels > largestPicture || pixels > room;
     if (kept.direct) {
         kept.cut = false;
-        return;
+        return false;
     }
     room -= pixels;
     kept.at = QPointF(device.topLeft()) / ratio;
-    QPixmap picture(device.size());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter on(&picture);
-        on.translate(-kept.at);
-        const QRectF held(kept.at, QSizeF(device.size()) / ratio);
-        strokeLine(on, kept.line, map,
-            held.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
-    }
-    kept.picture = std::move(picture);
+    kept.picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    kept.picture.setDevicePixelRatio(ratio);
+    return true;
+}
+
+void LineSprites::drawPicture(Kept &kept)
+{
+    kept.picture.fill(Qt::transparent);
+    QPainter on(&kept.picture);
+    on.translate(-kept.at);
+    const QRectF held(kept.at, kept.picture.deviceIndependentSize());
+    strokeLine(on, kept.line, zoomMap(kept.zoom),
+        held.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
 }
 
 void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
@@ -264,16 +278,17 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
     const QPointF centre = area.center();
     const int sharpBucket = bucket(sharp);
     const int liveBucket = bucket(live.zoom);
-    const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
     double room = mostPictured - picturedPixels();
     int strokes = strokesPerPaint;
     const QRectF sharpWindow = window(live, sharp, area);
-    // Ink from a line's part off the area reaches this far into it.
-    const QRectF within = area.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
-    painter.save();
-    // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
-    // sharp again a few turns later.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // What this paint draws, in drawing order.
+    enum class Drawn { picture, stroked, fadedStroked };
+    QList<std::pair<qsizetype, Drawn>> drawn;
+    // The lines stroked where they show, and the part of the area they reach.
+    QList<const Line *> stroked;
+    QList<const Kept *> strokedKept;
+    // The drawing this paint waits for, done on other threads.
+    QList<std::function<void()>> jobs;
     for (qsizetype n = 0; n < m_kept.size(); ++n) {
         Kept &kept = m_kept[n];
         const QRectF reached = reach(kept, live);
@@ -288,36 +303,87 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         const bool later = missing && strokes == 0;
         if (missing && !later) {
             --strokes;
-            stroke(kept, sharp, ratio, sharpWindow, room);
+            if (stroke(kept, sharp, ratio, sharpWindow, room))
+                jobs.append([&kept] { drawPicture(kept); });
         } else if (stale || later) {
             const QPointF d = reached.center() - centre;
             waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
         }
+        if (!kept.direct && !later) {
+            drawn.append({ n, Drawn::picture });
+        } else if (kept.line.faded) {
+            drawn.append({ n, Drawn::fadedStroked });
+        } else {
+            drawn.append({ n, Drawn::stroked });
+            stroked.append(&kept.line);
+            strokedKept.append(&kept);
+        }
+    }
+    const auto map = [&live](const CanvasPoint &p) {
+        return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
+    };
+    // The lines stroked where they show are stroked together, into one picture of the part of
+    // the area they reach, shown where the first of them is: lines of one look overlap alike in
+    // any order. (Pictures of a few groups, drawn side by side, cost more to show than they
+    // save.) A faded line is a group of its own, so its parts overlap without darkening.
+    struct Group
+    {
+        QList<const Line *> lines;
+        QRect shown;
+        QImage picture;
+    };
+    const qsizetype fadedCount = std::count_if(
+        drawn.cbegin(), drawn.cend(), [](const auto &step) { return step.second == Drawn::fadedStroked; });
+    const qsizetype strokedGroups = stroked.isEmpty() ? 0 : 1;
+    // Made at its full size at once: the jobs hold on to its groups.
+    std::vector<Group> groups(std::size_t(strokedGroups + fadedCount));
+    for (qsizetype n = 0; n < stroked.size(); ++n) {
+        Group &group = groups[std::size_t(n * strokedGroups / stroked.size())];
+        group.lines.append(stroked.at(n));
+        group.shown |= (reach(*strokedKept.at(n), live) & area).toAlignedRect();
+    }
+    QHash<qsizetype, std::size_t> fadedGroup;
+    std::size_t nextGroup = std::size_t(strokedGroups);
+    for (const auto &[n, how] : std::as_const(drawn)) {
+        if (how != Drawn::fadedStroked)
+            continue;
+        Group &group = groups[nextGroup];
+        group.lines.append(&m_kept.at(n).line);
+        group.shown = (reach(m_kept.at(n), live) & area).toAlignedRect();
+        fadedGroup.insert(n, nextGroup++);
+    }
+    for (Group &group : groups) {
+        if (group.shown.isEmpty())
+            continue;
+        group.picture = QImage(group.shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        jobs.append([&group, &map, ratio] { strokeTogether(group.picture, group.lines, map, group.shown, ratio); });
+    }
+    onPoolThreads(jobs);
+    bool strokedDrawn = false;
+    painter.save();
+    // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
+    // sharp again a few turns later.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
+    for (const auto &[n, how] : std::as_const(drawn)) {
+        const Kept &kept = m_kept.at(n);
         painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
-        if (kept.direct || later) {
-            // Stroked where it shows; a faded one as one group, so its parts overlap without
-            // darkening.
+        if (how == Drawn::stroked) {
             painter.setTransform(QTransform());
-            const auto map = [&live](const CanvasPoint &p) {
-                return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
-            };
-            if (!kept.line.faded) {
-                strokeLine(painter, kept.line, map, within);
-                continue;
+            for (qsizetype g = 0; !strokedDrawn && g < strokedGroups; ++g) {
+                const Group &group = groups[std::size_t(g)];
+                if (!group.picture.isNull())
+                    painter.drawImage(group.shown.topLeft(), group.picture);
             }
-            const QRect shown = (reached & area).toAlignedRect();
-            if (shown.isEmpty())
+            strokedDrawn = true;
+            continue;
+        }
+        if (how == Drawn::fadedStroked) {
+            const Group &group = groups[fadedGroup.value(n)];
+            if (group.picture.isNull())
                 continue;
-            QPixmap group(shown.size() * ratio);
-            group.setDevicePixelRatio(ratio);
-            group.fill(Qt::transparent);
-            {
-                QPainter on(&group);
-                on.translate(-shown.topLeft());
-                strokeLine(on, kept.line, map,
-                    QRectF(shown).adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
-            }
-            painter.drawPixmap(shown.topLeft(), group);
+            painter.setTransform(QTransform());
+            painter.drawImage(group.shown.topLeft(), group.picture);
             continue;
         }
         if (kept.bucket == liveBucket) {
@@ -327,7 +393,7 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
             painter.setTransform(QTransform(scale, 0, 0, scale, live.offset.x, live.offset.y));
             ++m_scaledDraws;
         }
-        painter.drawPixmap(kept.at, kept.picture);
+        painter.drawImage(kept.at, kept.picture);
     }
     painter.restore();
     // The middle of the view first: that is where the person looks.
@@ -337,17 +403,62 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         m_waiting.append(n);
 }
 
+void LineSprites::strokeTogether(QImage &picture, const QList<const Line *> &lines,
+    const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio)
+{
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter on(&picture);
+    on.translate(-shown.topLeft());
+    const QRectF within = QRectF(shown).adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    for (const Line *line : lines)
+        strokeLine(on, *line, map, within);
+}
+
+void LineSprites::onPoolThreads(const QList<std::function<void()>> &jobs)
+{
+    if (jobs.isEmpty())
+        return;
+    // Qt's raster engine, painting on a thread outside its global pool, hands the blending of a
+    // fill of many spans to that pool's threads piece by piece, and for a thin translucent line
+    // the handing over costs several times the blending (a line across a view of 1,200 points:
+    // eight times). On one of the pool's own threads it blends where it is; and the pictures,
+    // each its own, are drawn side by side. The threads are reserved, so a pool busy routing
+    // lines does not hold the paint up.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        for (const std::function<void()> &job : jobs)
+            job();
+        return;
+    }
+    const int threads = int(std::min<qsizetype>(jobs.size(), spritePoolThreads));
+    std::atomic<qsizetype> next { 0 };
+    QSemaphore done;
+    for (int t = 0; t < threads; ++t) {
+        pool->reserveThread();
+        pool->startOnReservedThread([&jobs, &next, &done] {
+            for (qsizetype n = next++; n < jobs.size(); n = next++)
+                jobs.at(n)();
+            done.release();
+        });
+    }
+    done.acquire(threads);
+}
+
 QRectF LineSprites::sharpen(int count)
 {
     QRectF done;
     const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
     double room = mostPictured - picturedPixels();
     const QRectF sharpWindow = window(m_paintedView, m_paintedSharp, m_paintedArea);
+    QList<std::function<void()>> jobs;
     for (qsizetype n = 0; n < taken; ++n) {
         Kept &kept = m_kept[m_waiting.at(n)];
-        stroke(kept, m_paintedSharp, m_paintedRatio, sharpWindow, room);
+        if (stroke(kept, m_paintedSharp, m_paintedRatio, sharpWindow, room))
+            jobs.append([&kept] { drawPicture(kept); });
         done |= reach(kept, m_paintedView);
     }
+    onPoolThreads(jobs);
     m_waiting.remove(0, taken);
     return done;
 }

@@ -7,7 +7,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QRgb>
@@ -114,7 +114,7 @@ private:
         Line line;
         // The route's bounds in board units, its ends' reach left out.
         QRectF bounds;
-        QPixmap picture;
+        QImage picture;
         // The picture's top-left corner in points of its zoom, board origin at 0.
         QPointF at;
         double zoom = 0;
@@ -127,9 +127,19 @@ private:
         int strokes = 0;
     };
 
-    // `room`: device pixels all pictures may still take; lessened by the one made. `window`:
-    // the most of the line the picture holds, in points of `zoom` with the board's origin at 0.
-    void stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room);
+    // Strokes `lines` as they show on the area `shown` (viewport points) into `picture`, its
+    // pixels at `ratio`, in their order.
+    static void strokeTogether(QImage &picture, const QList<const Line *> &lines,
+        const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio);
+    // Draws the picture stroke() made ready.
+    static void drawPicture(Kept &kept);
+    // Runs every job on threads of Qt's global pool and waits for them all.
+    static void onPoolThreads(const QList<std::function<void()>> &jobs);
+    // Sets the picture of `kept` up for `zoom` and `ratio`; answers whether it is to be drawn
+    // (drawPicture), rather than stroked at each paint. `room`: device pixels all pictures may
+    // still take; lessened by the one made. `window`: the most of the line the picture holds,
+    // in points of `zoom` with the board's origin at 0.
+    [[nodiscard]] bool stroke(Kept &kept, double zoom, qreal ratio, const QRectF &window, double &room);
     // The view's area and its margin in points of `zoom`, for pictures of lines that reach past it.
     [[nodiscard]] static QRectF window(const CanvasView &view, double zoom, const QRectF &area);
     // Whether a cut picture holds all of its line that `area` shows.

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -228,4 +230,58 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
             }
         }
     }
+}
+
+TEST(LineSpritesTest, LinesStrokedWhereTheyShowDrawWhatEachLineDrawsInItsTurnOnAnyThread)
+{
+    // Three lines too steep for any picture (one of them faded, which shows as a group at the
+    // faded opacity), lines with pictures, and one past what a paint strokes: all of one
+    // colour, so their overlaps look alike in any order.
+    const QColor colour(90, 90, 90, 140);
+    QList<LineSprites::Line> lines;
+    for (int n = 0; n < 3; ++n)
+        lines.append(spritesLine(100 + n, { -4000.0 + 300 * n, -4000 }, { 5000.0 + 300 * n, 4800 }));
+    lines[1].faded = true;
+    for (int n = 0; n < LineSprites::strokesPerPaint - 3; ++n)
+        lines.append(spritesLine(n, { 40.0 + 4 * n, 60 }, { 300.0 + 4 * n, 200 }));
+    lines.append(spritesLine(200, { 80, 700 }, { 1100, 90 }));
+    for (LineSprites::Line &line : lines)
+        line.look.colour = colour;
+
+    // Each line stroked whole in drawing order, the faded one as a group.
+    QImage expected(kSpritesArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        const auto map = [](const CanvasPoint &p) { return QPointF(p.x, p.y); };
+        for (const LineSprites::Line &line : std::as_const(lines)) {
+            QImage group(expected.size(), QImage::Format_ARGB32_Premultiplied);
+            group.fill(Qt::transparent);
+            {
+                QPainter on(&group);
+                LineSprites::strokeLine(on, line, map, QRectF(-1e7, -1e7, 2e7, 2e7));
+            }
+            painter.setOpacity(line.faded ? LineStrokes::endedOpacity : 1.0);
+            painter.drawImage(0, 0, group);
+        }
+    }
+
+    LineSprites sprites;
+    sprites.setLines(lines);
+    const QImage first = spritesPaint(sprites);
+    EXPECT_EQ(sprites.waiting(), 1) << "the last line waits for its picture";
+    EXPECT_FALSE(sprites.pictured(lines.last().key));
+    EXPECT_LE(spritesDifference(first, expected), kSpritesCutDifference);
+
+    // Painted on a thread of the pool the pictures are drawn on, the same.
+    QImage onPool;
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([&] {
+        LineSprites again;
+        again.setLines(lines);
+        onPool = spritesPaint(again);
+        done.release();
+    });
+    done.acquire();
+    EXPECT_LE(spritesDifference(onPool, expected), kSpritesCutDifference);
 }

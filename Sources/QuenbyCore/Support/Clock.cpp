@@ -18,7 +18,26 @@ public:
     }
 };
 
+class StillClock final : public Clock
+{
+public:
+    explicit StillClock(QDateTime at)
+        : m_at(std::move(at))
+    { }
+
+    QDateTime now() const override { return m_at; }
+    std::chrono::nanoseconds monotonic() const override { return Clock::system()->monotonic(); }
+
+private:
+    QDateTime m_at;
+};
+
 } // namespace
+
+std::shared_ptr<Clock> Clock::still(QDateTime at)
+{
+    return std::make_shared<StillClock>(std::move(at));
+}
 
 std::shared_ptr<Clock> Clock::system()
 {

@@ -21,6 +21,9 @@ public:
 
     // The real clock (CLOCK_REALTIME and CLOCK_BOOTTIME).
     [[nodiscard]] static std::shared_ptr<Clock> system();
+    // Wall-clock time standing still at `at`, so a render's "2 min ago" reads the same on
+    // every run; the monotonic reading stays real, since only its differences mean anything.
+    [[nodiscard]] static std::shared_ptr<Clock> still(QDateTime at);
 };
 
 } // namespace quenby

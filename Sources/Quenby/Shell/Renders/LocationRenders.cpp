@@ -17,6 +17,7 @@
 #include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellGround.h"
+#include "Support/Clock.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -109,7 +110,8 @@ Scene locationMoveSheet(Scene scene, PlatformAgent agent, std::optional<QString>
         .shell = nullptr,
         .preselected = std::nullopt,
         .openMerge = merge ? std::function<void(QString)>([](const QString &) {}) : std::function<void(QString)>(),
-        .close = [] {} });
+        .close = [] {},
+        .clock = Clock::still(LocationSamples::now()) });
     scene.view = locationOnGround(sheet, true);
     return scene;
 }

@@ -1,4 +1,6 @@
 #include "Shell/Renders/LocationRenders.h"
+#include "Shell/Renders/LocationSamples.h"
+#include "Support/Clock.h"
 
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
@@ -83,6 +85,10 @@ TEST(LocationRendersTest, TheMoveScenesFollowTheirMoveOnTheAgentTheyName)
         EXPECT_EQ(sheets.first()->props().agent.name, each.agent);
         EXPECT_EQ(bool(sheets.first()->props().openMerge), each.merge);
         EXPECT_EQ(sheets.first()->props().thisDevice, std::nullopt);
+        // Timed by the samples' still clock, so the steps read "2 min" on every run, not the
+        // time since the samples' date.
+        ASSERT_NE(sheets.first()->props().clock, nullptr);
+        EXPECT_EQ(sheets.first()->props().clock->now(), LocationSamples::now());
         if (each.merge) {
             EXPECT_EQ(sheets.first()->props().agent.placement, PlatformPlacement::cloud());
             ASSERT_TRUE(sheets.first()->props().agent.localBase.has_value());

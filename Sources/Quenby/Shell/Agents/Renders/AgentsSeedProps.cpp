@@ -8,32 +8,12 @@
 
 namespace quenby::AgentsSeedProps {
 
-namespace {
-
-// Stands still at the seeded time, so a render's "2 min ago" reads the same on every run;
-// the monotonic reading stays real, since only its differences mean anything.
-class SeededClock final : public Clock
-{
-public:
-    explicit SeededClock(QDateTime at)
-        : m_at(std::move(at))
-    { }
-
-    [[nodiscard]] QDateTime now() const override { return m_at; }
-    [[nodiscard]] std::chrono::nanoseconds monotonic() const override { return Clock::system()->monotonic(); }
-
-private:
-    QDateTime m_at;
-};
-
-} // namespace
-
 std::shared_ptr<Clock> clock()
 {
     const std::optional<QDateTime> &now = AgentsRenderSeed::current().now;
     if (!now)
         return {};
-    return std::make_shared<SeededClock>(*now);
+    return Clock::still(*now);
 }
 
 PlatformAgentPage::Seed agentPage(const QString &agent)

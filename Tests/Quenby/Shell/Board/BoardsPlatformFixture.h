@@ -22,10 +22,13 @@ namespace quenby::test {
 
 // Board models over the fake platform: a platform model whose clock and timers are one
 // virtual time, the window's boards model linked into it, and the board-model cache emptied
-// at the end. Nothing is made until the test asks, so it can set up the platform first.
+// at the start (a model an earlier test left for the same board id would stand in for the
+// live one) and at the end. Nothing is made until the test asks, so it can set up the
+// platform first.
 class BoardsPlatformFixture : public PlatformModelFixture
 {
 public:
+    BoardsPlatformFixture() { BoardModel::resetCache(); }
     ~BoardsPlatformFixture() override
     {
         BoardModel::resetCache();

@@ -6,6 +6,7 @@
 #include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Agents/Renders/AgentsSamples.h"
 #include "Shell/Agents/Renders/AgentsSheetRenders.h"
+#include "Shell/Board/BoardModel.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitPaneTab.h"
 #include "Shell/Kit/KitPaneView.h"
@@ -256,6 +257,8 @@ protected:
     {
         AgentsRenderSeed::reset();
         ConversationStore::disconnectAll();
+        // The board scenes keep their sample board's model, bound to the scene's platform.
+        BoardModel::resetCache();
     }
 
     // Builds `state`'s scene and lays it out at its size as the writer would, settled.

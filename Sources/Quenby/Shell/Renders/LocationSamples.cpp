@@ -6,6 +6,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/PlatformSamples.h"
+#include "Shell/Renders/SamplesHome.h"
 #include "Shell/ThisMac/Renders/ThisMacSamples.h"
 
 #include <QDir>
@@ -146,8 +147,7 @@ const QDateTime &now()
 
 const QString &home()
 {
-    static const QString folder = QDir::homePath();
-    return folder;
+    return SamplesHome::kept([] { return QDir::homePath(); });
 }
 
 const QList<PlatformDevice> &devices()
@@ -168,15 +168,16 @@ const QList<PlatformDevice> &devices()
 
 const QList<FolderGrant> &grants()
 {
-    static const QList<FolderGrant> made {
-        locationGrant(u"fld-00000000000a"_s, u"site"_s, home() + u"/Projects/site"_s, false,
-            FolderGrant::State(u"replaced"_s), QStringList { u"agt-000000000012"_s }),
-        locationGrant(u"fld-00000000000e"_s, u"papers"_s, u"/Volumes/Work/papers"_s, true, FolderGrant::State(u"ok"_s),
-            std::nullopt),
-        locationGrant(u"fld-00000000000f"_s, u"blog"_s, home() + u"/Projects/blog"_s, false,
-            FolderGrant::State(u"ok"_s), std::nullopt),
-    };
-    return made;
+    return SamplesHome::kept([] {
+        return QList<FolderGrant> {
+            locationGrant(u"fld-00000000000a"_s, u"site"_s, home() + u"/Projects/site"_s, false,
+                FolderGrant::State(u"replaced"_s), QStringList { u"agt-000000000012"_s }),
+            locationGrant(u"fld-00000000000e"_s, u"papers"_s, u"/Volumes/Work/papers"_s, true,
+                FolderGrant::State(u"ok"_s), std::nullopt),
+            locationGrant(u"fld-00000000000f"_s, u"blog"_s, home() + u"/Projects/blog"_s, false,
+                FolderGrant::State(u"ok"_s), std::nullopt),
+        };
+    });
 }
 
 const PlatformNotice &replaced()

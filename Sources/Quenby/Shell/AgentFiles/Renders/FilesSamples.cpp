@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceGlow.h"
 #include "Shell/AgentFiles/Renders/FilesSampleReader.h"
+#include "Shell/Renders/SamplesHome.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -300,8 +301,7 @@ const QList<FilesMatch> &largePage()
 
 const QString &localPath()
 {
-    static const QString path = QDir::homePath() + u"/Projects/"_s + project;
-    return path;
+    return SamplesHome::kept([]() -> QString { return QDir::homePath() + u"/Projects/"_s + project; });
 }
 
 std::shared_ptr<FilesSampleReader> standardReader()

@@ -15,6 +15,7 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/LocationSamples.h"
 #include "Shell/Renders/PlatformSamples.h"
+#include "Shell/Renders/SamplesHome.h"
 
 #include <QDir>
 
@@ -231,7 +232,7 @@ const QList<PlatformDevice> &macsDown()
 
 const QList<FolderGrant> &grants()
 {
-    static const QList<FolderGrant> list = [] {
+    return SamplesHome::kept([] {
         FolderGrant grant;
         grant.id = u"fld-00000000000a"_s;
         grant.name = project.toString();
@@ -240,8 +241,7 @@ const QList<FolderGrant> &grants()
         // A grant the daemon has checked: the new-agent sheet offers only those.
         grant.state = FolderGrant::State(u"ok"_s);
         return QList<FolderGrant> { grant };
-    }();
-    return list;
+    });
 }
 
 const QList<PlatformWorkspaceRepository> &workspaceRepositories()

@@ -5,6 +5,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/PlatformSamples.h"
+#include "Shell/Renders/SamplesHome.h"
 #include "Support/Clock.h"
 
 #include <QDir>
@@ -281,7 +282,7 @@ const QList<PlatformAgent> &fleetAgents()
 
 const QList<FolderGrant> &grants()
 {
-    static const QList<FolderGrant> list = [] {
+    return SamplesHome::kept([] {
         const QList<PlatformAgent> &sample = agents();
         return QList<FolderGrant> {
             thisMacSampleGrant(u"fld-0123456789ab"_s, u"quillet"_s, u"/Projects/quillet"_s, false, u"ok"_s,
@@ -292,20 +293,20 @@ const QList<FolderGrant> &grants()
             thisMacSampleGrant(
                 u"fld-fedcba987654"_s, u"Reports"_s, u"/Documents/Reports"_s, false, u"ok"_s, {}, 45'000'000),
         };
-    }();
-    return list;
+    });
 }
 
 const QList<FolderGrant> &troubledGrants()
 {
-    static const QList<FolderGrant> list {
-        grants().at(0),
-        thisMacSampleGrant(
-            u"fld-abcdef012345"_s, u"notes"_s, u"/Projects/notes"_s, true, u"replaced"_s, {}, std::nullopt),
-        thisMacSampleGrant(
-            u"fld-fedcba987654"_s, u"old-api"_s, u"/Archive/old-api"_s, false, u"missing"_s, {}, std::nullopt),
-    };
-    return list;
+    return SamplesHome::kept([] {
+        return QList<FolderGrant> {
+            grants().at(0),
+            thisMacSampleGrant(
+                u"fld-abcdef012345"_s, u"notes"_s, u"/Projects/notes"_s, true, u"replaced"_s, {}, std::nullopt),
+            thisMacSampleGrant(
+                u"fld-fedcba987654"_s, u"old-api"_s, u"/Archive/old-api"_s, false, u"missing"_s, {}, std::nullopt),
+        };
+    });
 }
 
 const QList<PlatformCredential> &credentials()

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSemaphore>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace quenby {
 
@@ -281,12 +284,21 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
     double room = mostPictured - picturedPixels();
     int strokes = strokesPerPaint;
     const QRectF sharpWindow = window(live, sharp, area);
-    // What this paint draws, in drawing order.
-    enum class Drawn { picture, stroked, fadedStroked };
-    QList<std::pair<qsizetype, Drawn>> drawn;
-    // The lines stroked where they show, and the part of the area they reach.
-    QList<const Line *> stroked;
-    QList<const Kept *> strokedKept;
+    // The lines stroked where they show go into pictures of the part of the area they reach.
+    // Those of one look are stroked together, into one picture shown where the first of them
+    // is: they overlap alike in any order (pictures of a few groups, drawn side by side, cost
+    // more to show than they save). A faded line is a group of its own, so its parts overlap
+    // without darkening.
+    struct Group
+    {
+        QList<const Line *> lines;
+        QRect shown;
+        QImage picture;
+    };
+    std::vector<Group> groups;
+    std::optional<std::size_t> together;
+    // What this paint draws, in drawing order: a kept picture (no group) or a group's.
+    QList<std::pair<qsizetype, std::optional<std::size_t>>> drawn;
     // The drawing this paint waits for, done on other threads.
     QList<std::function<void()>> jobs;
     for (qsizetype n = 0; n < m_kept.size(); ++n) {
@@ -310,48 +322,22 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
             waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
         }
         if (!kept.direct && !later) {
-            drawn.append({ n, Drawn::picture });
-        } else if (kept.line.faded) {
-            drawn.append({ n, Drawn::fadedStroked });
-        } else {
-            drawn.append({ n, Drawn::stroked });
-            stroked.append(&kept.line);
-            strokedKept.append(&kept);
+            drawn.append({ n, std::nullopt });
+            continue;
         }
+        if (kept.line.faded || !together) {
+            groups.push_back({});
+            if (!kept.line.faded)
+                together = groups.size() - 1;
+        }
+        const std::size_t into = kept.line.faded ? groups.size() - 1 : *together;
+        groups[into].lines.append(&kept.line);
+        groups[into].shown |= (reached & area).toAlignedRect();
+        drawn.append({ n, into });
     }
     const auto map = [&live](const CanvasPoint &p) {
         return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
     };
-    // The lines stroked where they show are stroked together, into one picture of the part of
-    // the area they reach, shown where the first of them is: lines of one look overlap alike in
-    // any order. (Pictures of a few groups, drawn side by side, cost more to show than they
-    // save.) A faded line is a group of its own, so its parts overlap without darkening.
-    struct Group
-    {
-        QList<const Line *> lines;
-        QRect shown;
-        QImage picture;
-    };
-    const qsizetype fadedCount = std::count_if(
-        drawn.cbegin(), drawn.cend(), [](const auto &step) { return step.second == Drawn::fadedStroked; });
-    const qsizetype strokedGroups = stroked.isEmpty() ? 0 : 1;
-    // Made at its full size at once: the jobs hold on to its groups.
-    std::vector<Group> groups(std::size_t(strokedGroups + fadedCount));
-    for (qsizetype n = 0; n < stroked.size(); ++n) {
-        Group &group = groups[std::size_t(n * strokedGroups / stroked.size())];
-        group.lines.append(stroked.at(n));
-        group.shown |= (reach(*strokedKept.at(n), live) & area).toAlignedRect();
-    }
-    QHash<qsizetype, std::size_t> fadedGroup;
-    std::size_t nextGroup = std::size_t(strokedGroups);
-    for (const auto &[n, how] : std::as_const(drawn)) {
-        if (how != Drawn::fadedStroked)
-            continue;
-        Group &group = groups[nextGroup];
-        group.lines.append(&m_kept.at(n).line);
-        group.shown = (reach(m_kept.at(n), live) & area).toAlignedRect();
-        fadedGroup.insert(n, nextGroup++);
-    }
     for (Group &group : groups) {
         if (group.shown.isEmpty())
             continue;
@@ -359,31 +345,22 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         jobs.append([&group, &map, ratio] { strokeTogether(group.picture, group.lines, map, group.shown, ratio); });
     }
     onPoolThreads(jobs);
-    bool strokedDrawn = false;
+    QSet<std::size_t> shownGroups;
     painter.save();
     // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
     // sharp again a few turns later.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
-    for (const auto &[n, how] : std::as_const(drawn)) {
+    for (const auto &[n, into] : std::as_const(drawn)) {
         const Kept &kept = m_kept.at(n);
         painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
-        if (how == Drawn::stroked) {
-            painter.setTransform(QTransform());
-            for (qsizetype g = 0; !strokedDrawn && g < strokedGroups; ++g) {
-                const Group &group = groups[std::size_t(g)];
-                if (!group.picture.isNull())
-                    painter.drawImage(group.shown.topLeft(), group.picture);
+        if (into) {
+            const Group &group = groups[*into];
+            if (!shownGroups.contains(*into) && !group.picture.isNull()) {
+                painter.setTransform(QTransform());
+                painter.drawImage(group.shown.topLeft(), group.picture);
             }
-            strokedDrawn = true;
-            continue;
-        }
-        if (how == Drawn::fadedStroked) {
-            const Group &group = groups[fadedGroup.value(n)];
-            if (group.picture.isNull())
-                continue;
-            painter.setTransform(QTransform());
-            painter.drawImage(group.shown.topLeft(), group.picture);
+            shownGroups.insert(*into);
             continue;
         }
         if (kept.bucket == liveBucket) {

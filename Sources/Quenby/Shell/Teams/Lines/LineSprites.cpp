@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quenby {
@@ -87,6 +88,7 @@ void LineSprites::strokeLine(
 
 void LineSprites::setLines(const QList<Line> &lines)
 {
+    settle();
     if (sameKeys(lines)) {
         // The same lines in the same order (a card moved, a line selected): only the lines
         // that changed lose their pictures.
@@ -180,6 +182,7 @@ LineSprites::Kept LineSprites::fresh(const Line &line, int strokes)
 
 void LineSprites::clear()
 {
+    settle();
     for (Kept &kept : m_kept) {
         kept.picture = QImage();
         kept.direct = false;
@@ -269,37 +272,135 @@ void LineSprites::drawPicture(Kept &kept)
         held.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
 }
 
-void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+// The lines stroked where they show go into pictures of the part of the area they reach.
+// Those of one look are stroked together, into one picture shown where the first of them is:
+// they overlap alike in any order (pictures of a few groups, drawn side by side, cost more to
+// show than they save). A faded line is a group of its own, so its parts overlap without
+// darkening.
+struct LineSprites::Frame
 {
-    m_paintedView = live;
-    m_paintedArea = area;
-    m_paintedSharp = sharp;
-    m_paintedRatio = ratio;
-    m_waiting.clear();
-    // With how far each waiting picture is from the middle of the view.
-    QList<std::pair<double, qsizetype>> waiting;
-    const QPointF centre = area.center();
-    const int sharpBucket = bucket(sharp);
-    const int liveBucket = bucket(live.zoom);
-    double room = mostPictured - picturedPixels();
-    int strokes = strokesPerPaint;
-    const QRectF sharpWindow = window(live, sharp, area);
-    // The lines stroked where they show go into pictures of the part of the area they reach.
-    // Those of one look are stroked together, into one picture shown where the first of them
-    // is: they overlap alike in any order (pictures of a few groups, drawn side by side, cost
-    // more to show than they save). A faded line is a group of its own, so its parts overlap
-    // without darkening.
     struct Group
     {
         QList<const Line *> lines;
         QRect shown;
         QImage picture;
     };
+
+    CanvasView live;
+    double sharp = 0;
+    QRectF area;
+    qreal ratio = 0;
     std::vector<Group> groups;
-    std::optional<std::size_t> together;
-    // What this paint draws, in drawing order: a kept picture (no group) or a group's.
+    // What the paint draws, in drawing order: a kept picture (no group) or a group's.
     QList<std::pair<qsizetype, std::optional<std::size_t>>> drawn;
-    // The drawing this paint waits for, done on other threads.
+    // The drawing the paint waits for.
+    std::shared_ptr<Batch> batch;
+    // The pictures that show scaled or are missing, nearest the middle of the view first.
+    QList<qsizetype> waiting;
+
+    [[nodiscard]] bool paints(const CanvasView &otherLive, double otherSharp, const QRectF &otherArea, qreal otherRatio) const
+    {
+        return live == otherLive && sharp == otherSharp && area == otherArea && ratio == otherRatio;
+    }
+};
+
+class LineSprites::Batch : public std::enable_shared_from_this<LineSprites::Batch>
+{
+public:
+    explicit Batch(QList<std::function<void()>> jobs)
+        : m_jobs(std::move(jobs))
+    {
+    }
+
+    // Runs jobs until none is left, from as many threads as like.
+    void work()
+    {
+        for (qsizetype n = m_next++; n < m_jobs.size(); n = m_next++)
+            m_jobs.at(n)();
+    }
+
+    void start(QThreadPool &pool, int threads)
+    {
+        m_threads = threads;
+        for (int t = 0; t < threads; ++t) {
+            pool.reserveThread();
+            // The batch stays alive until its last thread lets go of it.
+            pool.startOnReservedThread([self = shared_from_this()] {
+                self->work();
+                self->m_done.release();
+            });
+        }
+    }
+
+    void wait()
+    {
+        if (m_threads > 0)
+            m_done.acquire(std::exchange(m_threads, 0));
+    }
+
+private:
+    QList<std::function<void()>> m_jobs;
+    std::atomic<qsizetype> m_next { 0 };
+    QSemaphore m_done;
+    int m_threads = 0;
+};
+
+LineSprites::LineSprites() = default;
+
+LineSprites::~LineSprites()
+{
+    settle();
+}
+
+void LineSprites::settle()
+{
+    if (m_ready)
+        m_ready->batch->wait();
+    m_ready.reset();
+}
+
+void LineSprites::prepare(const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+{
+    if (m_ready)
+        return;
+    m_ready = plan(live, sharp, area, ratio);
+}
+
+void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+{
+    std::unique_ptr<Frame> frame = std::move(m_ready);
+    if (frame && !frame->paints(live, sharp, area, ratio)) {
+        frame->batch->wait();
+        frame.reset();
+    }
+    if (!frame)
+        frame = plan(live, sharp, area, ratio);
+    frame->batch->wait();
+    draw(painter, *frame);
+    m_paintedView = live;
+    m_paintedArea = area;
+    m_paintedSharp = sharp;
+    m_paintedRatio = ratio;
+    m_waiting = std::move(frame->waiting);
+}
+
+std::unique_ptr<LineSprites::Frame> LineSprites::plan(
+    const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+{
+    auto frame = std::make_unique<Frame>();
+    frame->live = live;
+    frame->sharp = sharp;
+    frame->area = area;
+    frame->ratio = ratio;
+    // With how far each waiting picture is from the middle of the view.
+    QList<std::pair<double, qsizetype>> waiting;
+    const QPointF centre = area.center();
+    const int sharpBucket = bucket(sharp);
+    double room = mostPictured - picturedPixels();
+    int strokes = strokesPerPaint;
+    const QRectF sharpWindow = window(live, sharp, area);
+    std::vector<Frame::Group> &groups = frame->groups;
+    std::optional<std::size_t> together;
     QList<std::function<void()>> jobs;
     for (qsizetype n = 0; n < m_kept.size(); ++n) {
         Kept &kept = m_kept[n];
@@ -322,7 +423,7 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
             waiting.append({ d.x() * d.x() + d.y() * d.y(), n });
         }
         if (!kept.direct && !later) {
-            drawn.append({ n, std::nullopt });
+            frame->drawn.append({ n, std::nullopt });
             continue;
         }
         if (kept.line.faded || !together) {
@@ -333,29 +434,41 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         const std::size_t into = kept.line.faded ? groups.size() - 1 : *together;
         groups[into].lines.append(&kept.line);
         groups[into].shown |= (reached & area).toAlignedRect();
-        drawn.append({ n, into });
+        frame->drawn.append({ n, into });
     }
-    const auto map = [&live](const CanvasPoint &p) {
+    const auto map = [live](const CanvasPoint &p) {
         return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
     };
-    for (Group &group : groups) {
+    for (Frame::Group &group : groups) {
         if (group.shown.isEmpty())
             continue;
         group.picture = QImage(group.shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        jobs.append([&group, &map, ratio] { strokeTogether(group.picture, group.lines, map, group.shown, ratio); });
+        jobs.append([&group, map, ratio] { strokeTogether(group.picture, group.lines, map, group.shown, ratio); });
     }
-    onPoolThreads(jobs);
+    frame->batch = onPoolThreads(std::move(jobs));
+    // The middle of the view first: that is where the person looks.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    frame->waiting.reserve(waiting.size());
+    for (const auto &[distance, n] : std::as_const(waiting))
+        frame->waiting.append(n);
+    return frame;
+}
+
+void LineSprites::draw(QPainter &painter, Frame &frame)
+{
+    const CanvasView &live = frame.live;
+    const int liveBucket = bucket(live.zoom);
     QSet<std::size_t> shownGroups;
     painter.save();
     // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
     // sharp again a few turns later.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
-    for (const auto &[n, into] : std::as_const(drawn)) {
+    for (const auto &[n, into] : std::as_const(frame.drawn)) {
         const Kept &kept = m_kept.at(n);
         painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
         if (into) {
-            const Group &group = groups[*into];
+            const Frame::Group &group = frame.groups[*into];
             if (!shownGroups.contains(*into) && !group.picture.isNull()) {
                 painter.setTransform(QTransform());
                 painter.drawImage(group.shown.topLeft(), group.picture);
@@ -373,11 +486,6 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
         painter.drawImage(kept.at, kept.picture);
     }
     painter.restore();
-    // The middle of the view first: that is where the person looks.
-    std::stable_sort(waiting.begin(), waiting.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    m_waiting.reserve(waiting.size());
-    for (const auto &[distance, n] : std::as_const(waiting))
-        m_waiting.append(n);
 }
 
 void LineSprites::strokeTogether(QImage &picture, const QList<const Line *> &lines,
@@ -392,10 +500,12 @@ void LineSprites::strokeTogether(QImage &picture, const QList<const Line *> &lin
         strokeLine(on, *line, map, within);
 }
 
-void LineSprites::onPoolThreads(const QList<std::function<void()>> &jobs)
+std::shared_ptr<LineSprites::Batch> LineSprites::onPoolThreads(QList<std::function<void()>> jobs)
 {
-    if (jobs.isEmpty())
-        return;
+    const qsizetype count = jobs.size();
+    auto batch = std::make_shared<Batch>(std::move(jobs));
+    if (count == 0)
+        return batch;
     // Qt's raster engine, painting on a thread outside its global pool, hands the blending of a
     // fill of many spans to that pool's threads piece by piece, and for a thin translucent line
     // the handing over costs several times the blending (a line across a view of 1,200 points:
@@ -404,27 +514,23 @@ void LineSprites::onPoolThreads(const QList<std::function<void()>> &jobs)
     // lines does not hold the paint up.
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
-        for (const std::function<void()> &job : jobs)
-            job();
-        return;
+        batch->work();
+        return batch;
     }
-    const int threads = int(std::min<qsizetype>(jobs.size(), spritePoolThreads));
-    std::atomic<qsizetype> next { 0 };
-    QSemaphore done;
-    for (int t = 0; t < threads; ++t) {
-        pool->reserveThread();
-        pool->startOnReservedThread([&jobs, &next, &done] {
-            for (qsizetype n = next++; n < jobs.size(); n = next++)
-                jobs.at(n)();
-            done.release();
-        });
-    }
-    done.acquire(threads);
+    batch->start(*pool, int(std::min<qsizetype>(count, spritePoolThreads)));
+    return batch;
 }
 
 QRectF LineSprites::sharpen(int count)
 {
     QRectF done;
+    if (m_ready) {
+        // The view moved since the last paint, and the next one's pictures are being made:
+        // pictures for the zoom the last paint showed would show scaled at the next, which
+        // lists what it waits for afresh.
+        m_waiting.clear();
+        return done;
+    }
     const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
     double room = mostPictured - picturedPixels();
     const QRectF sharpWindow = window(m_paintedView, m_paintedSharp, m_paintedArea);
@@ -435,7 +541,7 @@ QRectF LineSprites::sharpen(int count)
             jobs.append([&kept] { drawPicture(kept); });
         done |= reach(kept, m_paintedView);
     }
-    onPoolThreads(jobs);
+    onPoolThreads(std::move(jobs))->wait();
     m_waiting.remove(0, taken);
     return done;
 }

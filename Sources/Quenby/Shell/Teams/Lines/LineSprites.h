@@ -13,6 +13,7 @@
 #include <QRgb>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPainterPath;
@@ -66,6 +67,11 @@ public:
 
     [[nodiscard]] static int bucket(double zoom);
 
+    LineSprites();
+    ~LineSprites();
+    LineSprites(const LineSprites &) = delete;
+    LineSprites &operator=(const LineSprites &) = delete;
+
     // The lines to draw, in drawing order. A line whose route or look changed loses its
     // picture; a line gone is forgotten; the others keep theirs.
     void setLines(const QList<Line> &lines);
@@ -76,6 +82,11 @@ public:
     // ratio, is stroked now; one stroked in another zoom bucket shows scaled and waits for
     // sharpen().
     void paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
+    // Starts, on other threads, the stroking the next paint with these values asks for, so that
+    // it runs while the rest of the window paints (the cards under the lines); that paint then
+    // only waits for what is not yet done and draws. A paint with other values, or any change of
+    // the lines first, does the stroking itself. Nothing starts while an earlier start still runs.
+    void prepare(const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
 
     // Strokes afresh, at the zoom of the last paint, up to `count` of the pictures that
     // showed scaled, or had none, at it; answers the viewport area they cover at that paint.
@@ -127,14 +138,25 @@ private:
         int strokes = 0;
     };
 
+    // A paint's plan: what it draws, and the stroking it waits for.
+    struct Frame;
+    // Drawing running on other threads.
+    class Batch;
+
+    // Works out what a paint with these values draws, and starts the stroking it needs.
+    [[nodiscard]] std::unique_ptr<Frame> plan(const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
+    void draw(QPainter &painter, Frame &frame);
+    // Waits for a prepared paint's stroking and forgets the plan: the pictures it strokes are
+    // about to change.
+    void settle();
     // Strokes `lines` as they show on the area `shown` (viewport points) into `picture`, its
     // pixels at `ratio`, in their order.
     static void strokeTogether(QImage &picture, const QList<const Line *> &lines,
         const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio);
     // Draws the picture stroke() made ready.
     static void drawPicture(Kept &kept);
-    // Runs every job on threads of Qt's global pool and waits for them all.
-    static void onPoolThreads(const QList<std::function<void()>> &jobs);
+    // Starts every job on threads of Qt's global pool; the batch answered waits for them all.
+    [[nodiscard]] static std::shared_ptr<Batch> onPoolThreads(QList<std::function<void()>> jobs);
     // Sets the picture of `kept` up for `zoom` and `ratio`; answers whether it is to be drawn
     // (drawPicture), rather than stroked at each paint. `room`: device pixels all pictures may
     // still take; lessened by the one made. `window`: the most of the line the picture holds,
@@ -162,6 +184,8 @@ private:
     qreal m_paintedRatio = 0;
     int m_strokes = 0;
     int m_scaledDraws = 0;
+    // Made ready by prepare() for the next paint.
+    std::unique_ptr<Frame> m_ready;
 };
 
 } // namespace quenby

@@ -385,6 +385,13 @@ void LinesLayer::evaluateView()
         m_busyArea |= m_busyPaths.last().boundingRect().adjusted(-2, -2, 2, 2);
     }
     update();
+    // The lines the coming paint strokes are stroked on other threads from now, while the cards
+    // under them paint.
+    if (m_shown && isVisible() && m_picturedRatio > 0 && m_surface) {
+        CanvasView shown = m_surface->live();
+        shown.zoom = BoardZoom::clamp(shown.zoom);
+        m_sprites.prepare(shown, m_view.zoom, QRectF(QPointF(0, 0), QSizeF(m_surface->viewport()->size())), m_picturedRatio);
+    }
 }
 
 void LinesLayer::setShown(bool shown)

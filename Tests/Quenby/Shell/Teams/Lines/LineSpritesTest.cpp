@@ -285,3 +285,102 @@ TEST(LineSpritesTest, LinesStrokedWhereTheyShowDrawWhatEachLineDrawsInItsTurnOnA
     done.acquire();
     EXPECT_LE(spritesDifference(onPool, expected), kSpritesCutDifference);
 }
+
+TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayToAnyChange)
+{
+    // Short lines with pictures and two too steep for any, stroked where they show.
+    QList<LineSprites::Line> lines = spritesRows(12);
+    for (int n = 0; n < 2; ++n)
+        lines.append(spritesLine(100 + n, { -4000.0 + 300 * n, -4000 }, { 5000.0 + 300 * n, 4800 }));
+    const CanvasView at { { 0, 0 }, 1 };
+    const CanvasView panned { { -60, 25 }, 1 };
+    const CanvasView zoomed { { -30, -20 }, 1.25 };
+    const auto paintAt = [](LineSprites &sprites, const CanvasView &view) {
+        QImage image(kSpritesArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        sprites.paint(painter, view, view.zoom, kSpritesArea, 1);
+        return image;
+    };
+    QList<LineSprites::Line> moved = lines;
+    moved[3].route.pieces = { LineRoute::Piece::line({ 700, 500 }) };
+
+    const struct
+    {
+        const char *name;
+        // Between the first paint and the last: with prepare() and the steps that follow it,
+        // and the same steps without it.
+        std::function<void(LineSprites &)> prepared;
+        std::function<void(LineSprites &)> plain;
+        CanvasView last;
+        // Pictures the prepared steps stroke before the last paint, and the last paint itself.
+        int strokedBefore;
+        int strokedAtPaint;
+    } cases[] = {
+        { "the view the paint shows", [&](LineSprites &s) { s.prepare(panned, 1, kSpritesArea, 1); }, [](LineSprites &) {},
+            panned, 0, 0 },
+        { "a zoom", [&](LineSprites &s) { s.prepare(zoomed, 1.25, kSpritesArea, 1); }, [](LineSprites &) {}, zoomed,
+            2, 0 },
+        { "another view than the paint's",
+            [&](LineSprites &s) { s.prepare(zoomed, 1.25, kSpritesArea, 1); },
+            [&](LineSprites &s) { (void)paintAt(s, zoomed); }, panned, 2, 2 },
+        { "lines changed in between",
+            [&](LineSprites &s) {
+                s.prepare(panned, 1, kSpritesArea, 1);
+                s.setLines(moved);
+            },
+            [&](LineSprites &s) { s.setLines(moved); }, panned, 0, 1 },
+        { "pictures forgotten in between",
+            [&](LineSprites &s) {
+                s.prepare(panned, 1, kSpritesArea, 1);
+                s.clear();
+            },
+            [](LineSprites &s) { s.clear(); }, panned, 0, 14 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineSprites ready;
+        ready.setLines(lines);
+        LineSprites plain;
+        plain.setLines(lines);
+        ASSERT_EQ(paintAt(ready, at), paintAt(plain, at));
+        const int before = ready.strokes();
+        c.prepared(ready);
+        EXPECT_EQ(ready.strokes() - before, c.strokedBefore);
+        const int painted = ready.strokes();
+        c.plain(plain);
+        const QImage expected = paintAt(plain, c.last);
+        EXPECT_EQ(paintAt(ready, c.last), expected);
+        EXPECT_EQ(ready.strokes() - painted, c.strokedAtPaint);
+        EXPECT_EQ(ready.strokes(), plain.strokes()) << "as many pictures stroked either way";
+        EXPECT_EQ(ready.waiting(), plain.waiting());
+    }
+
+    // While the next paint's pictures are made, none is sharpened for the zoom the last paint
+    // showed; that paint lists the pictures it shows scaled, and they are sharpened after it.
+    // One start at a time: a second before the paint starts nothing.
+    LineSprites sprites;
+    sprites.setLines(lines);
+    (void)paintAt(sprites, at);
+    (void)paintAt(sprites, zoomed);
+    ASSERT_EQ(sprites.waiting(), 12);
+    const CanvasView further { { -60, -45 }, 1.5 };
+    sprites.prepare(further, 1.5, kSpritesArea, 1);
+    const int started = sprites.strokes();
+    EXPECT_TRUE(sprites.sharpen(LineSprites::strokesPerPaint).isEmpty());
+    sprites.prepare(zoomed, 1.25, kSpritesArea, 1);
+    EXPECT_EQ(sprites.strokes(), started);
+    (void)paintAt(sprites, further);
+    EXPECT_EQ(sprites.strokes(), started);
+    // The rows the view still shows, as a paint without a start lists them.
+    LineSprites plain;
+    plain.setLines(lines);
+    for (const CanvasView &view : { at, zoomed, further })
+        (void)paintAt(plain, view);
+    ASSERT_GT(plain.waiting(), 6);
+    EXPECT_EQ(sprites.waiting(), plain.waiting());
+    const int shownScaled = sprites.waiting();
+    (void)sprites.sharpen(LineSprites::strokesPerPaint);
+    EXPECT_EQ(sprites.strokes(), started + shownScaled);
+    EXPECT_EQ(sprites.waiting(), 0);
+}

@@ -36,6 +36,8 @@ constexpr double spriteCoverSlack = 1e-6;
 
 // Threads of Qt's global pool a paint draws its pictures on at once.
 constexpr int spritePoolThreads = 4;
+// Device rows of a picture of lines stroked where they show below which one thread strokes it whole.
+constexpr int spriteBandRows = 64;
 
 std::function<QPointF(const CanvasPoint &)> zoomMap(double zoom)
 {
@@ -443,7 +445,18 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(
         if (group.shown.isEmpty())
             continue;
         group.picture = QImage(group.shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        jobs.append([&group, map, ratio] { strokeTogether(group.picture, group.lines, map, group.shown, ratio); });
+        group.picture.setDevicePixelRatio(ratio);
+        // A tall picture (lines across the view) is stroked a band of rows on each thread, each
+        // band stroking only the pieces of the lines that reach it.
+        const int height = group.picture.height();
+        const int bands = height >= spriteBandRows * spritePoolThreads ? spritePoolThreads : 1;
+        uchar *const bits = group.picture.bits();
+        for (int band = 0; band < bands; ++band) {
+            const int first = height * band / bands;
+            const Rows rows { bits + qsizetype(first) * group.picture.bytesPerLine(), group.picture.width(),
+                first, height * (band + 1) / bands - first, group.picture.bytesPerLine() };
+            jobs.append([&group, map, ratio, rows] { strokeTogether(rows, group.lines, map, group.shown, ratio); });
+        }
     }
     frame->batch = onPoolThreads(std::move(jobs));
     // The middle of the view first: that is where the person looks.
@@ -488,14 +501,17 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
     painter.restore();
 }
 
-void LineSprites::strokeTogether(QImage &picture, const QList<const Line *> &lines,
+void LineSprites::strokeTogether(const Rows &rows, const QList<const Line *> &lines,
     const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio)
 {
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter on(&picture);
-    on.translate(-shown.topLeft());
-    const QRectF within = QRectF(shown).adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    QImage band(rows.bits, rows.width, rows.count, rows.bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    band.fill(Qt::transparent);
+    QPainter on(&band);
+    const QPointF at(shown.x(), shown.y() + rows.first / ratio);
+    on.translate(-at);
+    const QRectF within = QRectF(at, QSizeF(shown.width(), rows.count / ratio))
+                              .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
     for (const Line *line : lines)
         strokeLine(on, *line, map, within);
 }

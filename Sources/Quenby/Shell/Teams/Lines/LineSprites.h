@@ -149,9 +149,18 @@ private:
     // Waits for a prepared paint's stroking and forgets the plan: the pictures it strokes are
     // about to change.
     void settle();
-    // Strokes `lines` as they show on the area `shown` (viewport points) into `picture`, its
-    // pixels at `ratio`, in their order.
-    static void strokeTogether(QImage &picture, const QList<const Line *> &lines,
+    // Rows of a picture's pixels, from its row `first`.
+    struct Rows
+    {
+        uchar *bits = nullptr;
+        int width = 0;
+        int first = 0;
+        int count = 0;
+        qsizetype bytesPerLine = 0;
+    };
+    // Strokes `lines` as they show on the area `shown` (viewport points) into the rows of its
+    // picture, its pixels at `ratio`, in their order.
+    static void strokeTogether(const Rows &rows, const QList<const Line *> &lines,
         const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio);
     // Draws the picture stroke() made ready.
     static void drawPicture(Kept &kept);

@@ -10,6 +10,7 @@
 #include "DictationClient.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
+#include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/ShellPages.h"
@@ -25,6 +26,13 @@ SampleShell::SampleShell(Inputs inputs)
     , m_still(inputs.still ? std::make_unique<KitMotion::Pin>(false) : nullptr)
     , m_workspace(std::make_unique<AgentWorkspace>())
 {
+    // A picture's times read from the samples' own instant ("2 min"), not from the day it is
+    // drawn ("84 d"), unless its lane fixed one.
+    std::optional<QDateTime> &seededNow = AgentsRenderSeed::current().now;
+    if (inputs.still && !seededNow) {
+        seededNow = PlatformSamples::now();
+        m_seededNow = true;
+    }
     m_workspace->setAppearance(inputs.dark ? AppAppearance::dark : AppAppearance::light);
 
     // Without a store nothing the person chose is read, and nothing the window changes stays.
@@ -102,6 +110,8 @@ std::unique_ptr<AppShellView> SampleShell::makeView() const
 SampleShell::~SampleShell()
 {
     finish();
+    if (m_seededNow)
+        AgentsRenderSeed::current().now.reset();
 }
 
 QWidget &SampleShell::view() const

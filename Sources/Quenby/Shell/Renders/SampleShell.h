@@ -111,6 +111,8 @@ public:
     void finish();
 
 private:
+    // The render seed's time was set here, and is unset again when this goes.
+    bool m_seededNow = false;
     // In the order they are made; they go in reverse.
     std::unique_ptr<ScopedAppearance> m_appearance;
     std::unique_ptr<KitMotion::Pin> m_still;

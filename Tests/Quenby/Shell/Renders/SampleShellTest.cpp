@@ -11,6 +11,7 @@
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
+#include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
@@ -176,6 +177,36 @@ TEST(SampleShellTest, PinsItsLookAndStillnessForItsLifeAndShutsTheStateDownOnce)
             EXPECT_TRUE(sample.state().isShutDown());
         }
         EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::light) << "the look before is back";
+    }
+}
+
+TEST(SampleShellTest, APicturesTimesReadFromTheSamplesInstantUnlessItsLaneFixedOneAndOnlyForItsLife)
+{
+    AgentsRenderSeed::reset();
+    const QDateTime lanes = PlatformSamples::now().addDays(-3);
+    const struct
+    {
+        const char *name;
+        bool still;
+        std::optional<QDateTime> before;
+        std::optional<QDateTime> during;
+    } cases[] = {
+        { "a picture", true, std::nullopt, PlatformSamples::now() },
+        { "a picture whose lane fixed its time", true, lanes, lanes },
+        { "a window a person uses", false, std::nullopt, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentsRenderSeed::current().now = c.before;
+        SampleShellScene scene;
+        SampleShell::Inputs inputs = scene.inputs();
+        inputs.still = c.still;
+        {
+            SampleShell sample(std::move(inputs));
+            EXPECT_EQ(AgentsRenderSeed::current().now, c.during);
+        }
+        EXPECT_EQ(AgentsRenderSeed::current().now, c.before) << "as it was before the window";
+        AgentsRenderSeed::reset();
     }
 }
 

@@ -53,8 +53,9 @@ inline QList<BoardCard> editCards()
 class LineEditWorld
 {
 public:
-    explicit LineEditWorld(QList<BoardCard> cards = editCards(), QSize size = { 1800, 760 })
-        : f(std::move(cards), size)
+    explicit LineEditWorld(
+        QList<BoardCard> cards = editCards(), QSize size = { 1800, 760 }, CanvasSurface::Props surfaceProps = {})
+        : f(std::move(cards), size, std::move(surfaceProps))
         , lines(CanvasSurfaceFixture::boardId, &f.platform)
     {
         QList<PlatformAgent> agents;

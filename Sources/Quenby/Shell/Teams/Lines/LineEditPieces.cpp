@@ -6,9 +6,11 @@
 #include "Conversation/BoardTasks.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/Board/BoardModel.h"
+#include "Shell/Board/Canvas/CanvasOverlays.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Teams/Lines/BoardLinePopover.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/ConnectCatcher.h"
@@ -73,6 +75,9 @@ LineEditPieces::LineEditPieces(
     m_banner->hide();
     m_view = view;
     view->installEventFilter(this);
+    m_topLeft = surface.overlays().topLeft();
+    if (m_topLeft)
+        m_topLeft->installEventFilter(this);
     m_popover->installEventFilter(this);
 
     connect(&lines, &BoardLinesModel::connectingChanged, this, &LineEditPieces::follow);
@@ -95,12 +100,17 @@ bool LineEditPieces::eventFilter(QObject *watched, QEvent *event)
     // destroyed its children still send events here, and it is no longer a canvas.
     if (event->type() == QEvent::LayoutRequest && watched == m_popover && m_popover->isVisible())
         placePopover();
-    if (event->type() == QEvent::Resize && watched == m_view.data() && m_surface) {
+    const QEvent::Type type = event->type();
+    // An add panel opening in place of the Add, or the Add coming back. The banner goes with
+    // the viewport, which may go first.
+    if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)
+        && watched == m_topLeft.data() && m_view && m_surface && m_banner->isVisible())
+        placeBanner();
+    if (type == QEvent::Resize && watched == m_view.data() && m_surface) {
         const QRect area = m_surface->viewport()->rect();
         m_catcher->setGeometry(area);
-        m_banner->place(area.width());
+        placeBanner();
         if (!m_banner->isHidden()) {
-            m_surface->model().setFitTop(bannerStrip().maxY());
             // The mode began before the board had a size of its own to make room in: once the
             // canvas has taken this one in.
             if (m_clearPending)
@@ -124,7 +134,7 @@ void LineEditPieces::follow()
         const QRect area = m_surface->viewport()->rect();
         m_catcher->setGeometry(area);
         m_catcher->setVisible(connecting);
-        m_banner->place(area.width());
+        placeBanner();
         m_banner->setVisible(connecting);
         // Over whatever else floats on the view, the popover and banner over the catcher.
         m_catcher->raise();
@@ -140,6 +150,23 @@ CanvasRect LineEditPieces::bannerStrip() const
     const QRect frame = m_banner->geometry();
     // From the view's top, so a card peeking out above the banner counts as under it too.
     return { double(frame.x()), 0, double(frame.width()), double(frame.y() + frame.height() + LinesBanner::clearance) };
+}
+
+void LineEditPieces::placeBanner()
+{
+    if (!m_surface)
+        return;
+    m_banner->place(m_surface->viewport()->width(), topLeftFrame());
+    if (!m_banner->isHidden())
+        m_surface->model().setFitTop(bannerStrip().maxY());
+}
+
+QRect LineEditPieces::topLeftFrame() const
+{
+    if (!m_surface || !m_topLeft || !m_topLeft->isVisibleTo(m_surface))
+        return {};
+    const QRect frame = m_topLeft->geometry().marginsRemoved(KitOutsetItem::margins(*m_topLeft));
+    return frame.translated(m_surface->viewport()->mapFrom(m_surface, QPoint(0, 0)));
 }
 
 void LineEditPieces::keepBannerClear(bool connecting)

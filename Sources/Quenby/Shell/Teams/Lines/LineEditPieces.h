@@ -48,6 +48,11 @@ private:
     void keepBannerClear(bool connecting);
     // The top of the view the banner takes, with the room it keeps below itself.
     [[nodiscard]] CanvasRect bannerStrip() const;
+    // Places the banner for the view's width, clear of the board's Add.
+    void placeBanner();
+    // What floats at the board's top-left (its Add or add panel) in the view's points; empty
+    // while nothing shows there.
+    [[nodiscard]] QRect topLeftFrame() const;
     void refreshPopover();
     void placePopover();
     [[nodiscard]] std::optional<LinePair> selectedPair() const;
@@ -55,6 +60,8 @@ private:
     QPointer<CanvasSurface> m_surface;
     // The canvas's viewport, whose size the pieces follow.
     QPointer<QWidget> m_view;
+    // What floats at the board's top-left, which the banner keeps clear of.
+    QPointer<QWidget> m_topLeft;
     QPointer<LinesLayer> m_layer;
     QPointer<BoardLinesModel> m_lines;
     QPointer<PlatformModel> m_platform;

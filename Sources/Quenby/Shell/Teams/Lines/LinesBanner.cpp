@@ -55,12 +55,26 @@ LinesBanner::LinesBanner(std::function<void()> done, QWidget *parent)
 
 LinesBanner::~LinesBanner() = default;
 
-void LinesBanner::place(int width)
+void LinesBanner::place(int width, const QRect &clear)
 {
-    const int room = std::max(width - 2 * linesBannerSide, 1);
-    const int wanted = std::min(layout()->sizeHint().width(), room);
-    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(wanted) : layout()->sizeHint().height();
-    setGeometry((width - wanted) / 2, above, wanted, height);
+    const int natural = layout()->sizeHint().width();
+    // As wide as the words need, and no wider than `room`.
+    const auto sized = [this, natural](int room) {
+        const int wanted = std::min(natural, std::max(room, 1));
+        return QSize(
+            wanted, layout()->hasHeightForWidth() ? layout()->heightForWidth(wanted) : layout()->sizeHint().height());
+    };
+    const QSize centred = sized(width - 2 * linesBannerSide);
+    QRect frame(QPoint((width - centred.width()) / 2, above), centred);
+    if (!clear.isEmpty() && frame.intersects(clear)) {
+        const int beside = clear.right() + 1 + linesBannerSide;
+        const int room = width - linesBannerSide - beside;
+        if (room >= std::min(natural, leastBeside))
+            frame = QRect(QPoint(beside, above), sized(room));
+        else
+            frame.moveTop(clear.bottom() + 1 + linesBannerSide);
+    }
+    setGeometry(frame);
 }
 
 void LinesBanner::paintEvent(QPaintEvent *)

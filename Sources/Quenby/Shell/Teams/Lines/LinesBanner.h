@@ -21,13 +21,17 @@ public:
     // The room kept between the banner and the cards below it.
     static constexpr int clearance = 14;
     static constexpr qreal radius = 12;
+    // The least room beside what it keeps clear of in which it stands there, wrapped.
+    static constexpr int leastBeside = 300;
 
     explicit LinesBanner(std::function<void()> done, QWidget *parent = nullptr);
     ~LinesBanner() override;
 
     // Sets the banner's frame for a board `width` points wide: centred, `above` points from the
-    // top, as wide as its words need and no wider than the board less its margins.
-    void place(int width);
+    // top, as wide as its words need and no wider than the board less its margins. Where that
+    // would cover `clear` (what floats at the board's top-left, its Add), it stands just beside
+    // it, wrapping to the room there, or under it on a board too narrow for both.
+    void place(int width, const QRect &clear = {});
 
     [[nodiscard]] KitButton &done() const { return *m_done; }
     [[nodiscard]] KitWrapText &words() const { return *m_words; }

@@ -272,6 +272,59 @@ TEST(LineEditPiecesTest, TheBannerWrapsAsOneParagraphOnANarrowBoard)
     EXPECT_GT(banner.words().lineCount(), 1);
 }
 
+TEST(LineEditPiecesTest, TheBannerStandsClearOfTheBoardsAddBesideItOrUnderIt)
+{
+    enum class Stands { centred, beside, under };
+    const struct
+    {
+        const char *name;
+        QSize board;
+        Stands stands;
+    } cases[] = {
+        { "a wide board", { 1800, 760 }, Stands::centred },
+        { "a board too narrow to centre it past the Add", { 700, 600 }, Stands::beside },
+        { "a board too narrow for both side by side", { 420, 600 }, Stands::under },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> add;
+        CanvasSurface::Props props;
+        props.topLeft = [&add]() -> QWidget * {
+            add = new QWidget;
+            add->setFixedSize(120, 40);
+            return add;
+        };
+        LineEditWorld w(editCards(), c.board, std::move(props));
+        ASSERT_NE(add, nullptr);
+        w.lines.setConnecting(true);
+        QApplication::processEvents();
+        const auto addFrame = [&] { return QRect(w.viewport()->mapFrom(add->parentWidget(), add->pos()), add->size()); };
+        const QRect frame = addFrame();
+        const QRect banner = w.pieces->banner().geometry();
+        ASSERT_TRUE(w.pieces->banner().isVisible());
+        EXPECT_FALSE(banner.intersects(frame));
+        EXPECT_GE(banner.x(), 0);
+        EXPECT_LE(banner.right(), w.viewport()->width());
+        switch (c.stands) {
+        case Stands::centred:
+            EXPECT_NEAR(banner.center().x(), w.viewport()->width() / 2.0, 1.0);
+            EXPECT_EQ(banner.y(), LinesBanner::above);
+            break;
+        case Stands::beside:
+            EXPECT_GT(banner.x(), frame.right());
+            EXPECT_EQ(banner.y(), LinesBanner::above);
+            break;
+        case Stands::under:
+            EXPECT_GT(banner.y(), frame.bottom());
+            break;
+        }
+        // The Add opening into a panel takes the banner with it.
+        add->setFixedSize(320, 300);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.pieces->banner().geometry().intersects(addFrame()));
+    }
+}
+
 namespace {
 
 // The cards the board's view shows whose frames (viewport points) meet `banner`.

@@ -111,7 +111,7 @@ QColor KitPaneTab::textColor() const
 int KitPaneTab::widthFor(qreal title) const
 {
     qreal width = paneTabPadLeft + title + paneTabSpacing + paneTabClose + paneTabPadRight;
-    if (m_props.glyph)
+    if (m_props.glyph && m_glyphShown)
         width += paneTabGlyph + paneTabSpacing;
     return std::min(int(std::ceil(width)), maxWidth);
 }
@@ -129,10 +129,23 @@ QSize KitPaneTab::minimumSizeHint() const
     return QSize(widthFor(std::min(metrics.horizontalAdvance(m_props.title), paneTabLeastTitle)), tabHeight);
 }
 
+void KitPaneTab::fitRoom(int room)
+{
+    // Too narrow for the glyph beside the close, the tab leaves the glyph out.
+    const bool was = m_glyphShown;
+    m_glyphShown = true;
+    m_glyphShown = room >= widthFor(0);
+    setMinimumWidth(std::max(widthFor(0), std::min(minimumSizeHint().width(), room)));
+    if (m_glyphShown != was) {
+        updateGeometry();
+        update();
+    }
+}
+
 QRectF KitPaneTab::titleBox() const
 {
     qreal left = paneTabPadLeft;
-    if (m_props.glyph)
+    if (m_props.glyph && m_glyphShown)
         left += paneTabGlyph + paneTabSpacing;
     const qreal right = width() - paneTabPadRight - paneTabClose - paneTabSpacing;
     return QRectF(left, 0, std::max<qreal>(0, right - left), tabHeight);
@@ -207,7 +220,7 @@ void KitPaneTab::paintEvent(QPaintEvent *)
         painter.fillPath(KitShape::roundedRect(box, paneTabRadius), WorkspaceTheme::hover());
     }
     const QColor color = textColor();
-    if (m_props.glyph)
+    if (m_props.glyph && m_glyphShown)
         KitIcon::paint(painter, *m_props.glyph,
             QRectF(paneTabPadLeft, (tabHeight - paneTabGlyph) / 2.0, paneTabGlyph, paneTabGlyph), color);
     painter.setFont(paneTabFont(m_props.selected));

@@ -56,6 +56,10 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    // The most of a strip `room` points wide a tab may need: where the room is less than its
+    // least title, its title shortens further, down to its glyph and close alone, so a pane too
+    // narrow for a tab still shows it whole.
+    void fitRoom(int room);
 
 protected:
     bool event(QEvent *event) override;
@@ -68,6 +72,8 @@ protected:
 
 private:
     [[nodiscard]] int widthFor(qreal title) const;
+    // Whether the glyph fits the room the strip gives (fitRoom).
+    bool m_glyphShown = true;
     void restyle();
     [[nodiscard]] QRectF titleBox() const;
 

@@ -133,6 +133,10 @@ void KitPaneView::setProps(Props props)
 
 void KitPaneView::revealSelected()
 {
+    const QMargins margins = m_stripLayout->contentsMargins();
+    const int room = m_strip->viewport()->width() - margins.left() - margins.right();
+    for (KitPaneTab *tab : std::as_const(m_tabs))
+        tab->fitRoom(room);
     if (!m_props.pane.selected)
         return;
     if (KitPaneTab *tab = m_tabs.value(*m_props.pane.selected)) {

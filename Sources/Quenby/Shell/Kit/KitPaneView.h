@@ -84,6 +84,7 @@ protected:
 
 private:
     void rebuildTabs();
+    // Fits every tab to the room the strip shows, and scrolls the selected one into view.
     void revealSelected();
     void placeOverlays();
 

@@ -344,6 +344,36 @@ TEST_F(AgentTerminalsTabTest, TheBarsButtonsKeepTheirPlacesWhenATabIsAdded)
     EXPECT_EQ(tabs->layout().tabs().size(), 4);
 }
 
+TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWithItsClose)
+{
+    PaneTabs layout(u"shell"_s);
+    layout.split(u"shell-2"_s, PaneTabs::Edge::right);
+    layout.split(u"shell-3"_s, PaneTabs::Edge::right);
+    tabs->setLayout(layout);
+    PanelCloseKey::set(window.window, [] {});
+    make();
+    showAndFocus();
+    // Panes of a half and two quarters of the tab: at 600 the narrowest are 150 points, whose
+    // strips have room for a tab's close and a little of its title but not its least title.
+    for (const int width : { 840, 600 }) {
+        SCOPED_TRACE(width);
+        view->resize(width, window.window.height());
+        QApplication::processEvents();
+        ASSERT_EQ(tabs->layout().panes().size(), 3);
+        for (const PaneTabs::Pane &each : tabs->layout().panes()) {
+            KitPaneView *pane = view->panes()->pane(each.id);
+            ASSERT_NE(pane, nullptr);
+            ASSERT_EQ(pane->tabs().size(), 1);
+            QWidget *viewport = pane->strip()->viewport();
+            const QRect visible(viewport->mapTo(pane, QPoint(0, 0)), viewport->size());
+            const KitPaneTab &tab = *pane->tabs().first();
+            EXPECT_TRUE(visible.contains(barFrameIn(tab, *pane)))
+                << "a pane " << pane->width() << " wide shows " << visible.width() << " of a tab " << tab.width();
+            EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+        }
+    }
+}
+
 TEST_F(AgentTerminalsTabTest, EveryPanesSelectedTabIsDrawnInItsStrip)
 {
     PaneTabs layout(u"shell"_s);

@@ -519,6 +519,8 @@ void seed(FakePlatform &fake)
     seedAccount(fake);
     seedAsleep(fake);
     seedFiles(fake);
+    // The agent asleep on its question keeps a workspace too: "Browse files" opens it.
+    giveWorkspace(fake, waitingAgent.toString());
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
     seedMoves(fake);

@@ -662,6 +662,14 @@ TEST_F(FakePlatformProgramTest, TheAsleepAgentWakesToAHoldAsksAndItsAnswerSettle
     EXPECT_EQ(asleep->state, PlatformAgentState::suspended);
     ASSERT_TRUE(asleep->waiting);
     EXPECT_EQ(asleep->waiting->approvalID, FakePlatformWorld::waitingApproval.toString());
+    // Asleep, it still has files to browse, its README naming its task.
+    {
+        FilesClient files(signedIn(), agent);
+        const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+        ASSERT_TRUE(std::holds_alternative<FilesPreview::Content::Text>(readme.content.value));
+        EXPECT_TRUE(std::get<FilesPreview::Content::Text>(readme.content.value)
+                        .text.startsWith(u"# Write the release notes\n"_s));
+    }
 
     QWebSocket socket;
     QList<QJsonObject> received;

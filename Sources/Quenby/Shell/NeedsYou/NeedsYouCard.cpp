@@ -310,6 +310,7 @@ void NeedsYouCard::applyQuestion()
     const std::optional<ConversationApproval> live
         = model && model->state ? model->state->approval : std::optional<ConversationApproval>();
     if (live && m_props.store) {
+        m_askedLive = live->id;
         ApprovalCard::Props card {
             .store = m_props.store, .approval = *live, .answered = std::nullopt, .style = cardStyle(), .oneLine = false
         };
@@ -326,7 +327,12 @@ void NeedsYouCard::applyQuestion()
     }
     if (m_approval)
         m_approval->hide();
-    if (m_props.agent.waiting && m_props.store) {
+    // A question the conversation asked here and no longer asks was answered (or withdrawn):
+    // the agent's record still names it until it is next read, and its recorded prompt would
+    // ask it again.
+    const bool settled = model && model->state && m_props.agent.waiting
+        && m_props.agent.waiting->approvalID == m_askedLive;
+    if (m_props.agent.waiting && m_props.store && !settled) {
         RecordedApprovalCard::Props card {
             .store = m_props.store, .waiting = *m_props.agent.waiting, .style = cardStyle()
         };

@@ -114,6 +114,8 @@ private:
     AgentTile *m_tile = nullptr;
     ApprovalCard *m_approval = nullptr;
     RecordedApprovalCard *m_recorded = nullptr;
+    // The question the conversation last asked live here.
+    QString m_askedLive;
     QMetaObject::Connection m_watch;
 };
 

@@ -335,6 +335,10 @@ TEST_F(NeedsYouCardConnectionTest, WakeToAnswerWakesAnAsleepAgentWhoseQuestionSh
         sleeps.advance(std::chrono::milliseconds(100));
         return card->approvalCard() == nullptr;
     })) << "the answered question stayed";
+    // The agent's record still says it waits until it is next read: its recorded prompt does
+    // not come back meanwhile.
+    ASSERT_TRUE(card->props().agent.waiting.has_value());
+    EXPECT_EQ(card->recordedCard(), nullptr) << "Wake to answer came back";
 }
 
 } // namespace

@@ -295,13 +295,6 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
     const CanvasView at { { 0, 0 }, 1 };
     const CanvasView panned { { -60, 25 }, 1 };
     const CanvasView zoomed { { -30, -20 }, 1.25 };
-    const auto paintAt = [](LineSprites &sprites, const CanvasView &view) {
-        QImage image(kSpritesArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        sprites.paint(painter, view, view.zoom, kSpritesArea, 1);
-        return image;
-    };
     QList<LineSprites::Line> moved = lines;
     moved[3].route.pieces = { LineRoute::Piece::line({ 700, 500 }) };
 
@@ -323,7 +316,7 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
             2, 0 },
         { "another view than the paint's",
             [&](LineSprites &s) { s.prepare(zoomed, 1.25, kSpritesArea, 1); },
-            [&](LineSprites &s) { (void)paintAt(s, zoomed); }, panned, 2, 2 },
+            [&](LineSprites &s) { (void)spritesPaint(s, zoomed); }, panned, 2, 2 },
         { "lines changed in between",
             [&](LineSprites &s) {
                 s.prepare(panned, 1, kSpritesArea, 1);
@@ -343,14 +336,14 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
         ready.setLines(lines);
         LineSprites plain;
         plain.setLines(lines);
-        ASSERT_EQ(paintAt(ready, at), paintAt(plain, at));
+        ASSERT_EQ(spritesPaint(ready, at), spritesPaint(plain, at));
         const int before = ready.strokes();
         c.prepared(ready);
         EXPECT_EQ(ready.strokes() - before, c.strokedBefore);
         const int painted = ready.strokes();
         c.plain(plain);
-        const QImage expected = paintAt(plain, c.last);
-        EXPECT_EQ(paintAt(ready, c.last), expected);
+        const QImage expected = spritesPaint(plain, c.last);
+        EXPECT_EQ(spritesPaint(ready, c.last), expected);
         EXPECT_EQ(ready.strokes() - painted, c.strokedAtPaint);
         EXPECT_EQ(ready.strokes(), plain.strokes()) << "as many pictures stroked either way";
         EXPECT_EQ(ready.waiting(), plain.waiting());
@@ -361,8 +354,8 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
     // One start at a time: a second before the paint starts nothing.
     LineSprites sprites;
     sprites.setLines(lines);
-    (void)paintAt(sprites, at);
-    (void)paintAt(sprites, zoomed);
+    (void)spritesPaint(sprites, at);
+    (void)spritesPaint(sprites, zoomed);
     ASSERT_EQ(sprites.waiting(), 12);
     const CanvasView further { { -60, -45 }, 1.5 };
     sprites.prepare(further, 1.5, kSpritesArea, 1);
@@ -370,13 +363,13 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
     EXPECT_TRUE(sprites.sharpen(LineSprites::strokesPerPaint).isEmpty());
     sprites.prepare(zoomed, 1.25, kSpritesArea, 1);
     EXPECT_EQ(sprites.strokes(), started);
-    (void)paintAt(sprites, further);
+    (void)spritesPaint(sprites, further);
     EXPECT_EQ(sprites.strokes(), started);
     // The rows the view still shows, as a paint without a start lists them.
     LineSprites plain;
     plain.setLines(lines);
     for (const CanvasView &view : { at, zoomed, further })
-        (void)paintAt(plain, view);
+        (void)spritesPaint(plain, view);
     ASSERT_GT(plain.waiting(), 6);
     EXPECT_EQ(sprites.waiting(), plain.waiting());
     const int shownScaled = sprites.waiting();

@@ -11,6 +11,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
+#include <QLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,8 +106,11 @@ void AgentShellSurface::place()
     m_terminal->setGeometry(rect());
     const int width = std::max(0, std::min(kLostWidth, this->width() - 2 * kLostInset));
     m_problem->setFixedWidth(width);
-    m_overlay->adjustSize();
-    m_overlay->setGeometry(kLostInset, kLostInset, width, m_overlay->sizeHint().height());
+    // As tall as the sentence wraps to at that width: a narrow pane wraps it to more lines
+    // than the note's own size hint holds.
+    const QLayout *column = m_overlay->layout();
+    const int height = column && column->hasHeightForWidth() ? column->heightForWidth(width) : m_overlay->sizeHint().height();
+    m_overlay->setGeometry(kLostInset, kLostInset, width, std::max(height, m_overlay->sizeHint().height()));
 }
 
 } // namespace quenby

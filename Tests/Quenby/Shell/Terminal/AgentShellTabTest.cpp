@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformWords.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Terminal/AgentShellNote.h"
 #include "Shell/Terminal/AgentShellSurface.h"
 #include "Shell/Terminal/AgentStillTerminal.h"
@@ -375,5 +376,31 @@ TEST_F(AgentShellTabTest, RendersTheLostNote)
         window.window.render(&image);
         RenderSheet::save(image, dark ? u"agent-shell-lost-dark"_s : u"agent-shell-lost-light"_s);
         EXPECT_FALSE(image.isNull());
+    }
+}
+
+TEST_F(AgentShellTabTest, TheLostNoteHoldsItsWholeSentenceAndButtonInANarrowPane)
+{
+    world.failStarts();
+    make(ShellState::running);
+    window.show();
+    const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
+    ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+    for (const int width : { 720, 300, 135 }) {
+        SCOPED_TRACE(width);
+        tab->resize(width, window.window.height());
+        QApplication::processEvents();
+        ASSERT_NE(surface(), nullptr);
+        QLabel *problem = surface()->problem();
+        ASSERT_TRUE(problem->isVisible());
+        const QWidget *note = problem->parentWidget();
+        // Every line the sentence wraps to, and the button under it, inside the note.
+        EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+        EXPECT_GE(problem->y(), 0);
+        // The button's frame, without the band its focus ring may take over the note's edge.
+        KitButton &openAgain = *surface()->openAgain();
+        const QRect button = openAgain.geometry().marginsRemoved(KitOutsetItem::margins(openAgain));
+        EXPECT_GE(button.top(), problem->geometry().bottom());
+        EXPECT_LE(button.bottom(), note->height() - 1);
     }
 }

@@ -129,6 +129,11 @@ QSize KitPaneTab::minimumSizeHint() const
     return QSize(widthFor(std::min(metrics.horizontalAdvance(m_props.title), paneTabLeastTitle)), tabHeight);
 }
 
+int KitPaneTab::leastWidth()
+{
+    return int(std::ceil(paneTabPadLeft + paneTabSpacing + paneTabClose + paneTabPadRight));
+}
+
 void KitPaneTab::fitRoom(int room)
 {
     // Too narrow for the glyph beside the close, the tab leaves the glyph out.

@@ -60,6 +60,8 @@ public:
     // least title, its title shortens further, down to its glyph and close alone, so a pane too
     // narrow for a tab still shows it whole.
     void fitRoom(int room);
+    // The narrowest a tab draws: its close alone, with the padding round it.
+    [[nodiscard]] static int leastWidth();
 
 protected:
     bool event(QEvent *event) override;

@@ -134,7 +134,16 @@ void KitPaneView::setProps(Props props)
 void KitPaneView::revealSelected()
 {
     const QMargins margins = m_stripLayout->contentsMargins();
-    const int room = m_strip->viewport()->width() - margins.left() - margins.right();
+    // The room the strip has with the split shown, and what the split itself takes.
+    const int splitTakes = m_split->sizeHint().width() + m_bar->layout()->spacing();
+    int room = m_strip->viewport()->width() - margins.left() - margins.right() - (m_split->isHidden() ? splitTakes : 0);
+    // A pane too narrow for a tab beside its buttons has no room to give a split: it leaves
+    // the split out, and its tab that room.
+    const bool splits = room >= KitPaneTab::leastWidth();
+    if (m_split->isHidden() == splits)
+        m_split->setVisible(splits);
+    if (!splits)
+        room += splitTakes;
     for (KitPaneTab *tab : std::as_const(m_tabs))
         tab->fitRoom(room);
     if (!m_props.pane.selected)

@@ -354,8 +354,10 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
     make();
     showAndFocus();
     // Panes of a half and two quarters of the tab: at 600 the narrowest are 150 points, whose
-    // strips have room for a tab's close and a little of its title but not its least title.
-    for (const int width : { 840, 600 }) {
+    // strips have room for a tab's close and a little of its title but not its least title; at
+    // 400 they are 100 points, where a tab fits only once the split leaves (and the corner
+    // pane, with its close as well, still has too little room).
+    for (const int width : { 840, 600, 400 }) {
         SCOPED_TRACE(width);
         view->resize(width, window.window.height());
         QApplication::processEvents();
@@ -364,6 +366,10 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
             KitPaneView *pane = view->panes()->pane(each.id);
             ASSERT_NE(pane, nullptr);
             ASSERT_EQ(pane->tabs().size(), 1);
+            const bool narrow = pane->width() < 120;
+            EXPECT_EQ(pane->splitButton()->isVisible(), !narrow) << "a pane " << pane->width() << " wide";
+            if (narrow && pane->panelClose())
+                continue;
             QWidget *viewport = pane->strip()->viewport();
             const QRect visible(viewport->mapTo(pane, QPoint(0, 0)), viewport->size());
             const KitPaneTab &tab = *pane->tabs().first();
@@ -372,6 +378,11 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
             EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
         }
     }
+    // With room again, every pane offers its split.
+    view->resize(840, window.window.height());
+    QApplication::processEvents();
+    for (const PaneTabs::Pane &each : tabs->layout().panes())
+        EXPECT_TRUE(view->panes()->pane(each.id)->splitButton()->isVisible());
 }
 
 TEST_F(AgentTerminalsTabTest, EveryPanesSelectedTabIsDrawnInItsStrip)

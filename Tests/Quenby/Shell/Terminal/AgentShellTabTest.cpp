@@ -54,6 +54,17 @@ protected:
         tab->setProps(std::move(props));
     }
 
+    // A running agent's shell tab, on show, whose shell could not start.
+    std::shared_ptr<TerminalSession> makeFailedStart()
+    {
+        world.failStarts();
+        make(ShellState::running);
+        window.show();
+        std::shared_ptr<TerminalSession> session = tab->surfaceSession();
+        EXPECT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+        return session;
+    }
+
     [[nodiscard]] AgentShellNote *note() const { return qobject_cast<AgentShellNote *>(tab->content()); }
     [[nodiscard]] AgentShellSurface *surface() const { return qobject_cast<AgentShellSurface *>(tab->content()); }
 };
@@ -239,11 +250,8 @@ TEST_F(AgentShellTabTest, AnEndedAttachOffersToOpenItAgain)
 
 TEST_F(AgentShellTabTest, AShellThatCouldNotStartSaysWhyAboveTheButton)
 {
-    world.failStarts();
-    make(ShellState::running);
-    window.show();
-    const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
-    ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+    const std::shared_ptr<TerminalSession> session = makeFailedStart();
+    ASSERT_TRUE(session->launchError().has_value());
     AgentShellSurface *lost = surface();
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(lost->overlay()->isVisible());
@@ -364,11 +372,8 @@ TEST_F(AgentShellTabTest, Renders)
 
 TEST_F(AgentShellTabTest, RendersTheLostNote)
 {
-    world.failStarts();
-    make(ShellState::running);
-    window.show();
-    const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
-    ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+    const std::shared_ptr<TerminalSession> session = makeFailedStart();
+    ASSERT_TRUE(session->launchError().has_value());
     for (const bool dark : { false, true }) {
         const ScopedAppearance pinned(dark ? Appearance::dark : Appearance::light);
         session->applyAppearance(dark, false);
@@ -381,11 +386,8 @@ TEST_F(AgentShellTabTest, RendersTheLostNote)
 
 TEST_F(AgentShellTabTest, TheLostNoteHoldsItsWholeSentenceAndButtonInANarrowPane)
 {
-    world.failStarts();
-    make(ShellState::running);
-    window.show();
-    const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
-    ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+    const std::shared_ptr<TerminalSession> session = makeFailedStart();
+    ASSERT_TRUE(session->launchError().has_value());
     for (const int width : { 720, 300, 135 }) {
         SCOPED_TRACE(width);
         tab->resize(width, window.window.height());

@@ -355,8 +355,8 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
     showAndFocus();
     // Panes of a half and two quarters of the tab: at 600 the narrowest are 150 points, whose
     // strips have room for a tab's close and a little of its title but not its least title; at
-    // 400 they are 100 points, where a tab fits only once the split leaves (and the corner
-    // pane, with its close as well, still has too little room).
+    // 400 they are 100 points, where a tab fits only once the split leaves, the corner pane's
+    // beside its panel close as its close alone.
     for (const int width : { 840, 600, 400 }) {
         SCOPED_TRACE(width);
         view->resize(width, window.window.height());
@@ -368,14 +368,16 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
             ASSERT_EQ(pane->tabs().size(), 1);
             const bool narrow = pane->width() < 120;
             EXPECT_EQ(pane->splitButton()->isVisible(), !narrow) << "a pane " << pane->width() << " wide";
-            if (narrow && pane->panelClose())
-                continue;
             QWidget *viewport = pane->strip()->viewport();
             const QRect visible(viewport->mapTo(pane, QPoint(0, 0)), viewport->size());
             const KitPaneTab &tab = *pane->tabs().first();
             EXPECT_TRUE(visible.contains(barFrameIn(tab, *pane)))
                 << "a pane " << pane->width() << " wide shows " << visible.width() << " of a tab " << tab.width();
-            EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+            // Beside its buttons the strip has the tab's room; at the narrowest only its
+            // margins may scroll away.
+            if (!narrow) {
+                EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+            }
         }
     }
     // With room again, every pane offers its split.

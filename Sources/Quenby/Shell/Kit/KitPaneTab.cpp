@@ -110,8 +110,13 @@ QColor KitPaneTab::textColor() const
 
 int KitPaneTab::widthFor(qreal title) const
 {
+    return widthOf(title, m_props.glyph && m_glyphShown);
+}
+
+int KitPaneTab::widthOf(qreal title, bool glyph)
+{
     qreal width = paneTabPadLeft + title + paneTabSpacing + paneTabClose + paneTabPadRight;
-    if (m_props.glyph && m_glyphShown)
+    if (glyph)
         width += paneTabGlyph + paneTabSpacing;
     return std::min(int(std::ceil(width)), maxWidth);
 }
@@ -131,15 +136,14 @@ QSize KitPaneTab::minimumSizeHint() const
 
 int KitPaneTab::leastWidth()
 {
-    return int(std::ceil(paneTabPadLeft + paneTabSpacing + paneTabClose + paneTabPadRight));
+    return widthOf(0, false);
 }
 
 void KitPaneTab::fitRoom(int room)
 {
     // Too narrow for the glyph beside the close, the tab leaves the glyph out.
     const bool was = m_glyphShown;
-    m_glyphShown = true;
-    m_glyphShown = room >= widthFor(0);
+    m_glyphShown = room >= widthOf(0, m_props.glyph.has_value());
     setMinimumWidth(std::max(widthFor(0), std::min(minimumSizeHint().width(), room)));
     if (m_glyphShown != was) {
         updateGeometry();

@@ -74,6 +74,8 @@ protected:
 
 private:
     [[nodiscard]] int widthFor(qreal title) const;
+    // A tab's width for a title `title` points wide, with or without its glyph.
+    [[nodiscard]] static int widthOf(qreal title, bool glyph);
     // Whether the glyph fits the room the strip gives (fitRoom).
     bool m_glyphShown = true;
     void restyle();

@@ -288,10 +288,7 @@ struct LineSprites::Frame
         QImage picture;
     };
 
-    CanvasView live;
-    double sharp = 0;
-    QRectF area;
-    qreal ratio = 0;
+    Shown shown;
     std::vector<Group> groups;
     // What the paint draws, in drawing order: a kept picture (no group) or a group's.
     QList<std::pair<qsizetype, std::optional<std::size_t>>> drawn;
@@ -299,11 +296,6 @@ struct LineSprites::Frame
     std::shared_ptr<Batch> batch;
     // The pictures that show scaled or are missing, nearest the middle of the view first.
     QList<qsizetype> waiting;
-
-    [[nodiscard]] bool paints(const CanvasView &otherLive, double otherSharp, const QRectF &otherArea, qreal otherRatio) const
-    {
-        return live == otherLive && sharp == otherSharp && area == otherArea && ratio == otherRatio;
-    }
 };
 
 class LineSprites::Batch : public std::enable_shared_from_this<LineSprites::Batch>
@@ -365,35 +357,29 @@ void LineSprites::prepare(const CanvasView &live, double sharp, const QRectF &ar
 {
     if (m_ready)
         return;
-    m_ready = plan(live, sharp, area, ratio);
+    m_ready = plan({ live, sharp, area, ratio });
 }
 
 void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
 {
-    std::unique_ptr<Frame> frame = std::move(m_ready);
-    if (frame && !frame->paints(live, sharp, area, ratio)) {
-        frame->batch->wait();
-        frame.reset();
-    }
-    if (!frame)
-        frame = plan(live, sharp, area, ratio);
+    const Shown shown { live, sharp, area, ratio };
+    if (m_ready && !(m_ready->shown == shown))
+        settle();
+    const std::unique_ptr<Frame> frame = m_ready ? std::move(m_ready) : plan(shown);
     frame->batch->wait();
     draw(painter, *frame);
-    m_paintedView = live;
-    m_paintedArea = area;
-    m_paintedSharp = sharp;
-    m_paintedRatio = ratio;
+    m_painted = shown;
     m_waiting = std::move(frame->waiting);
 }
 
-std::unique_ptr<LineSprites::Frame> LineSprites::plan(
-    const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
 {
     auto frame = std::make_unique<Frame>();
-    frame->live = live;
-    frame->sharp = sharp;
-    frame->area = area;
-    frame->ratio = ratio;
+    frame->shown = shown;
+    const CanvasView &live = shown.live;
+    const double sharp = shown.sharp;
+    const QRectF &area = shown.area;
+    const qreal ratio = shown.ratio;
     // With how far each waiting picture is from the middle of the view.
     QList<std::pair<double, qsizetype>> waiting;
     const QPointF centre = area.center();
@@ -469,7 +455,7 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(
 
 void LineSprites::draw(QPainter &painter, Frame &frame)
 {
-    const CanvasView &live = frame.live;
+    const CanvasView &live = frame.shown.live;
     const int liveBucket = bucket(live.zoom);
     QSet<std::size_t> shownGroups;
     painter.save();
@@ -549,13 +535,13 @@ QRectF LineSprites::sharpen(int count)
     }
     const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
     double room = mostPictured - picturedPixels();
-    const QRectF sharpWindow = window(m_paintedView, m_paintedSharp, m_paintedArea);
+    const QRectF sharpWindow = window(m_painted.live, m_painted.sharp, m_painted.area);
     QList<std::function<void()>> jobs;
     for (qsizetype n = 0; n < taken; ++n) {
         Kept &kept = m_kept[m_waiting.at(n)];
-        if (stroke(kept, m_paintedSharp, m_paintedRatio, sharpWindow, room))
+        if (stroke(kept, m_painted.sharp, m_painted.ratio, sharpWindow, room))
             jobs.append([&kept] { drawPicture(kept); });
-        done |= reach(kept, m_paintedView);
+        done |= reach(kept, m_painted.live);
     }
     onPoolThreads(std::move(jobs))->wait();
     m_waiting.remove(0, taken);

@@ -138,13 +138,23 @@ private:
         int strokes = 0;
     };
 
+    // What a paint shows: the view, the zoom pictures are stroked at, the area and the pixel ratio.
+    struct Shown
+    {
+        CanvasView live;
+        double sharp = 0;
+        QRectF area;
+        qreal ratio = 0;
+
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
     // A paint's plan: what it draws, and the stroking it waits for.
     struct Frame;
     // Drawing running on other threads.
     class Batch;
 
     // Works out what a paint with these values draws, and starts the stroking it needs.
-    [[nodiscard]] std::unique_ptr<Frame> plan(const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
+    [[nodiscard]] std::unique_ptr<Frame> plan(const Shown &shown);
     void draw(QPainter &painter, Frame &frame);
     // Waits for a prepared paint's stroking and forgets the plan: the pictures it strokes are
     // about to change.
@@ -187,10 +197,7 @@ private:
     QHash<LineKey, qsizetype> m_index;
     // Indexes into m_kept, nearest the middle of the view first.
     QList<qsizetype> m_waiting;
-    CanvasView m_paintedView;
-    QRectF m_paintedArea;
-    double m_paintedSharp = 0;
-    qreal m_paintedRatio = 0;
+    Shown m_painted;
     int m_strokes = 0;
     int m_scaledDraws = 0;
     // Made ready by prepare() for the next paint.

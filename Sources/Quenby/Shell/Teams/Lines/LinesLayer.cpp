@@ -188,6 +188,13 @@ void LinesLayer::evaluate()
     Q_EMIT evaluated();
 }
 
+CanvasView LinesLayer::shownView() const
+{
+    CanvasView shown = m_surface->live();
+    shown.zoom = BoardZoom::clamp(shown.zoom);
+    return shown;
+}
+
 void LinesLayer::viewMoved()
 {
     ++m_evaluations;
@@ -387,11 +394,8 @@ void LinesLayer::evaluateView()
     update();
     // The lines the coming paint strokes are stroked on other threads from now, while the cards
     // under them paint.
-    if (m_shown && isVisible() && m_picturedRatio > 0 && m_surface) {
-        CanvasView shown = m_surface->live();
-        shown.zoom = BoardZoom::clamp(shown.zoom);
-        m_sprites.prepare(shown, m_view.zoom, QRectF(QPointF(0, 0), QSizeF(m_surface->viewport()->size())), m_picturedRatio);
-    }
+    if (m_shown && isVisible() && m_picturedRatio > 0 && m_surface)
+        m_sprites.prepare(shownView(), m_view.zoom, QRectF(QPointF(0, 0), QSizeF(m_surface->viewport()->size())), m_picturedRatio);
 }
 
 void LinesLayer::setShown(bool shown)
@@ -555,9 +559,7 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     if (m_lines && m_lines->connecting())
         paintOutlines(*painter);
     painter->resetTransform();
-    CanvasView shown = m_surface->live();
-    shown.zoom = BoardZoom::clamp(shown.zoom);
-    m_sprites.paint(*painter, shown, m_view.zoom, QRectF(QPointF(0, 0), QSizeF(size)), ratio);
+    m_sprites.paint(*painter, shownView(), m_view.zoom, QRectF(QPointF(0, 0), QSizeF(size)), ratio);
     painter->setTransform(live);
     if (!m_busyPaths.isEmpty()) {
         painter->setRenderHint(QPainter::Antialiasing);

@@ -200,6 +200,8 @@ private:
 
     [[nodiscard]] QList<BoardTasks::Open> openTasks(const QSet<QString> &ids);
     [[nodiscard]] CanvasView committed() const;
+    // The live view the lines show at, its zoom within the board's range.
+    [[nodiscard]] CanvasView shownView() const;
     // From the committed view's points to the live view's.
     [[nodiscard]] QTransform toLive() const;
     // The lines in board units: routes, what each shows, their pictures and hit pieces.

@@ -145,9 +145,9 @@ const QDateTime &now()
     return PlatformSamples::now();
 }
 
-const QString &home()
+QString home()
 {
-    return SamplesHome::kept([] { return QDir::homePath(); });
+    return QDir::homePath();
 }
 
 const QList<PlatformDevice> &devices()

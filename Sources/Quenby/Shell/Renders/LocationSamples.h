@@ -36,7 +36,7 @@ namespace LocationSamples {
 // 2026-10-10 00:00:00 UTC.
 [[nodiscard]] const QDateTime &now();
 // The home folder of the person running the process; two granted folders lie under it.
-[[nodiscard]] const QString &home();
+[[nodiscard]] QString home();
 
 // The account's three computers: this one ("dev-0123456789ab"), "Studio" and "Attic".
 [[nodiscard]] const QList<PlatformDevice> &devices();

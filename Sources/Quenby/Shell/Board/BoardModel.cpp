@@ -193,6 +193,7 @@ void BoardModel::setCovered(bool covered)
 
 void BoardModel::setView(const CanvasView &view)
 {
+    m_fitFollowsSize = false;
     if (m_view == view)
         return;
     m_view = view;
@@ -214,6 +215,16 @@ void BoardModel::setSize(CanvasSize size)
         return;
     m_size = size;
     Q_EMIT sizeChanged();
+    if (m_fitFollowsSize)
+        fitFirstCards();
+}
+
+void BoardModel::fitFirstCards()
+{
+    setView(CanvasView::fit(boardFrames(m_layout.cards), m_size, fitMargin));
+    // The first cards may come before the canvas has given its size: until the view is changed
+    // some other way, the fit follows the size the canvas really has, so they all show.
+    m_fitFollowsSize = true;
 }
 
 void BoardModel::setAddOpen(std::optional<bool> open)
@@ -605,7 +616,7 @@ void BoardModel::reconcile(
         edit(next);
     if (!m_placedView && !m_layout.cards.isEmpty()) {
         m_placedView = true;
-        setView(CanvasView::fit(boardFrames(m_layout.cards), m_size, fitMargin));
+        fitFirstCards();
     }
 }
 

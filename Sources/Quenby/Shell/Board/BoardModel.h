@@ -320,6 +320,7 @@ private:
     void setBoardRecord(const PlatformBoard &board);
     void setTakenOff(std::optional<TakenOff> taken);
     void keepView();
+    void fitFirstCards();
     [[nodiscard]] CanvasView clamped(const CanvasView &view) const;
     [[nodiscard]] CanvasPoint centre() const;
     [[nodiscard]] CanvasView centredOn(const CanvasRect &frame, double zoom) const;
@@ -342,6 +343,7 @@ private:
     CanvasView m_view;
     QSet<QUuid> m_selection;
     CanvasSize m_size = startSize;
+    bool m_fitFollowsSize = false;
     double m_fitTop = 0;
     std::optional<bool> m_addOpen;
     std::optional<TakenOff> m_takenOff;

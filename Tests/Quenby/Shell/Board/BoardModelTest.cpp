@@ -696,6 +696,36 @@ TEST_F(BoardModelTest, ReconcilingWaitsForBothReadsButFitsTheViewOnce)
     EXPECT_EQ(model.layout().cards[0].agent, bmAgent(2));
 }
 
+// The first cards are fitted before the canvas has told its size: the fit follows the size it
+// gives until the view is changed some other way, and a stored view never moves with it.
+TEST_F(BoardModelTest, TheFirstFitFollowsTheCanvasSizeUntilTheViewIsChanged)
+{
+    const QList<CanvasRect> frames { { 80, 80, 400, 188 }, { 520, 120, 400, 188 } };
+    defaults->plant(BoardStorage::layoutKey(kModelBoard),
+        bmLayout({ bmCard(1, frames[0]), bmCard(2, frames[1]) }).json());
+    const QList<PlatformAgent> agents { bmPlatformAgent(1, kModelBoard), bmPlatformAgent(2, kModelBoard) };
+    BoardModel &model = make();
+    model.reconcile(agents, std::nullopt, true);
+    ASSERT_TRUE(model.placedView());
+    EXPECT_EQ(model.view(), CanvasView::fit(frames, BoardModel::startSize, 60));
+
+    for (const CanvasSize size : { CanvasSize { 770, 640 }, CanvasSize { 600, 500 } }) {
+        model.setSize(size);
+        EXPECT_EQ(model.view(), CanvasView::fit(frames, size, 60)) << size.w;
+    }
+    model.zoom(1.25);
+    const CanvasView zoomed = model.view();
+    model.setSize({ 900, 700 });
+    EXPECT_EQ(model.view(), zoomed);
+
+    defaults->plant(BoardStorage::viewKey(kModelBoard),
+        JSONValue(JSONValue::Array { JSONValue(120), JSONValue(-40), JSONValue(1) }));
+    BoardModel &restored = make();
+    restored.reconcile(agents, std::nullopt, true);
+    restored.setSize({ 770, 640 });
+    EXPECT_EQ(restored.view(), (CanvasView { { 120, -40 }, 1 }));
+}
+
 TEST_F(BoardModelTest, ConnectionsAreTheReachableAgentsOfThisBoard)
 {
     BoardModel &model = make();

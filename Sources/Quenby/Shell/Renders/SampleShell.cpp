@@ -17,6 +17,7 @@
 #include "Shell/ShellStandardParts.h"
 #include "Shell/Tour/GuidedTourOverlay.h"
 #include "Terminal/TerminalPreferences.h"
+#include "Updates/AppUpdater.h"
 
 namespace quenby {
 
@@ -37,9 +38,13 @@ SampleShell::SampleShell(Inputs inputs)
 
     // Without a store nothing the person chose is read, and nothing the window changes stays.
     m_preferences = std::make_unique<Preferences>(nullptr);
-    AppState::Options dictation {
-        .activateServices = false, .preferences = m_preferences.get(), .readsPermissions = false
-    };
+    // The application always has an updater, so Settings always has its Updates tab; this one
+    // is never started and asks no feed.
+    m_updates = std::make_unique<AppUpdater>(AppUpdater::DriverFactory {});
+    AppState::Options dictation { .activateServices = false,
+        .preferences = m_preferences.get(),
+        .updates = m_updates.get(),
+        .readsPermissions = false };
     if (inputs.dictates) {
         // Made, never started: nothing is recorded or sent.
         dictation.audio = std::make_shared<AudioCapture>();

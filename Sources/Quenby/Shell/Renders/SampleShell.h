@@ -20,6 +20,7 @@ class AgentWorkspace;
 class AppShell;
 class AppShellView;
 class AppState;
+class AppUpdater;
 class LarkwellAccount;
 class LarkwellShellAccount;
 class MarketplaceCrumb;
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<KitMotion::Pin> m_still;
     std::unique_ptr<AgentWorkspace> m_workspace;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<AppUpdater> m_updates;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<TerminalPreferences> m_terminal;
     std::unique_ptr<AppShell> m_shell;

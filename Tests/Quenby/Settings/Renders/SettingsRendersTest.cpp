@@ -105,6 +105,27 @@ TEST(SettingsRendersTest, SceneInputsChooseThePlanTheTabThePermissionsAndTheOpen
     }
 }
 
+// A tab's scene draws that tab's page under the six tabs the application shows, Updates among
+// them.
+TEST(SettingsRendersTest, EachTabSceneShowsItsOwnPageUnderEveryTab)
+{
+    WorkspaceFont::registerUnbundled();
+    const std::unique_ptr<PlatformModel> platform = PlatformSamples::model(std::nullopt);
+    for (const SettingsTab tab : SettingsTabs::all()) {
+        const QString name = SettingsTabs::caseName(tab);
+        SCOPED_TRACE(name.toStdString());
+        SampleShell sample(SettingsRenders::inputs(*SettingsRenders::scene(name), false, *platform));
+        LaunchRender::show(sample.view(), QSizeF(1440, 900), std::chrono::milliseconds(100));
+        auto *settings = sample.view().findChild<SettingsView *>();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->tabs(), SettingsTabs::all());
+        EXPECT_EQ(settings->tab(), tab);
+        ASSERT_NE(settings->page(), nullptr);
+        EXPECT_TRUE(settings->page()->isVisible());
+        sample.finish();
+    }
+}
+
 TEST(SettingsRendersTest, TheExecutableWritesAKnownSceneAndRefusesAnUnknownOneWithStatusTwo)
 {
     const LaneRenderRuns runs;

@@ -172,11 +172,12 @@ void TerminalStreamFilter::text(QByteArrayView bytes, qsizetype &i, QByteArray &
             return;
         }
         if (c < 0x80) {
+            // Only a character left unfinished gets here: the byte that ends it is read again
+            // as the ASCII it is, so a printable one continues the run of text it starts.
             abandonCharacter(output);
-            control(c, output);
-        } else {
-            utf8Byte(c, output);
+            continue;
         }
+        utf8Byte(c, output);
         ++i;
     }
 }

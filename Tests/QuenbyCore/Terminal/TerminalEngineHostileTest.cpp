@@ -351,6 +351,14 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], 0U);
                 EXPECT_EQ(readable(engine.screenText()), readable(u"abcde\nf"_s));
             } },
+        // The letter that cuts a character short ends a run of text like any other: a mark
+        // read after it, apart, joins it in the last column.
+        { "MarkAfterALetterThatCutsACharacterShort", { 3, 2 }, { QByteArray("\xdb" "0" "\xdf\xaf") }, nullptr,
+            [replacement](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[1], U'\u07ef');
+                EXPECT_EQ(readable(engine.screenText()), readable(replacement + u"0\u07ef"_s));
+                EXPECT_EQ(engine.cursor().row, 0);
+            } },
         { "WideCharacterAndMarkInTheLastColumns", { 3, 6 }, { utf8(u"abcd世\u0301x"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');

@@ -1,12 +1,13 @@
 #include "Shell/AgentFiles/AgentFilesButton.h"
 
+#include "Design/WorkspaceTheme.h"
 #include "Files/FilesWords.h"
 #include "Platform/AgentPageTab.h"
 #include "Shell/AppShell.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
-#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -81,10 +82,8 @@ void AgentFilesButton::setHovering(bool hovering)
 bool AgentFilesButton::event(QEvent *event)
 {
     // The colours change at once, without a fade.
-    if (event->type() == QEvent::HoverEnter)
-        setHovering(true);
-    else if (event->type() == QEvent::HoverLeave)
-        setHovering(false);
+    if (const std::optional<bool> over = KitHover::over(*event, [](const QPoint &) { return true; }))
+        setHovering(*over);
     return QAbstractButton::event(event);
 }
 
@@ -95,7 +94,8 @@ void AgentFilesButton::paintEvent(QPaintEvent *)
     const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
     if (m_hovering)
         painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::hover());
-    KitIcon::paint(painter, KitGlyph::folder, box, glyphSize, m_hovering ? WorkspaceTheme::ink() : WorkspaceTheme::secondary());
+    KitIcon::paint(
+        painter, KitGlyph::folder, box, glyphSize, m_hovering ? WorkspaceTheme::ink() : WorkspaceTheme::secondary());
 }
 
 } // namespace quenby

@@ -4,6 +4,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitSwitch.h"
 
@@ -109,10 +110,8 @@ void BoardAddRow::nextCheckState()
 
 bool BoardAddRow::event(QEvent *event)
 {
-    if (event->type() == QEvent::HoverEnter && !switchRow())
-        m_hover->set(true);
-    else if (event->type() == QEvent::HoverLeave)
-        m_hover->set(false);
+    if (const std::optional<bool> over = KitHover::over(*event, [this](const QPoint &) { return !switchRow(); }))
+        m_hover->set(*over);
     return QAbstractButton::event(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 
@@ -16,8 +17,8 @@ constexpr int cardHeaderHoverMs = 120;
 QColor cardHeaderBlend(const QColor &from, const QColor &to, qreal share)
 {
     const auto mix = [share](float a, float b) { return a + (b - a) * float(share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-        mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+        mix(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
@@ -75,23 +76,15 @@ void CardHeaderButton::paint(QPainter &painter, const QRectF &box, KitGlyph glyp
         painter.setBrush(wash);
         painter.drawEllipse(box);
     }
-    KitIcon::paint(painter, glyph, box, glyphSize,
-        cardHeaderBlend(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), hover));
+    KitIcon::paint(
+        painter, glyph, box, glyphSize, cardHeaderBlend(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), hover));
     painter.restore();
 }
 
 bool CardHeaderButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        m_hover->set(true);
-        break;
-    case QEvent::HoverLeave:
-        m_hover->set(false);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<bool> over = KitHover::over(*event, [](const QPoint &) { return true; }))
+        m_hover->set(*over);
     return QAbstractButton::event(event);
 }
 

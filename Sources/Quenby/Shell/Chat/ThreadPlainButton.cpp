@@ -1,5 +1,6 @@
 #include "Shell/Chat/ThreadPlainButton.h"
 
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 
 #include <QEvent>
@@ -64,17 +65,9 @@ QSize ThreadPlainButton::minimumSizeHint() const
 
 bool ThreadPlainButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        m_hovering = true;
+    if (const std::optional<bool> over = KitHover::over(*event, [](const QPoint &) { return true; })) {
+        m_hovering = *over;
         update();
-        break;
-    case QEvent::HoverLeave:
-        m_hovering = false;
-        update();
-        break;
-    default:
-        break;
     }
     return QAbstractButton::event(event);
 }
@@ -83,8 +76,7 @@ void ThreadPlainButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color
-        = (m_hovering || isDown()) ? WorkspaceTheme::ink() : WorkspaceTheme::color(m_props.color);
+    const QColor color = (m_hovering || isDown()) ? WorkspaceTheme::ink() : WorkspaceTheme::color(m_props.color);
     const QFontMetricsF metrics(m_props.font);
     const qreal textWidth = metrics.horizontalAdvance(m_props.title);
     const qreal whole = textWidth + chevronSpace();

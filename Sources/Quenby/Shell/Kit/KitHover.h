@@ -12,7 +12,8 @@ namespace quenby {
 // inside its hit area (a capsule, a square), not anywhere in its widget's band.
 namespace KitHover {
 
-// The pointer-over state a hover event brings, judged by `hits`; none for any other event.
+// The pointer-over state a hover event or a leave brings, judged by `hits`; none for any other
+// event.
 [[nodiscard]] std::optional<bool> over(const QEvent &event, const std::function<bool(const QPoint &)> &hits);
 
 } // namespace KitHover

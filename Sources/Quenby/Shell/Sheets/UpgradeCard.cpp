@@ -5,6 +5,7 @@
 #include "Presentation/PlanUpgrade.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/SymbolImage.h"
@@ -131,16 +132,8 @@ QSize UpgradeCard::minimumSizeHint() const
 bool UpgradeCard::event(QEvent *event)
 {
     // The whole card is the hit area: the pointer is over it anywhere in its rectangle.
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        setHovering(true);
-        break;
-    case QEvent::HoverLeave:
-        setHovering(false);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<bool> over = KitHover::over(*event, [](const QPoint &) { return true; }))
+        setHovering(*over);
     return QAbstractButton::event(event);
 }
 

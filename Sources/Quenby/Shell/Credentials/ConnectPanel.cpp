@@ -15,6 +15,46 @@
 #include <utility>
 
 namespace quenby {
+namespace {
+
+// The row's widths for cards that need `needs`: equal shares while every card fits in its
+// share; a card that needs more (the one with a "Connect" button beside "Not connected") keeps
+// what it needs and the others share the rest, so its button is never cut while the row has
+// room for all three. The last card sharing takes what rounding leaves.
+std::array<int, 3> connectRowWidths(int room, const std::array<int, 3> &needs)
+{
+    std::array<int, 3> widths {};
+    std::array<bool, 3> kept {};
+    int left = std::max(0, room);
+    int sharing = int(needs.size());
+    for (bool changed = true; changed && sharing > 0;) {
+        changed = false;
+        const int share = left / sharing;
+        for (std::size_t i = 0; i < needs.size(); ++i) {
+            if (kept[i] || needs[i] <= share)
+                continue;
+            kept[i] = true;
+            widths[i] = needs[i];
+            left = std::max(0, left - needs[i]);
+            --sharing;
+            changed = true;
+        }
+    }
+    if (sharing == 0)
+        return widths;
+    const int share = left / sharing;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        if (kept[i])
+            continue;
+        widths[i] = share;
+        last = i;
+    }
+    widths[last] += left - share * sharing;
+    return widths;
+}
+
+} // namespace
 
 ConnectPanel::ConnectPanel(Props props, QWidget *parent)
     : QWidget(parent)
@@ -143,14 +183,15 @@ void ConnectPanel::place()
             y += h + stackSpacing;
         }
     } else {
-        // Three equal shares of the row, the last one taking what rounding leaves.
-        const int share = (w - 2 * rowSpacing) / 3;
+        std::array<int, 3> needs {};
+        for (std::size_t i = 0; i < m_cards.size(); ++i)
+            needs[i] = m_cards[i]->naturalWidth(form == Form::compactRow);
+        const std::array<int, 3> widths = connectRowWidths(w - 2 * rowSpacing, needs);
         const int h = cardsHeight(form);
         int x = 0;
         for (std::size_t i = 0; i < m_cards.size(); ++i) {
-            const int cardWidth = i + 1 == m_cards.size() ? w - x : share;
-            m_cards[i]->setGeometry(x, y, cardWidth, h);
-            x += cardWidth + rowSpacing;
+            m_cards[i]->setGeometry(x, y, widths[i], h);
+            x += widths[i] + rowSpacing;
         }
     }
     if (changed)

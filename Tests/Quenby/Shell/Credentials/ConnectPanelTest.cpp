@@ -99,6 +99,30 @@ TEST(ConnectPanelTest, NarrowingGoesFromFullCardsToCompactCardsToAStack)
     }
 }
 
+// At the narrow window's list width the compact row still fits as a whole, but a card with
+// "Connect" beside "Not connected" needs more than a third of it: that card keeps its width and
+// the connected cards give way, so no button or state is cut.
+TEST(ConnectPanelTest, ACardNeedingMoreThanAThirdOfTheRowKeepsItsButtonWhole)
+{
+    ConnectPanel panel({ .credentials = { anthropicKey(true) }, .connect = {} });
+    test::layOut(panel, 760);
+    ASSERT_EQ(panel.form(), ConnectPanel::Form::compactRow);
+    for (const ConnectRuntime runtime : ConnectRuntime::allCases()) {
+        ConnectRuntimeCard *card = panel.card(runtime);
+        SCOPED_TRACE(runtime.id().toStdString());
+        EXPECT_GE(card->width(), card->naturalWidth(true));
+        EXPECT_LE(test::frameIn(panel, *card).right(), 760);
+    }
+    // The Anthropic key connects Claude and OpenCode; Codex is the one still to connect.
+    ConnectRuntimeCard *codex = panel.card(ConnectRuntime::codex);
+    ASSERT_FALSE(codex->props().connected);
+    auto *button = test::byIdentifier<KitButton>(panel, u"connect-codex"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), button->sizeHint().width());
+    ASSERT_NE(codex->stateChip(), nullptr);
+    EXPECT_GE(codex->stateChip()->width(), codex->stateChip()->sizeHint().width());
+}
+
 TEST(ConnectPanelTest, RendersItsThreeFormsLightAndDark)
 {
     QList<int> heights;

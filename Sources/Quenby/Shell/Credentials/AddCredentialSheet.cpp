@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitSaveBar.h"
 #include "Shell/Kit/KitScroll.h"
@@ -164,34 +165,39 @@ QWidget *AddCredentialSheet::makeFields()
                     m_props.opener->open(page);
             } });
     m_gitHub = new KitFieldGroup({ .label = u"On GitHub"_s, .hint = GitHubAccess::permissions() }, tokenPage);
-    column->addWidget(m_gitHub);
+    KitOutsetItem::add(*column, m_gitHub);
 
     m_whereChoice = new KitSegmented({ .segments = { { false, u"Larkwell\u2019s vault"_s }, { true, u"Only this computer"_s } },
         .selection = { [this] { return QVariant(m_local); }, [this](const QVariant &chosen) { setLocal(chosen.toBool()); } } });
     m_whereGroup = new KitFieldGroup({ .label = u"Where it\u2019s kept"_s }, m_whereChoice);
     m_where = m_whereGroup;
-    column->addWidget(m_where);
+    KitOutsetItem::add(*column, m_where);
 
     m_keyField = new KitField({ .label = u"Saved in the vault as"_s,
         .text = { [this] { return m_form.key; }, [this](const QString &key) { setKey(key); } },
         .mono = true,
         .optional = true });
-    column->addWidget(m_keyField);
+    KitOutsetItem::add(*column, m_keyField);
 
     m_fileGroup = new QWidget();
-    auto *fileColumn = new QVBoxLayout(m_fileGroup);
-    fileColumn->setContentsMargins(0, 0, 0, 0);
-    fileColumn->setSpacing(6);
     m_fileButton = new KitButton({ .title = CredentialFiles::title(),
         .style = KitButton::Style::outline,
         .size = KitButton::Size::sm,
         .action = [this] { chooseFile(); } });
-    fileColumn->addWidget(new KitFieldGroup(
-        { .label = u"Sign-in file"_s, .hint = u"For Codex, its auth.json after `codex login`."_s }, m_fileButton));
+    auto *fileField = new KitFieldGroup(
+        { .label = u"Sign-in file"_s, .hint = u"For Codex, its auth.json after `codex login`."_s }, m_fileButton);
+    // The group holds the field's ring band as its own, so the field lines up with the menus
+    // and its ring is not cut at the group's edge.
+    const int fileBand = KitOutsetItem::band(*fileField);
+    KitOutsetItem::reserve(*m_fileGroup, fileBand);
+    auto *fileColumn = new QVBoxLayout(m_fileGroup);
+    fileColumn->setContentsMargins(fileBand, fileBand, fileBand, fileBand);
+    fileColumn->setSpacing(6);
+    KitOutsetItem::add(*fileColumn, fileField);
     m_fileFailure = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, m_fileGroup);
     m_fileFailure->setWordWrap(true);
     fileColumn->addWidget(m_fileFailure);
-    column->addWidget(m_fileGroup);
+    KitOutsetItem::add(*column, m_fileGroup);
 
     m_valueField = new KitField({ .text = { [this] { return m_form.value; }, [this](const QString &value) { setValue(value); } },
         .secure = true,
@@ -203,7 +209,7 @@ QWidget *AddCredentialSheet::makeFields()
             } });
     KitIdentity::setIdentifier(*m_valueField, u"credential-add-value"_s);
     SecretFieldGuard::guard(*m_valueField->editor());
-    column->addWidget(m_valueField);
+    KitOutsetItem::add(*column, m_valueField);
     return fields;
 }
 

@@ -228,6 +228,33 @@ TEST_F(AddCredentialSheetTest, ASaveThatEndsAfterACancelLeavesTheNextFormAlone)
     EXPECT_EQ(signedOut.valueField()->props().error, signedOut.failure());
 }
 
+// The fields with a focus ring (the vault name, the value, the GitHub and file groups) line up
+// with the menus above them, in the page and in the sheet: their ring's band lies outside.
+TEST_F(AddCredentialSheetTest, EveryFieldLinesUpWithTheMenusAboveIt)
+{
+    for (const bool inPage : { true, false }) {
+        SCOPED_TRACE(inPage ? "in the page" : "as a sheet");
+        AddCredentialSheet sheet(props(inPage));
+        layOut(sheet, inPage ? 900 : 460);
+        const QRect kind = frameIn(sheet, *sheet.kindMenu());
+        const QRect provider = frameIn(sheet, *sheet.providerMenu());
+        const auto linesUp = [&](const QWidget *field, const char *what) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(shownIn(sheet, field));
+            const QRect frame = frameIn(sheet, *field);
+            EXPECT_EQ(frame.left(), kind.left());
+            EXPECT_EQ(frame.right(), provider.right());
+        };
+        linesUp(sheet.keyField(), "vault name");
+        linesUp(sheet.valueField(), "value");
+        sheet.chooseProvider(GitHubAccess::provider());
+        linesUp(sheet.gitHubGroup(), "GitHub");
+        sheet.chooseProvider(u"openai"_s);
+        sheet.chooseKind(PlatformCredential::Kind::loginFile);
+        linesUp(sheet.fileGroup(), "sign-in file");
+    }
+}
+
 TEST_F(AddCredentialSheetTest, RendersInThePageAndAsASheetLightAndDark)
 {
     for (const int width : { 900, 560 }) {

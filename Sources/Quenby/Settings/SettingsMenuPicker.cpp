@@ -1,9 +1,9 @@
 #include "Settings/SettingsMenuPicker.h"
 
-#include "Shell/Kit/KitMenus.h"
+#include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitInputFrame.h"
-#include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitMenus.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -147,7 +147,7 @@ void SettingsMenuPicker::openMenu()
         }
         connect(action, &QAction::triggered, this, [this, index] { choose(index); });
     }
-    KitMenus::popup(*m_menu, m_face->mapToGlobal(QPoint(0, m_face->height())));
+    KitMenus::popupBelow(*m_menu, *m_face);
 }
 
 void SettingsMenuPicker::choose(qsizetype index)

@@ -1,10 +1,10 @@
 #include "AgentPageMoreMenu.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/RowMenuStyle.h"
 
 #include <QHBoxLayout>
@@ -60,7 +60,7 @@ std::function<void(bool)> moreRun(const MoreItem &item, const AgentPageMoreMenu:
     case MoreItem::Does::nothing:
         break;
     }
-    return [](bool) { };
+    return [](bool) {};
 }
 
 } // namespace
@@ -176,7 +176,7 @@ QMenu *AgentPageMoreMenu::open(bool show)
         m_menu->deleteLater();
     m_menu = menu(m_props.items, m_props.actions, this);
     if (show && !m_menu->isEmpty())
-        KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, height())));
+        KitMenus::popupBelow(*m_menu, *this);
     return m_menu.data();
 }
 

@@ -1,7 +1,9 @@
 #include "Shell/AgentWeb/AgentWebBody.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Board/PlatformPort.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Desktop/UrlOpener.h"
 #include "Presentation/AgentWebWords.h"
 #include "Presentation/EmptyWords.h"
 #include "Shell/AgentWeb/AgentWeb.h"
@@ -16,13 +18,11 @@
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
 #include "Support/LinkPolicy.h"
-#include "Desktop/UrlOpener.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QEvent>
@@ -180,7 +180,7 @@ QWidget *AgentWebBody::makeBar()
         .action = [this] {
             refresh();
             const QRect square = KitOutsetItem::body(*m_more);
-            KitMenus::popup(*m_menu, m_more->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+            KitMenus::popupBelow(*m_menu, *m_more, 0, square);
         } });
     KitIdentity::setIdentifier(*m_more, u"agent-web-more"_s);
     m_menu = new QMenu(this);

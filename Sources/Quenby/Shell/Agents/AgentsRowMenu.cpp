@@ -1,7 +1,7 @@
 #include "AgentsRowMenu.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/RowMenuStyle.h"
 
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ QMenu *AgentsRowMenu::open(bool show)
         connect(shown, &QMenu::aboutToHide, this, [this] {
             m_kebab->setProps({ .on = false, .label = m_kebab->props().label, .action = m_kebab->props().action });
         });
-        KitMenus::popup(*shown, mapToGlobal(QPoint(0, height())));
+        KitMenus::popupBelow(*shown, *this);
     }
     return m_menu;
 }

@@ -160,7 +160,7 @@ QString KitMenuWindow::moreTitle(qsizetype count)
     return EnglishNumber::grouped(count) + u" more"_s;
 }
 
-void KitMenuWindow::popup(QPoint global)
+void KitMenuWindow::popup(QPoint global, int above)
 {
     const int band = KitPopover::band;
     QScreen *screen = QGuiApplication::screenAt(global);
@@ -175,10 +175,11 @@ void KitMenuWindow::popup(QPoint global)
     QPoint at = global;
     if (screen) {
         const QRect room = screen->availableGeometry();
-        // Past the bottom the menu opens upwards from the point, as a desktop menu does; in any
-        // case the card stays on the screen.
-        if (at.y() + bodySize.height() > room.bottom() + 1 && at.y() - bodySize.height() >= room.top())
-            at.setY(at.y() - bodySize.height());
+        // Past the bottom the menu opens upwards from the point, or from the top of the button
+        // it drops from, as a desktop menu does; in any case the card stays on the screen.
+        const int upwards = at.y() - above - bodySize.height();
+        if (at.y() + bodySize.height() > room.bottom() + 1 && upwards >= room.top())
+            at.setY(upwards);
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - bodySize.width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - bodySize.height())));
     }

@@ -79,8 +79,10 @@ public:
     // The row that stands for `count` entries left out: "19,800 more".
     [[nodiscard]] static QString moreTitle(qsizetype count);
 
-    // Shows the menu with its card's top-left corner at `global`, kept on that screen.
-    void popup(QPoint global);
+    // Shows the menu with its card's top-left corner at `global`, kept on that screen. With no
+    // room below, it opens upwards from `above` points over `global` (the top of the button it
+    // drops from).
+    void popup(QPoint global, int above = 0);
     // popup, then waits until the menu has closed (chosen or dismissed).
     void exec(QPoint global);
 

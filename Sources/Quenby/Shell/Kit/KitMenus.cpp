@@ -103,7 +103,7 @@ QList<KitMenuWindow::Entry> KitMenus::entries(const QMenu &menu)
     return kitMenusEntries(menu);
 }
 
-KitMenuWindow *KitMenus::popup(QMenu &menu, QPoint global)
+KitMenuWindow *KitMenus::popup(QMenu &menu, QPoint global, int above)
 {
     if (KitMenuWindow *open = shown(menu))
         open->close();
@@ -141,8 +141,14 @@ KitMenuWindow *KitMenus::popup(QMenu &menu, QPoint global)
         if (held->testAttribute(Qt::WA_DeleteOnClose))
             held->deleteLater();
     });
-    window->popup(global);
+    window->popup(global, above);
     return window;
+}
+
+KitMenuWindow *KitMenus::popupBelow(QMenu &menu, const QWidget &opener, int gap, std::optional<QRect> face)
+{
+    const QRect from = face.value_or(opener.rect());
+    return popup(menu, opener.mapToGlobal(QPoint(from.left(), from.top() + from.height() + gap)), from.height() + gap);
 }
 
 KitMenuWindow *KitMenus::shown(const QMenu &menu)

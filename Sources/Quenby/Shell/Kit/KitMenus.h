@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <optional>
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace quenby {
 
@@ -32,8 +34,13 @@ void setKeys(QAction &action, const QString &keys);
 [[nodiscard]] QList<KitMenuWindow::Entry> entries(const QMenu &menu);
 
 // Shows `menu`'s rows in the kit's pop-over with its top-left corner at `global`; a menu with
-// no visible row shows nothing. The pop-over goes with the menu.
-KitMenuWindow *popup(QMenu &menu, QPoint global);
+// no visible row shows nothing. The pop-over goes with the menu. `above`: see
+// KitMenuWindow::popup.
+KitMenuWindow *popup(QMenu &menu, QPoint global, int above = 0);
+// The same for a menu that drops from `face` of `opener` (its whole rectangle by default),
+// `gap` below it; with no room below, it opens upwards from the face's top, as a desktop
+// menu does, rather than over the face.
+KitMenuWindow *popupBelow(QMenu &menu, const QWidget &opener, int gap = 0, std::optional<QRect> face = std::nullopt);
 
 // The pop-over open for `menu`, if any.
 [[nodiscard]] KitMenuWindow *shown(const QMenu &menu);

@@ -1,8 +1,8 @@
 #include "Shell/Kit/RowMenuButton.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitOutsetItem.h"
 
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ void RowMenuButton::open()
     face.on = true;
     m_kebab->setProps(std::move(face));
     const QRect square = KitOutsetItem::body(*m_kebab);
-    KitMenus::popup(*shown, m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+    KitMenus::popupBelow(*shown, *m_kebab, 0, square);
 }
 
 } // namespace quenby

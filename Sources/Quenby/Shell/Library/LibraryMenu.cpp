@@ -1,10 +1,10 @@
 #include "Shell/Library/LibraryMenu.h"
 
-#include "Shell/Kit/KitMenus.h"
-#include "Shell/Kit/KitIcon.h"
-#include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitMenus.h"
+#include "Shell/Kit/KitShape.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -105,9 +105,8 @@ QMenu *LibraryMenu::optionsMenu(QWidget &owner, const QList<Option> &options, co
 QMenu *LibraryMenu::openMenu()
 {
     delete m_menu;
-    m_menu = optionsMenu(
-        *this, m_props.options, m_props.selection, m_look == Look::storefront, [this] { refresh(); });
-    KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, faceHeight() + 4)));
+    m_menu = optionsMenu(*this, m_props.options, m_props.selection, m_look == Look::storefront, [this] { refresh(); });
+    KitMenus::popupBelow(*m_menu, *this, 4, QRect(0, 0, width(), faceHeight()));
     return m_menu;
 }
 

@@ -22,8 +22,8 @@
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Models/TeamFailure.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/TeamSheetFrame.h"
 #include "Shell/Teams/TeamStarts.h"
 #include "Support/TextRules.h"
@@ -198,7 +198,7 @@ private:
             item->setCheckable(true);
             item->setChecked(chosen == option);
         }
-        KitMenus::popup(*menu, mapToGlobal(QPoint(0, height())));
+        KitMenus::popupBelow(*menu, *this);
     }
 
     QPointer<AddTeamSheet> m_sheet;

@@ -47,7 +47,7 @@ TeamAddProfile::TeamAddProfile(Choose choose, QWidget *parent)
 
 void TeamAddProfile::openMenu()
 {
-    KitMenus::popup(*m_items, mapToGlobal(QPoint(0, height())));
+    KitMenus::popupBelow(*m_items, *this);
 }
 
 void TeamAddProfile::keyPressEvent(QKeyEvent *event)

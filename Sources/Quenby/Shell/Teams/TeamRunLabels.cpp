@@ -1,6 +1,7 @@
 #include "Shell/Teams/TeamRunLabels.h"
 
 #include "Board/BoardZoom.h"
+#include "Board/LinesGeometry.h"
 #include "Board/TeamPending.h"
 #include "Board/TeamWords.h"
 #include "Platform/PlatformAgent.h"
@@ -15,7 +16,6 @@
 #include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/LeadTab.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
-#include "Board/LinesGeometry.h"
 #include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Shell/Teams/TeamPill.h"
@@ -523,7 +523,7 @@ void TeamRunLabels::openMenu(const QString &id)
     QMenu *opened = menu(*now, shownPill);
     opened->setAttribute(Qt::WA_DeleteOnClose);
     const QAbstractButton *button = shownPill->menuButton();
-    KitMenus::popup(*opened, button->mapToGlobal(QPoint(0, button->height())));
+    KitMenus::popupBelow(*opened, *button);
 }
 
 TeamPill *TeamRunLabels::pill(const QString &run) const

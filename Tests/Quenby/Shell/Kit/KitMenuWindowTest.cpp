@@ -143,8 +143,7 @@ TEST(KitMenuWindowTest, TheMenusKeysAreNotThePagesItOpenedFrom)
             [&pageKeys, name = QString::fromLatin1(name)] { pageKeys.append(name); });
     }
     MenuWorld world;
-    auto *menu = new KitMenuWindow(
-        { world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
+    auto *menu = new KitMenuWindow({ world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
     // The page's window is the active one and the menu has the keyboard, as on a desktop.
     QApplication::setActiveWindow(&page);
     const auto opened = [](KitMenuWindow *shown, QPoint at) {
@@ -157,8 +156,7 @@ TEST(KitMenuWindowTest, TheMenusKeysAreNotThePagesItOpenedFrom)
     EXPECT_EQ(menu->current(), at(0));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
-    auto *again = new KitMenuWindow(
-        { world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
+    auto *again = new KitMenuWindow({ world.entry(u"Open"_s), world.entry(u"End"_s) }, KitMenuWindow::Props {}, button);
     ASSERT_TRUE(opened(again, page.mapToGlobal(QPoint(10, 10))));
     QTest::keyClick(again, Qt::Key_Down);
     QTest::keyClick(again, Qt::Key_Return);
@@ -234,6 +232,18 @@ TEST(KitMenuWindowTest, TheCardShowsTheRowsWithDividersAndStaysOnTheScreen)
         }
         menu->close();
     }
+    // Dropped from a button 30 tall near the bottom, the menu opens upwards from the button's
+    // top, not over the button; with room below, under it as asked.
+    for (const QPoint under : { QPoint(room.left() + 30, room.bottom() - 20), room.topLeft() + QPoint(30, 60) }) {
+        menu->popup(under, 30);
+        const QRect body = menu->body();
+        EXPECT_TRUE(room.contains(body));
+        if (under.y() + body.height() > room.bottom() + 1)
+            EXPECT_EQ(body.bottom() + 1, under.y() - 30) << "opened over the button";
+        else
+            EXPECT_EQ(body.topLeft(), under);
+        menu->close();
+    }
     // The still card is the same rows, the one asked drawn as under the pointer.
     const std::unique_ptr<KitPopover> still(KitMenuWindow::card(menu->entries(), KitMenuWindow::Props {}, 2));
     const QList<MenuRow *> rows = still->findChildren<MenuRow *>();
@@ -254,7 +264,8 @@ TEST(KitMenuWindowTest, AMenuOfManyRowsIsCutStaysOnTheScreenAndScrolls)
         boards.append(world.entry(u"Board %1"_s.arg(i)));
     KitMenuWindow menu(boards, KitMenuWindow::Props {});
     ASSERT_EQ(menu.rows().size(), KitMenuWindow::rowLimit + 1);
-    EXPECT_EQ(menu.rows().at(KitMenuWindow::rowLimit - 1)->props().title, u"Board %1"_s.arg(KitMenuWindow::rowLimit - 1));
+    EXPECT_EQ(
+        menu.rows().at(KitMenuWindow::rowLimit - 1)->props().title, u"Board %1"_s.arg(KitMenuWindow::rowLimit - 1));
     MenuRow *more = menu.rows().last();
     EXPECT_EQ(more->props().title, u"19,800 more"_s);
     EXPECT_FALSE(more->isEnabled());

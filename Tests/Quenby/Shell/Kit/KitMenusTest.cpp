@@ -173,6 +173,29 @@ TEST(KitMenusTest, TheMenuShowsAsTheKitsPopOverAndChoosingARowTriggersItsActionO
     EXPECT_TRUE(menu.isNull());
 }
 
+// A menu dropped from a button stands under the face asked, the gap below it; the owner's
+// whole rectangle when no face is named.
+TEST(KitMenusTest, AMenuDroppedFromAButtonStandsUnderItsFace)
+{
+    KitMenusWorld world;
+    const struct
+    {
+        int gap;
+        std::optional<QRect> face;
+        QPoint corner;
+    } rows[] = {
+        { 0, std::nullopt, QPoint(0, 200) },
+        { 4, std::nullopt, QPoint(0, 204) },
+        { 0, QRect(10, 20, 30, 40), QPoint(10, 60) },
+    };
+    for (const auto &row : rows) {
+        KitMenuWindow *window = KitMenus::popupBelow(*world.menu, world.owner, row.gap, row.face);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->body().topLeft(), world.owner.mapToGlobal(row.corner)) << row.gap;
+        closeMenu(*world.menu);
+    }
+}
+
 TEST(KitMenusTest, ASubmenusRowTriggersItsOwnActionAndAnEmptyMenuShowsNothing)
 {
     KitMenusWorld world;

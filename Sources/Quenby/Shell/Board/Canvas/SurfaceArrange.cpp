@@ -1,9 +1,9 @@
 #include "Shell/Board/Canvas/SurfaceArrange.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Board/CanvasKeyboard.h"
 #include "Shell/Board/Canvas/CanvasSurfaceModel.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Testing/CanvasProbe.h"
 
 #include <QMenu>
@@ -37,7 +37,8 @@ const QString kArrangeLabel = u"Arrange \u25BE"_s;
 
 SurfaceArrange::SurfaceArrange(CanvasSurfaceModel &model, std::function<void()> help, QWidget *parent)
     // The key calls its action only on a click, when this object is whole.
-    : SurfaceKey(kArrangeLabel, [this] { showMenu(); }, parent)
+    : SurfaceKey(
+        kArrangeLabel, [this] { showMenu(); }, parent)
     , m_model(&model)
     , m_help(std::move(help))
 {
@@ -50,7 +51,7 @@ void SurfaceArrange::showMenu()
 {
     QMenu *shown = menu();
     shown->setAttribute(Qt::WA_DeleteOnClose);
-    KitMenus::popup(*shown, mapToGlobal(QPoint(0, height())));
+    KitMenus::popupBelow(*shown, *this);
 }
 
 QString SurfaceArrange::header(int selected)

@@ -1,6 +1,5 @@
 #include "Shell/Marketplace/Connections/ConnectionStateBox.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/McpSignIn.h"
@@ -10,6 +9,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitScrim.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitWrapText.h"
@@ -21,9 +21,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QHideEvent>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
@@ -453,7 +453,7 @@ QMenu *ConnectionStateBox::openSwitchMenu()
     });
     menu->addAction(reconnect);
     menu->addAction(leave);
-    KitMenus::popup(*menu, button->mapToGlobal(QPoint(0, button->height() + 4)));
+    KitMenus::popupBelow(*menu, *button, 4);
     return menu;
 }
 

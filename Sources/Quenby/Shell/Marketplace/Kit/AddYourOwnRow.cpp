@@ -1,10 +1,10 @@
 #include "Shell/Marketplace/Kit/AddYourOwnRow.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Marketplace/Kit/LibraryOwnWayGlyph.h"
@@ -81,7 +81,7 @@ QMenu *AddYourOwnRow::openMenu()
     m_menu = makeMenu();
     // An empty menu would open as a sliver; it is made (and so can be asked about) but not shown.
     if (!m_menu->actions().isEmpty())
-        KitMenus::popup(*m_menu, mapToGlobal(QPoint(0, height() + 4)));
+        KitMenus::popupBelow(*m_menu, *this, 4);
     return m_menu;
 }
 

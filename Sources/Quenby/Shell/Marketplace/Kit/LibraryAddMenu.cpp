@@ -1,8 +1,8 @@
 #include "Shell/Marketplace/Kit/LibraryAddMenu.h"
 
-#include "Shell/Kit/KitMenus.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitMenuLabel.h"
+#include "Shell/Kit/KitMenus.h"
 #include "Shell/Library/LibraryAddLabel.h"
 #include "Shell/Marketplace/Kit/LibraryOwnWayGlyph.h"
 
@@ -46,7 +46,7 @@ LibraryAddLabel *LibraryAddMenu::make(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*face, u"page-add"_s);
     QObject::connect(face, &QAbstractButton::clicked, face, [face, props = std::move(props)] {
         QMenu *shown = menu(props, face);
-        KitMenus::popup(*shown, face->mapToGlobal(QPoint(0, face->height() + 4)));
+        KitMenus::popupBelow(*shown, *face, 4);
     });
     return face;
 }

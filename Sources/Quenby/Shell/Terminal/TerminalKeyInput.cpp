@@ -213,8 +213,10 @@ bool leftToApplication(int key, Qt::KeyboardModifiers modifiers)
         return key == Qt::Key_T || key == Qt::Key_D || key == Qt::Key_W || key == Qt::Key_Tab || key == Qt::Key_Backtab;
     if (held == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return key == Qt::Key_D;
+    // Ctrl+, is the application's Settings: it has no control byte, so the program would only
+    // have been sent a comma.
     if (held == Qt::ControlModifier)
-        return key == Qt::Key_Tab;
+        return key == Qt::Key_Tab || key == Qt::Key_Comma;
     return false;
 }
 

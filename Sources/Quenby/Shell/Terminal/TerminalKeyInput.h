@@ -51,7 +51,7 @@ using Input = std::variant<std::monostate, Command, Key, Character, Bytes, Text>
 
 // The combinations a terminal leaves to the application's shortcuts: the pane keys
 // (Ctrl+Shift+T, Ctrl+Shift+D, Ctrl+Alt+Shift+D, Ctrl+Shift+W, Ctrl+Tab, Ctrl+Shift+Tab),
-// Ctrl+1 to Ctrl+9 and Alt+1 to Alt+9. Every other key is the terminal's.
+// Ctrl+1 to Ctrl+9, Alt+1 to Alt+9 and Ctrl+, (Settings). Every other key is the terminal's.
 [[nodiscard]] bool leftToApplication(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace TerminalKeyInput

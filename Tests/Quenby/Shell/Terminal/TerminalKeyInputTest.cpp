@@ -68,6 +68,11 @@ TEST(TerminalKeyInputTest, PaneKeysAndNumberKeysAreLeftToTheApplication)
     EXPECT_TRUE(leftToApplication(Qt::Key_W, controlShift));
     EXPECT_TRUE(leftToApplication(Qt::Key_Tab, Qt::ControlModifier));
     EXPECT_TRUE(leftToApplication(Qt::Key_Backtab, controlShift));
+    // Ctrl+, opens Settings from the terminal too: it has no control byte, and the terminal
+    // would only have typed a comma for it.
+    EXPECT_TRUE(leftToApplication(Qt::Key_Comma, Qt::ControlModifier));
+    EXPECT_FALSE(leftToApplication(Qt::Key_Comma, Qt::NoModifier));
+    EXPECT_FALSE(leftToApplication(Qt::Key_Period, Qt::ControlModifier));
     for (int key = Qt::Key_1; key <= Qt::Key_9; ++key) {
         EXPECT_TRUE(leftToApplication(key, Qt::ControlModifier));
         EXPECT_TRUE(leftToApplication(key, Qt::AltModifier));

@@ -10,24 +10,31 @@
 
 namespace quenby {
 
-BoardSummary BoardSummary::of(const QList<PlatformAgent> &agents,
-                              const QList<PlatformBoard> &boards,
-                              const QHash<QString, ConversationModel::Status> &statuses)
+namespace {
+
+// Each board's rows by id (a repeated id has a row each), so the agents are walked once
+// rather than once per board: an account's sidebar recounts on every agent-list change.
+QHash<QString, QList<qsizetype>> boardSummaryRowsByBoard(const QList<PlatformBoard> &boards)
 {
-    QList<PlatformAgent> liveAgents;
-    std::ranges::copy_if(agents, std::back_inserter(liveAgents), &BoardCardState::live);
-    // Each board's rows by id (a repeated id has a row each), so the agents are walked once
-    // rather than once per board: an account's sidebar recounts on every agent-list change.
     QHash<QString, QList<qsizetype>> rowsOf;
     rowsOf.reserve(boards.size());
-    BoardSummary summary;
-    summary.rows.reserve(boards.size());
-    for (const PlatformBoard &board : boards) {
-        rowsOf[board.id].append(summary.rows.size());
-        summary.rows.append(Row { .board = board.id });
-    }
-    for (const PlatformAgent &agent : liveAgents) {
-        if (!agent.board)
+    for (qsizetype index = 0; index < boards.size(); ++index)
+        rowsOf[boards.at(index).id].append(index);
+    return rowsOf;
+}
+
+QList<BoardSummary::Row> boardSummaryCounted(const QList<PlatformAgent> &agents,
+                                             const QList<PlatformBoard> &boards,
+                                             const QHash<QString, QList<qsizetype>> &rowsOf,
+                                             const QHash<QString, ConversationModel::Status> &statuses)
+{
+    QList<BoardSummary::Row> rows;
+    rows.reserve(boards.size());
+    for (const PlatformBoard &board : boards)
+        rows.append(BoardSummary::Row { .board = board.id });
+    // The agents are read where they lie: a copy of each live one costs more than the count.
+    for (const PlatformAgent &agent : agents) {
+        if (!agent.board || !BoardCardState::live(agent))
             continue;
         const auto found = rowsOf.constFind(*agent.board);
         if (found == rowsOf.cend())
@@ -36,16 +43,35 @@ BoardSummary BoardSummary::of(const QList<PlatformAgent> &agents,
         const bool asks
             = BoardCardState::asks(agent, status == statuses.cend() ? std::nullopt : std::optional(*status));
         for (const qsizetype index : *found) {
-            ++summary.rows[index].agents;
+            ++rows[index].agents;
             if (asks)
-                ++summary.rows[index].needsYou;
+                ++rows[index].needsYou;
         }
     }
-    for (const PlatformAgent &agent : liveAgents) {
-        if (!agent.board || !rowsOf.contains(*agent.board))
+    return rows;
+}
+
+} // namespace
+
+BoardSummary BoardSummary::of(const QList<PlatformAgent> &agents,
+                              const QList<PlatformBoard> &boards,
+                              const QHash<QString, ConversationModel::Status> &statuses)
+{
+    const QHash<QString, QList<qsizetype>> rowsOf = boardSummaryRowsByBoard(boards);
+    BoardSummary summary;
+    summary.rows = boardSummaryCounted(agents, boards, rowsOf, statuses);
+    for (const PlatformAgent &agent : agents) {
+        if (BoardCardState::live(agent) && (!agent.board || !rowsOf.contains(*agent.board)))
             summary.notOnABoard.append(agent);
     }
     return summary;
+}
+
+QList<BoardSummary::Row> BoardSummary::counted(const QList<PlatformAgent> &agents,
+                                               const QList<PlatformBoard> &boards,
+                                               const QHash<QString, ConversationModel::Status> &statuses)
+{
+    return boardSummaryCounted(agents, boards, boardSummaryRowsByBoard(boards), statuses);
 }
 
 QHash<QString, int> BoardSummary::here(const QList<PlatformAgent> &agents, const QString &board)

@@ -36,6 +36,10 @@ struct BoardSummary
     [[nodiscard]] static BoardSummary of(const QList<PlatformAgent> &agents,
                                          const QList<PlatformBoard> &boards,
                                          const QHash<QString, ConversationModel::Status> &statuses);
+    // The rows of `of` alone, for a reader that shows no agent of its own (the sidebar).
+    [[nodiscard]] static QList<Row> counted(const QList<PlatformAgent> &agents,
+                                            const QList<PlatformBoard> &boards,
+                                            const QHash<QString, ConversationModel::Status> &statuses);
     // Live agents on the board by profile id; profiles without one have no entry.
     [[nodiscard]] static QHash<QString, int> here(const QList<PlatformAgent> &agents, const QString &board);
     [[nodiscard]] static std::optional<QString> hereNote(int count);

@@ -22,18 +22,18 @@ QList<Row> rows(const BoardsSupport &support,
                 const QHash<QString, ConversationModel::Status> &statuses)
 {
     const QList<PlatformBoard> &boards = support.boards();
-    const BoardSummary summary = BoardSummary::of(agents, boards, statuses);
+    const QList<BoardSummary::Row> counts = BoardSummary::counted(agents, boards, statuses);
     QList<Row> result;
     result.reserve(boards.size());
     for (qsizetype index = 0; index < boards.size(); ++index) {
         const PlatformBoard &board = boards[index];
         // The summary's rows follow the boards one for one.
-        const BoardSummary::Row &counts = summary.rows[index];
+        const BoardSummary::Row &count = counts[index];
         result.append(Row {
             .id = board.id,
             .name = board.name,
-            .agents = counts.agents,
-            .needsYou = counts.needsYou > 0,
+            .agents = count.agents,
+            .needsYou = count.needsYou > 0,
             .canMoveUp = index > 0,
             .canMoveDown = index < boards.size() - 1,
         });

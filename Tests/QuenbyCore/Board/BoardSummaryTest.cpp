@@ -54,6 +54,8 @@ TEST(BoardSummaryTest, CountsLiveAgentsPerBoardAndCollectsTheRest)
     EXPECT_EQ(summary.needsYou(), 3);
     EXPECT_EQ(summary.row(u"brd-000000000002"_s), (BoardSummary::Row { u"brd-000000000002"_s, 2, 1 }));
     EXPECT_EQ(summary.row(u"brd-999999999999"_s), std::nullopt);
+    // The sidebar's counts alone are the same rows.
+    EXPECT_EQ(BoardSummary::counted(agents, summaryBoards, statuses), summary.rows);
 }
 
 TEST(BoardSummaryTest, WithoutBoardsEveryLiveAgentIsOnNoBoard)
@@ -75,6 +77,7 @@ TEST(BoardSummaryTest, ABoardGivenTwiceGetsTwoEqualRows)
     const QList<PlatformBoard> boards { summaryBoards[0], summaryBoards[0] };
     const BoardSummary summary = BoardSummary::of(agents, boards, {});
     EXPECT_EQ(summary.rows, (QList<BoardSummary::Row>(2, { u"brd-000000000001"_s, 1, 1 })));
+    EXPECT_EQ(BoardSummary::counted(agents, boards, {}), summary.rows);
     EXPECT_EQ(summary.needsYou(), 2);
 }
 

@@ -33,6 +33,8 @@ QSet<QString> AgentsShownRows::take(
             it = m_shown.erase(it);
         }
     }
+    // What this table still shows is kept above; the rest is gone from it.
+    m_measured[m_ended ? 1 : 0].clear();
     return changed;
 }
 
@@ -51,8 +53,14 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     if (found != m_shown.end() && found->row == row && found->facts == facts)
         return false;
     Shown shown { row, facts, {} };
-    for (int column = 0; column < columns; ++column)
-        shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
+    const QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
+    if (const auto earlier = measured.constFind(row.id);
+        earlier != measured.cend() && earlier->row == row && earlier->facts == facts) {
+        shown.widths = earlier->widths;
+    } else {
+        for (int column = 0; column < columns; ++column)
+            shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
+    }
     count(shown.widths, 1);
     if (found != m_shown.end()) {
         count(found->widths, -1);
@@ -95,6 +103,11 @@ void AgentsShownRows::count(const std::array<int, columns> &widths, int by)
 
 void AgentsShownRows::drop()
 {
+    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
+    if (measured.isEmpty())
+        measured = std::move(m_shown);
+    else
+        measured.insert(m_shown);
     m_shown.clear();
     for (QMap<int, int> &counts : m_widths)
         counts.clear();

@@ -16,7 +16,9 @@ namespace quenby {
 // What the agents table shows of each agent, kept between redraws by agent id: the row, the
 // facts of the record its cells read, and how wide its values are. Handed the next rows, it
 // says which of them changed, so the table builds only those again, and how wide each
-// column's widest value is, so no column is made narrower than its values.
+// column's widest value is, so no column is made narrower than its values. The widths of rows
+// it forgot by a clear or a change of table are kept until that table is taken again, so a
+// switch between the tabs measures only the rows that changed meanwhile.
 class AgentsShownRows
 {
 public:
@@ -37,7 +39,7 @@ public:
     // The widest value of each column over every row taken last; 0 for the Agent column.
     [[nodiscard]] std::array<int, columns> widest() const;
 
-    // Forgets everything: the next `take` answers every id.
+    // Forgets everything shown: the next `take` answers every id.
     void clear();
 
     [[nodiscard]] qsizetype size() const { return m_shown.size(); }
@@ -55,10 +57,13 @@ private:
 
     // Adds (+1) or takes away (-1) the widths of one kept row from the counts.
     void count(const std::array<int, columns> &widths, int by);
-    // Forgets everything kept.
+    // Forgets everything kept, holding its widths back for the next take of its table.
     void drop();
 
     QHash<QString, Shown> m_shown;
+    // Rows of the live table (0) and the ended one (1) that are not shown now, with their
+    // widths: what the next take of that table reads before it measures a value again.
+    std::array<QHash<QString, Shown>, 2> m_measured;
     // How many kept rows have each width, per column, so the widest is known without reading
     // every row again.
     std::array<QMap<int, int>, columns> m_widths;

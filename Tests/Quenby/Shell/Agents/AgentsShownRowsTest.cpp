@@ -69,3 +69,28 @@ TEST(AgentsShownRowsTest, TheWidestValuesFollowRowsThatChangeComeAndGo)
     EXPECT_EQ(shown.take({}, {}, true), QSet<QString> {});
     EXPECT_EQ(shown.widest(), (std::array<int, AgentsShownRows::columns> {}));
 }
+
+// A table taken again after the other one, or after a clear, is a new table: every row is
+// answered, and the widths are those of the rows as they are now, a row changed meanwhile
+// included (narrower or wider than it was).
+TEST(AgentsShownRowsTest, ATableTakenAgainAnswersEveryRowAtItsWidthNow)
+{
+    AgentsShownRows shown;
+    const QList<AgentsTableRow> first { shownRowsRow(u"a"_s, u"a very long while ago indeed"_s),
+        shownRowsRow(u"b"_s, u"5m"_s), shownRowsRow(u"c"_s, u"1h"_s) };
+    const QList<AgentsCells::RecordFacts> facts(3);
+    shown.take(first, facts, false);
+    const QList<AgentsTableRow> ended { shownRowsRow(u"d"_s, u"2d"_s) };
+    EXPECT_EQ(shown.take(ended, { {} }, true), (QSet<QString> { u"d"_s }));
+
+    QList<AgentsTableRow> back = first;
+    back[0] = shownRowsRow(u"a"_s, u"just now"_s);
+    back[1] = shownRowsRow(u"b"_s, u"longer than ever before, and then some"_s);
+    EXPECT_EQ(shown.take(back, facts, false), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(back));
+    EXPECT_EQ(shown.take(back, facts, false), QSet<QString> {});
+
+    shown.clear();
+    EXPECT_EQ(shown.take(first, facts, false), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(first));
+}

@@ -1,8 +1,8 @@
 #include "Shell/Kit/KitOutsetItem.h"
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QStyle>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,7 +10,16 @@
 namespace quenby {
 namespace {
 
-constexpr char outsetBandProperty[] = "kitOutsetBand";
+// The bands by widget. Every layout pass reads the band of each of its items several times,
+// and a sidebar holds thousands of rows: a look-up by address, where a property by name
+// walked the widget's whole class line first. A widget once given a band keeps its entry,
+// zero or not, until it is destroyed; kept for the process, so a widget destroyed late in
+// the exit still finds it.
+QHash<const QWidget *, QMargins> &outsetBands()
+{
+    static auto *bands = new QHash<const QWidget *, QMargins>;
+    return *bands;
+}
 
 } // namespace
 
@@ -28,13 +37,25 @@ void KitOutsetItem::reserve(QWidget &widget, const QMargins &band)
 {
     const QMargins kept(
         std::max(band.left(), 0), std::max(band.top(), 0), std::max(band.right(), 0), std::max(band.bottom(), 0));
-    widget.setProperty(outsetBandProperty, QVariant::fromValue(kept));
+    QHash<const QWidget *, QMargins> &bands = outsetBands();
+    const auto found = bands.find(&widget);
+    if (found == bands.end()) {
+        // No band yet, and none given: nothing changes.
+        if (kept.isNull())
+            return;
+        QObject::connect(&widget, &QObject::destroyed, [key = &widget] { outsetBands().remove(key); });
+        bands.insert(&widget, kept);
+    } else if (*found == kept) {
+        return;
+    } else {
+        *found = kept;
+    }
     widget.updateGeometry();
 }
 
 QMargins KitOutsetItem::margins(const QWidget &widget)
 {
-    return widget.property(outsetBandProperty).value<QMargins>();
+    return outsetBands().value(&widget);
 }
 
 int KitOutsetItem::band(const QWidget &widget)

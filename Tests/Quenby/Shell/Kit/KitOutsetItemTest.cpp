@@ -97,6 +97,33 @@ TEST(KitOutsetItemTest, ABandMayDifferBySide)
     EXPECT_EQ(next->geometry().top(), 30);
 }
 
+// A band given, changed and taken away moves the frame each time within the layout, and a
+// widget made after another one went starts with no band, whatever address it has.
+TEST(KitOutsetItemTest, ABandFollowsItsChangesAndGoesWithItsWidget)
+{
+    QWidget page;
+    auto *row = new Plain;
+    KitLayout::Column({ row, KitLayout::Stretch {} }, 0, QMargins(10, 10, 10, 10)).attachTo(&page);
+    page.resize(200, 100);
+    for (const int band : { 4, 2, 0, 3 }) {
+        SCOPED_TRACE(band);
+        KitOutsetItem::reserve(*row, band);
+        page.layout()->activate();
+        EXPECT_EQ(KitOutsetItem::margins(*row), QMargins(band, band, band, band));
+        EXPECT_EQ(KitOutsetItem::frame(*row), QRect(10, 10, 180, 20 - 2 * band));
+        EXPECT_EQ(row->geometry(), QRect(10 - band, 10 - band, 180 + 2 * band, 20));
+    }
+    for (int made = 0; made < 8; ++made) {
+        {
+            Plain banded;
+            KitOutsetItem::reserve(banded, 5);
+            EXPECT_EQ(KitOutsetItem::band(banded), 5);
+        }
+        const Plain next;
+        EXPECT_EQ(KitOutsetItem::margins(next), QMargins());
+    }
+}
+
 TEST(KitOutsetItemTest, APieceAddedToAnAttachedLayoutBecomesItsChildAndShows)
 {
     QWidget page;

@@ -82,7 +82,7 @@ void BoardsGroupFollowsARename(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BoardsGroupFollowsARename)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardsGroupFollowsARename)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BoardsGroupFollowsAnAgentMove(benchmark::State &state)
 {
@@ -101,6 +101,6 @@ void BoardsGroupFollowsAnAgentMove(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BoardsGroupFollowsAnAgentMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardsGroupFollowsAnAgentMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -47,7 +47,10 @@ void CommandLineCapabilityProbe(benchmark::State &state)
 }
 BENCHMARK(CommandLineCapabilityProbe)->Unit(benchmark::kMillisecond);
 
-void CommandLineList(benchmark::State &state)
+// `ls` over N agents (every twentieth ended): through the shim's form ("--larkwell <folder>
+// ls") and typed to the executable itself ("larkwell ls"). The 20-agent run is the anchor:
+// what the tool costs before the list grows.
+void commandLineListOf(benchmark::State &state, bool typed)
 {
     // The run build never points at a stand-in: measure this one in the `measure` preset.
     if (!developmentBuild()) {
@@ -63,11 +66,26 @@ void CommandLineList(benchmark::State &state)
     world.platform.area<FakeLibraryArea>();
     world.platform.area<FakeDevicesArea>().addDevice(u"dev-00000000000c"_s, u"Workbench"_s);
     FakeAgentsArea &agents = world.platform.area<FakeAgentsArea>();
-    for (int i = 1; i <= 20; ++i)
-        agents.addAgent(
-            u"agt-"_s + QString::number(i, 16).rightJustified(12, u'0'), u"idle"_s, u"agent "_s + QString::number(i));
-    runToolOnce(state, world, { u"--larkwell"_s, world.folder(u"work"_s), u"ls"_s }, 0);
+    const qint64 count = state.range(0);
+    for (qint64 i = 1; i <= count; ++i)
+        agents.addAgent(u"agt-"_s + QString::number(i, 16).rightJustified(12, u'0'),
+            i % 20 == 0 ? u"terminated"_s : u"idle"_s, u"agent "_s + QString::number(i));
+    const QStringList arguments
+        = typed ? QStringList { u"ls"_s } : QStringList { u"--larkwell"_s, world.folder(u"work"_s), u"ls"_s };
+    runToolOnce(state, world, arguments, 0);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(CommandLineList)->Unit(benchmark::kMillisecond);
+
+void CommandLineList(benchmark::State &state)
+{
+    commandLineListOf(state, false);
+}
+BENCHMARK(CommandLineList)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void CommandLineListTyped(benchmark::State &state)
+{
+    commandLineListOf(state, true);
+}
+BENCHMARK(CommandLineListTyped)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,14 @@
 // ThreadRepublishesALargeConversation: a 2,000-item conversation republished with one item
 // changed, on the page (40 rows drawn) and on a card (every row drawn): the time of one
 // publication and the rows made again (one).
+//
+// A long conversation on the page as a person meets it, over N items of chatter (100 is the
+// anchor), each step's frame painted:
+//   ThreadOpensALongConversation: the thread made over the store, shown and laid out.
+//   ThreadScrollsToTheTop: from the bottom the reader moves to the top, so the page draws 20
+//   earlier items above the 40 it showed and keeps the reader's place.
+//   ThreadTakesANewMessage: one more message arrives on the store, as a wire line does, and
+//   shows at the bottom.
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Chat/ConversationThread.h"
 #include "Shell/Chat/StreamingRow.h"
@@ -24,7 +32,10 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <QCoroSignal>
@@ -329,5 +340,113 @@ void ThreadRepublishesALargeConversation(benchmark::State &state)
     ConversationStore::disconnectAll();
 }
 BENCHMARK(ThreadRepublishesALargeConversation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The thread's visible part painted once, as the window's next frame would.
+void threadBenchPaint(ConversationThread &thread, QImage &frame)
+{
+    QPainter painter(&frame);
+    thread.scrollArea()->viewport()->render(&painter);
+}
+
+bool threadBenchHasWidgets(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
+        return true;
+    state.SkipWithError("needs the application object");
+    return false;
+}
+
+void ThreadOpensALongConversation(benchmark::State &state)
+{
+    if (!threadBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    bool running = false;
+    auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(state.range(0)));
+    QImage frame(900, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
+        thread.setAttribute(Qt::WA_DontShowOnScreen);
+        thread.resize(900, 700);
+        thread.show();
+        QApplication::processEvents();
+        threadBenchPaint(thread, frame);
+    }
+    ConversationStore::disconnectAll();
+}
+BENCHMARK(ThreadOpensALongConversation)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void ThreadScrollsToTheTop(benchmark::State &state)
+{
+    if (!threadBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    bool running = false;
+    auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(state.range(0)));
+    ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
+    thread.setAttribute(Qt::WA_DontShowOnScreen);
+    thread.resize(900, 700);
+    thread.show();
+    QApplication::processEvents();
+    QImage frame(thread.scrollArea()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = thread.scrollArea()->verticalScrollBar();
+    int drawn = 0;
+    int steps = 0;
+    double worst = 0;
+    double last = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back at the bottom with the first window, as the page is when opened.
+        thread.setShown(40);
+        thread.jumpToEnd();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        // Page Up, a frame each, until the top is reached.
+        int step = 0;
+        for (; step < 100 && bar->value() > bar->minimum(); ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            QApplication::processEvents();
+            threadBenchPaint(thread, frame);
+            worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+            last = double(clock.nsecsElapsed()) / 1e6;
+        }
+        steps = step;
+        drawn = int(thread.itemRows().size());
+    }
+    state.counters["rows_drawn"] = double(drawn);
+    state.counters["frames"] = double(steps);
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["last_frame_ms"] = last;
+    ConversationStore::disconnectAll();
+}
+BENCHMARK(ThreadScrollsToTheTop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void ThreadTakesANewMessage(benchmark::State &state)
+{
+    if (!threadBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    bool running = false;
+    qint64 n = state.range(0);
+    auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(n));
+    ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
+    thread.setAttribute(Qt::WA_DontShowOnScreen);
+    thread.resize(900, 700);
+    thread.show();
+    QApplication::processEvents();
+    QImage frame(thread.scrollArea()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ++n;
+        store->inject(R"({"type":"event","event":{"n":)" + QByteArray::number(n)
+            + R"(,"kind":"message","text":"A new answer, with **some** words."}})");
+        QApplication::processEvents();
+        threadBenchPaint(thread, frame);
+    }
+    state.counters["items"] = double(store->model().items.size());
+    ConversationStore::disconnectAll();
+}
+BENCHMARK(ThreadTakesANewMessage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,8 +2,8 @@
 // at work and the summary, worked out from the whole agent list as on every draw; N agents,
 // one in twenty ended, one in fifty waiting for the person (a few asleep with an approval
 // recorded), half running, some undated. Page: the shown page following one agent's change
-// back and forth over 5,000 agents (about 100 cards and 2,400 running rows), which touches
-// only that agent's card or row.
+// back and forth over 100 to 10,000 agents (over 5,000, about 100 cards and 2,400 running
+// rows), which touches only that agent's card or row; the 100-agent page is the anchor.
 #include "AgentWorkspace.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformSupport.h"
@@ -62,7 +62,7 @@ void NeedsYouListsOverTheAgentList(benchmark::State &state)
     state.counters["working"] = double(NeedsYouLists::working(agents).size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(NeedsYouListsOverTheAgentList)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NeedsYouListsOverTheAgentList)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void NeedsYouPageFollowsOneChange(benchmark::State &state)
 {
@@ -94,6 +94,6 @@ void NeedsYouPageFollowsOneChange(benchmark::State &state)
     state.counters["rows"] = double(page.rows().size());
     ConversationStore::disconnectAll();
 }
-BENCHMARK(NeedsYouPageFollowsOneChange)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NeedsYouPageFollowsOneChange)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,10 @@
 //   Add: one agent appears at the top; Remove: the first row's agent goes.
 //   Unchanged: the page draws itself again from a model that did not change.
 //   Scroll: the list moves down by three rows and the visible part is painted, one frame.
+//   Search: one keystroke in the search field, a character typed and, on the next
+//   iteration, taken back ("Agent 1" and "Agent 12": about a ninth and a ninetieth of the
+//   agents match); Sort: the sort changes between last active and name; Tab: Live and Ended
+//   in turn (one agent in five has ended).
 // The same changes to the page showing its grid of cards: AgentsGridChangeOther (the third
 // card's agent), AgentsGridAddOne, AgentsGridRemoveOne and AgentsGridUnchanged.
 #include "AgentWorkspace.h"
@@ -300,6 +304,47 @@ void BM_AgentsGridChangeOther(benchmark::State &state)
     agentsBenchChangeOne(state, true, 2, true);
 }
 
+// The person's choice changes back and forth, each change drawn and painted: `first` on odd
+// iterations and `second` on even ones, from a page shown with `second` already made.
+template<typename Change>
+void agentsBenchChoice(benchmark::State &state, Change change)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    AgentsBenchWorld world(int(state.range(0)));
+    world.show();
+    change(*world.page, false);
+    AgentsBenchWorld::settle();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        change(*world.page, flip);
+        AgentsBenchWorld::settle();
+    }
+    state.counters["rows"] = double(world.page->rows().size());
+}
+
+void BM_AgentsTableSearchKeystroke(benchmark::State &state)
+{
+    agentsBenchChoice(state, [](PlatformAgentsPage &page, bool typed) {
+        page.setSearch(typed ? u"Agent 12"_s : u"Agent 1"_s);
+    });
+}
+
+void BM_AgentsTableSortChange(benchmark::State &state)
+{
+    agentsBenchChoice(state, [](PlatformAgentsPage &page, bool byName) {
+        page.setSort(byName ? AgentsPage::Sort::name : AgentsPage::Sort::lastActive);
+    });
+}
+
+void BM_AgentsTableTabSwitch(benchmark::State &state)
+{
+    agentsBenchChoice(state, [](PlatformAgentsPage &page, bool ended) {
+        page.setTab(ended ? AgentsPage::Tab::ended : AgentsPage::Tab::live);
+    });
+}
+
 void BM_AgentsTableScrollFrame(benchmark::State &state)
 {
     if (!agentsBenchHasWidgets(state))
@@ -340,4 +385,7 @@ BENCHMARK(BM_AgentsGridChangeOther)->Arg(100)->Arg(1000)->Unit(benchmark::kMilli
 BENCHMARK(BM_AgentsGridAddOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsGridRemoveOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsGridUnchanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableSearchKeystroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableSortChange)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableTabSwitch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableScrollFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

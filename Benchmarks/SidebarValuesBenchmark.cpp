@@ -57,7 +57,7 @@ void SidebarValuesOverTheAgentList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SidebarValuesOverTheAgentList)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SidebarValuesOverTheAgentList)->Arg(200)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void SidebarFollowsANewAgentList(benchmark::State &state)
 {
@@ -83,7 +83,7 @@ void SidebarFollowsANewAgentList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SidebarFollowsANewAgentList)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SidebarFollowsANewAgentList)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One agent of the list changes its state, back and forth: the counts and the newest loose
 // agents are worked out again, and only a row whose agent changed is touched.

@@ -110,6 +110,12 @@ void FakeAgentsArea::setStartsEnded(bool starts)
     m_startsEnded = starts;
 }
 
+void FakeAgentsArea::setProfileKnown(std::function<bool(const QString &id)> known)
+{
+    QMutexLocker guard(&m_lock);
+    m_profileKnown = std::move(known);
+}
+
 void FakeAgentsArea::setComingUp(ComingUp comingUp)
 {
     QMutexLocker guard(&m_lock);
@@ -259,6 +265,14 @@ FakeResponse FakeAgentsArea::create(const RecordedRequest &request)
         const QJsonValue profile = body.value(u"profile"_s);
         if (!profile.isString() || !profilePattern.match(profile.toString()).hasMatch())
             return FakeResponse::error(400, u"invalid_request"_s);
+        if (const std::function<bool(const QString &)> known = m_profileKnown) {
+            // Asked unlocked: the library answering it has a lock of its own.
+            guard.unlock();
+            const bool held = known(profile.toString());
+            guard.relock();
+            if (!held)
+                return FakeResponse::error(404, u"profile_not_found"_s);
+        }
 
         id = u"agt-"_s + QString::number(++m_serial, 16).rightJustified(12, u'0');
         agent = QJsonObject {

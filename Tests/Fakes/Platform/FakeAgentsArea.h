@@ -136,6 +136,10 @@ public:
     // Whether a start brings an ended agent back, as the platform's restart of ended agents
     // does (off at first).
     void setStartsEnded(bool starts);
+    // Whether the account holds a profile of that id. Given one, a create naming a profile it
+    // does not hold is answered 404 "profile_not_found", as the platform answers it; without
+    // one (at first) any well-formed id is taken. Asked without the area's lock held.
+    void setProfileKnown(std::function<bool(const QString &id)> known);
 
     // Runs `then` once `after` has passed, on the fake's thread.
     using Schedule = std::function<void(std::chrono::milliseconds after, std::function<void()> then)>;
@@ -229,6 +233,7 @@ private:
     QJsonValue m_endLastChanges = QJsonValue::Undefined;
     QJsonValue m_endLastSavedAt = QJsonValue::Undefined;
     bool m_startsEnded = false;
+    std::function<bool(const QString &)> m_profileKnown;
     bool m_holdTerminals = false;
     bool m_refusesUnstarted = false;
     QList<int> m_closeCodes;

@@ -516,6 +516,9 @@ void seed(FakePlatform &fake)
     seedAgents(fake);
     seedBoards(fake);
     seedLibrary(fake);
+    // Agents start only from the profiles the library holds, as on the platform.
+    fake.area<FakeAgentsArea>().setProfileKnown(
+        [platform = &fake](const QString &id) { return platform->area<FakeLibraryArea>().profile(id).has_value(); });
     seedAccount(fake);
     seedAsleep(fake);
     seedFiles(fake);

@@ -137,9 +137,23 @@ TEST_F(FakeAgentsAreaTest, WithoutAWayUpAStartedAgentStaysStartingAndNewAgentsAr
     EXPECT_EQ(stateOf(kFirst), u"starting"_s);
     EXPECT_TRUE(waits.isEmpty());
 
-    const PlatformAgent made = runTask(AgentEndpoints::createAgent(client(), u"builder"_s, u"Made"_s, std::nullopt, std::nullopt));
+    const PlatformAgent made
+        = runTask(AgentEndpoints::createAgent(client(), u"builder"_s, u"Made"_s, std::nullopt, std::nullopt));
     plain.addAgent(kFirst, u"idle"_s, u"First again"_s);
     EXPECT_EQ(added, QStringList { made.id });
+}
+
+TEST_F(FakeAgentsAreaTest, ToldWhichProfilesTheAccountHoldsACreateOfAnyOtherIsNotFound)
+{
+    EXPECT_FALSE(runTask(AgentEndpoints::createAgent(client(), u"nosuch"_s, u"Taken"_s, std::nullopt, std::nullopt))
+                     .id.isEmpty());
+    agents.setProfileKnown([](const QString &id) { return id == u"builder"_s; });
+    EXPECT_EQ(failureCode(AgentEndpoints::createAgent(client(), u"nosuch"_s, u"Refused"_s, std::nullopt, std::nullopt)),
+        u"profile_not_found"_s);
+    const PlatformAgent made
+        = runTask(AgentEndpoints::createAgent(client(), u"builder"_s, u"Made"_s, std::nullopt, std::nullopt));
+    EXPECT_EQ(agents.agent(made.id).value_or(QJsonObject()).value(u"name"_s).toString(), u"Made"_s);
+    EXPECT_EQ(agents.agents().size(), 4);
 }
 
 TEST_F(FakeAgentsAreaTest, ATerminalOfAnAgentNotUpIsRefusedWithItsStateOnceAskedTo)

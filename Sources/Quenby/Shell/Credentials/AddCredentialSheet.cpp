@@ -179,24 +179,16 @@ QWidget *AddCredentialSheet::makeFields()
         .optional = true });
     KitOutsetItem::add(*column, m_keyField);
 
-    m_fileGroup = new QWidget();
     m_fileButton = new KitButton({ .title = CredentialFiles::title(),
         .style = KitButton::Style::outline,
         .size = KitButton::Size::sm,
         .action = [this] { chooseFile(); } });
-    auto *fileField = new KitFieldGroup(
-        { .label = u"Sign-in file"_s, .hint = u"For Codex, its auth.json after `codex login`."_s }, m_fileButton);
-    // The group holds the field's ring band as its own, so the field lines up with the menus
-    // and its ring is not cut at the group's edge.
-    const int fileBand = KitOutsetItem::band(*fileField);
-    KitOutsetItem::reserve(*m_fileGroup, fileBand);
-    auto *fileColumn = new QVBoxLayout(m_fileGroup);
-    fileColumn->setContentsMargins(fileBand, fileBand, fileBand, fileBand);
-    fileColumn->setSpacing(6);
-    KitOutsetItem::add(*fileColumn, fileField);
-    m_fileFailure = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, m_fileGroup);
+    m_fileFailure = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, nullptr);
     m_fileFailure->setWordWrap(true);
-    fileColumn->addWidget(m_fileFailure);
+    m_fileGroup = CredentialFiles::field(new KitFieldGroup({ .label = u"Sign-in file"_s,
+                                             .hint = u"For Codex, its auth.json after `codex login`."_s },
+                                             m_fileButton),
+        m_fileFailure);
     KitOutsetItem::add(*column, m_fileGroup);
 
     m_valueField = new KitField({ .text = { [this] { return m_form.value; }, [this](const QString &value) { setValue(value); } },

@@ -1,9 +1,12 @@
 #include "Shell/Credentials/CredentialFiles.h"
 
 #include "Shell/Kit/FilePicker.h"
+#include "Shell/Kit/KitOutsetItem.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -35,6 +38,19 @@ void chooseFor(QObject *owner, std::shared_ptr<FilePicker> picker, std::function
             done(std::move(chosen));
     }(QPointer<QObject>(owner), std::move(picker), std::move(take));
     Q_UNUSED(asked);
+}
+
+QWidget *field(QWidget *group, QLabel *failure)
+{
+    auto *holder = new QWidget();
+    const int band = KitOutsetItem::band(*group);
+    KitOutsetItem::reserve(*holder, band);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(band, band, band, band);
+    column->setSpacing(6);
+    KitOutsetItem::add(*column, group);
+    column->addWidget(failure);
+    return holder;
 }
 
 } // namespace quenby::CredentialFiles

@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+class QObject;
+class QWidget;
+
 namespace quenby {
 
 class FilePicker;
@@ -29,6 +33,11 @@ inline constexpr qint64 limit = 65'536;
 // choice: what is shown is what is sent) to `take` while `owner` still exists. Runs on by
 // itself; the form is touched only through `take`.
 void chooseFor(QObject *owner, std::shared_ptr<FilePicker> picker, std::function<void(std::optional<QByteArray>)> take);
+
+// The file question laid out: `group` (the "Sign-in file" field group) over its `failure`
+// line, in a holder that keeps the group's ring band outside its own frame, so the group lines
+// up with the form's other fields and its ring is not cut at the holder's edge.
+[[nodiscard]] QWidget *field(QWidget *group, QLabel *failure);
 
 } // namespace CredentialFiles
 } // namespace quenby

@@ -60,22 +60,16 @@ CredentialValueSheet::CredentialValueSheet(Form form, Props props, QWidget *pare
 
     QWidget *content = nullptr;
     if (isFile()) {
-        auto *holder = new QWidget();
-        auto *column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
         m_fileButton = new KitButton({ .title = CredentialFiles::title(),
                                          .style = KitButton::Style::outline,
                                          .size = KitButton::Size::sm,
                                          .action = [this] { chooseFile(); } });
-        auto *group = new KitFieldGroup({ .label = u"Sign-in file"_s, .hint = words.fileHint }, m_fileButton);
-        column->addWidget(group);
-        m_fileFailure = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, holder);
+        m_fileFailure = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, nullptr);
         // Wrapped in both forms: a refusal cut at the sheet's edge would not say what to do.
         m_fileFailure->setWordWrap(true);
         m_fileFailure->hide();
-        column->addWidget(m_fileFailure);
-        content = holder;
+        content = CredentialFiles::field(
+            new KitFieldGroup({ .label = u"Sign-in file"_s, .hint = words.fileHint }, m_fileButton), m_fileFailure);
     } else {
         m_field = new KitField({ .label = words.label,
             .text = { [this] { return m_value; },

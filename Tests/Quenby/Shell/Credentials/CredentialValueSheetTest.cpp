@@ -200,6 +200,28 @@ TEST_F(CredentialValueSheetTest, ASignInFileIsTakenUpToTheLimitAndAnyOtherChoice
     EXPECT_TRUE(keys.key(u"CODEX_FILE"_s)->file);
 }
 
+// The file choice, its refusal and a value sheet's field all start at the sheet's one content
+// edge: the button's ring band lies outside it.
+TEST_F(CredentialValueSheetTest, TheFileChoiceAndItsRefusalLineUpWithAValueField)
+{
+    ReplaceValueSheet valueSheet(props(vaultCredential()));
+    layOut(valueSheet, 440);
+    keys.force(FakeKeysArea::Route::replace, FakeResponse::error(403, u"forbidden"_s));
+    ReplaceValueSheet fileSheet(props(fileCredential()));
+    layOut(fileSheet, 440);
+    picker->answers = { write(u"auth.json"_s, 10) };
+    fileSheet.chooseFile();
+    ASSERT_TRUE(spinFor([&] { return fileSheet.fileChosen(); }));
+    fileSheet.save();
+    ASSERT_TRUE(spinFor([&] { return !fileSheet.working(); }));
+    ASSERT_TRUE(fileSheet.failure());
+    layOut(fileSheet, 440);
+    ASSERT_TRUE(shownIn(fileSheet, fileSheet.fileFailure()));
+    const int edge = frameIn(valueSheet, *valueSheet.valueField()).left();
+    EXPECT_EQ(frameIn(fileSheet, *fileSheet.fileButton()).left(), edge);
+    EXPECT_EQ(frameIn(fileSheet, *fileSheet.fileFailure()).left(), edge);
+}
+
 TEST_F(CredentialValueSheetTest, SavingAgainWritesTheKeyringAndAsksASignInWithoutAnAccount)
 {
     const QJsonObject item { { u"item"_s, kSheetItem }, { u"entry"_s, u"local-key"_s }, { u"kind"_s, u"token"_s },

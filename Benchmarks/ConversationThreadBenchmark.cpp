@@ -16,8 +16,9 @@
 // A long conversation on the page as a person meets it, over N items of chatter (100 is the
 // anchor), each step's frame painted:
 //   ThreadOpensALongConversation: the thread made over the store, shown and laid out.
-//   ThreadScrollsToTheTop: from the bottom the reader moves to the top, so the page draws 20
-//   earlier items above the 40 it showed and keeps the reader's place.
+//   ThreadScrollsToTheTop: from the bottom the reader pages up to the top (400 Page Ups at
+//   most), the page drawing 20 earlier items above whenever the top nears and keeping the
+//   reader's place; each Page Up is a frame, and the worst and last frames are counters.
 //   ThreadTakesANewMessage: one more message arrives on the store, as a wire line does, and
 //   shows at the bottom.
 #include "Shell/Chat/ConversationStyle.h"
@@ -401,9 +402,10 @@ void ThreadScrollsToTheTop(benchmark::State &state)
         thread.jumpToEnd();
         QApplication::processEvents();
         state.ResumeTiming();
-        // Page Up, a frame each, until the top is reached.
+        // Page Up, a frame each, until the top is reached: each reveal lays out every row
+        // drawn so far, so the frames grow as the page draws more.
         int step = 0;
-        for (; step < 100 && bar->value() > bar->minimum(); ++step) {
+        for (; step < 400 && bar->value() > bar->minimum(); ++step) {
             QElapsedTimer clock;
             clock.start();
             bar->triggerAction(QAbstractSlider::SliderPageStepSub);

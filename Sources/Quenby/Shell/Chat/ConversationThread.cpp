@@ -385,11 +385,17 @@ void ConversationThread::extras(QList<QWidget *> &wanted)
 
 void ConversationThread::order(const QList<QWidget *> &wanted)
 {
+    // Qt lays a shown widget's parent out at once, so each row shown into a laid-out column
+    // would move every row below it: the column is laid out once, after the last piece is in.
+    const bool enabled = m_rows->isEnabled();
+    m_rows->setEnabled(false);
+    bool moved = false;
     // The earlier bar and control stay made while not drawn.
     for (QWidget *piece : { static_cast<QWidget *>(m_earlierBar), static_cast<QWidget *>(m_showEarlier) }) {
         if (!wanted.contains(piece) && m_rows->indexOf(piece) >= 0) {
             m_rows->removeWidget(piece);
             piece->hide();
+            moved = true;
         }
     }
     for (qsizetype i = 0; i < wanted.size(); ++i) {
@@ -401,13 +407,18 @@ void ConversationThread::order(const QList<QWidget *> &wanted)
             m_rows->removeWidget(piece);
         m_rows->insertWidget(int(i), piece);
         piece->show();
+        moved = true;
     }
     while (m_rows->count() > wanted.size()) {
         QLayoutItem *extra = m_rows->takeAt(m_rows->count() - 1);
         if (extra->widget())
             extra->widget()->hide();
         delete extra;
+        moved = true;
     }
+    m_rows->setEnabled(enabled);
+    if (moved)
+        m_rows->activate();
 }
 
 void ConversationThread::updatePill()

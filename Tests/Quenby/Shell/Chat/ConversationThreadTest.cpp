@@ -131,6 +131,16 @@ TEST(ConversationThreadTest, PageDrawsTheNewestFortyAndRevealsTwentyMorePerReque
     more->click();
     EXPECT_EQ(thread->itemRows().size(), 60);
     EXPECT_EQ(thread->state().kept, 1);
+    // The batch is laid out at once, before the event loop runs: every row shown, each below
+    // the one before it.
+    const QList<ThreadRow *> revealed = thread->itemRows();
+    for (qsizetype i = 0; i < revealed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(revealed.at(i)->isVisibleTo(thread.get()));
+        if (i > 0) {
+            EXPECT_GT(revealed.at(i)->geometry().top(), revealed.at(i - 1)->geometry().top());
+        }
+    }
     EXPECT_EQ(more->props().title, u"Show 15 earlier messages"_s);
     thread->showEarlier();
     EXPECT_EQ(thread->itemRows().size(), 75);

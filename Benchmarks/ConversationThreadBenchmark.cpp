@@ -349,6 +349,18 @@ void threadBenchPaint(ConversationThread &thread, QImage &frame)
     thread.scrollArea()->viewport()->render(&painter);
 }
 
+// The thread of `store` on the page, shown at 900 × 700 and laid out.
+std::unique_ptr<ConversationThread> threadBenchPage(const std::shared_ptr<ConversationStore> &store)
+{
+    auto thread = std::make_unique<ConversationThread>(
+        store, ConversationThread::Props { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
+    thread->setAttribute(Qt::WA_DontShowOnScreen);
+    thread->resize(900, 700);
+    thread->show();
+    QApplication::processEvents();
+    return thread;
+}
+
 bool threadBenchHasWidgets(benchmark::State &state)
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
@@ -366,12 +378,7 @@ void ThreadOpensALongConversation(benchmark::State &state)
     auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(state.range(0)));
     QImage frame(900, 700, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
-        thread.setAttribute(Qt::WA_DontShowOnScreen);
-        thread.resize(900, 700);
-        thread.show();
-        QApplication::processEvents();
-        threadBenchPaint(thread, frame);
+        threadBenchPaint(*threadBenchPage(store), frame);
     }
     ConversationStore::disconnectAll();
 }
@@ -384,11 +391,8 @@ void ThreadScrollsToTheTop(benchmark::State &state)
     WorkspaceFont::registerUnbundled();
     bool running = false;
     auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(state.range(0)));
-    ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
-    thread.setAttribute(Qt::WA_DontShowOnScreen);
-    thread.resize(900, 700);
-    thread.show();
-    QApplication::processEvents();
+    const std::unique_ptr<ConversationThread> page = threadBenchPage(store);
+    ConversationThread &thread = *page;
     QImage frame(thread.scrollArea()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = thread.scrollArea()->verticalScrollBar();
     int drawn = 0;
@@ -433,11 +437,8 @@ void ThreadTakesANewMessage(benchmark::State &state)
     bool running = false;
     qint64 n = state.range(0);
     auto store = ConversationStore::seeded(threadBenchSource(running), threadChatter(n));
-    ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
-    thread.setAttribute(Qt::WA_DontShowOnScreen);
-    thread.resize(900, 700);
-    thread.show();
-    QApplication::processEvents();
+    const std::unique_ptr<ConversationThread> page = threadBenchPage(store);
+    ConversationThread &thread = *page;
     QImage frame(thread.scrollArea()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         ++n;

@@ -36,6 +36,22 @@ inline QRect frameIn(const QWidget &root, const QWidget &widget)
     return QRect(widget.mapTo(&root, frame.topLeft()), frame.size());
 }
 
+// Whether `widget`, the band of its ring too, lies across its whole width inside each of its
+// parents up to `root`: a band cut off at a parent's side shows the ring clipped there. (Only
+// across: a scrolled column clips what lies below its view on purpose.)
+inline bool wholeAcrossIn(const QWidget &root, const QWidget &widget)
+{
+    QRect box = widget.geometry();
+    for (const QWidget *parent = widget.parentWidget(); parent; parent = parent->parentWidget()) {
+        if (box.left() < 0 || box.right() > parent->width() - 1)
+            return false;
+        if (parent == &root)
+            return true;
+        box.translate(parent->pos());
+    }
+    return false;
+}
+
 // Lays `root` out at `width` (its height from its layout) the way a window would, without
 // showing it.
 inline void layOut(QWidget &root, int width)

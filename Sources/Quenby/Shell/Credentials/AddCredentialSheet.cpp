@@ -18,6 +18,7 @@
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitSaveBar.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitSegmented.h"
@@ -107,8 +108,8 @@ AddCredentialSheet::AddCredentialSheet(Props props, QWidget *parent)
         head->addLayout(titles, 1);
         column->addLayout(head);
         QWidget *fields = makeFields();
-        fields->setMaximumWidth(int(fieldsWidth));
-        column->addWidget(fields);
+        fields->setMaximumWidth(int(fieldsWidth) + 2 * KitOutsetItem::band(*fields));
+        KitOutsetItem::add(*column, fields);
         column->addStretch(1);
         scroll->setWidget(body);
         layout->addWidget(scroll, 1);
@@ -140,8 +141,12 @@ AddCredentialSheet::AddCredentialSheet(Props props, QWidget *parent)
 QWidget *AddCredentialSheet::makeFields()
 {
     auto *fields = new QWidget();
+    // The fields' rings lie outside their frames: the column holds that band as its own, so a
+    // ring at its edge is not cut.
+    const int band = KitInputFrame::ringBand;
+    KitOutsetItem::reserve(*fields, band);
     auto *column = new QVBoxLayout(fields);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(band, band, band, band);
     column->setSpacing(16);
 
     auto *menus = new QHBoxLayout();

@@ -229,7 +229,8 @@ TEST_F(AddCredentialSheetTest, ASaveThatEndsAfterACancelLeavesTheNextFormAlone)
 }
 
 // The fields with a focus ring (the vault name, the value, the GitHub and file groups) line up
-// with the menus above them, in the page and in the sheet: their ring's band lies outside.
+// with the menus above them, in the page and in the sheet: their ring's band lies outside their
+// frame, and inside what holds them, so the ring is never cut.
 TEST_F(AddCredentialSheetTest, EveryFieldLinesUpWithTheMenusAboveIt)
 {
     for (const bool inPage : { true, false }) {
@@ -244,6 +245,7 @@ TEST_F(AddCredentialSheetTest, EveryFieldLinesUpWithTheMenusAboveIt)
             const QRect frame = frameIn(sheet, *field);
             EXPECT_EQ(frame.left(), kind.left());
             EXPECT_EQ(frame.right(), provider.right());
+            EXPECT_TRUE(wholeAcrossIn(sheet, *field));
         };
         linesUp(sheet.keyField(), "vault name");
         linesUp(sheet.valueField(), "value");

@@ -220,6 +220,7 @@ TEST_F(CredentialValueSheetTest, TheFileChoiceAndItsRefusalLineUpWithAValueField
     const int edge = frameIn(valueSheet, *valueSheet.valueField()).left();
     EXPECT_EQ(frameIn(fileSheet, *fileSheet.fileButton()).left(), edge);
     EXPECT_EQ(frameIn(fileSheet, *fileSheet.fileFailure()).left(), edge);
+    EXPECT_TRUE(wholeAcrossIn(fileSheet, *fileSheet.fileButton()));
 }
 
 TEST_F(CredentialValueSheetTest, SavingAgainWritesTheKeyringAndAsksASignInWithoutAnAccount)

@@ -9,7 +9,6 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/WrapLayout.h"
 #include "Shell/Marketplace/Connections/ConnectionHostChip.h"
@@ -143,7 +142,7 @@ QWidget *mainSettings(ConnectionItemPage &page, const PlatformMcp &server)
             .onSubmit = [&page] { page.submitHost(); } });
         field->setMaximumWidth(320);
         KitIdentity::setIdentifier(*field, u"connection-new-host"_s);
-        KitOutsetItem::add(*hostsColumn, field);
+        hostsColumn->addWidget(field);
         hostsColumn->addWidget(
             mainWords(LibraryWords::hostsHint(), WorkspaceFont::font(12), &WorkspaceTheme::text3, true));
         column->addWidget(hosts);

@@ -20,7 +20,6 @@
 #include "Fakes/Platform/FakeMcpToolsArea.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/RenderSheet.h"
-#include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -406,20 +405,6 @@ TEST_F(ConnectionItemPageTest, HostsAreTrimmedLowerCasedAndAddedOnce)
     EXPECT_EQ(shown.hostChips(), QStringList { u"api.example.com"_s });
     shown.cancelEdit();
     EXPECT_EQ(shown.hostChips(), QStringList { u"db.example.com"_s });
-}
-
-// The new-host field's ring band lies outside its frame: the field lines up with the chips and
-// the words of its section.
-TEST_F(ConnectionItemPageTest, TheNewHostFieldLinesUpWithItsSection)
-{
-    setMcps({ pageConnection(pageFilesJSON(u"[\"db.example.com\"]"_s)) });
-    ConnectionItemPage &shown = loaded(ConnectionItemPage::Item::library(u"files"_s));
-    test::layOut(shown, 1100);
-    auto *section = find(u"connection-settings"_s);
-    auto *field = find<KitField>(u"connection-new-host"_s);
-    ASSERT_NE(section, nullptr);
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(test::frameIn(shown, *field).left(), test::frameIn(shown, *section).left());
 }
 
 TEST_F(ConnectionItemPageTest, ConnectSavesTheConnectionThenSignsInAndAddAppliesTheProfiles)

@@ -231,18 +231,68 @@ bool isAsciiText(unsigned char c)
     return c >= 0x20 && c < 0x7f;
 }
 
-// Where the first run of text in `bytes` changes from ASCII to a character past it or back
-// (the filtered bytes are whole UTF-8 characters, so a byte past ASCII before an ASCII one ends
-// a character, and one from 0xc0 starts one).
-qsizetype sameKindEnd(const char *bytes, qsizetype size)
+// Where the first run of text in `bytes` changes from ASCII to a character past it or back,
+// and whether the byte before that place is text. The filtered bytes are whole UTF-8
+// characters and whole sequences, so a byte past ASCII before an ASCII one ends a character,
+// and one from 0xc0 starts one, but only outside a sequence: a title's characters stay in it,
+// and the ASCII final byte of a sequence (ESC ( c) is no text a mark after it could join.
+struct KindRun
 {
-    for (qsizetype at = 1; at < size; ++at) {
-        const auto before = static_cast<unsigned char>(bytes[at - 1]);
-        const auto next = static_cast<unsigned char>(bytes[at]);
-        if ((before >= 0x80 && isAsciiText(next)) || (isAsciiText(before) && next >= 0xc0))
-            return at;
+    qsizetype end = 0;
+    bool endsInText = false;
+};
+
+KindRun sameKindRun(const char *bytes, qsizetype size)
+{
+    enum class In { text, escape, escapeIntermediate, csi, string, stringEscape };
+    In in = In::text;
+    bool text = false;
+    for (qsizetype at = 0; at < size; ++at) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        switch (in) {
+        case In::text:
+            if (text) {
+                const auto before = static_cast<unsigned char>(bytes[at - 1]);
+                if ((before >= 0x80 && isAsciiText(c)) || (isAsciiText(before) && c >= 0xc0))
+                    return { at, true };
+            }
+            text = c != 0x1b && isTextByte(char(c));
+            if (c == 0x1b)
+                in = In::escape;
+            break;
+        case In::escape:
+            if (c == '[')
+                in = In::csi;
+            else if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_')
+                in = In::string;
+            else if (c >= 0x20 && c < 0x30)
+                in = In::escapeIntermediate;
+            else
+                in = In::text;
+            break;
+        case In::escapeIntermediate:
+            if (c < 0x20 || c >= 0x30)
+                in = In::text;
+            break;
+        case In::csi:
+            if (c == 0x1b)
+                in = In::escape;
+            else if (c >= 0x40)
+                in = In::text;
+            break;
+        case In::string:
+            if (c == 0x07)
+                in = In::text;
+            else if (c == 0x1b)
+                in = In::stringEscape;
+            break;
+        case In::stringEscape:
+            // ESC \ ends the string.
+            in = In::text;
+            break;
+        }
     }
-    return size;
+    return { size, text };
 }
 
 } // namespace
@@ -668,12 +718,18 @@ struct TerminalEngine::Private
         const bool oneKindAWrite = filter.characterSetsChosen();
         while (size > 0) {
             qsizetype piece = pieceEnd(bytes, size);
-            if (oneKindAWrite)
-                piece = sameKindEnd(bytes, piece);
+            // Cut by pieceEnd alone, a piece ends in text or before an escape, so its last
+            // byte says whether text goes on.
+            bool endsInText = isTextByte(bytes[piece - 1]);
+            if (oneKindAWrite) {
+                const KindRun run = sameKindRun(bytes, piece);
+                piece = run.end;
+                endsInText = run.endsInText;
+            }
             const qsizetype skipped = continuesText ? joinedMarks(bytes, piece) : 0;
             if (piece > skipped)
                 vterm_input_write(vt, bytes + skipped, size_t(piece - skipped));
-            continuesText = isTextByte(bytes[piece - 1]);
+            continuesText = endsInText;
             bytes += piece;
             size -= piece;
         }

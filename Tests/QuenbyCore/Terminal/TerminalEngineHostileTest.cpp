@@ -359,6 +359,16 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(readable(engine.screenText()), readable(replacement + u"0\u07ef"_s));
                 EXPECT_EQ(engine.cursor().row, 0);
             } },
+        // Once a set is chosen, the letter that ends ESC ( c, and the letters of a title, are
+        // not text a mark after them joins: the mark stays after the escape, the title whole.
+        { "MarkAfterTheLetterThatEndsAnEscape", { 4, 2 }, { QByteArray("c\xcc\x1b(c\xcc\x81") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[1], 0U); } },
+        { "TitleWithAMarkOnceASetIsChosen", { 3, 3 }, { QByteArray("\x1b(Babc\x1b]0;") + utf8(u"x\u0301y"_s) + "\x07" },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.title()), readable(u"x\u0301y"_s));
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abc"_s));
+            } },
         { "WideCharacterAndMarkInTheLastColumns", { 3, 6 }, { utf8(u"abcd世\u0301x"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');

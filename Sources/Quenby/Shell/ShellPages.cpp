@@ -266,7 +266,11 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     }
     // Built from the window's models and nothing else: the page starts no watch of its own.
     if (section.is(AppSection::Page::needsYou))
-        return new NeedsYouPage({ .platform = &shell.platform(), .boards = &shell.boards(), .shell = &shell });
+        return new NeedsYouPage({ .platform = &shell.platform(),
+            .boards = &shell.boards(),
+            .shell = &shell,
+            // A picture's "2 min ago" reads from the samples' own instant, as the Agents page's do.
+            .clock = AgentsSeedProps::clock() });
     if (section.is(AppSection::Page::platformMerge)) {
         // The page state is fresh for each merge id; the merge model of the merge lives on.
         PlatformModel &platform = shell.platform();

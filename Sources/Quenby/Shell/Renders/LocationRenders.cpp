@@ -58,6 +58,13 @@ std::unique_ptr<QWidget> locationOnGround(QWidget *view, bool fill)
     return ground;
 }
 
+// The samples' own instant, which their times are set from: a picture reads "12 s", not the
+// days since, on whatever day it is drawn.
+std::shared_ptr<Clock> locationClock()
+{
+    return Clock::still(LocationSamples::now());
+}
+
 void locationShell(Scene::Parts &parts)
 {
     parts.workspace = std::make_unique<AgentWorkspace>();
@@ -96,7 +103,8 @@ Scene locationAgentPage(Scene scene, const PlatformAgent &agent)
         .shell = nullptr,
         .thisMac = scene.parts->thisMac.get(),
         .files = AgentsRenderSeed::current().files,
-        .liveTerminal = true });
+        .liveTerminal = true,
+        .clock = locationClock() });
     scene.view = locationOnGround(page, true);
     scene.size = pageSize;
     return scene;
@@ -111,7 +119,7 @@ Scene locationMoveSheet(Scene scene, PlatformAgent agent, std::optional<QString>
         .preselected = std::nullopt,
         .openMerge = merge ? std::function<void(QString)>([](const QString &) {}) : std::function<void(QString)>(),
         .close = [] {},
-        .clock = Clock::still(LocationSamples::now()) });
+        .clock = locationClock() });
     scene.view = locationOnGround(sheet, true);
     return scene;
 }
@@ -164,7 +172,8 @@ Scene scene(QStringView name)
         parts.platform = LocationSamples::platform();
         parts.thisMac = LocationSamples::thisMac(LocationSamples::ready());
         locationShell(parts);
-        auto *page = new PlatformAgentsPage({ .model = &parts.shell->platform(), .shell = parts.shell.get() });
+        auto *page = new PlatformAgentsPage(
+            { .model = &parts.shell->platform(), .shell = parts.shell.get(), .clock = locationClock() });
         made.view = locationOnGround(page, true);
         made.size = agentsSize;
         return made;
@@ -192,13 +201,15 @@ Scene scene(QStringView name)
             .done = [] {},
             .board = std::nullopt,
             .profile = std::nullopt,
-            .initial = initial });
+            .initial = initial,
+            .clock = locationClock() });
         made.view = locationOnGround(sheet, true);
         return made;
     }
     if (name == u"presync-move") {
         parts.platform = PlatformSamples::presyncModel(true);
-        return locationMoveSheet(std::move(made), PlatformSamples::presyncMovedAgent(), locationDevice.toString(), false);
+        return locationMoveSheet(
+            std::move(made), PlatformSamples::presyncMovedAgent(), locationDevice.toString(), false);
     }
     // The move sheets.
     const bool folder = name.startsWith(u"move-folder");
@@ -225,8 +236,8 @@ bool render(const QStringList &arguments)
     Scene made = scene(asked->scene);
     if (!made.view)
         return false;
-    LaunchRender::writeQuietly(*made.view, made.size ? std::optional<QSizeF>(QSizeF(*made.size)) : std::nullopt,
-        asked->dark, asked->output);
+    LaunchRender::writeQuietly(
+        *made.view, made.size ? std::optional<QSizeF>(QSizeF(*made.size)) : std::nullopt, asked->dark, asked->output);
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "Support/Clock.h"
 
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Agent/PlatformAgentPage.h"
+#include "Shell/Agents/PlatformAgentsPage.h"
+#include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 
 #include "Support/LaneSceneRuns.h"
@@ -98,6 +101,29 @@ TEST(LocationRendersTest, TheMoveScenesFollowTheirMoveOnTheAgentTheyName)
     EXPECT_EQ(LocationRenders::scene(u"location").size, std::optional<QSize>(QSize(1040, 620)));
     EXPECT_EQ(LocationRenders::scene(u"agents-local").size, std::optional<QSize>(QSize(1180, 640)));
     EXPECT_EQ(LocationRenders::scene(u"move-folder-x").view, nullptr);
+}
+
+// Every page of the lane words its times against the samples' still clock, so the Agents list
+// reads "12 s" and the launch sheet's profiles "2 min ago" on every run, not the days since
+// the samples' date.
+template<typename View> void expectSampleClock(QStringView name)
+{
+    SCOPED_TRACE(name.toString().toStdString());
+    const LocationRenders::Scene scene = LocationRenders::scene(name);
+    ASSERT_NE(scene.view, nullptr);
+    const QList<View *> views = scene.view->findChildren<View *>();
+    ASSERT_EQ(views.size(), 1);
+    ASSERT_NE(views.first()->props().clock, nullptr);
+    EXPECT_EQ(views.first()->props().clock->now(), LocationSamples::now());
+}
+
+TEST(LocationRendersTest, ThePagesReadTheirTimesFromTheSamplesInstant)
+{
+    expectSampleClock<PlatformAgentsPage>(u"agents-local");
+    expectSampleClock<PlatformAgentPage>(u"location");
+    expectSampleClock<PlatformAgentPage>(u"presync");
+    expectSampleClock<LaunchSheet>(u"new-agent");
+    expectSampleClock<LaunchSheet>(u"new-agent-unset");
 }
 
 TEST(LocationRendersTest, TheExecutableDrawsEverySceneAtItsFixedOrFittingSize)

@@ -9,19 +9,22 @@
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/PrivacySettingsView.h"
 #include "Settings/SettingsView.h"
+#include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
-#include "Shell/Agents/Renders/AgentsRenderSeed.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/NeedsYou/NeedsYouCard.h"
+#include "Shell/NeedsYou/NeedsYouPage.h"
 #include "Shell/ProfileFooter.h"
 #include "Shell/Profiles/ProfilesPage.h"
 #include "Shell/Renders/PlatformSamples.h"
 #include "Shell/ShellPageStack.h"
 #include "Shell/SignedInShell.h"
+#include "Support/Clock.h"
 
 #include "Quenby/Shell/SampleShellPlatform.h"
 
@@ -208,6 +211,25 @@ TEST(SampleShellTest, APicturesTimesReadFromTheSamplesInstantUnlessItsLaneFixedO
         EXPECT_EQ(AgentsRenderSeed::current().now, c.before) << "as it was before the window";
         AgentsRenderSeed::reset();
     }
+}
+
+// The Needs you cards of a picture say how long ago each agent asked from the samples' own
+// instant ("2 min ago"), not from the day the picture is drawn ("84 d ago").
+TEST(SampleShellTest, TheNeedsYouCardsWordTheirTimesFromTheSamplesInstant)
+{
+    AgentsRenderSeed::reset();
+    SampleShellScene scene;
+    SampleShell::Inputs inputs = scene.inputs();
+    inputs.section = AppSection::of(AppSection::Page::needsYou);
+    SampleShell sample(std::move(inputs));
+    auto *page = qobject_cast<NeedsYouPage *>(sampleShellPage(sample));
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->cards().isEmpty());
+    for (const NeedsYouCard *card : page->cards()) {
+        ASSERT_NE(card->props().clock, nullptr) << card->props().agent.name.toStdString();
+        EXPECT_EQ(card->props().clock->now(), PlatformSamples::now());
+    }
+    AgentsRenderSeed::reset();
 }
 
 } // namespace

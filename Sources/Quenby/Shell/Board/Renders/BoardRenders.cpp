@@ -284,7 +284,9 @@ BoardRenderCard boardRenderCardOf(const PlatformAgent &agent, const QList<Platfo
     // browsed, as a board whose agents have files does.
     made.board = &BoardSamples::seedBoard(
         sampleBoard.toString(), *made.platform, { agent }, 1, CanvasPoint { 0, 0 }, std::nullopt, files);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The samples' own instant, which their times are set from: a picture reads the same on
+    // any day it is drawn.
+    const QDateTime &now = BoardSamples::now();
     const std::optional<PlatformDevice> &device = made.thisMac->device();
     made.content = AgentCardContent::of(agent, *made.board, *made.platform, made.thisMac->status(), made.store.get(),
         { .boards = BoardSamples::boards(),
@@ -330,7 +332,7 @@ AgentCard *boardRenderAgentCard(const BoardRenderCard &made, bool menuShown, con
 
 bool boardRenderCardState(const LaunchRender::Request &request, const QString &name)
 {
-    const std::optional<CardScene> scene = cardScene(name, QDateTime::currentDateTimeUtc());
+    const std::optional<CardScene> scene = cardScene(name, BoardSamples::now());
     if (!scene)
         return LaunchRender::placeholder(request, unknownCardOwner.toString());
     const ScopedAppearance appearance(request.dark ? Appearance::dark : Appearance::light);
@@ -363,7 +365,7 @@ bool boardRenderCardState(const LaunchRender::Request &request, const QString &n
 
     ShellGround ground;
     AgentCard *card = boardRenderAgentCard(made, false,
-        { .now = scene->clock,
+        { .now = scene->clock.value_or(BoardSamples::now()),
             .dictation = dictation ? dictation->chatDictation() : nullptr,
             .listening = scene->listening,
             .micHovered = scene->micHovered });

@@ -99,6 +99,18 @@ std::optional<QRect> bounds(TourTarget target)
     return QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
 }
 
+// Whether `widget` and every panel holding it, up to `window`, have a size: a panel folded to
+// no width or height (the sidebar collapsed out of the window) holds its children unhidden
+// but out of sight. A row scrolled out of its list still counts, as its list can bring it in.
+bool unfolded(const QWidget &window, const QWidget &widget)
+{
+    for (const QWidget *at = &widget; at && at != &window; at = at->parentWidget()) {
+        if (at->width() <= 0 || at->height() <= 0)
+            return false;
+    }
+    return true;
+}
+
 Frames frames(const QWidget &window)
 {
     Frames found;
@@ -107,7 +119,8 @@ Frames frames(const QWidget &window)
         QList<qsizetype> bestPath;
         for (const QPointer<QWidget> &held : entry.value()) {
             const QWidget *candidate = held.data();
-            if (!candidate || (candidate != &window && !candidate->isVisibleTo(&window)))
+            if (!candidate
+                || (candidate != &window && (!candidate->isVisibleTo(&window) || !unfolded(window, *candidate))))
                 continue;
             QList<qsizetype> path = treePath(window, candidate);
             if (path.isEmpty() && candidate != &window)

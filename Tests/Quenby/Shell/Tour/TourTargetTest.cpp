@@ -98,8 +98,16 @@ TEST(TourTargetTest, AHiddenPageACollapsedSidebarOrAnotherWindowGiveNoEntry)
     EXPECT_FALSE(frames.contains(TourTarget::agentPanel));
     EXPECT_FALSE(frames.contains(TourTarget::agentsRow));
 
-    // A destroyed widget is forgotten.
+    // Folded to no width or height, the sidebar shows none of its rows, hidden or not.
     sidebar->show();
+    for (const QSize folded : { QSize(232, 0), QSize(0, 600) }) {
+        sidebar->resize(folded);
+        EXPECT_FALSE(TourTargets::frames(*window.root).contains(TourTarget::agentsRow)) << folded.width();
+    }
+    sidebar->resize(232, 600);
+    EXPECT_EQ(TourTargets::frames(*window.root).value(TourTarget::agentsRow), QRect(8, 60, 216, 34));
+
+    // A destroyed widget is forgotten.
     delete row;
     EXPECT_FALSE(TourTargets::frames(*window.root).contains(TourTarget::agentsRow));
 }

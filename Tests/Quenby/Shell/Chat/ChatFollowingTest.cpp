@@ -171,14 +171,18 @@ TEST_F(ChatFollowingTest, NearTheTopItAsksForEarlierRowsOnceAndKeepsTheShownRows
     EXPECT_EQ(askedForEarlier, 0) << "moving down does not ask";
     scrollTo(500);
     EXPECT_EQ(askedForEarlier, 1);
-    const int before = fromEnd();
-    // Further up before the batch arrives asks nothing more.
+    // Further up before the batch arrives (a Page Up more) asks nothing more, and the batch
+    // keeps the place the reader moved to, not the one they asked from.
     scrollTo(450);
     EXPECT_EQ(askedForEarlier, 1);
+    scrollTo(50);
+    EXPECT_EQ(askedForEarlier, 1);
+    const int moved = fromEnd();
     kept = m_following->noted();
     apply();
     setContent(4000);
-    EXPECT_EQ(fromEnd(), before) << "the distance held from the request";
+    EXPECT_EQ(fromEnd(), moved) << "the reader's last move up was undone";
+    EXPECT_EQ(bar().value(), 550);
 
     // Without earlier rows left there is nothing to ask for.
     earlierLeft = false;

@@ -238,6 +238,7 @@ void BoardsSidebarGroup::refresh()
         std::shared_ptr<Slot> &slot = m_slots[each.id];
         if (!slot) {
             slot = std::make_shared<Slot>();
+            slot->failure = makeFailure(m_rows);
             relay = true;
         }
         const QWidget *before = slot->main();
@@ -270,8 +271,7 @@ void BoardsSidebarGroup::refresh()
         for (const QString &id : m_order) {
             const std::shared_ptr<Slot> &slot = m_slots[id];
             column->addItem(new KitOutsetItem(slot->main()));
-            if (slot->failure)
-                column->addWidget(slot->failure);
+            column->addWidget(slot->failure);
             slot->main()->show();
         }
     }
@@ -354,18 +354,7 @@ void BoardsSidebarGroup::refreshSlot(Slot &slot, const BoardsSidebar::Row &row)
         slot.trailing = trailing;
     }
     slot.shown = row;
-    // A board's failure line is made when it first has a failure to show: an account of
-    // thousands of boards would otherwise lay out and paint past as many hidden lines.
-    if (!slot.failure && m_shell->boards().failures().contains(row.id)) {
-        slot.failure = makeFailure(m_rows);
-        // Under its row at once, so it is laid out where it shows; a row not in the column
-        // yet is put there with its line by the relay that follows.
-        auto *column = static_cast<QVBoxLayout *>(m_rows->layout());
-        if (const int at = column->indexOf(slot.main()); at >= 0)
-            column->insertWidget(at + 1, slot.failure);
-    }
-    if (slot.failure)
-        showFailure(slot.failure, row.id, true);
+    showFailure(slot.failure, row.id, true);
 }
 
 void BoardsSidebarGroup::makeRow(Slot &slot, const QString &board)

@@ -84,15 +84,17 @@ void ChatFollowing::readOnce()
 
 void ChatFollowing::respond(const std::optional<Reading> &old, const Reading &now)
 {
-    // The reader moved on before the rows above came (a Page Up more): the place to keep is
-    // the one they are at now, or the rows' arrival would undo the move.
-    if (m_holding && old && now.contentHeight == old->contentHeight)
-        m_holding = now.remaining();
-    // The rows above were inserted: put the view back at the same distance from the end.
-    if (m_holding && old && now.contentHeight != old->contentHeight) {
-        const double holding = *std::exchange(m_holding, std::nullopt);
-        scrollTo(std::max(now.contentHeight - now.visibleHeight - holding, 0.0));
-        return;
+    if (m_holding && old) {
+        // The reader moved on before the rows above came (a Page Up more): the place to keep
+        // is the one they are at now, or the rows' arrival would undo the move.
+        if (now.contentHeight == old->contentHeight) {
+            m_holding = now.remaining();
+        } else {
+            // The rows above were inserted: put the view back at the same distance from the end.
+            const double holding = *std::exchange(m_holding, std::nullopt);
+            scrollTo(std::max(now.contentHeight - now.visibleHeight - holding, 0.0));
+            return;
+        }
     }
 
     if (m_follow.observe(now.offset, now.contentHeight, now.visibleHeight))

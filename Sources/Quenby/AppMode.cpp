@@ -108,9 +108,10 @@ std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, c
     return std::nullopt;
 }
 
-// Flags some mode or the launch answers, whatever count of arguments follows them: a known
-// flag with the wrong count launches, as it always has; only a flag nobody answers is a
-// mistake. Each with its words for the usage text, in the text's order.
+// Flags some mode or the launch answers, each with its words for the usage text, in the text's
+// order. A mode's flag given in any other form than its own (a word short, a word over, after
+// another flag) is a mistake said aloud: run as a launch it would hand off to a running copy,
+// or open the window, having done nothing it was asked.
 struct AppModeOwnFlag
 {
     QStringView flag;
@@ -175,14 +176,32 @@ const AppModeFlagFamily appModeFlagFamilies[] = {
         u"draw the whole window over sample data to a PNG file, WORDS as for --render-shell-platform" },
 };
 
-bool appModeKnowsFlag(const QString &program, const QString &flag)
+// The form a flag decide() answers is given in, as the usage text writes it; empty for the
+// launch's own switches, which stand anywhere and alone; none for a flag nobody answers.
+std::optional<QString> appModeFormOf(const QString &program, const QString &flag)
 {
-    const QList<AppMode::AcceptedFlag> accepted = AppMode::acceptedFlags();
-    return std::any_of(accepted.begin(), accepted.end(),
-               [&flag](const AppMode::AcceptedFlag &known) {
-                   return known.prefix ? flag.startsWith(known.flag) : flag == known.flag;
-               })
-        || RenderLane::claiming({ program, flag, u"x"_s }).has_value();
+    const QString call = u"larkwell "_s;
+    for (const AppModeOwnFlag &own : appModeOwnFlags) {
+        if (flag == own.flag)
+            return own.section == AppModeUsageSection::launch ? QString() : call + own.flag + own.takes;
+    }
+    for (const std::span<const AppModeTableRow> rows : { std::span<const AppModeTableRow>(appModeDictationChecks),
+             std::span<const AppModeTableRow>(appModeChecksAfterPermissions),
+             std::span<const AppModeTableRow>(appModeChecksAfterLanes) }) {
+        for (const AppModeTableRow &row : rows) {
+            if (row.prefix ? flag.startsWith(row.flag) : flag == row.flag)
+                return call + row.flag + row.takes;
+        }
+    }
+    for (const AppModeFlagFamily &family : appModeFlagFamilies) {
+        if (flag.startsWith(family.prefix))
+            return call + family.usage;
+    }
+    if (AppMode::previewFlags().contains(flag))
+        return call + flag + u" FILE"_s;
+    if (RenderLane::claiming({ program, flag, u"x"_s }))
+        return call + LaunchRender::flagPrefix + u"LANE[-SCENE]-light|dark FILE"_s;
+    return std::nullopt;
 }
 
 // `text` from column `indent`, broken between words so no line passes `width` columns.
@@ -325,7 +344,7 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { AppModeKind::CommandsCapability };
     // The command-line tool, from the command shim ("--larkwell", the folder, the words) or
     // the older pod commands ("--cloud", one word, an optional folder; anything after that is
-    // ignored). Either flag alone is no tool run.
+    // ignored). Either flag alone is no tool run, and is refused with the launch's flags.
     if (arguments.size() >= 3 && arguments.at(1) == u"--cloud"_s) {
         const QString word = arguments.at(2);
         return { .kind = AppModeKind::CommandLine,
@@ -406,23 +425,31 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { .kind = AppModeKind::SampleBoard };
 
     // The whole window over sample data, then the fixed previews: exactly the flag and its
-    // file, tested after every other mode; any other count launches.
+    // file, tested after every other mode; any other count is refused with the launch's flags.
     if (count == 3
         && (arguments.at(1).startsWith(ShellRender::platformFlag) || arguments.at(1).startsWith(ShellRender::workspaceFlag)))
         return { .kind = AppModeKind::RenderShell, .output = arguments.at(2), .flag = arguments.at(1) };
     if (count == 3 && previewFlags().contains(arguments.at(1)))
         return { .kind = AppModeKind::RenderPreview, .output = arguments.at(2), .flag = arguments.at(1) };
 
+    // The window check: exactly its flag and a report, checked beside the window's own start.
+    const bool windowCheck = count == 3 && arguments.at(1) == u"--check-window"_s && !arguments.at(2).isEmpty();
+
     // A normal launch: the flags it honours may stand anywhere after the program. A mistyped
-    // flag says so instead of starting the whole application silently; single-dash options
-    // are Qt's own ("-platform", "-style") and words without dashes are the desktop's.
-    const QStringList flags = arguments.mid(1);
+    // flag, or a mode's flag in a form no mode took, says so instead of starting the whole
+    // application silently; single-dash options are Qt's own ("-platform", "-style") and
+    // words without dashes are the desktop's.
+    const QStringList flags = arguments.mid(windowCheck ? 3 : 1);
     for (const QString &flag : flags) {
-        if (flag.startsWith(u"--"_s) && !appModeKnowsFlag(arguments.value(0), flag))
+        if (!flag.startsWith(u"--"_s))
+            continue;
+        const std::optional<QString> form = appModeFormOf(arguments.value(0), flag);
+        if (!form)
             return { .kind = AppModeKind::UsageError, .problem = u"Unknown option "_s + flag + u'.' };
+        if (!form->isEmpty())
+            return { .kind = AppModeKind::UsageError, .problem = flag + u" is used as: "_s + *form + u'.' };
     }
     const bool preview = flags.contains(u"--workspace-preview"_s);
-    const bool windowCheck = flags.contains(u"--check-window"_s);
     AppMode mode { AppModeKind::Application };
     mode.launch = {
         .activateServices = !preview && !windowCheck,
@@ -430,7 +457,7 @@ AppMode AppMode::decide(const QStringList &arguments)
         .prepareLaunch = !windowCheck,
         .menuBarOnly = flags.contains(u"--menu-bar-only"_s),
         .openSettings = flags.contains(u"--settings"_s),
-        .windowCheckReport = count == 3 && arguments.at(1) == u"--check-window"_s ? arguments.at(2) : QString(),
+        .windowCheckReport = windowCheck ? arguments.at(2) : QString(),
         .signedOutScreen = !preview && !windowCheck,
     };
     return mode;

@@ -20,8 +20,8 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--cloud-capability"_s, u"extra"_s }, AppModeKind::CloudCapability },
         { { u"larkwell"_s, u"--larkwell-commands-v2"_s }, AppModeKind::CommandsCapability },
         { { u"larkwell"_s, u"--help"_s }, AppModeKind::Help },
-        { { u"larkwell"_s, u"--help"_s, u"x"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"x"_s, u"--cloud-capability"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--help"_s, u"x"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"x"_s, u"--cloud-capability"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--Cloud-Capability"_s }, AppModeKind::UsageError },
         // The desktop starts the callback copy with exactly the address.
         { { u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback?code=1&state=2"_s }, AppModeKind::SignInCallback },
@@ -43,60 +43,60 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--import-provider"_s, u""_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u""_s }, AppModeKind::UsageError },
-        { { u"larkwell"_s, u"x"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-permissions"_s }, AppModeKind::CheckPermissions },
         { { u"larkwell"_s, u"--check-permissions"_s, u"r.json"_s }, AppModeKind::CheckPermissions },
-        { { u"larkwell"_s, u"--check-permissions"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-login-item"_s, u"r.json"_s }, AppModeKind::CheckLoginItem },
-        { { u"larkwell"_s, u"--check-login-item"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-login-item"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-shell"_s, u"r.json"_s }, AppModeKind::CheckShell },
-        { { u"larkwell"_s, u"--check-shell"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-shell"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-shell"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-shell"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--refresh-login-item"_s, u"r.json"_s }, AppModeKind::RefreshLoginItem },
-        { { u"larkwell"_s, u"--refresh-login-item"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--refresh-login-item"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s }, AppModeKind::CheckCaptureStart },
-        { { u"larkwell"_s, u"--check-capture-start"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-capture-start"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s }, AppModeKind::RenderChatLatest },
         { { u"larkwell"_s, u"--check-chat-scroll"_s, u"r.json"_s }, AppModeKind::CheckChatScroll },
         { { u"larkwell"_s, u"--check-chat-smooth"_s, u"r.json"_s }, AppModeKind::CheckChatSmooth },
         { { u"larkwell"_s, u"--check-chat-listen"_s, u"r.json"_s }, AppModeKind::CheckChatListen },
         { { u"larkwell"_s, u"--check-chat-typing"_s, u"r.json"_s }, AppModeKind::CheckChatTyping },
         // The chat's checks and render take exactly their one path, and match whole flags.
-        { { u"larkwell"_s, u"--check-chat-typing"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-chat-typing"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-chat-scrolling"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-chat"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s }, AppModeKind::CheckBoardPan },
         { { u"larkwell"_s, u"--check-board-back"_s, u"r.json"_s }, AppModeKind::CheckBoardBack },
         { { u"larkwell"_s, u"--check-board-hits"_s, u"r.json"_s }, AppModeKind::CheckBoardHits },
-        // Without exactly its report the flag is no check at all.
-        { { u"larkwell"_s, u"--check-board-hits"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        // Without exactly its report the flag is no check at all, and no launch either.
+        { { u"larkwell"_s, u"--check-board-hits"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-board-back-x"_s, u"r.json"_s }, AppModeKind::UsageError },
         // The board's check comes after every render lane, and takes its report alone.
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s }, AppModeKind::CheckBoard },
         { { u"larkwell"_s, u"--check-profile-typing"_s, u"r.json"_s }, AppModeKind::CheckProfileTyping },
-        { { u"larkwell"_s, u"--check-profile-typing"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-profile-typing"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-market-cache"_s, u"r.json"_s }, AppModeKind::CheckMarketCache },
         { { u"larkwell"_s, u"--check-market-typing"_s, u"r.json"_s }, AppModeKind::CheckMarketTyping },
-        { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
-        { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--export-branding"_s, u"brand"_s }, AppModeKind::ExportBranding },
         { { u"larkwell"_s, u"--export-branding"_s, u"brand"_s, u"x"_s }, AppModeKind::ExportBranding },
         { { u"larkwell"_s, u"--export-branding"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--export-branding"_s, u""_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s }, AppModeKind::RenderDMGBackground },
-        // Any other count is not this mode: the other modes have their turn.
-        { { u"larkwell"_s, u"--render-dmg-background"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s, u"x"_s }, AppModeKind::Application },
+        // Any other count is not this mode, and no launch either.
+        { { u"larkwell"_s, u"--render-dmg-background"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-settings-pane-updates-light"_s, u"520"_s, u"p.png"_s },
             AppModeKind::RenderSettingsPane },
-        { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-tour-welcome-light"_s, u"w.png"_s }, AppModeKind::RenderTour },
         { { u"larkwell"_s, u"--render-tour-opening-gif"_s, u"o.gif"_s }, AppModeKind::RenderTour },
         { { u"larkwell"_s, u"--render-tour-"_s, u"o.png"_s }, AppModeKind::RenderTour },
@@ -104,12 +104,12 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--render-tour-welcome"_s, u"w.png"_s, u"x"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-tour"_s, u"w.png"_s }, AppModeKind::UsageError },
         // The tool needs its flag and at least one more word.
-        { { u"larkwell"_s, u"--larkwell"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--larkwell"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::CommandLine },
         { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::CommandLine },
-        { { u"larkwell"_s, u"--cloud"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--cloud"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s }, AppModeKind::CommandLine },
-        { { u"larkwell"_s, u"x"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::UsageError },
         // Only the tool's verbs, exactly, as the first word; other words are the desktop's.
         { { u"larkwell"_s, u"LS"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"x"_s, u"ls"_s }, AppModeKind::Application },
@@ -119,21 +119,78 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--larkwell"_s, u"--check-permissions"_s }, AppModeKind::CommandLine },
         { { u"larkwell"_s, u"--larkwell"_s, u"com.ostwyn.quenby:/oauth/callback"_s }, AppModeKind::CommandLine },
         // A flag no mode answers is a mistake said aloud (the mistyped ones above among them),
-        // wherever it stands; a known flag with the wrong count, Qt's single-dash options and
-        // plain words still launch.
+        // wherever it stands, and so is a mode's flag with the wrong count or in another place;
+        // the launch's own switches, Qt's single-dash options and plain words still launch.
         { { u"larkwell"_s, u"--check-refresh-login-item"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-refresh-login-item"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-onyl"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"x"_s, u"--"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-window"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--render-launch-kit-light"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-window"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-launch-kit-light"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"-platform"_s, u"offscreen"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"x"_s, u"y"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         EXPECT_EQ(AppMode::decide(c.arguments).kind, c.kind);
+    }
+}
+
+// A mode's flag in any form but its own would launch: beside a running copy it would hand off
+// and end with 0 having checked or drawn nothing, and alone it would open the window and never
+// end. Every such form is a usage error that names the form the flag takes.
+TEST(AppModeTest, AModesFlagInAnyOtherFormIsAUsageErrorNamingItsForm)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QString form;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s, u"--check-window"_s }, u"larkwell --check-window FILE"_s },
+        { { u"larkwell"_s, u"--check-window"_s, u""_s }, u"larkwell --check-window FILE"_s },
+        { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s, u"x"_s }, u"larkwell --check-window FILE"_s },
+        { { u"larkwell"_s, u"--settings"_s, u"--check-window"_s, u"w.json"_s }, u"larkwell --check-window FILE"_s },
+        { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s, u"--settings"_s }, u"larkwell --check-window FILE"_s },
+        { { u"larkwell"_s, u"--check-board"_s }, u"larkwell --check-board FILE"_s },
+        { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, u"larkwell --check-board FILE"_s },
+        { { u"larkwell"_s, u"--menu-bar-only"_s, u"--check-shell"_s, u"r.json"_s }, u"larkwell --check-shell FILE"_s },
+        { { u"larkwell"_s, u"--check-input-startup"_s }, u"larkwell --check-input-startup FILE"_s },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"a"_s, u"b"_s }, u"larkwell --check-permissions [FILE]"_s },
+        { { u"larkwell"_s, u"--check-cloud-dictation"_s, u"a.wav"_s, u"r.json"_s },
+            u"larkwell --check-cloud-dictation AUDIO ADDRESS FILE"_s },
+        { { u"larkwell"_s, u"--interaction-fixture"_s }, u"larkwell --interaction-fixture FOLDER"_s },
+        { { u"larkwell"_s, u"--render-chat-latest"_s }, u"larkwell --render-chat-latest FOLDER"_s },
+        { { u"larkwell"_s, u"--render-dmg-background"_s }, u"larkwell --render-dmg-background FILE"_s },
+        { { u"larkwell"_s, u"--render-settings-pane-general-"_s, u"p.png"_s },
+            u"larkwell --render-settings-pane[-TAB-][STATE-][light] WIDTH FILE"_s },
+        { { u"larkwell"_s, u"--render-workspace-platform-needs"_s }, u"larkwell --render-workspace[-WORDS] FILE"_s },
+        { { u"larkwell"_s, u"--render-dark"_s, u"a.png"_s, u"b.png"_s }, u"larkwell --render-dark FILE"_s },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s },
+            u"larkwell --render-launch-LANE[-SCENE]-light|dark FILE"_s },
+        { { u"larkwell"_s, u"--larkwell"_s }, u"larkwell --larkwell FOLDER [VERB...]"_s },
+        { { u"larkwell"_s, u"--settings"_s, u"--sample-board"_s }, u"larkwell --sample-board [--dark] [--fresh]"_s },
+        { { u"larkwell"_s, u"--help"_s, u"x"_s }, u"larkwell --help"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const AppMode mode = AppMode::decide(c.arguments);
+        EXPECT_EQ(mode.kind, AppModeKind::UsageError);
+        EXPECT_TRUE(mode.problem.contains(c.form)) << mode.problem.toStdString();
+        EXPECT_TRUE(mode.launch.windowCheckReport.isEmpty());
+    }
+    // Whatever a flag takes, after one of the launch's switches it is never a launch: each flag
+    // the decision answers, other than those switches, in second place.
+    const QStringList launchSwitches { u"--menu-bar-only"_s, u"--settings"_s, u"--workspace-preview"_s };
+    for (const AppMode::AcceptedFlag &known : AppMode::acceptedFlags()) {
+        if (launchSwitches.contains(known.flag))
+            continue;
+        SCOPED_TRACE(known.flag.toStdString());
+        const QString flag = known.prefix ? known.flag + u"dark"_s : known.flag;
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--settings"_s, flag, u"a"_s });
+        EXPECT_EQ(mode.kind, AppModeKind::UsageError);
+        EXPECT_TRUE(mode.problem.startsWith(flag + u" is used as: larkwell "_s)) << mode.problem.toStdString();
     }
 }
 
@@ -182,10 +239,10 @@ TEST(AppModeTest, APreviewFlagTakesExactlyItsFileAndComesAfterEveryOtherMode)
         EXPECT_EQ(mode.kind, AppModeKind::RenderPreview);
         EXPECT_EQ(mode.flag, flag);
         EXPECT_EQ(mode.output, u"out/p.png"_s);
-        // Any other count is no preview: it falls through to a normal launch.
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag }).kind, AppModeKind::Application);
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag, u"p.png"_s, u"x"_s }).kind, AppModeKind::Application);
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"x"_s, flag, u"p.png"_s }).kind, AppModeKind::Application);
+        // Any other count, or another place, draws nothing and says so.
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag }).kind, AppModeKind::UsageError);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag, u"p.png"_s, u"x"_s }).kind, AppModeKind::UsageError);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"x"_s, flag, u"p.png"_s }).kind, AppModeKind::UsageError);
     }
     struct Case
     {
@@ -222,9 +279,9 @@ TEST(AppModeTest, TheShellRenderTakesItsFlagsWithExactlyOneFileBeforeThePreviews
         { { u"larkwell"_s, u"--render-shell-platform"_s, u"s.png"_s }, AppModeKind::RenderShell },
         { { u"larkwell"_s, u"--render-shell-platform-agents-dark-compact"_s, u"s.png"_s }, AppModeKind::RenderShell },
         { { u"larkwell"_s, u"--render-workspace-settings-updates-"_s, u"s.png"_s }, AppModeKind::RenderShell },
-        // Only the exact count draws; the flag alone or with more launches.
-        { { u"larkwell"_s, u"--render-workspace"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--render-workspace"_s, u"s.png"_s, u"x"_s }, AppModeKind::Application },
+        // Only the exact count draws; the flag alone or with more is refused.
+        { { u"larkwell"_s, u"--render-workspace"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-workspace"_s, u"s.png"_s, u"x"_s }, AppModeKind::UsageError },
         // A word that only resembles the flags draws nothing: it is an unknown option.
         { { u"larkwell"_s, u"--render-shell"_s, u"s.png"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--Render-Workspace"_s, u"s.png"_s }, AppModeKind::UsageError },
@@ -260,7 +317,7 @@ TEST(AppModeTest, TheSampleBoardTakesAnyWordsAfterItsFlagButOnlyInFirstPlace)
         { { u"larkwell"_s, u"--dark"_s, u"--sample-board"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--Sample-Board"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--sample-boards"_s }, AppModeKind::UsageError },
-        { { u"larkwell"_s, u"x"_s, u"--sample-board"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"--sample-board"_s }, AppModeKind::UsageError },
         // Earlier modes keep their turn.
         { { u"larkwell"_s, u"--cloud-capability"_s, u"--sample-board"_s }, AppModeKind::CloudCapability },
         { { u"larkwell"_s, u"--check-permissions"_s, u"--sample-board"_s }, AppModeKind::CheckPermissions },
@@ -343,23 +400,12 @@ TEST(AppModeTest, NormalLaunchReadsItsSwitchesAnywhereAfterTheProgram)
         { { u"larkwell"_s }, {} },
         { { u"larkwell"_s, u"--workspace-preview"_s },
             { .activateServices = false, .activateShortcuts = true, .prepareLaunch = true, .signedOutScreen = false } },
-        { { u"larkwell"_s, u"--check-window"_s },
-            { .activateServices = false,
-                .activateShortcuts = false,
-                .prepareLaunch = false,
-                .signedOutScreen = false } },
         { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, { .menuBarOnly = true, .openSettings = true } },
         { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s },
             { .activateServices = false,
                 .activateShortcuts = false,
                 .prepareLaunch = false,
                 .windowCheckReport = u"w.json"_s,
-                .signedOutScreen = false } },
-        // With anything more it is a launch with the switches off, and no check.
-        { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s, u"x"_s },
-            { .activateServices = false,
-                .activateShortcuts = false,
-                .prepareLaunch = false,
                 .signedOutScreen = false } },
         // The program path is never read as a flag.
         { { u"--menu-bar-only"_s }, {} },
@@ -402,12 +448,12 @@ TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
         { { u"larkwell"_s, u"--render-shell-platform-folder-confirm-dark"_s, u"f.png"_s }, AppModeKind::RenderShell,
             {} },
         { { u"larkwell"_s, u"--render-shell-platform-this-mac-devices"_s, u"f.png"_s, u"x"_s },
-            AppModeKind::Application, {} },
+            AppModeKind::UsageError, {} },
         // Without its appearance the flag is no lane's: an unknown option.
         { { u"larkwell"_s, u"--render-launch-kit"_s, u"kit.png"_s }, AppModeKind::UsageError, {} },
-        { { u"larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s, u"x"_s }, AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"x"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::UsageError, {} },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s, u"x"_s }, AppModeKind::UsageError, {} },
+        { { u"larkwell"_s, u"x"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s }, AppModeKind::UsageError, {} },
         // What comes earlier keeps its turn.
         { { u"larkwell"_s, u"--cloud-capability"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CloudCapability, {} },
         { { u"larkwell"_s, u"--larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CommandLine, {} },
@@ -491,9 +537,9 @@ TEST(AppModeTest, TheDictationChecksTakeExactlyTheirFiles)
         const AppMode mode = AppMode::decide({ u"larkwell"_s, c.flag, u"out/file"_s });
         EXPECT_EQ(mode.kind, c.kind);
         EXPECT_EQ(mode.output, u"out/file"_s);
-        // Any other count is no check: the launch has its turn. A longer flag is an unknown option.
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag }).kind, AppModeKind::Application);
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag, u"a"_s, u"b"_s }).kind, AppModeKind::Application);
+        // Any other count is no check, and no launch either. A longer flag is an unknown option.
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag }).kind, AppModeKind::UsageError);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag, u"a"_s, u"b"_s }).kind, AppModeKind::UsageError);
         EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind, AppModeKind::UsageError);
     }
 
@@ -510,7 +556,7 @@ TEST(AppModeTest, TheDictationChecksTakeExactlyTheirFiles)
     };
     for (const QStringList &arguments : notCloud) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
-        EXPECT_EQ(AppMode::decide(arguments).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide(arguments).kind, AppModeKind::UsageError);
     }
 }
 

@@ -174,5 +174,37 @@ TEST(DesktopMainTest, TheWindowCheckBesideARunningCopyRunsItselfAndNeverHandsOff
     EXPECT_EQ(outcome.exit, *passed->boolean() ? 0 : 1) << outcome.story();
 }
 
+// The window check's flag in any other form than its own checks nothing: beside a running copy
+// it neither hands off nor ends with 0, but says how the check is given and ends with 2.
+TEST(DesktopMainTest, TheWindowCheckInAnotherFormBesideARunningCopyIsAUsageError)
+{
+    PrivateHome home;
+    ASSERT_TRUE(home.made());
+    const QDir &folders = home.folders;
+    CallbackRelay running(folders.filePath(u"runtime/larkwell-signin"_s));
+    ASSERT_TRUE(running.listen());
+    int askedToShow = 0;
+    QObject::connect(&running, &CallbackRelay::showRequested, &running, [&askedToShow] { ++askedToShow; });
+
+    const QString report = folders.filePath(u"window.json"_s);
+    const QList<QStringList> forms {
+        { u"--check-window"_s },
+        { u"--check-window"_s, report, u"x"_s },
+        { u"--settings"_s, u"--check-window"_s, report },
+    };
+    for (const QStringList &form : forms) {
+        SCOPED_TRACE(form.join(u' ').toStdString());
+        LarkwellRun check(form, home.environment());
+        spinFor([&check] { return check.ended(); });
+        const LarkwellRun::Outcome outcome = check.outcome();
+        ASSERT_TRUE(outcome.exited) << outcome.story();
+        EXPECT_EQ(outcome.exit, 2) << outcome.story();
+        EXPECT_TRUE(outcome.err.startsWith(u"--check-window is used as: larkwell --check-window FILE."_s))
+            << outcome.story();
+        EXPECT_FALSE(QFileInfo::exists(report));
+    }
+    EXPECT_EQ(askedToShow, 0);
+}
+
 } // namespace
 } // namespace quenby::test

@@ -402,9 +402,11 @@ QCoro::Task<void> AppDelegate::windowCheckTask()
     if (!self)
         co_return;
     JSONValue::Object report;
-    const bool windowShown = m_window && m_window->isVisible();
-    report[u"dock_enabled_with_settings"_s]
-        = JSONValue(m_policy == ActivationPolicy::regular && windowShown && showingSettings());
+    // What the desktop shows, not the policy this delegate keeps (nothing on Linux acts on it):
+    // a plain top-level window, shown and not minimised, is the one the task bar lists.
+    const bool windowShown = m_window && m_window->isVisible() && !m_window->isMinimized()
+        && (m_window->windowFlags() & Qt::WindowType_Mask) == Qt::Window;
+    report[u"dock_enabled_with_settings"_s] = JSONValue(windowShown && showingSettings());
     report[u"embedded_settings"_s] = JSONValue(!m_window || QApplication::activeModalWidget() == nullptr);
     report[u"appearance"_s] = JSONValue(!m_window                              ? u"unknown"_s
             : WorkspaceTheme::appearance() == WorkspaceTheme::Appearance::dark ? u"dark"_s
@@ -412,7 +414,9 @@ QCoro::Task<void> AppDelegate::windowCheckTask()
     m_windowCheckRunning = true;
     if (m_window)
         m_window->close();
-    report[u"menu_bar_only_after_close"_s] = JSONValue(m_policy == ActivationPolicy::accessory);
+    // Closed, the application lives on only where its tray icon shows; without one the close
+    // would have quit it (the check alone holds that back, to write its report).
+    report[u"menu_bar_only_after_close"_s] = JSONValue((!m_window || !m_window->isVisible()) && trayShown());
     report[u"passed"_s] = JSONValue(report[u"dock_enabled_with_settings"_s].boolean().value_or(false)
         && report[u"menu_bar_only_after_close"_s].boolean().value_or(false)
         && report[u"embedded_settings"_s].boolean().value_or(false));

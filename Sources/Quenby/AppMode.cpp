@@ -140,7 +140,8 @@ constexpr AppModeOwnFlag appModeOwnFlags[] = {
     { u"--import-provider", u" RUNTIME FILE",
         u"import the runtime's own setup into the home it runs with and write the import report to FILE" },
     { u"--check-permissions", u" [FILE]",
-        u"what this display and computer give dictation, to FILE or standard output", AppModeUsageSection::check },
+        u"report what this display and computer give dictation, to FILE or standard output; it judges "
+        u"nothing, so it exits 0 whenever the report is written" },
     { u"--refresh-login-item", u" FILE", u"move an enabled login item to this copy" },
     { u"--check-cloud-dictation", u" AUDIO ADDRESS FILE",
         u"stream the sound file AUDIO to the dictation service at ADDRESS", AppModeUsageSection::check },

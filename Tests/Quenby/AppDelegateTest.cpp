@@ -487,35 +487,43 @@ TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunShee
 
 namespace {
 
-// The window check of a delegate made for it, writing to `report`, run to its end.
-void runDelegateWindowCheck(DelegateFixture &fixture, const QString &report)
+// The window check of a delegate made for it, started as the launch starts it, writing to
+// `report`, run to its end.
+void runDelegateWindowCheck(DelegateFixture &fixture, const QString &report, bool tray = true)
 {
-    auto delegate = fixture.make(false,
+    auto delegate = fixture.make(tray,
         { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
-    test::runTask(delegate->windowCheckTask());
+    delegate->launch();
+    spinFor([&fixture] { return fixture.quits > 0; });
     EXPECT_EQ(fixture.quits, 1);
 }
 
 } // namespace
 
+// The facts are what the window and the tray do: Settings in a shown window, then, once it
+// closed, a tray icon to live on in. Without a tray the close would quit the application, so
+// the check fails there.
 TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosing)
 {
-    DelegateFixture fixture;
-    const test::TempDir dir;
-    const QString report = dir.filePath(u"window.json"_s);
-    runDelegateWindowCheck(fixture, report);
-    // A pass, and only a pass, ends with status 0.
-    EXPECT_EQ(fixture.lastStatus, 0);
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const JSONValue written = JSONValue::fromJSON(file.readAll());
-    EXPECT_EQ(written.member(u"passed"_s), JSONValue(true));
-    EXPECT_EQ(written.member(u"dock_enabled_with_settings"_s), JSONValue(true));
-    EXPECT_EQ(written.member(u"menu_bar_only_after_close"_s), JSONValue(true));
-    EXPECT_EQ(written.member(u"embedded_settings"_s), JSONValue(true));
-    EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
-    // The preparation of a normal launch did not run.
-    EXPECT_EQ(fixture.preparations, 0);
+    for (const bool tray : { true, false }) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        DelegateFixture fixture;
+        const test::TempDir dir;
+        const QString report = dir.filePath(u"window.json"_s);
+        runDelegateWindowCheck(fixture, report, tray);
+        // A pass, and only a pass, ends with status 0.
+        EXPECT_EQ(fixture.lastStatus, tray ? 0 : 1);
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const JSONValue written = JSONValue::fromJSON(file.readAll());
+        EXPECT_EQ(written.member(u"passed"_s), JSONValue(tray));
+        EXPECT_EQ(written.member(u"dock_enabled_with_settings"_s), JSONValue(true));
+        EXPECT_EQ(written.member(u"menu_bar_only_after_close"_s), JSONValue(tray));
+        EXPECT_EQ(written.member(u"embedded_settings"_s), JSONValue(true));
+        EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
+        // The preparation of a normal launch did not run.
+        EXPECT_EQ(fixture.preparations, 0);
+    }
 }
 
 TEST(AppDelegateTest, AWindowCheckWhoseReportCannotBeWrittenEndsAsAFailure)

@@ -595,3 +595,21 @@ TEST(AppModeTest, TheUsageTextNamesEveryFlagTheDecisionAnswers)
     for (const QString &line : usage.split(u'\n'))
         EXPECT_LE(line.size(), 96) << line.toStdString();
 }
+
+// The self-checks' heading promises an exit of 0 only on a pass: a report that judges nothing
+// stands with the jobs instead.
+TEST(AppModeTest, TheUsageTextListsUnderTheChecksOnlyRunsThatPassOrFail)
+{
+    const QString usage = AppMode::usage();
+    const qsizetype checks = usage.indexOf(u"\nSelf-checks ("_s);
+    const qsizetype renders = usage.indexOf(u"\nRenders ("_s);
+    const qsizetype jobs = usage.indexOf(u"\nThe command line and jobs:"_s);
+    ASSERT_GE(jobs, 0);
+    ASSERT_GT(checks, jobs);
+    ASSERT_GT(renders, checks);
+    ASSERT_TRUE(usage.mid(checks, renders - checks).contains(u"a check exits 0 only on a pass"_s));
+    const QString checkSection = usage.mid(checks, renders - checks);
+    EXPECT_FALSE(checkSection.contains(u"--check-permissions"_s)) << checkSection.toStdString();
+    EXPECT_TRUE(usage.mid(jobs, checks - jobs).contains(u"larkwell --check-permissions [FILE]"_s));
+    EXPECT_TRUE(checkSection.contains(u"larkwell --check-window FILE"_s));
+}

@@ -138,10 +138,8 @@ void AppTray::fill(QMenu *menu, const QList<MenuEntry> &entries, const std::func
     }
 }
 
-bool AppTray::show()
+void AppTray::show()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return false;
     m_menu = new QMenu;
     m_menu->setTitle(u"Larkwell"_s);
     m_menu->setToolTipsVisible(true);
@@ -161,7 +159,6 @@ bool AppTray::show()
     m_icon->show();
     // A change of the desktop's colour scheme recolours the mark.
     QCoreApplication::instance()->installEventFilter(this);
-    return true;
 }
 
 bool AppTray::eventFilter(QObject *watched, QEvent *event)

@@ -30,8 +30,9 @@ public:
         std::function<QList<MenuEntry>()> entries, std::function<void(MenuAction)> perform, QObject *parent = nullptr);
     ~AppTray() override;
 
-    // Shows the icon; gives false, and shows nothing, where the desktop has no tray.
-    bool show();
+    // Shows the icon. Whether the desktop has a tray to show it in is the owner's question,
+    // asked once (the delegate's), so the icon and the owner's choices follow one answer.
+    void show();
     [[nodiscard]] bool isShown() const;
 
     // The icon's tool tip, kept for an icon shown later, and whether it carries the "update

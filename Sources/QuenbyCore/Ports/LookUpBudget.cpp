@@ -5,57 +5,101 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace quenby {
+namespace {
+
+using Promise = QFutureInterface<QList<QHostAddress>>;
+
+struct Waiting
+{
+    QString name;
+    Promise promise;
+    bool person = false;
+};
+
+void endUnanswered(Promise promise)
+{
+    promise.reportCanceled();
+    promise.reportFinished();
+}
+
+} // namespace
 
 struct LookUpBudget::State
 {
-    using Promise = QFutureInterface<QList<QHostAddress>>;
-
     HostLookUps::Resolver resolve;
     int running = 0;
     int waiting = 0;
     mutable std::mutex lock;
     int started = 0;
+    int personStarted = 0;
     bool closed = false;
-    std::deque<std::pair<QString, Promise>> line;
+    std::deque<Waiting> line;
 
-    // Runs one look-up; when it ends, the next in line takes its place.
-    static void start(const std::shared_ptr<State> &state, const QString &name, Promise promise)
+    // Runs one look-up in a slot of the person's or of the pages'; when it ends, the next in
+    // line takes the slot.
+    static void start(const std::shared_ptr<State> &state, Waiting asked, bool personSlot)
     {
-        HostLookUps::lookUp(name, state->resolve)
-            .then(QtFuture::Launch::Sync, [state, promise](const QList<QHostAddress> &addresses) mutable {
-                promise.reportResult(addresses);
-                promise.reportFinished();
-                state->next(state);
-            });
+        HostLookUps::lookUp(asked.name, state->resolve)
+            .then(QtFuture::Launch::Sync,
+                [state, promise = std::move(asked.promise), personSlot](const QList<QHostAddress> &addresses) mutable {
+                    // The slot is free before the asker hears its answer: an asker that asks
+                    // again as it hears (its next names) finds the room this one left.
+                    std::optional<std::pair<Waiting, bool>> next = state->finished(personSlot);
+                    promise.reportResult(addresses);
+                    promise.reportFinished();
+                    if (next)
+                        start(state, std::move(next->first), next->second);
+                });
     }
 
-    void next(const std::shared_ptr<State> &self)
+    std::optional<std::pair<Waiting, bool>> finished(bool personSlot)
     {
-        std::unique_lock held(lock);
-        --started;
-        if (closed || line.empty())
-            return;
-        auto [name, promise] = std::move(line.front());
+        const std::lock_guard held(lock);
+        --(personSlot ? personStarted : started);
+        if (closed)
+            return std::nullopt;
+        dropAbandoned();
+        if (line.empty())
+            return std::nullopt;
+        const std::optional<bool> slot = takeSlot(line.front().person);
+        if (!slot)
+            return std::nullopt;
+        std::pair<Waiting, bool> taken { std::move(line.front()), *slot };
         line.pop_front();
-        ++started;
-        held.unlock();
-        start(self, name, std::move(promise));
+        return taken;
+    }
+
+    // Takes a free slot for a name (true: the person's own); none when all are busy. A name
+    // of the person's takes a page's slot too when its own is busy. With the lock held.
+    std::optional<bool> takeSlot(bool person)
+    {
+        if (person && personStarted < personRunning) {
+            ++personStarted;
+            return true;
+        }
+        if (started < running) {
+            ++started;
+            return false;
+        }
+        return std::nullopt;
+    }
+
+    // Names whose askers went (they cancelled their futures) are asked for nobody.
+    void dropAbandoned()
+    {
+        const auto gone = std::remove_if(line.begin(), line.end(), [](Waiting &entry) {
+            if (!entry.promise.isCanceled())
+                return false;
+            entry.promise.reportFinished();
+            return true;
+        });
+        line.erase(gone, line.end());
     }
 };
-
-namespace {
-
-QFuture<QList<QHostAddress>> unanswered(QFutureInterface<QList<QHostAddress>> promise)
-{
-    promise.reportCanceled();
-    promise.reportFinished();
-    return promise.future();
-}
-
-} // namespace
 
 LookUpBudget::LookUpBudget(int running, int waiting, HostLookUps::Resolver resolve)
     : m_state(std::make_shared<State>())
@@ -67,39 +111,68 @@ LookUpBudget::LookUpBudget(int running, int waiting, HostLookUps::Resolver resol
 
 LookUpBudget::~LookUpBudget()
 {
-    std::deque<std::pair<QString, State::Promise>> line;
+    std::deque<Waiting> line;
     {
         const std::lock_guard held(m_state->lock);
         m_state->closed = true;
         line = std::exchange(m_state->line, {});
     }
-    for (auto &[name, promise] : line)
-        (void)unanswered(promise);
+    for (Waiting &entry : line)
+        endUnanswered(std::move(entry.promise));
 }
 
-QFuture<QList<QHostAddress>> LookUpBudget::lookUp(const QString &name)
+QFuture<QList<QHostAddress>> LookUpBudget::lookUp(const QString &name, Asker asker)
 {
-    State::Promise promise;
-    promise.reportStarted();
+    const bool person = asker == Asker::person;
+    Waiting asked { name, {}, person };
+    asked.promise.reportStarted();
+    const QFuture<QList<QHostAddress>> future = asked.promise.future();
     std::unique_lock held(m_state->lock);
-    if (m_state->started < m_state->running) {
-        ++m_state->started;
+    if (m_state->closed) {
         held.unlock();
-        State::start(m_state, name, promise);
-        return promise.future();
+        endUnanswered(std::move(asked.promise));
+        return future;
     }
+    if (const std::optional<bool> slot = m_state->takeSlot(person)) {
+        held.unlock();
+        State::start(m_state, std::move(asked), *slot);
+        return future;
+    }
+    m_state->dropAbandoned();
+    std::optional<Promise> pushedOut;
     if (qsizetype(m_state->line.size()) >= m_state->waiting) {
-        held.unlock();
-        return unanswered(promise);
+        // What the person asked for goes before what a page asked for: the newest of the
+        // page's names makes room for it. A page's name past a full line is not asked.
+        const auto newest = std::find_if(
+            m_state->line.rbegin(), m_state->line.rend(), [](const Waiting &entry) { return !entry.person; });
+        if (!person || newest == m_state->line.rend()) {
+            held.unlock();
+            endUnanswered(std::move(asked.promise));
+            return future;
+        }
+        pushedOut = std::move(newest->promise);
+        m_state->line.erase(std::next(newest).base());
     }
-    m_state->line.emplace_back(name, promise);
-    return promise.future();
+    if (person) {
+        // Behind the person's earlier names, before every page's.
+        const auto firstOfPage = std::find_if(
+            m_state->line.begin(), m_state->line.end(), [](const Waiting &entry) { return !entry.person; });
+        m_state->line.insert(firstOfPage, std::move(asked));
+    } else {
+        m_state->line.push_back(std::move(asked));
+    }
+    held.unlock();
+    if (pushedOut)
+        endUnanswered(std::move(*pushedOut));
+    return future;
 }
 
 int LookUpBudget::outstanding() const
 {
     const std::lock_guard held(m_state->lock);
-    return m_state->started + int(m_state->line.size());
+    const auto waiting = std::count_if(m_state->line.cbegin(), m_state->line.cend(),
+        [](const Waiting &entry) { return !entry.promise.isCanceled(); });
+    return m_state->started + m_state->personStarted + int(waiting);
 }
 
 } // namespace quenby

@@ -18,19 +18,28 @@ namespace quenby {
 // behind them, and past `waiting` names a look-up ends at once with no result. What one asker
 // holds never delays another's.
 //
+// What the person asked for (an address typed or chosen) runs in a slot of its own, and past
+// that goes before every name a page asked for: a page that fills its share never holds the
+// person's address. An asker that no longer wants its answer cancels the future: a name still
+// in line is then dropped, and asks nothing of the name server for nobody.
+//
 // Any thread may ask. Going, the budget ends the look-ups still in its line with no result;
 // those running finish on their threads and are heard by nobody.
 class LookUpBudget final
 {
 public:
+    enum class Asker { page, person };
+    // Look-ups of the person's that run at once beside the page's `running`.
+    static constexpr int personRunning = 1;
+
     LookUpBudget(int running, int waiting, HostLookUps::Resolver resolve = {});
     ~LookUpBudget();
     LookUpBudget(const LookUpBudget &) = delete;
     LookUpBudget &operator=(const LookUpBudget &) = delete;
 
     // What `name` stands for; a future with no result when the line is full or the budget went.
-    [[nodiscard]] QFuture<QList<QHostAddress>> lookUp(const QString &name);
-    // Look-ups running or waiting now.
+    [[nodiscard]] QFuture<QList<QHostAddress>> lookUp(const QString &name, Asker asker = Asker::page);
+    // Look-ups running or waiting now, those abandoned aside.
     [[nodiscard]] int outstanding() const;
 
 private:

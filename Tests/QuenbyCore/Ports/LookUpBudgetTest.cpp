@@ -23,6 +23,7 @@ struct NeverAnswering
     std::mutex lock;
     std::condition_variable wake;
     bool letGo = false;
+    QStringList freed;
     int holding = 0;
     QStringList asked;
 
@@ -33,7 +34,7 @@ struct NeverAnswering
             self->asked.append(name);
             if (name.startsWith(u"held-"_s)) {
                 ++self->holding;
-                self->wake.wait(held, [&] { return self->letGo; });
+                self->wake.wait(held, [&] { return self->letGo || self->freed.contains(name); });
                 --self->holding;
             }
             return QList<QHostAddress> { QHostAddress(u"93.184.216.34"_s) };
@@ -43,6 +44,12 @@ struct NeverAnswering
     {
         const std::lock_guard held(lock);
         return holding;
+    }
+    void release(const QString &name)
+    {
+        const std::lock_guard held(lock);
+        freed.append(name);
+        wake.notify_all();
     }
     void release()
     {
@@ -111,6 +118,83 @@ TEST(LookUpBudgetTest, ABudgetThatGoesEndsItsWaitingNamesUnanswered)
     EXPECT_EQ(asked.first().resultCount(), 1);
     const std::lock_guard held(world.server->lock);
     EXPECT_EQ(world.server->asked, QStringList { u"held-0.test"_s });
+}
+
+// An asker that asks again as it hears an answer (a page's next names, once the last of its
+// names answered) finds the slot that answer left: the look-up frees it before it is heard.
+TEST(LookUpBudgetTest, AnAnswerIsHeardOnlyOnceItsSlotIsFree)
+{
+    const ReleasedAtEnd world;
+    LookUpBudget budget(1, 0, world.server->resolver(world.server));
+    QFuture<QList<QHostAddress>> next;
+    QFuture<void> heard = budget.lookUp(u"held-first.test"_s).then(QtFuture::Launch::Sync, [&](const QList<QHostAddress> &) {
+        next = budget.lookUp(u"next.test"_s);
+    });
+    ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 1; }));
+    world.server->release(u"held-first.test"_s);
+    ASSERT_TRUE(spinFor([&] { return heard.isFinished(); }));
+    ASSERT_TRUE(spinFor([&] { return next.isFinished(); }));
+    EXPECT_EQ(next.resultCount(), 1) << "the next name was refused as if the first still ran";
+    EXPECT_TRUE(spinFor([&] { return budget.outstanding() == 0; }));
+}
+
+// Names whose askers went (a tunnel that closed, a preview that ended) take no place in line
+// and are never asked of the name server.
+TEST(LookUpBudgetTest, ANameWhoseAskerWentIsNeverAsked)
+{
+    const ReleasedAtEnd world;
+    LookUpBudget budget(1, 4, world.server->resolver(world.server));
+    const QFuture<QList<QHostAddress>> running = budget.lookUp(u"held-running.test"_s);
+    ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 1; }));
+    QList<QFuture<QList<QHostAddress>>> abandoned;
+    for (int i = 0; i < 4; ++i) {
+        abandoned.append(budget.lookUp(u"gone-%1.test"_s.arg(i)));
+        abandoned.last().cancel();
+    }
+    EXPECT_EQ(budget.outstanding(), 1);
+
+    // A full line of abandoned names refuses nobody.
+    const QFuture<QList<QHostAddress>> wanted = budget.lookUp(u"wanted.test"_s);
+    EXPECT_FALSE(wanted.isFinished());
+    world.server->release();
+    ASSERT_TRUE(spinFor([&] { return wanted.isFinished(); }));
+    EXPECT_EQ(wanted.resultCount(), 1);
+    EXPECT_TRUE(spinFor([&] { return budget.outstanding() == 0; }));
+    for (const QFuture<QList<QHostAddress>> &future : std::as_const(abandoned))
+        EXPECT_TRUE(future.isFinished());
+    const std::lock_guard held(world.server->lock);
+    EXPECT_EQ(world.server->asked, (QStringList { u"held-running.test"_s, u"wanted.test"_s }));
+}
+
+// A page that fills its whole share never holds what the person asked for: the person's name
+// runs in a slot of its own, and past that goes before the page's names, the newest of which
+// makes room for it in a full line.
+TEST(LookUpBudgetTest, WhatThePersonAskedForGoesFirst)
+{
+    const ReleasedAtEnd world;
+    LookUpBudget budget(1, 3, world.server->resolver(world.server));
+    QList<QFuture<QList<QHostAddress>>> page;
+    for (int i = 0; i < 4; ++i)
+        page.append(budget.lookUp(u"held-page-%1.test"_s.arg(i)));
+    ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 1; }));
+    EXPECT_TRUE(budget.lookUp(u"held-page-refused.test"_s).isFinished());
+
+    const QFuture<QList<QHostAddress>> typed = budget.lookUp(u"typed.test"_s, LookUpBudget::Asker::person);
+    ASSERT_TRUE(spinFor([&] { return typed.isFinished(); }));
+    EXPECT_EQ(typed.resultCount(), 1);
+
+    // The person's own slot held, the next name of the person's waits first in line.
+    const QFuture<QList<QHostAddress>> slow = budget.lookUp(u"held-person.test"_s, LookUpBudget::Asker::person);
+    ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 2; }));
+    const QFuture<QList<QHostAddress>> again = budget.lookUp(u"typed-again.test"_s, LookUpBudget::Asker::person);
+    EXPECT_FALSE(again.isFinished());
+    ASSERT_TRUE(page.last().isFinished()) << "the page's newest name made room";
+    EXPECT_EQ(page.last().resultCount(), 0);
+    EXPECT_EQ(budget.outstanding(), 5);
+    world.server->release(u"held-person.test"_s);
+    ASSERT_TRUE(spinFor([&] { return again.isFinished(); }));
+    EXPECT_EQ(again.resultCount(), 1);
+    EXPECT_FALSE(page.at(1).isFinished()) << "the page's names waited behind the person's";
 }
 
 } // namespace

@@ -118,7 +118,9 @@ void AgentPortLink::checkHead()
     } else if (room > 0 && m_connection->bytesAvailable() > 0) {
         m_held += m_connection->read(room);
     }
-    const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(m_held, m_port, &AgentPortListener::listensOn);
+    // Of this computer's forwards only its own agent's pages are of its site.
+    const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(
+        m_held, m_port, [port = m_port](quint16 other) { return AgentPortListener::sameAgent(port, other); });
     switch (verdict) {
     case AgentPortRequestCheck::Verdict::more:
         // A client that finished without a whole head sent no request.

@@ -8,20 +8,32 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 
 namespace quenby {
 namespace {
 
-// The ports this process's listeners listen on, for a forward that judges whether a page of
-// the same site is one of ours. Listeners live on threads of their own.
+// The ports this process's listeners listen on, each with the agent it forwards for, for a
+// forward that judges whether a page of the same site is one of its agent's. Listeners live
+// on threads of their own.
 struct ListeningPorts
 {
     std::mutex lock;
-    std::multiset<quint16> ports;
+    std::multimap<quint16, QString> ports;
 };
+
+// The agent a port stream belongs to: the stream addresses of one agent's ports differ only
+// in the port's own part, ".../ports/<port>/stream" (AgentEndpoints::portStreamURL).
+QString streamAgent(const QUrl &stream)
+{
+    QString path = stream.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    if (const qsizetype ports = path.lastIndexOf(QStringLiteral("/ports/")); ports >= 0)
+        path.truncate(ports);
+    return path;
+}
 
 ListeningPorts &listeningPorts()
 {
@@ -47,6 +59,17 @@ bool AgentPortListener::listensOn(quint16 port)
     ListeningPorts &registry = listeningPorts();
     const std::lock_guard guard(registry.lock);
     return registry.ports.contains(port);
+}
+
+bool AgentPortListener::sameAgent(quint16 port, quint16 other)
+{
+    ListeningPorts &registry = listeningPorts();
+    const std::lock_guard guard(registry.lock);
+    const auto mine = registry.ports.find(port);
+    if (mine == registry.ports.end())
+        return false;
+    const auto [from, to] = registry.ports.equal_range(other);
+    return std::any_of(from, to, [&mine](const auto &entry) { return entry.second == mine->second; });
 }
 
 AgentPortListener::AgentPortListener(int remote, QUrl stream, Timers timers)
@@ -82,7 +105,7 @@ std::optional<quint16> AgentPortListener::listen(QString *error)
         {
             ListeningPorts &registry = listeningPorts();
             const std::lock_guard guard(registry.lock);
-            registry.ports.insert(*m_listening);
+            registry.ports.emplace(*m_listening, streamAgent(m_stream));
         }
         return m_server->serverPort();
     }

@@ -44,6 +44,8 @@ public:
 
     // Whether one of this process's listeners listens on `port` now; any thread may ask.
     [[nodiscard]] static bool listensOn(quint16 port);
+    // Whether `port` and `other` are both listened on by this process for the same agent.
+    [[nodiscard]] static bool sameAgent(quint16 port, quint16 other);
 
 Q_SIGNALS:
     void tokenWanted(quint64 link);

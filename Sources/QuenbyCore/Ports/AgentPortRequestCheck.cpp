@@ -178,15 +178,26 @@ Verdict verdict(QByteArrayView received, quint16 port, const OwnForward &ownForw
     if (hosts != 1 || !own)
         return Verdict::misdirected;
     // Two answers to one question leave it open; a browser sends one.
-    if (sites > 1)
+    if (sites > 1 || origins > 1)
         return Verdict::crossSite;
+    // A request that names its page's origin (every WebSocket handshake does, and the engine
+    // sends those with no Sec-Fetch-Site) passes only from a page of this agent's own
+    // forwards: this one, or another port of the same agent's app. An outside page, another
+    // agent's page and an opaque origin are refused whatever else the request says.
+    if (origin) {
+        const std::optional<quint16> from = loopbackPortOf(*origin);
+        // An origin is a scheme, a host and a port, nothing after them.
+        const bool whole = from && *origin == QByteArray(QByteArray("http://127.0.0.1:") + QByteArray::number(*from));
+        const bool ours = whole && (*from == port || (ownForward && ownForward(*from)));
+        return ours && (ownSite || sameSite) ? Verdict::pass : Verdict::crossSite;
+    }
     if (ownSite)
         return Verdict::pass;
-    // Another port of 127.0.0.1 is the same site: a page of another of this application's
-    // forwards passes, any other local server's page does not. A request without an Origin
-    // (a picture, a script) names its page in the Referer.
-    if (sameSite && ownForward && origins <= 1) {
-        const std::optional<quint16> from = loopbackPortOf(origin ? *origin : referer.value_or(QByteArrayView()));
+    // Another port of 127.0.0.1 is the same site: a page of another of this agent's forwards
+    // passes, any other local server's page does not. A request without an Origin (a
+    // picture, a script) names its page in the Referer.
+    if (sameSite && ownForward) {
+        const std::optional<quint16> from = loopbackPortOf(referer.value_or(QByteArrayView()));
         if (from && *from != port && ownForward(*from))
             return Verdict::pass;
     }

@@ -17,7 +17,9 @@ namespace quenby {
 // browser also says whose page asked (Sec-Fetch-Site): an outside page in the person's own
 // browser that reaches 127.0.0.1 by address passes the Host check, so a request that says it
 // comes from another site is refused too. The preview's own loads say "none" (typed or opened
-// by the application) or "same-origin" (the agent's page asking for its own parts).
+// by the application) or "same-origin" (the agent's page asking for its own parts). A request
+// that names its page's Origin (a WebSocket's handshake always does, with no Sec-Fetch-Site)
+// passes only when that origin is one of this agent's own forwards.
 //
 // Only the first request of a connection is read: browsers keep a connection to one host name
 // and never send a request for another name over it.
@@ -42,12 +44,13 @@ inline constexpr qsizetype headLimit = 65'536;
 // The host the preview loads a forward by: the address the listener listens on.
 inline constexpr QByteArrayView ownHost = "127.0.0.1";
 
-// Whether a port of this computer's loopback is one of this application's own forwards.
+// Whether a port of this computer's loopback is one of the same agent's forwards.
 using OwnForward = std::function<bool(quint16 port)>;
 
 // Judges what a connection sent so far, for a listener on `port`. A page of another forward
-// (an agent's app served on two ports, its front calling its back) is of the same site as
-// this one, and passes when `ownForward` knows the port its origin names.
+// of the same agent (its app served on two ports, its front calling its back) is of the same
+// site as this one, and passes when `ownForward` knows the port its origin names; another
+// agent's forward is no page of this one's.
 [[nodiscard]] Verdict verdict(QByteArrayView received, quint16 port, const OwnForward &ownForward = {});
 
 // The whole answer a refused connection gets before it closes; empty for more and pass.

@@ -141,13 +141,13 @@ class AgentPortForwarderTest : public ::testing::Test
 protected:
     // A forwarder of `remote` whose streams reach the fake at that agent port; the agent
     // port is served by `target` unless none.
-    std::unique_ptr<AgentPortForwarder> forwarder(int remote, std::optional<quint16> target)
+    std::unique_ptr<AgentPortForwarder> forwarder(int remote, std::optional<quint16> target, const QString &agent = kPortAgent)
     {
         if (target)
-            streams.serve(kPortAgent, remote, *target);
+            streams.serve(agent, remote, *target);
         const CloudHTTPClient client(fake.origin(), []() -> QCoro::Task<QString> { co_return QString(); });
         auto made = std::make_unique<AgentPortForwarder>(remote,
-            AgentEndpoints::portStreamURL(client, kPortAgent, quint16(remote)), [this]() -> QCoro::Task<QString> {
+            AgentEndpoints::portStreamURL(client, agent, quint16(remote)), [this]() -> QCoro::Task<QString> {
                 ++tokenAsks;
                 if (tokenFails)
                     throw std::runtime_error("signed out");
@@ -499,6 +499,38 @@ TEST_F(AgentPortForwarderTest, OnlyARequestForItsOwnAddressReachesTheAgent)
     ASSERT_TRUE(client.waitClosed());
     EXPECT_TRUE(client.received.endsWith("the agent's page"));
     EXPECT_EQ(server.requests(), QList<QByteArray> { request });
+}
+
+// A page of another agent's forward opens a WebSocket (its handshake names its Origin and no
+// Sec-Fetch-Site) into this agent's forward: refused. A page of another forward of the same
+// agent (its front calling its back) reaches it.
+TEST_F(AgentPortForwarderTest, OnlyThisAgentsOwnPagesReachItByTheirOrigin)
+{
+    AgentServer server(AgentServer::Mode::http, "the agent's socket");
+    auto relay = forwarder(0, server.port());
+    auto front = forwarder(0, std::nullopt);
+    auto other = forwarder(0, std::nullopt, u"agt-99887766ffee"_s);
+    const quint16 port = started(*relay);
+    const quint16 frontPort = started(*front);
+    const quint16 otherPort = started(*other);
+    const auto handshake = [port](quint16 from) -> QByteArray {
+        return "GET /secret-ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+            + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nOrigin: http://127.0.0.1:" + QByteArray::number(from)
+            + "\r\n\r\n";
+    };
+
+    LocalClient foreign(port);
+    foreign.socket.write(handshake(otherPort));
+    ASSERT_TRUE(foreign.waitClosed());
+    EXPECT_TRUE(foreign.received.startsWith("HTTP/1.1 403 Forbidden\r\n")) << foreign.received.toStdString();
+    EXPECT_EQ(server.requests(), QList<QByteArray> {});
+    EXPECT_EQ(tokenAsks, 0);
+
+    LocalClient own(port);
+    own.socket.write(handshake(frontPort));
+    ASSERT_TRUE(own.waitClosed());
+    EXPECT_TRUE(own.received.endsWith("the agent's socket")) << own.received.toStdString();
+    EXPECT_EQ(server.requests(), QList<QByteArray> { handshake(frontPort) });
 }
 
 // A client that finishes sending before its head is whole sent no request.

@@ -152,6 +152,56 @@ TEST(AgentPortRequestCheckTest, APageOfAnotherOwnForwardIsTheOnlySameSitePageTha
         << "without a way to know its forwards, a forward takes no same-site page";
 }
 
+// The engine sends a WebSocket's handshake with no Sec-Fetch-Site, and every handshake names
+// its page's Origin: a request that names one passes only from a page of this agent's own
+// forwards, whatever else it says or leaves out.
+TEST(AgentPortRequestCheckTest, ARequestThatNamesItsOriginPassesOnlyFromThisAgentsForwards)
+{
+    const auto handshake = [](const QByteArray &fields) -> QByteArray {
+        return "GET /secret-ws HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            + fields + "\r\n";
+    };
+    // 52012 is another port of this agent; 52013 is another agent's forward.
+    const AgentPortRequestCheck::OwnForward ours = [](quint16 port) { return port == 52012; };
+    const struct
+    {
+        const char *name;
+        QByteArray received;
+        Verdict expected;
+    } cases[] = {
+        { "an outside page's socket", handshake("Origin: http://outside.test:8000\r\n"), Verdict::crossSite },
+        { "another agent's page", handshake("Origin: http://127.0.0.1:52013\r\n"), Verdict::crossSite },
+        { "another local server's page", handshake("Origin: http://127.0.0.1:8080\r\n"), Verdict::crossSite },
+        { "this computer by name", handshake("Origin: http://localhost:52011\r\n"), Verdict::crossSite },
+        { "the forward's address over another scheme", handshake("Origin: https://127.0.0.1:52011\r\n"),
+            Verdict::crossSite },
+        { "an origin with more after it", handshake("Origin: http://127.0.0.1:52011.outside.test\r\n"),
+            Verdict::crossSite },
+        { "an opaque origin", handshake("Origin: null\r\n"), Verdict::crossSite },
+        { "an empty origin", handshake("Origin: \r\n"), Verdict::crossSite },
+        { "two origins, one ours", handshake("Origin: http://127.0.0.1:52011\r\nOrigin: http://outside.test\r\n"),
+            Verdict::crossSite },
+        { "a foreign origin that says it was typed",
+            handshake("Origin: http://outside.test:8000\r\nSec-Fetch-Site: none\r\n"), Verdict::crossSite },
+        { "the agent's own page", handshake("Origin: http://127.0.0.1:52011\r\n"), Verdict::pass },
+        { "another port of the agent's app", handshake("Origin: http://127.0.0.1:52012\r\n"), Verdict::pass },
+        { "the page posting to itself",
+            "POST /api HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nOrigin: http://127.0.0.1:52011\r\nSec-Fetch-Site: "
+            "same-origin\r\nContent-Length: 0\r\n\r\n",
+            Verdict::pass },
+        { "an outside page's form",
+            "POST /api HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nOrigin: http://outside.test\r\nContent-Length: "
+            "0\r\n\r\n",
+            Verdict::crossSite },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const Verdict got = AgentPortRequestCheck::verdict(each.received, 52011, ours);
+        EXPECT_EQ(got, each.expected) << requestVerdictName(got);
+    }
+}
+
 TEST(AgentPortRequestCheckTest, AHeadPastTheLimitIsRefusedWithoutWaitingForItsEnd)
 {
     QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nX-Long: ";

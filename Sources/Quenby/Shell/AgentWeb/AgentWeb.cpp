@@ -552,9 +552,11 @@ bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
     if (!BrowserAddress::reachesLoopback(url.host(), resolve))
         return true;
     // This computer by another name or at another port: a forwarded port is never reached
-    // so, and the agent's pages send nothing to the person's other local services. An
-    // outside page's request is left to the tunnels, which reach none of them either.
-    return !toForward && !fromAgentPage;
+    // so, the agent's pages send nothing to the person's other local services, and no page of
+    // this preview reaches another agent's forward (the tunnels would let a forward through,
+    // and a WebSocket's handshake carries nothing its forwarder could tell the page by but
+    // the Origin).
+    return false;
 }
 
 void AgentWeb::hold(HeldNavigation navigation)

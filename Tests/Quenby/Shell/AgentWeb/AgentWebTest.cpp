@@ -419,7 +419,13 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
         { "an outside page fetching it by name",
             QUrl(u"http://localhost:%1/api"_s.arg(forward.local)), QUrl(u"https://example.com/"_s), false },
         { "a request with no page", local(forward, u"/api"_s), QUrl(), false },
-        { "a port of this computer that is no forward", QUrl(u"http://127.0.0.1:1/"_s), QUrl(u"https://example.com/"_s), true },
+        // Another port of 127.0.0.1 is no forward of this preview's: another agent's forward,
+        // or a local service. No page of the preview reaches it, by socket or fetch.
+        { "an outside page fetching a port of this computer that is no forward of its own",
+            QUrl(u"http://127.0.0.1:%1/secret-fetch"_s.arg(service)), outsidePage, false },
+        { "an outside page's socket to it", QUrl(u"ws://127.0.0.1:%1/secret-ws"_s.arg(service)), outsidePage, false },
+        { "an outside page's secure socket to it", QUrl(u"wss://127.0.0.1:%1/secret-ws"_s.arg(service)), outsidePage,
+            false },
         // Sockets are requests of their page like any other.
         { "an outside page's socket to a forwarded page", QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(forward.local)),
             outsidePage, false },

@@ -265,6 +265,56 @@ TEST_F(WebEngineAgentWebTest, AnOutsidePageReachesNoForwardedPortByAnyNameOfThis
     EXPECT_EQ(web.page()->url()->host(), u"rebind.test"_s);
 }
 
+// Two agents each shown in a preview; an outside page in the first preview opens a socket
+// into the second agent's forward, fetches from it and posts a form to it. The second agent's
+// server hears nothing but its own page.
+TEST_F(WebEngineAgentWebTest, AnOutsidePageInOnePreviewReachesNoOtherAgentsForward)
+{
+    const QString second = agentID(2);
+    agents.addAgent(second);
+    AgentWebServer secondServer;
+    secondServer.answer("/", AgentWebServer::ok("<html><body>the second agent's page</body></html>"));
+    const int secondPort = freePort();
+    streams.serve(second, secondPort, secondServer.port());
+
+    AgentWeb &first = engineWeb();
+    AgentWeb &secondWeb = *engineWebs->model(second, u"web-2"_s, *model, std::nullopt);
+    runTask(secondWeb.go(BrowserAddress { BrowserAddress::AgentPort { secondPort, u"/"_s } }));
+    const bool done = opened(
+        secondWeb, u"the second agent's page"_s, [&] { return secondServer.paths().contains("/"); },
+        [&] { return askedOf("the second agent", secondServer); });
+    if (secondServer.paths().isEmpty())
+        GTEST_SKIP() << notStarted(secondWeb).toStdString();
+    ASSERT_TRUE(done);
+    const QByteArray target = "127.0.0.1:" + QByteArray::number(forwardOf(secondWeb, secondPort)->local);
+    const qsizetype before = pages(secondServer).size();
+
+    AgentWebServer outside;
+    outside.answer("/",
+        AgentWebServer::ok(settlingPage(
+            {
+                "socket('ws://" + target + "/secret-ws')",
+                "ask('http://" + target + "/secret-fetch')",
+                "ask('http://" + target + "/secret-post', { method: 'POST', body: 'x' })",
+            },
+            "var form = document.createElement('form'); form.method = 'POST';"
+            " form.action = 'http://" + target + "/secret-form'; document.body.appendChild(form); form.submit();")));
+    outside.answer("/done", AgentWebServer::ok("done"));
+    runTask(first.go(BrowserAddress::parse(u"http://outside.test:%1/"_s.arg(outside.port()))));
+    ASSERT_TRUE(settled(
+        first, u"the outside page's attempts to end"_s, [&] { return outside.paths().contains("/done"); },
+        [&] {
+            return QStringList { askedOf("the outside server", outside), askedOf("the second agent", secondServer) }
+                .join(u"; "_s);
+        }));
+    // The form is a navigation of the outside page to a port of this computer: it opens
+    // nothing, and the preview says the page tried.
+    ASSERT_TRUE(settled(first, u"the outside page's form to be refused"_s, [&] { return first.note().has_value(); }));
+    EXPECT_EQ(first.note(), BrowserAddress::pageAsked(forwardOf(secondWeb, secondPort)->local));
+    EXPECT_EQ(pages(secondServer).mid(before), QList<QByteArray> {});
+    EXPECT_EQ(first.page()->url()->host(), u"outside.test"_s);
+}
+
 // The agent's page sends requests, sockets included, to another service of this computer:
 // by its address, by "localhost" and by a foreign name that resolves here. None arrives.
 // (Frames to it are refused before they start, and fire no event a page could wait for;

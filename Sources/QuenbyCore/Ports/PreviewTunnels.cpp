@@ -102,7 +102,10 @@ QByteArray PreviewTunnels::proxySwitch(quint16 port)
 {
     // The engine's own rule leaves loopback addresses and "localhost" out of every proxy;
     // "<-loopback>" takes that rule away, so nothing of this computer is reached directly.
-    return "--proxy-server=socks5://127.0.0.1:" + QByteArray::number(port) + " --proxy-bypass-list=<-loopback>";
+    // WebRTC sends its UDP past any proxy, to any port of this computer too, with names the
+    // page chose: it may send only what goes through the proxy, and SOCKS carries no UDP.
+    return "--proxy-server=socks5://127.0.0.1:" + QByteArray::number(port)
+        + " --proxy-bypass-list=<-loopback> --force-webrtc-ip-handling-policy=disable_non_proxied_udp";
 }
 
 bool PreviewTunnels::isForwardsAddress(const QHostAddress &address)

@@ -85,7 +85,8 @@ public:
     bool listen();
     [[nodiscard]] quint16 port() const;
     // The web engine's switches that route every connection it makes, to this computer's
-    // loopback addresses too, through the proxy at `port`.
+    // loopback addresses too, through the proxy at `port`, and keep WebRTC from sending UDP
+    // by itself.
     [[nodiscard]] static QByteArray proxySwitch(quint16 port);
 
     // Whether a tunnel may be connected to `address` given this computer's own addresses.

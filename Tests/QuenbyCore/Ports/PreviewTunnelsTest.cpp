@@ -232,7 +232,8 @@ TEST(PreviewTunnelsTest, ThisComputerIsNeverReachedThroughATunnel)
         EXPECT_EQ(PreviewTunnels::mayConnect(QHostAddress(QString::fromLatin1(c.address)), own), c.reached);
     }
     EXPECT_EQ(PreviewTunnels::proxySwitch(40123),
-        QByteArray("--proxy-server=socks5://127.0.0.1:40123 --proxy-bypass-list=<-loopback>"));
+        QByteArray("--proxy-server=socks5://127.0.0.1:40123 --proxy-bypass-list=<-loopback> "
+                   "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"));
 }
 
 // What a tunnel request for `host` at `port` gets: true when the tunnel stood.

@@ -15,10 +15,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUdpSocket>
+#include <QNetworkDatagram>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <sched.h>
 #include <unistd.h>
@@ -77,6 +81,36 @@ void pinToTwoCores()
     (void)sched_setaffinity(0, sizeof(two), &two);
 }
 
+// The run's forwards, for its tunnels.
+QSet<quint16> &runForwards()
+{
+    static QSet<quint16> ports;
+    return ports;
+}
+
+// The tunnels of the run, listening, and the engine routed through them. The engine is linked
+// into this program, so no module opens to route it: the switches go in as the module would
+// put them, before the first page starts the engine, which reads them once. Kept to the end.
+PreviewTunnels &runTunnels()
+{
+    static PreviewTunnels *const tunnels = [] {
+        auto *made = new PreviewTunnels({ .forward = [](quint16 asked) { return runForwards().contains(asked); } });
+        if (made->listen()) {
+            const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + ' ' + PreviewTunnels::proxySwitch(made->port()));
+        }
+        return made;
+    }();
+    return *tunnels;
+}
+
+void prepareRun()
+{
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    pinToTwoCores();
+}
+
 // Run only in the process the test below starts: the engine routed through the tunnels, and a
 // page whose policy lets every request and redirect through, as the engine's own hooks do when
 // they fail. The other service of this computer is reached by nothing.
@@ -84,9 +118,7 @@ TEST(PreviewTunnelsEngineRun, RedirectsToAnotherLocalServiceReachNothing)
 {
     if (qEnvironmentVariable(engineRunSwitch) != u"1"_s)
         GTEST_SKIP() << "runs only in the process of its own that PreviewTunnelsEngineTest starts";
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    pinToTwoCores();
+    prepareRun();
 
     QTcpServer service;
     ASSERT_TRUE(service.listen(QHostAddress(QHostAddress::Any), 0));
@@ -119,12 +151,8 @@ TEST(PreviewTunnelsEngineRun, RedirectsToAnotherLocalServiceReachNothing)
                 + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
 
-    PreviewTunnels tunnels({ .forward = [&agent](quint16 asked) { return asked == agent.port(); } });
-    ASSERT_TRUE(tunnels.listen());
-    // The engine is linked into this program, so no module opens to route it: the switch goes
-    // in as the module would put it, before the first page starts the engine.
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + ' ' + PreviewTunnels::proxySwitch(tunnels.port()));
+    runForwards().insert(agent.port());
+    ASSERT_NE(runTunnels().port(), 0);
 
     const std::unique_ptr<PreviewPage> page = PreviewEngine::factory()(u"Larkwell-test"_s);
     if (!page)
@@ -158,6 +186,77 @@ TEST(PreviewTunnelsEngineRun, RedirectsToAnotherLocalServiceReachNothing)
     EXPECT_FALSE(service.hasPendingConnections());
 }
 
+// Run only in the process the test below starts. A page opens a WebRTC connection whose STUN
+// and TURN servers are this computer's: with the previews' switches, not one datagram leaves
+// the engine (WebRTC's UDP would pass by the tunnels and the policy both), while the page
+// still makes its offer.
+TEST(PreviewTunnelsEngineRun, WebRtcSendsNoDatagramPastTheTunnels)
+{
+    if (qEnvironmentVariable(engineRunSwitch) != u"1"_s)
+        GTEST_SKIP() << "runs only in the process of its own that PreviewTunnelsEngineTest starts";
+    prepareRun();
+    ASSERT_NE(runTunnels().port(), 0);
+
+    QUdpSocket four;
+    QUdpSocket six;
+    ASSERT_TRUE(four.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const bool hasSix = six.bind(QHostAddress(QHostAddress::LocalHostIPv6), four.localPort());
+    int datagrams = 0;
+    for (QUdpSocket *socket : { &four, &six }) {
+        QObject::connect(socket, &QUdpSocket::readyRead, socket, [socket, &datagrams] {
+            while (socket->hasPendingDatagrams()) {
+                (void)socket->receiveDatagram();
+                ++datagrams;
+            }
+        });
+    }
+    const QByteArray port = QByteArray::number(four.localPort());
+    QByteArray servers = "{ urls: 'stun:127.0.0.1:" + port + "' }, { urls: 'turn:127.0.0.1:" + port
+        + "?transport=udp', username: 'page-chosen', credential: 'x' }";
+    if (hasSix)
+        servers += ", { urls: 'stun:[::1]:" + port + "' }";
+    // The page says how it ended by a navigation the test's policy sees and cancels.
+    const QByteArray script = "var pc = new RTCPeerConnection({ iceServers: [" + servers
+        + "] }); pc.createDataChannel('d');"
+          "function tell(what) { location.href = 'http://rtc-ended.test/' + what; }"
+          "pc.onicegatheringstatechange = function () { if (pc.iceGatheringState === 'complete')"
+          " tell(pc.localDescription && pc.localDescription.type === 'offer' ? 'offered' : 'no-offer'); };"
+          "pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })"
+          ".catch(function (e) { tell('failed'); });";
+    const QUrl page(u"data:text/html,<html><body><script>"_s + QString::fromLatin1(script) + u"</script></body></html>"_s);
+
+    const std::unique_ptr<PreviewPage> view = PreviewEngine::factory()(u"Larkwell-test"_s);
+    if (!view)
+        GTEST_SKIP() << "this build has no web engine";
+    std::optional<QString> ended;
+    bool failed = false;
+    PreviewPage::Delegate delegate;
+    delegate.decide = [&ended](const QUrl &url, bool) {
+        if (url.host() == u"rtc-ended.test"_s) {
+            ended = url.path();
+            return PreviewPage::Policy::cancel;
+        }
+        return PreviewPage::Policy::allow;
+    };
+    delegate.fetch = [](const QUrl &, const QUrl &) { return true; };
+    delegate.failed = [&failed](const PreviewPage::LoadError &) { failed = true; };
+    view->setDelegate(std::move(delegate));
+    view->load(page, PreviewPage::loadTimeout);
+
+    QTimer look;
+    look.start(20);
+    SlowWait slow(u"the page's WebRTC gathering to end"_s);
+    ASSERT_TRUE(spinFor([&] {
+        slow.still([&] { return u"%1 datagrams so far"_s.arg(datagrams); });
+        return ended.has_value() || failed;
+    }));
+    if (!ended)
+        GTEST_SKIP() << "the web engine did not load the page on this machine";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*ended, u"/offered"_s);
+    EXPECT_EQ(datagrams, 0);
+}
+
 TEST(PreviewTunnelsEngineTest, TheEngineReachesNoOtherLocalServiceEvenWhereItsOwnPolicyLetsARedirectThrough)
 {
     QProcess run;
@@ -175,7 +274,7 @@ TEST(PreviewTunnelsEngineTest, TheEngineReachesNoOtherLocalServiceEvenWhereItsOw
         GTEST_SKIP() << said.toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 2 tests")) << said.toStdString();
 }
 
 } // namespace

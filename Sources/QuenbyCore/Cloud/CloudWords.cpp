@@ -234,7 +234,7 @@ constexpr CodeRow codeRows[] = {
 
     // Moves
     {u"move_same_place", u"The agent is already there. Choose a different place to move it to."},
-    {u"move_in_progress", u"This agent is already moving. Wait for that move to finish."},
+    {u"move_in_progress", u"This agent is already moving. Its page shows how far that move has come, and `larkwell ls` lists it as Moving until it ends."},
     {u"move_agent_ended", u"This agent has ended, so it can't move. Start a new agent where you want it."},
     {u"move_needs_start", u"This agent stopped because of a problem. Start it again, then move it."},
     {u"move_folder_pending", u"This agent works in a folder on your computer, and those can't move yet. Fork it to get a copy of its own that can."},

@@ -147,12 +147,26 @@ void FakeMovesArea::fail(const QString &move, const QString &code)
     found->error = code;
     found->outcome = u"stayed"_s;
     found->endedAt = now();
+    changed(move);
 }
 
 void FakeMovesArea::setAdvanceOnRead(bool on)
 {
     QMutexLocker guard(&m_lock);
     m_advanceOnRead = on;
+}
+
+void FakeMovesArea::setPace(Schedule schedule, std::chrono::milliseconds every)
+{
+    QMutexLocker guard(&m_lock);
+    m_schedule = std::move(schedule);
+    m_every = every;
+}
+
+void FakeMovesArea::setOnChanged(std::function<void(const QString &agent, const QJsonObject &move)> changed)
+{
+    QMutexLocker guard(&m_lock);
+    m_onChanged = std::move(changed);
 }
 
 std::optional<QJsonObject> FakeMovesArea::move(const QString &move) const
@@ -237,6 +251,8 @@ FakeResponse FakeMovesArea::request(const QString &agent, const RecordedRequest 
     const QString id = u"mv-"_s + QString::number(++m_serial, 16).rightJustified(12, u'0');
     m_moves.insert(id, move);
     m_order.append(id);
+    changed(id);
+    paceOn(id);
     return answer(QJsonObject { { u"move"_s, moveObject(id) } });
 }
 
@@ -265,6 +281,7 @@ FakeResponse FakeMovesArea::cancel(const QString &agent, const QString &move)
         found->state = u"cancelled"_s;
         found->outcome = u"stayed"_s;
         found->endedAt = now();
+        changed(move);
     }
     return answer(QJsonObject { { u"move"_s, moveObject(move) } });
 }
@@ -365,6 +382,7 @@ void FakeMovesArea::step(const QString &id)
         const bool writable = !found->to.value(u"folder"_s).toObject().value(u"readOnly"_s).toBool(true);
         if (merged && writable && m_mergeConflicts > 0 && m_onMerged)
             m_onMerged(found->agent, u"mg-"_s + id.mid(3));
+        changed(id);
         return;
     }
     found->state = u"done"_s;
@@ -373,6 +391,25 @@ void FakeMovesArea::step(const QString &id)
     m_agents[found->agent].placement = found->to;
     if (m_onMoved)
         m_onMoved(found->agent, found->to);
+    changed(id);
+}
+
+void FakeMovesArea::changed(const QString &id)
+{
+    if (m_onChanged)
+        m_onChanged(m_moves.value(id).agent, moveObject(id));
+}
+
+void FakeMovesArea::paceOn(const QString &id)
+{
+    if (!m_schedule)
+        return;
+    m_schedule(m_every, [this, id] {
+        QMutexLocker guard(&m_lock);
+        step(id);
+        if (m_moves.value(id).state == u"running"_s)
+            paceOn(id);
+    });
 }
 
 std::optional<FakeResponse> FakeMovesArea::forced(Route route)

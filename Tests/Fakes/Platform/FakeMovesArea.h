@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -28,8 +29,9 @@ namespace quenby::test {
 //
 // An agent with a running move refuses another with 409 "move_in_progress"; an unknown move
 // is 404 "move_not_found". Moves advance one step at a time through advance() (or on every
-// read, with advanceOnRead) and end "done" after the last step, the agent then standing at
-// the destination. A move into a folder passes all the steps; any other move skips "merged".
+// read, with advanceOnRead, or by the clock, once setPace() gives one: the platform's job goes
+// on whether anyone reads it or not) and end "done" after the last step, the agent then
+// standing at the destination. A move into a folder passes all the steps; any other move skips "merged".
 // Each finished step has a record with the time it was reached; "prepared" and "restored"
 // carry "unit": "copy" when a kept copy of the agent stands at the destination, and "merged"
 // carries the merge's counts (or "skipped" for a read-only folder). Every route can be made
@@ -82,6 +84,18 @@ public:
     // Every read of a running move moves it on by one step first.
     void setAdvanceOnRead(bool on);
 
+    // Runs `then` once `after` has passed, on the fake's thread.
+    using Schedule = std::function<void(std::chrono::milliseconds after, std::function<void()> then)>;
+    // Every move started from now on moves on one step each `every`, waited for on `schedule`,
+    // until it ends, whether it is read or not.
+    void setPace(Schedule schedule, std::chrono::milliseconds every);
+
+    // Told of a move as it is made and each time it changes (a step, its end, a cancel): the
+    // agent and the move as the platform answers it, so a world that lists agents can say in
+    // the agent's record that it is moving. Called with the area's lock held: it must not call
+    // back into this area.
+    void setOnChanged(std::function<void(const QString &agent, const QJsonObject &move)> changed);
+
     // The move as the platform would answer it, or none.
     [[nodiscard]] std::optional<QJsonObject> move(const QString &move) const;
     // The ids of all moves, oldest first.
@@ -128,6 +142,9 @@ private:
     [[nodiscard]] QJsonObject moveObject(const QString &id) const;
     [[nodiscard]] QJsonObject stepRecord(const QString &id, const Move &move, qsizetype index) const;
     void step(const QString &id);
+    void changed(const QString &id);
+    // Waits one pace for the move's next step, when a pace is set.
+    void paceOn(const QString &id);
     [[nodiscard]] std::optional<FakeResponse> forced(Route route);
 
     static FakeResponse answer(const QJsonObject &object);
@@ -145,6 +162,9 @@ private:
     bool m_advanceOnRead = false;
     std::function<void(const QString &, const QString &)> m_onMerged;
     std::function<void(const QString &, const QJsonObject &)> m_onMoved;
+    std::function<void(const QString &, const QJsonObject &)> m_onChanged;
+    Schedule m_schedule;
+    std::chrono::milliseconds m_every {};
     int m_serial = 0;
     FakePlatform &m_fake;
 };

@@ -29,8 +29,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QSysInfo>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -355,9 +358,10 @@ void seedFiles(FakePlatform &fake)
     files.putChange(agent, { u"src/auth/old-login.ts"_s, u"D"_s, now.addSecs(-2 * 60), 0, 12, QString() });
 }
 
-// Every agent can be moved, forked and merged into, those added later too, and a move moves
-// on a step each time it is read, as the application follows it; an agent that has moved is
-// listed where it went. The loose agent started in the studio's folder: merging its work back
+// Every agent can be moved, forked and merged into, those added later too. A move goes on a
+// step every second by itself, as the platform's does, and a step more each time it is read,
+// as the application follows it; while it runs the agent's record says it is moving and how
+// far the move has come, and once it has moved the agent is listed where it went. The loose agent started in the studio's folder: merging its work back
 // there leaves one conflict. A fork is an agent of its own that comes up as a started one
 // does, and merging it back into its parent brings its one change.
 void seedMoves(FakePlatform &fake)
@@ -386,6 +390,33 @@ void seedMoves(FakePlatform &fake)
         conflict.current = FakeMergesArea::File {
             "# Docs\n\n<<<<<<< yours\nRead me first, please.\n=======\nStart with the guide.\n>>>>>>> agent\n" };
         merges.addMoveMerge(agent, merge, FakeMergesArea::Plan { 4, { conflict }, {} });
+    });
+    FakePlatform *platform = &fake;
+    moves.setPace(
+        [platform](std::chrono::milliseconds after, std::function<void()> then) {
+            QTimer::singleShot(after, platform, std::move(then));
+        },
+        std::chrono::milliseconds(1000));
+    // The state each agent had before its move, given back when the move ends.
+    auto before = std::make_shared<QMap<QString, QString>>();
+    moves.setOnChanged([&agents, before](const QString &id, const QJsonObject &move) {
+        std::optional<QJsonObject> agent = agents.agent(id);
+        if (!agent)
+            return;
+        if (move.value(u"state"_s) == u"running"_s) {
+            if (!before->contains(id))
+                before->insert(id, agent->value(u"state"_s).toString());
+            agent->insert(u"state"_s, u"moving"_s);
+            agent->insert(u"move"_s,
+                QJsonObject { { u"id"_s, move.value(u"id"_s) }, { u"to"_s, move.value(u"to"_s) },
+                    { u"state"_s, move.value(u"state"_s) }, { u"step"_s, move.value(u"step"_s) } });
+        } else {
+            agent->remove(u"move"_s);
+            if (before->contains(id))
+                agent->insert(u"state"_s, before->take(id));
+        }
+        agent->insert(u"updatedAt"_s, worldMinutesAgo(0));
+        agents.putAgent(*agent);
     });
     moves.setOnMoved([&agents](const QString &id, const QJsonObject &to) {
         std::optional<QJsonObject> agent = agents.agent(id);

@@ -130,7 +130,8 @@ TEST_F(CloudCommandDispatchTest, ARefusedMoveSaysWhatHappenedToTheAgentInASenten
         std::string said;
     } rows[] = {
         { 404, u"not_found"_s, "Larkwell couldn't move scout: the platform doesn't know this agent.\n" },
-        { 409, u"move_in_progress"_s, "This agent is already moving. Wait for that move to finish.\n" },
+        { 409, u"move_in_progress"_s, "This agent is already moving. Its page shows how far that move has come, and `larkwell ls` lists "
+                                       "it as Moving until it ends.\n" },
         // A code the failure table does not list: its general sentence, never the code.
         { 409, u"move_gremlins"_s, CloudWords::defaultSentence().toStdString() + "\n" },
     };

@@ -907,6 +907,42 @@ TEST_F(FakePlatformProgramTest, EveryAgentMovesAndIsListedWhereItWent)
     }
 }
 
+// As `larkwell move --no-wait` leaves it: nobody reads the move, and it still ends.
+TEST_F(FakePlatformProgramTest, AMoveNobodyReadsGoesOnByItselfAndTheRecordSaysSoMeanwhile)
+{
+    const CloudHTTPClient client = signedIn();
+    const QString agent = FakePlatformWorld::conversingAgent.toString();
+    const PlatformPlacement here = PlatformPlacement::local(FakePlatformWorld::deviceID.toString());
+    const PlatformMove move = runTask(MoveEndpoints::requestMove(client, agent, PlatformMoveRequest { here }));
+    ASSERT_FALSE(move.isEnded());
+
+    // While it runs the agent's record says it is moving, with the move and its step.
+    const std::optional<PlatformAgent> moving = listedOnce(agent, [](const PlatformAgent &) { return true; });
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(moving->state, PlatformAgentState::moving);
+    ASSERT_TRUE(moving->move);
+    EXPECT_EQ(moving->move->id, move.id);
+    EXPECT_TRUE(moving->move->step.has_value());
+    EXPECT_TRUE(moving->placement.isCloud());
+
+    // A second move is refused while the first runs.
+    try {
+        runTask(MoveEndpoints::requestMove(client, agent, PlatformMoveRequest { PlatformPlacement::cloud() }));
+        ADD_FAILURE() << "a second move was taken while the first ran";
+    } catch (const CloudFailure &failure) {
+        EXPECT_EQ(failure.code(), u"move_in_progress"_s);
+    }
+
+    // Then, unread, it ends: the agent is listed here, as it was before the move.
+    const std::optional<PlatformAgent> moved
+        = listedOnce(agent, [](const PlatformAgent &listed) { return !listed.move.has_value(); });
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->placement.isLocal());
+    EXPECT_EQ(moved->placement.device(), here.device());
+    EXPECT_EQ(moved->state, PlatformAgentState::running);
+    EXPECT_TRUE(runTask(MoveEndpoints::move(client, agent, move.id)).state == PlatformMove::State::done);
+}
+
 TEST_F(FakePlatformProgramTest, AForkIsAnAgentThatComesUpAndMergesBackIntoItsParent)
 {
     const CloudHTTPClient client = signedIn();

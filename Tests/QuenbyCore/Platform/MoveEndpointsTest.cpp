@@ -198,6 +198,49 @@ TEST_F(MoveEndpointsTest, ReadingFollowsAMoveToItsEnd)
     EXPECT_EQ(moves.placement(kMoveAgent).value(u"device"_s).toString(), kMoveDevice);
 }
 
+TEST_F(MoveEndpointsTest, APacedMoveGoesOnUnreadAndTellsEachChange)
+{
+    // The pace's waits are held here and fired by the test, as their whiles end.
+    QList<std::pair<std::chrono::milliseconds, std::function<void()>>> waits;
+    moves.setPace([&waits](std::chrono::milliseconds after, std::function<void()> then) {
+        waits.append({ after, std::move(then) });
+    }, std::chrono::milliseconds(1500));
+    QList<QJsonObject> told;
+    moves.setOnChanged([&told](const QString &agent, const QJsonObject &move) {
+        EXPECT_EQ(agent, kMoveAgent);
+        told.append(move);
+    });
+
+    const QString id = startMove();
+    ASSERT_EQ(waits.size(), 1);
+    EXPECT_EQ(waits.first().first, std::chrono::milliseconds(1500));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.last().value(u"step"_s).toString(), u"checked"_s);
+
+    // Each wait that ends moves it on a step and waits again, with nobody reading it.
+    for (qsizetype fired = 0; fired < waits.size(); ++fired)
+        waits.at(fired).second();
+    EXPECT_EQ(waits.size(), 10);
+    EXPECT_TRUE(fake.requests().isEmpty());
+    ASSERT_EQ(told.size(), 11);
+    EXPECT_EQ(told.at(1).value(u"step"_s).toString(), u"prepared"_s);
+    EXPECT_EQ(told.last().value(u"state"_s).toString(), u"done"_s);
+    EXPECT_EQ(moves.placement(kMoveAgent).value(u"device"_s).toString(), kMoveDevice);
+    const PlatformMove move = runTask(MoveEndpoints::move(client(), kMoveAgent, id));
+    EXPECT_EQ(move.state, PlatformMove::State(u"done"_s));
+    EXPECT_EQ(move.steps.size(), 10);
+
+    // A cancelled move is told once more and waits no further.
+    const QString second = runTask(MoveEndpoints::requestMove(client(), kMoveAgent,
+        PlatformMoveRequest { PlatformPlacement::cloud() })).id;
+    const qsizetype waited = waits.size();
+    runTask(MoveEndpoints::cancelMove(client(), kMoveAgent, second));
+    EXPECT_EQ(told.last().value(u"state"_s).toString(), u"cancelled"_s);
+    waits.at(waited - 1).second();
+    EXPECT_EQ(waits.size(), waited);
+    EXPECT_EQ(moves.move(second)->value(u"state"_s).toString(), u"cancelled"_s);
+}
+
 TEST_F(MoveEndpointsTest, AMoveTaskOutlivesTheInterfaceThatMadeIt)
 {
     const QString id = startMove();

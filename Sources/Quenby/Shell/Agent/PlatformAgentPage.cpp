@@ -85,6 +85,16 @@ PlatformAgentPage::PlatformAgentPage(Props props, QWidget *parent)
             .micHovered = m_props.seed.micHovered,
         },
         m_props.deps.chat, m_column);
+    {
+        const QPointer<PlatformAgentPage> page(this);
+        AgentChatView::Props chat = m_chat->props();
+        chat.startEnded = [page](bool cloud) {
+            if (page) {
+                QCoro::Task<void> starting = page->startEnded(cloud);
+            }
+        };
+        m_chat->setProps(std::move(chat));
+    }
 
     m_panel = new AgentPagePanel(this);
     m_panel->hide();
@@ -378,6 +388,25 @@ QCoro::Task<void> PlatformAgentPage::start()
     self->refresh();
 }
 
+QCoro::Task<void> PlatformAgentPage::startEnded(bool cloud)
+{
+    const std::optional<PlatformAgent> found = agent();
+    if (!found || m_state.startingEnded)
+        co_return;
+    const QPointer<PlatformAgentPage> self(this);
+    const QPointer<PlatformModel> model(m_props.model);
+    m_state.startingEnded = true;
+    m_state.failure.reset();
+    refresh();
+    const std::optional<EndedAgentStart::Refusal> refusal = co_await model->startEnded(*found, cloud);
+    if (!self)
+        co_return;
+    self->m_state.startingEnded = false;
+    self->m_state.failure = refusal ? std::optional(refusal->words) : std::nullopt;
+    self->m_state.offersCloudStart = refusal && refusal->offersCloud;
+    self->refresh();
+}
+
 void PlatformAgentPage::askRestart()
 {
     const std::optional<PlatformAgent> found = agent();
@@ -615,9 +644,12 @@ void PlatformAgentPage::refreshColumn()
     const bool terminalMode = mode() == AgentChatMode::terminal;
 
     AgentChatView::Props chat = m_chat->props();
-    if (chat.failure != m_state.failure || chat.topInset != m_state.headerHeight) {
+    if (chat.failure != m_state.failure || chat.topInset != m_state.headerHeight
+        || chat.startingEnded != m_state.startingEnded || chat.offersCloudStart != m_state.offersCloudStart) {
         chat.failure = m_state.failure;
         chat.topInset = m_state.headerHeight;
+        chat.startingEnded = m_state.startingEnded;
+        chat.offersCloudStart = m_state.offersCloudStart;
         m_chat->setProps(std::move(chat));
     }
     // Terminal mode keeps the conversation built, out of sight and out of reach.

@@ -127,6 +127,10 @@ public:
     {
         std::optional<QString> failure;
         bool starting = false;
+        // An ended agent's start is under way; the last one was refused with an offer of the
+        // cloud.
+        bool startingEnded = false;
+        bool offersCloudStart = false;
         AgentPageTab localTab = AgentPageTab::chat;
         QSet<AgentPageTab> visited;
         AgentChatMode chatMode = AgentChatMode::chat;
@@ -174,6 +178,8 @@ public:
     void togglePanelFull();
     void setPanelFull(bool full);
     QCoro::Task<void> start();
+    // Starts an ended agent again, where it was or in the cloud.
+    QCoro::Task<void> startEnded(bool cloud);
     // The more menu's restart: asks first for an agent in a turn, else restarts at once.
     void askRestart();
     QCoro::Task<void> restartNow();

@@ -10,7 +10,9 @@
 #include "Shell/Chat/Card/CardPanel.h"
 #include "Shell/Chat/ChatFade.h"
 #include "Shell/Chat/ConversationThread.h"
+#include "Shell/Chat/Reply/EndedReplyBar.h"
 #include "Shell/Chat/Reply/ReplyBox.h"
+#include "Presentation/EndedCardStrip.h"
 #include "Shell/Chat/SecondTicker.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/DashedRule.h"
@@ -26,6 +28,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,10 @@ std::optional<QString> chatViewApproval(const ConversationModel &model)
 // The page's note over the conversation: inset from the reply box's sides, and above it.
 constexpr int chatViewNoteSide = 12;
 constexpr int chatViewNoteGap = 8;
+// Where the ended bar stands within the reply box's place: the box's field keeps these
+// insets from its own sides and foot.
+constexpr int chatViewEndedSide = 20;
+constexpr int chatViewEndedFoot = 18;
 
 int chatViewHeight(QWidget &widget, int width)
 {
@@ -374,7 +381,8 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
         m_thread->show();
         m_topFade->setVisible(!banners);
         m_bottomFade->show();
-        m_reply->show();
+        // An ended agent takes no message: its bar stands where the box was.
+        m_reply->setVisible(!(listed && listed->state.isEnded()));
         // The page's failure text (or a merge's summary) shows over the conversation too, just
         // above the reply box: an action on a page that can talk is answered where the person
         // looks next, not only where an agent that cannot talk explains itself.
@@ -394,6 +402,8 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
                 piece->hide();
         }
     }
+
+    refreshEnded(listed);
 
     if (!conversation) {
         if (!m_sentenceBox) {
@@ -416,11 +426,34 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
     }
 }
 
+void AgentChatView::refreshEnded(const std::optional<PlatformAgent> &listed)
+{
+    if (!listed || !listed->state.isEnded()) {
+        if (m_ended)
+            m_ended->hide();
+        return;
+    }
+    const QDateTime now = m_props.now.value_or(QDateTime::currentDateTimeUtc());
+    const EndedCardStrip strip = EndedCardStrip::of(*listed, m_props.lastSaved, now, QTimeZone::systemTimeZone());
+    EndedReplyBar::Props props { .lead = strip.lead,
+        .kept = strip.text,
+        .canStart = strip.canStart && m_props.startEnded != nullptr,
+        .offersCloud = m_props.offersCloudStart,
+        .starting = m_props.startingEnded,
+        .start = m_props.startEnded };
+    if (!m_ended)
+        m_ended = new EndedReplyBar(std::move(props), this);
+    else
+        m_ended->setProps(std::move(props));
+    m_ended->show();
+}
+
 void AgentChatView::refreshCard(const std::optional<PlatformAgent> &listed)
 {
     for (QWidget *piece : { static_cast<QWidget *>(m_thread), static_cast<QWidget *>(m_reply),
              static_cast<QWidget *>(m_topFade), static_cast<QWidget *>(m_bottomFade),
-             static_cast<QWidget *>(m_sentenceBox), static_cast<QWidget *>(m_rule) }) {
+             static_cast<QWidget *>(m_sentenceBox), static_cast<QWidget *>(m_rule),
+             static_cast<QWidget *>(m_ended) }) {
         if (piece)
             piece->hide();
     }
@@ -565,9 +598,20 @@ void AgentChatView::placePage()
         m_topFade->setGeometry(0, area.top(), width, int(std::round(m_props.topInset)) + topFade);
         const double widest = m_props.style.maxWidth.value_or(replyWidth);
         const int boxWidth = std::min(width, int(std::floor(widest)));
-        const int boxHeight = std::min(chatViewHeight(*m_reply, boxWidth), area.height());
-        const int boxTop = area.bottom() + 1 - boxHeight;
-        m_reply->setGeometry((width - boxWidth) / 2, boxTop, boxWidth, boxHeight);
+        const bool ended = m_ended && !m_ended->isHidden();
+        int boxHeight = 0;
+        int boxTop = 0;
+        if (ended) {
+            const int barWidth = std::max(boxWidth - 2 * chatViewEndedSide, 1);
+            const int barHeight = std::min(m_ended->heightForWidth(barWidth), area.height());
+            boxHeight = barHeight + chatViewEndedFoot;
+            boxTop = area.bottom() + 1 - boxHeight;
+            m_ended->setGeometry((width - barWidth) / 2, boxTop, barWidth, barHeight);
+        } else {
+            boxHeight = std::min(chatViewHeight(*m_reply, boxWidth), area.height());
+            boxTop = area.bottom() + 1 - boxHeight;
+            m_reply->setGeometry((width - boxWidth) / 2, boxTop, boxWidth, boxHeight);
+        }
         // The note sits on the box's own width, its last line `chatViewNoteGap` above the box.
         const bool noted = m_note && !m_note->isHidden();
         const int noteWidth = std::max(boxWidth - 2 * chatViewNoteSide, 1);
@@ -581,11 +625,19 @@ void AgentChatView::placePage()
         m_topFade->raise();
         m_bottomFade->raise();
         m_reply->raise();
+        if (ended)
+            m_ended->raise();
         if (noted)
             m_note->raise();
         // The thread keeps its last row above the box, and the note, as they are now.
-        if (isVisible() && m_reply->isVisible())
+        if (isVisible() && (m_reply->isVisible() || ended))
             measureReply(boxHeight + (noted ? noteHeight + chatViewNoteGap : 0));
+    } else if (m_ended && !m_ended->isHidden()) {
+        const int barWidth = std::max(std::min(width, int(replyWidth)) - 2 * chatViewEndedSide, 1);
+        const int barHeight = std::min(m_ended->heightForWidth(barWidth), area.height());
+        m_ended->setGeometry((width - barWidth) / 2, area.bottom() + 1 - chatViewEndedFoot - barHeight, barWidth,
+            barHeight);
+        m_ended->raise();
     }
 
     if (m_sentenceBox && !m_sentenceBox->isHidden()) {
@@ -661,6 +713,11 @@ ReplyBox *AgentChatView::replyBox() const
 {
     ReplyBox *shown = pageLayout() ? m_reply : m_cardReply;
     return shown && !shown->isHidden() ? shown : nullptr;
+}
+
+EndedReplyBar *AgentChatView::endedBar() const
+{
+    return m_ended && !m_ended->isHidden() ? m_ended : nullptr;
 }
 
 CardPanel *AgentChatView::cardPanel() const

@@ -34,6 +34,7 @@ class ChatFade;
 class ConversationStore;
 class ConversationThread;
 class DashedRule;
+class EndedReplyBar;
 class PlatformModel;
 class ReplyBox;
 class SecondTicker;
@@ -91,6 +92,13 @@ public:
         // microphone.
         std::optional<double> listeningSeed;
         bool micHovered = false;
+        // On the page of an ended agent, in place of the reply box: starts it again where it
+        // was (false) or in the cloud (true). Empty offers no start.
+        std::function<void(bool cloud)> startEnded;
+        // A start of the ended agent is under way.
+        bool startingEnded = false;
+        // The last start was refused for a reason a start in the cloud avoids.
+        bool offersCloudStart = false;
     };
 
     // What the notice banners are drawn from, and what they call back.
@@ -176,6 +184,8 @@ public:
     // The pieces, for tests: null while not on show.
     [[nodiscard]] ConversationThread *thread() const;
     [[nodiscard]] ReplyBox *replyBox() const;
+    // What an ended agent's page shows where the reply box was.
+    [[nodiscard]] EndedReplyBar *endedBar() const;
     [[nodiscard]] CardPanel *cardPanel() const;
     [[nodiscard]] QWidget *banners() const;
     [[nodiscard]] DashedRule *bannerRule() const;
@@ -200,6 +210,7 @@ private:
     void refresh();
     void refreshPage(const std::optional<PlatformAgent> &agent);
     void refreshCard(const std::optional<PlatformAgent> &agent);
+    void refreshEnded(const std::optional<PlatformAgent> &agent);
     void refreshSheet();
     void place();
     void placePage();
@@ -230,6 +241,7 @@ private:
     ChatFade *m_topFade = nullptr;
     ChatFade *m_bottomFade = nullptr;
     ReplyBox *m_reply = nullptr;
+    EndedReplyBar *m_ended = nullptr;
     QWidget *m_sentenceBox = nullptr;
     QLabel *m_sentence = nullptr;
     QLabel *m_failure = nullptr;

@@ -1,4 +1,5 @@
 #include "Shell/Chat/AgentChatView.h"
+#include "Shell/Chat/Reply/EndedReplyBar.h"
 
 #include "Conversation/ConversationModel.h"
 #include "Placement/NoticeAction.h"
@@ -248,6 +249,65 @@ TEST_F(AgentChatViewTest, AnAgentWaitingOnAnotherTalksOnceItsConversationSpeaks)
     EXPECT_EQ(view.sentenceLabel(), nullptr);
     ASSERT_NE(view.replyBox(), nullptr);
     EXPECT_FALSE(view.replyBox()->props().running);
+}
+
+TEST_F(AgentChatViewTest, AnEndedAgentsConversationEndsInItsEndedBarNotAReplyBox)
+{
+    listed(PlatformAgentState::terminated);
+    const std::shared_ptr<ConversationStore> chat = seededStore();
+    chat->inject(heardState());
+    QList<bool> starts;
+    AgentChatView::Props props = pageProps(chat);
+    props.startEnded = [&starts](bool cloud) { starts.append(cloud); };
+    AgentChatView view(props, viewServices());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+
+    // The conversation stays to read; no field takes words that would go nowhere, and no hint
+    // says the agent is running anywhere.
+    ASSERT_NE(view.thread(), nullptr);
+    EXPECT_EQ(view.replyBox(), nullptr);
+    EndedReplyBar *bar = view.endedBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->lead()->text().startsWith(u"Ended"_s)) << bar->lead()->text().toStdString();
+    const QString words = bar->words()->text();
+    EXPECT_TRUE(words.startsWith(u"Its files are kept"_s)) << words.toStdString();
+    EXPECT_FALSE(words.contains(u"running"_s));
+    // Where the box was: at the foot, inside its width, the thread keeping its last row above.
+    EXPECT_LT(bar->geometry().bottom(), 800);
+    EXPECT_GT(bar->geometry().top(), 600);
+    EXPECT_LE(bar->width(), 760);
+    EXPECT_EQ(view.thread()->props().bottomInset, view.replyHeight());
+    EXPECT_GE(view.replyHeight(), 800 - bar->geometry().top());
+
+    // Start starts it where it was; only a refusal that offers the cloud adds that way.
+    ASSERT_NE(bar->startButton(), nullptr);
+    EXPECT_TRUE(bar->startButton()->isVisible());
+    EXPECT_EQ(bar->startButton()->props().title, u"Start"_s);
+    EXPECT_FALSE(bar->cloudButton()->isVisible());
+    bar->startButton()->props().action();
+    EXPECT_EQ(starts, QList<bool> { false });
+    props = view.props();
+    props.offersCloudStart = true;
+    props.failure = u"Studio isn\u2019t available. Start it in the cloud instead?"_s;
+    view.setProps(props);
+    ASSERT_TRUE(bar->cloudButton()->isVisible());
+    EXPECT_EQ(bar->cloudButton()->props().title, u"Start in the cloud"_s);
+    bar->cloudButton()->props().action();
+    EXPECT_EQ(starts, (QList<bool> { false, true }));
+    ASSERT_NE(view.failureLabel(), nullptr);
+    EXPECT_LT(view.failureLabel()->geometry().bottom(), bar->geometry().top());
+    // While a start runs the buttons wait.
+    props.startingEnded = true;
+    view.setProps(props);
+    EXPECT_FALSE(bar->startButton()->isEnabled());
+
+    // Started again, the reply box is back.
+    listed(PlatformAgentState::running);
+    EXPECT_NE(view.replyBox(), nullptr);
+    EXPECT_EQ(view.endedBar(), nullptr);
 }
 
 TEST_F(AgentChatViewTest, BannersSitOverADashedRuleAndTakeTheTopInset)

@@ -108,6 +108,9 @@ const QList<AgentsRenderState> &agentsRenderTable()
         { u"page-shell-three-smallest", page, S },
         { u"page-shell-split-smallest", page, S },
         { u"page-shell-split3-smallest", page, S },
+        // A pair, so the states before and after keep their appearance in the tests' tables.
+        { u"page-chat-ended", page, W },
+        { u"page-chat-ended-smallest", page, S },
         { u"page-shell-crowded-smallest", page, S },
         { u"page-web-three-smallest", page, S },
         { u"page-web-split-smallest", page, S },
@@ -329,7 +332,11 @@ void agentsRenderPage(AgentsRenderScene &scene, const LaunchRender::Request &req
     seed.webSamples = page.webSamples ? agentsRenderWebSamples() : QMap<QString, QString> {};
     seed.files = true;
 
-    const PlatformAgent &agent = AgentsSamples::pageAgent();
+    PlatformAgent agent = AgentsSamples::pageAgent();
+    if (page.ended) {
+        agent.state = PlatformAgentState::terminated;
+        agent.updatedAt = AgentsSamples::now().addSecs(-2 * 3600);
+    }
     scene.platform = AgentsSamples::platform(
         agentsRenderFleetWith(agent), AgentsSamples::macs(), {}, agentsRenderGitHub(), AgentsSamples::connected());
     if (page.working)
@@ -486,6 +493,7 @@ PageScene pageScene(const QString &state)
     page.micHovered = base == u"page-chat-mic-hover";
     if (base == u"page-chat-heard")
         page.heard = u"Keep the hero under 200 KB, and check the footer links on the pricing page"_s;
+    page.ended = base == u"page-chat-ended";
     return page;
 }
 

@@ -115,7 +115,7 @@ TEST(AgentsRendersTest, EachStateGoesToItsFamilyAtItsSizeAndEveryOtherToThePlace
     }
     // Every listed state is drawn, once, and the "-smallest" forms are exactly the small ones.
     const QStringList &states = AgentsRenders::states();
-    EXPECT_EQ(states.size(), 73);
+    EXPECT_EQ(states.size(), 75);
     EXPECT_EQ(QSet<QString>(states.cbegin(), states.cend()).size(), states.size());
     for (const QString &state : states) {
         SCOPED_TRACE(state.toStdString());
@@ -177,6 +177,8 @@ TEST(AgentsRendersTest, APageStateIsReadFromItsNameWithoutTheSmallestWord)
     heard.heard = u"Keep the hero under 200 KB, and check the footer links on the pricing page"_s;
     AgentsRenders::PageScene hover = page(Tab::chat, Mode::chat, u"hover"_s, true, false);
     hover.micHovered = true;
+    AgentsRenders::PageScene ended = page(Tab::chat, Mode::chat, u"ended"_s, true, false);
+    ended.ended = true;
 
     const struct
     {
@@ -192,6 +194,8 @@ TEST(AgentsRendersTest, APageStateIsReadFromItsNameWithoutTheSmallestWord)
         { u"page-chat-listening"_s, listening },
         { u"page-chat-heard"_s, heard },
         { u"page-chat-mic-hover"_s, hover },
+        { u"page-chat-ended"_s, ended },
+        { u"page-chat-ended-smallest"_s, ended },
         // The terminal keeps the chat tab; only its mode changes.
         { u"page-terminal-smallest"_s, page(Tab::chat, Mode::terminal, u"terminal"_s, true, false) },
         { u"page-shell-split3-smallest"_s, page(Tab::shell, Mode::chat, u"split3"_s, true, false) },

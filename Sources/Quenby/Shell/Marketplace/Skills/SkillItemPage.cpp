@@ -642,12 +642,16 @@ void SkillItemPage::draw()
         else
             column->addWidget(new SideBox({ buildGetBox() }));
         column->addWidget(SkillFactsColumn::build(*this));
-        auto *warning = new KitBanner({ .tone = KitTone::warn,
-            .text = SkillCatalog::codeWarning(),
-            .size = 12.5,
-            .glyph = KitGlyph::warning });
-        KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
-        column->addWidget(warning);
+        // The warning is about the code a skill runs: beside facts that say it runs none it
+        // would warn of nothing there is.
+        if (runsCode()) {
+            auto *warning = new KitBanner({ .tone = KitTone::warn,
+                .text = SkillCatalog::codeWarning(),
+                .size = 12.5,
+                .glyph = KitGlyph::warning });
+            KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
+            column->addWidget(warning);
+        }
         skillPageSwap(m_sideSlot, m_side, side);
         // A part put into a page on screen shows only on a later turn, and until then its
         // layout counts it as empty, with no height for any width: it is shown now, so the

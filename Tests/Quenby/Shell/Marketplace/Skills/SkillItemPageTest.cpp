@@ -597,6 +597,8 @@ TEST_F(SkillItemPageTest, TheFactsFollowTheSkillAndItsLibraryCopy)
         EXPECT_EQ(shownPage.runsCode(), test.runs);
         EXPECT_EQ(skillPageFactLabels(shownPage), test.labels);
         EXPECT_EQ(skillPageFact(shownPage, u"Runs code"_s), test.runsCode);
+        // The warning about the code it runs stands beside the facts only when it runs some.
+        EXPECT_EQ(shownPage.findChild<QWidget *>(u"skill-code-warning"_s) != nullptr, test.runs);
         EXPECT_EQ(skillPageFact(shownPage, u"Version"_s), test.version);
         EXPECT_EQ(skillPageFact(shownPage, u"License"_s), test.license);
         const std::optional<QUrl> github = shownPage.githubAddress();

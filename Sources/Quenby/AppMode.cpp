@@ -174,7 +174,8 @@ const AppModeFlagFamily appModeFlagFamilies[] = {
         u"draw the whole window over sample data to a PNG file; WORDS as platform-agents, platform-agent-, "
         u"platform-needs, platform-merge[-move], dark or light, compact, -rail, and This Computer's pieces" },
     { ShellRender::workspaceFlag, u"--render-workspace[-WORDS] FILE",
-        u"draw the whole window over sample data to a PNG file, WORDS as for --render-shell-platform" },
+        u"draw the workspace window, which has no platform, to a PNG file; WORDS as light, compact, "
+        u"settings[-TAB-], profile, -rail, -peek or -railhover" },
 };
 
 // The form a flag decide() answers is given in, as the usage text writes it; empty for the

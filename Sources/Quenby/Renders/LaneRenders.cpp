@@ -284,9 +284,6 @@ QList<Alike> alikeScenes()
     laneAlikeBothLooks(pairs, u"board-rail"_s, u"board-rail-hoveraccount"_s);
     laneAlikeBothLooks(pairs, u"board-rail-hoverboard"_s, u"board-rail-hoveraccount"_s);
     laneAlikeBothLooks(pairs, u"shell-platform-agents-rail"_s, u"shell-platform-agents-railhover"_s);
-    // A workspace flag that names a platform page draws the platform's window on it.
-    laneAlikeBothLooks(pairs, u"workspace-platform-needs"_s, u"shell-platform-needs"_s);
-    laneAlikeBothLooks(pairs, u"workspace-platform-merge"_s, u"shell-platform-merge"_s);
     // The overlay flags all draw the recording indicator (the desktop's look is light here),
     // and the writing and markdown previews the dictation settings.
     for (const auto &[first, second] : { std::pair { u"overlay-light", u"live-overlay-light" },

@@ -42,9 +42,10 @@ std::optional<ShellRender> ShellRender::forFlag(const QString &flag)
         return std::nullopt;
     plan.dark = workspace ? !flag.contains(u"light"_s) : flag.contains(u"dark"_s);
     plan.size = flag.contains(u"compact"_s) ? compact : wide;
-    // A workspace flag that names a page of the platform ("--render-workspace-platform-merge")
-    // draws that page over the samples, as its words promise, in the workspace's own look.
-    plan.workspace = workspace && !flag.contains(u"platform-"_s);
+    // The workspace flavour has no platform model, so words naming a page of the platform
+    // ("--render-workspace-platform-merge") choose nothing there: drawing the platform's page
+    // would show a window that flavour never is.
+    plan.workspace = workspace;
     if (!plan.workspace) {
         plan.github = flag.contains(u"github"_s);
         plan.merge = flag.contains(u"platform-merge"_s);
@@ -93,8 +94,6 @@ const QStringList &ShellRender::scenes()
         workspaceFlag.toString(),
         workspaceFlag + u"-compact"_s,
         workspaceFlag + u"-settings"_s,
-        workspaceFlag + u"-platform-needs"_s,
-        workspaceFlag + u"-platform-merge"_s,
     };
     return flags;
 }

@@ -29,8 +29,8 @@ struct ShellRender
         settings,
     };
 
-    // Over a workspace with no platform: the workspace flavour, unless its words name a page
-    // of the platform.
+    // Over a workspace with no platform: the workspace flavour, whatever page of the platform
+    // its words name (it has no platform to draw one from).
     bool workspace = false;
     bool dark = false;
     QSize size;

@@ -12,7 +12,6 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -63,10 +62,11 @@ TEST(ShellRenderTest, TheFlagsWordsChooseThePageTheLookAndTheSidebar)
             { .size = wide, .merge = true, .mergeMove = true, .page = ShellPage::merge } },
         // Although it says "platform-merge", the merge's agents list is shown.
         { u"--render-shell-platform-merge-agents"_s, { .size = wide, .merge = true, .page = ShellPage::agents } },
-        // A workspace flag naming a platform page draws it over the samples, dark unless light.
-        { u"--render-workspace-platform-agents"_s, { .dark = true, .size = wide, .page = ShellPage::agents } },
-        { u"--render-workspace-platform-merge-light"_s, { .size = wide, .merge = true, .page = ShellPage::merge } },
-        { u"--render-workspace-platform-needs-light"_s, { .size = wide, .page = ShellPage::needsYou } },
+        // The workspace has no platform: words naming a platform page choose nothing there.
+        { u"--render-workspace-platform-agents"_s, { .workspace = true, .dark = true, .size = wide } },
+        { u"--render-workspace-platform-merge-light"_s, { .workspace = true, .size = wide } },
+        { u"--render-workspace-platform-needs-light"_s, { .workspace = true, .size = wide } },
+        { u"--render-workspace-platform-agent-github"_s, { .workspace = true, .dark = true, .size = wide } },
         { u"--render-workspace-settings-privacy-"_s,
             { .workspace = true,
                 .dark = true,
@@ -151,21 +151,27 @@ TEST(ShellRenderTest, TheExecutableWritesTheWindow)
     EXPECT_LT(shellMeanLightness(image), 0.35);
 }
 
-// Each workspace flag draws what its words name: the bare window, the merge page and the
-// needs-you page over the samples are three pictures.
-TEST(ShellRenderTest, TheWorkspaceFlagsThatNameAPlatformPageDrawThatPage)
+// The workspace flavour has no platform model: a workspace flag that names a platform page
+// draws the workspace window as the bare flag does, pixel for pixel, never the platform's page.
+TEST(ShellRenderTest, AWorkspaceFlagNamingAPlatformPageDrawsTheWorkspaceWithoutAPlatform)
 {
     WorkspaceFont::registerUnbundled();
     const test::TempDir dir;
-    QMap<QString, QImage> pictures;
-    for (const QString &flag : { u"--render-workspace-light"_s, u"--render-workspace-platform-merge-light"_s,
-             u"--render-workspace-platform-needs-light"_s }) {
-        SCOPED_TRACE(flag.toStdString());
+    const auto draw = [&dir](const QString &flag) {
         const QString output = dir.filePath(flag.mid(2) + u".png"_s);
         test::CapturedStream err;
-        ASSERT_EQ(ShellRender::run(flag, output, err.file()), 0) << err.words().toStdString();
-        pictures.insert(flag, QImage(output));
-        EXPECT_GT(shellMeanLightness(pictures.value(flag)), 0.65);
+        EXPECT_EQ(ShellRender::run(flag, output, err.file()), 0) << err.words().toStdString();
+        return QImage(output).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage bare = draw(u"--render-workspace-light"_s);
+    ASSERT_FALSE(bare.isNull());
+    EXPECT_GT(shellMeanLightness(bare), 0.65);
+    for (const QString &page : { u"needs"_s, u"merge"_s }) {
+        SCOPED_TRACE(page.toStdString());
+        const QImage named = draw(u"--render-workspace-platform-"_s + page + u"-light"_s);
+        EXPECT_EQ(named, bare);
+        // The platform's own page is another picture altogether.
+        const QImage platform = draw(u"--render-shell-platform-"_s + page + u"-light"_s);
+        EXPECT_NE(platform, bare);
     }
-    test::expectDistinctPictures(pictures);
 }

@@ -119,7 +119,22 @@ QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::opti
     co_return 0;
 }
 
-QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath)
+namespace {
+
+// A job's failure: its report carries "error", and one line on `err` says why, and why the
+// report is missing too when it could not be written (unless that is the failure itself).
+int checkFailed(const JSONValue::Object &report, const QString &path, const QString &failure, std::FILE *err)
+{
+    QString line = failure;
+    if (const std::optional<QString> unwritten = writeReport(report, path); unwritten && *unwritten != failure)
+        line += u" The report could not be written: "_s + *unwritten;
+    std::fprintf(err, "%s\n", line.toUtf8().constData());
+    return 1;
+}
+
+} // namespace
+
+QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath, std::FILE *err)
 {
     const LoginItemStatus before = co_await appItem->status();
     LoginItemStatus registered = before;
@@ -167,12 +182,11 @@ QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString rep
         { u"error"_s, JSONValue(*failure) },
         { u"restored"_s, checkStatusValue(restored) },
     };
-    (void)writeReport(report, reportPath);
-    co_return 1;
+    co_return checkFailed(report, reportPath, *failure, err);
 }
 
 QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shared_ptr<DefaultsStore> defaults,
-    QString currentPath, QString reportPath, Sleep pause)
+    QString currentPath, QString reportPath, Sleep pause, std::FILE *err)
 {
     const LoginItemStatus before = co_await appItem->status();
     std::optional<QString> failure;
@@ -198,8 +212,7 @@ QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shar
         { u"before"_s, checkStatusValue(before) },
         { u"error"_s, JSONValue(*failure) },
     };
-    (void)writeReport(report, reportPath);
-    co_return 1;
+    co_return checkFailed(report, reportPath, *failure, err);
 }
 
 int generateIcons(const QString &folder, std::FILE *err)
@@ -213,7 +226,7 @@ int generateIcons(const QString &folder, std::FILE *err)
     return 0;
 }
 
-QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound, Sleep pause)
+QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound, Sleep pause, std::FILE *err)
 {
     if (!pause)
         pause = pauseFor;
@@ -252,8 +265,7 @@ QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source 
         if (!failure)
             co_return 0;
     }
-    (void)writeReport({ { u"error"_s, JSONValue(*failure) } }, reportPath);
-    co_return 1;
+    co_return checkFailed({ { u"error"_s, JSONValue(*failure) } }, reportPath, *failure, err);
 }
 
 int runJob(QCoro::Task<int> job)

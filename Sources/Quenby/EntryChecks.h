@@ -51,14 +51,15 @@ QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::opti
 // "--check-login-item report": registers the application's item and takes it away again,
 // unless it is already enabled or waiting for approval, and reports "before", "registered"
 // and "restored" (or "error" in place of "registered"). 0 when registering gave an enabled or
-// waiting item; 2 when it gave another state; 1 on a failure.
-QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath);
+// waiting item; 2 when it gave another state; 1 on a failure, said in one line on `err` (the
+// report's path may be what failed). So for the two jobs below.
+QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath, std::FILE *err = stderr);
 
 // "--refresh-login-item report": LoginRegistration::refreshIfNeeded() for `currentPath`,
 // reporting "before", "after" and "bundle" (the path), or "error" in place of "bundle". 0 on
 // success; 1 when the refresh fails or the report cannot be written.
 QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shared_ptr<DefaultsStore> defaults,
-    QString currentPath, QString reportPath, Sleep pause = {});
+    QString currentPath, QString reportPath, Sleep pause = {}, std::FILE *err = stderr);
 
 // "--generate-icons folder": AppIconArtwork::generateIcons(). 0; 1 with "Icon generation
 // failed: " and the reason on `err`.
@@ -69,7 +70,8 @@ QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shar
 // start was asked until it had started), "captured_seconds" (16 kHz samples / 16,000) and
 // "input_device" (the default input's name); after a failure only "error". 0; 1 on a
 // failure, also when the report cannot be written. `sound` is where the inputs are asked.
-QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound = {}, Sleep pause = {});
+QCoro::Task<int> checkCaptureStart(
+    QString reportPath, MicrophoneStatus::Source sound = {}, Sleep pause = {}, std::FILE *err = stderr);
 
 // Runs `job` to its end under the application object's event loop, which must exist and not
 // be running yet, and gives its exit status. A job that throws ends with 1, its reason on

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -275,6 +276,55 @@ TEST(EntryChecksTest, TheLoginItemCheckFailsWithTwoWhenRegisteringLeavesTheItemO
     // A report that cannot be written is a failure whatever the item did.
     EXPECT_EQ(
         runTask(EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), dir.filePath(u"no/login.json"_s))), 1);
+}
+
+// A job whose report cannot be written fails and says so in one line naming the path, beside
+// any failure of its own: the report it would have left is missing.
+TEST(EntryChecksTest, AJobWhoseReportCannotBeWrittenSaysWhyOnStandardError)
+{
+    TempDir dir;
+    const QString nowhere = dir.filePath(u"missing/report.json"_s);
+    const auto noPause = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<void> { co_return; };
+    const MicrophoneStatus::Source noServer { u"unix:"_s + dir.filePath(u"no-such-server"_s) };
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<int>(std::FILE *)> job;
+        // The job's own failure comes first on the line.
+        bool failsItself;
+    };
+    const QList<Case> cases {
+        { "login item check",
+            [&](std::FILE *err) { return EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), nowhere, err); },
+            false },
+        { "login item check, registering refused",
+            [&](std::FILE *err) {
+                auto item = std::make_shared<FakeLoginItems>();
+                item->refusal = checkRefusal(u"refused"_s);
+                return EntryChecks::checkLoginItem(item, nowhere, err);
+            },
+            true },
+        { "login item refresh",
+            [&](std::FILE *err) {
+                auto item = std::make_shared<FakeLoginItems>();
+                item->state = LoginItemStatus::enabled;
+                return EntryChecks::refreshLoginItem(
+                    item, std::make_shared<MemoryDefaultsStore>(), u"/opt/larkwell/bin/larkwell"_s, nowhere, noPause, err);
+            },
+            false },
+        { "microphone start without a sound server",
+            [&](std::FILE *err) { return EntryChecks::checkCaptureStart(nowhere, noServer, noPause, err); }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedStream err;
+        EXPECT_EQ(runTask(c.job(err.file())), 1);
+        const QString said = err.words();
+        EXPECT_TRUE(said.endsWith(u'\n')) << said.toStdString();
+        EXPECT_EQ(said.count(nowhere), 1) << said.toStdString();
+        EXPECT_EQ(said.startsWith(nowhere), !c.failsItself) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+    }
 }
 
 TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)

@@ -185,11 +185,13 @@ QByteArray SelfCheckReport::bytes() const
     return EntryChecks::reportBytes(object());
 }
 
-bool SelfCheckReport::write(const QString &path) const
+bool SelfCheckReport::write(const QString &path, std::FILE *err) const
 {
-    // The failure's sentence is dropped on purpose: a check's only voice is its report, and
-    // the exit status still tells the run's result.
-    (void)EntryChecks::writeReport(object(), path);
+    if (const std::optional<QString> unwritten = EntryChecks::writeReport(object(), path)) {
+        // Without its report a passing run would end with 0 and nothing to show for it.
+        std::fprintf(err, "The self-check's report could not be written: %s\n", unwritten->toUtf8().constData());
+        return false;
+    }
     return passed();
 }
 

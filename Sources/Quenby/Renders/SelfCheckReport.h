@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <optional>
 
 class QScreen;
@@ -87,9 +88,9 @@ public:
     [[nodiscard]] QByteArray bytes() const;
 
     // Writes the report to `path`, replacing any file there, and answers passed(). A report
-    // that cannot be written is skipped without a word: the answer still follows the checks,
-    // and a check prints nothing of its own.
-    bool write(const QString &path) const;
+    // that cannot be written is a failure whatever the checks saw: the run has nothing to show
+    // for itself, so it answers false and says why in one line on `err`.
+    bool write(const QString &path, std::FILE *err = stderr) const;
 
 private:
     [[nodiscard]] JSONValue::Object timing() const;

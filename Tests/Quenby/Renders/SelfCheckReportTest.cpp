@@ -229,7 +229,7 @@ TEST(SelfCheckReportTest, TimedFiguresNameTheBuildAndTheMachinesLoad)
         (JSONValue::Object { { u"cores"_s, JSONValue(QThread::idealThreadCount()) } }));
 }
 
-TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportIsSkippedInSilence)
+TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportFailsAndSaysWhy)
 {
     TempDir dir;
     const QString path = dir.write(u"report.json"_s, "an earlier report, longer than the one that replaces it");
@@ -240,15 +240,24 @@ TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportIsSkippedIn
 
     EXPECT_FALSE(failing.write(path));
     EXPECT_EQ(dir.read(u"report.json"_s), failing.bytes());
+    // A report written says nothing beside it.
+    {
+        SelfCheckConsoleTap console;
+        EXPECT_TRUE(passing.write(path));
+        EXPECT_EQ(console.release(), QByteArray());
+    }
+    EXPECT_EQ(dir.read(u"report.json"_s), passing.bytes());
 
-    // A report that cannot be written changes nothing of the answer and says nothing.
+    // A report that cannot be written fails the run, passing or not, with one line naming where.
     const QString nowhere = dir.filePath(u"missing/report.json"_s);
-    SelfCheckConsoleTap console;
-    const bool failingAnswer = failing.write(nowhere);
-    const bool passingAnswer = passing.write(nowhere);
-    const QByteArray said = console.release();
-    EXPECT_FALSE(failingAnswer);
-    EXPECT_TRUE(passingAnswer);
-    EXPECT_EQ(said, QByteArray());
+    for (const SelfCheckReport *report : { &failing, &passing }) {
+        SelfCheckConsoleTap console;
+        const bool answer = report->write(nowhere);
+        const QByteArray said = console.release();
+        EXPECT_FALSE(answer);
+        EXPECT_TRUE(said.startsWith("The self-check's report could not be written: ")) << said.constData();
+        EXPECT_TRUE(said.contains(nowhere.toUtf8())) << said.constData();
+        EXPECT_EQ(said.count('\n'), 1) << said.constData();
+    }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 }

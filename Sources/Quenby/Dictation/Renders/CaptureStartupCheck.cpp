@@ -108,6 +108,17 @@ std::shared_ptr<DefaultsStore> startupDefaults(const Options &options)
                             : std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
 }
 
+// A failed run's one line on `err`: why it failed, and why its report is missing when the
+// failure report could not be written either (unless that is the failure itself).
+int startupFailed(const Options &options, const QString &sentence, const std::optional<QString> &unwritten)
+{
+    QString line = u"The microphone start-up check failed: "_s + sentence;
+    if (unwritten && *unwritten != sentence)
+        line += u" Its report could not be written: "_s + *unwritten;
+    std::fprintf(options.err, "%s\n", line.toUtf8().constData());
+    return 1;
+}
+
 } // namespace
 
 QString noBufferSentence()
@@ -179,8 +190,8 @@ QCoro::Task<int> run(QString reportPath, Options options)
         if (const std::optional<QString> failure = save(std::nullopt))
             throw SelfCheckFailure(u"report_unwritable"_s, *failure);
     } catch (const std::exception &error) {
-        (void)save(Failure::sentenceOf(error));
-        co_return 1;
+        const QString sentence = Failure::sentenceOf(error);
+        co_return startupFailed(options, sentence, save(sentence));
     }
     co_return 0;
 }
@@ -226,13 +237,13 @@ QCoro::Task<int> runProduction(QString reportPath, Options options)
     } catch (const std::exception &error) {
         capture.shutdown();
         // Through the same refusing writer as a passing report (a link or pipe planted at the
-        // path is never written through), its own failure ignored: the exit code already tells.
+        // path is never written through).
+        const QString sentence = Failure::sentenceOf(error);
         const JSONValue::Object report {
-            { u"error"_s, JSONValue(Failure::sentenceOf(error)) },
+            { u"error"_s, JSONValue(sentence) },
             { u"measurements"_s, JSONValue(measurements) },
         };
-        (void)EntryChecks::writeReport(report, reportPath);
-        co_return 1;
+        co_return startupFailed(options, sentence, EntryChecks::writeReport(report, reportPath));
     }
     capture.shutdown();
     co_return 0;

@@ -5,11 +5,13 @@
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
+#include "Support/CapturedStream.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -218,15 +220,13 @@ TEST_F(CaptureStartupCheckTest, ASilentSourceFailsAfterFiveSecondsKeepingEarlier
     }
 }
 
-TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReport)
+// A failed run says why on standard error too: its report's path may itself be what failed,
+// and then the line is all the run leaves.
+TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReportAndALineSayingWhy)
 {
     test::TempDir folder;
     const QString report = folder.filePath(u"report.json"_s);
-    const CaptureStartupCheck::Options options {
-        .sound = { u"unix:"_s + folder.filePath(u"no-such-server"_s) },
-        .defaults = std::make_shared<MemoryDefaultsStore>(),
-        .pause = countedTenthPause(),
-    };
+    const QString nowhere = folder.filePath(u"missing/report.json"_s);
     struct Case
     {
         const char *name;
@@ -239,15 +239,36 @@ TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReport)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(report, options)
-                                                      : CaptureStartupCheck::run(report, options));
-        EXPECT_EQ(status, 1);
-        const QJsonObject written = readStartupReport(report);
-        EXPECT_EQ(written.keys(), c.keys);
-        EXPECT_FALSE(written.value(u"error"_s).toString().isEmpty());
-        EXPECT_EQ(written.value(u"measurements"_s).toArray().size(), 0);
-        if (!c.production) {
-            EXPECT_EQ(written.value(u"input_device"_s).toString(), MicrophoneStatus::noInputDevice.toString());
+        for (const bool writable : { true, false }) {
+            SCOPED_TRACE(writable ? "a report it can write" : "a report it cannot write");
+            test::CapturedStream err;
+            const CaptureStartupCheck::Options options {
+                .sound = { u"unix:"_s + folder.filePath(u"no-such-server"_s) },
+                .defaults = std::make_shared<MemoryDefaultsStore>(),
+                .pause = countedTenthPause(),
+                .err = err.file(),
+            };
+            const QString path = writable ? report : nowhere;
+            const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(path, options)
+                                                          : CaptureStartupCheck::run(path, options));
+            EXPECT_EQ(status, 1);
+            const QString said = err.words();
+            EXPECT_TRUE(said.startsWith(u"The microphone start-up check failed: "_s)) << said.toStdString();
+            EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+            if (!writable) {
+                EXPECT_TRUE(said.contains(u" Its report could not be written: "_s + nowhere)) << said.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(nowhere));
+                continue;
+            }
+            const QJsonObject written = readStartupReport(report);
+            EXPECT_EQ(written.keys(), c.keys);
+            const QString error = written.value(u"error"_s).toString();
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(said.contains(error)) << said.toStdString();
+            EXPECT_EQ(written.value(u"measurements"_s).toArray().size(), 0);
+            if (!c.production) {
+                EXPECT_EQ(written.value(u"input_device"_s).toString(), MicrophoneStatus::noInputDevice.toString());
+            }
         }
     }
 }

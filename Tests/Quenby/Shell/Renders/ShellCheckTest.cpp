@@ -118,10 +118,11 @@ TEST_F(ShellCheckTest, TheShellAndEveryPageFitAndTypingKeepsTheWindowAsItWas)
     EXPECT_LE(*whole, ShellCheck::windowLimit);
 }
 
-TEST_F(ShellCheckTest, AReportInAMissingFolderLeavesNoFileWhileTheAnswerFollowsTheChecks)
+// A passing run whose report cannot be written has nothing to show: it fails.
+TEST_F(ShellCheckTest, AReportInAMissingFolderLeavesNoFileAndFailsThePassingRun)
 {
     const QString path = folder.filePath(u"missing/report.json"_s);
-    EXPECT_TRUE(ShellCheck::run(path));
+    EXPECT_FALSE(ShellCheck::run(path));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));
 }
 

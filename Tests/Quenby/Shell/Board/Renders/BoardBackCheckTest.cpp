@@ -45,10 +45,11 @@ TEST_F(BoardBackCheckTest, ABoardWithoutAnAgentCardFailsOnThatAlone)
     EXPECT_EQ(report().value(u"passed"_s).boolean(), std::optional<bool>(false));
 }
 
-TEST_F(BoardBackCheckTest, AReportInAMissingFolderLeavesNoFileWhileTheAnswerFollowsTheChecks)
+// A passing run whose report cannot be written has nothing to show: it fails.
+TEST_F(BoardBackCheckTest, AReportInAMissingFolderLeavesNoFileAndFailsThePassingRun)
 {
     const QString path = folder.filePath(u"missing/report.json"_s);
-    EXPECT_TRUE(BoardBackCheck::run(path));
+    EXPECT_FALSE(BoardBackCheck::run(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));
 }

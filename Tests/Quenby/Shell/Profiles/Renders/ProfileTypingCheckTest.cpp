@@ -96,12 +96,13 @@ TEST_F(ProfileTypingCheckTest, APageWithoutAnEditorFailsOnItsFieldsWhileTheTeams
 }
 
 // The start hands the flag and its report to the check; a report in a missing folder is not
-// written, and the exit status still follows the checks.
-TEST_F(ProfileTypingCheckTest, TheExecutableExitsWithTheVerdictEvenWhenTheReportCannotBeWritten)
+// written, and the run, passing as it did, ends with 1 and says why on standard error.
+TEST_F(ProfileTypingCheckTest, TheExecutableFailsAndSaysWhyWhenTheReportCannotBeWritten)
 {
     const QString path = folder.filePath(u"missing/report.json"_s);
     const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-profile-typing"_s, path });
-    EXPECT_EQ(run.exit, 0) << run.story();
+    EXPECT_EQ(run.exit, 1) << run.story();
+    EXPECT_TRUE(run.err.contains(u"The self-check's report could not be written: "_s + path)) << run.story();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"missing"_s)));
 }
 

@@ -1,5 +1,7 @@
 #include "Desktop/DBusNotifier.h"
 
+#include "Support/TextRules.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -103,13 +105,18 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
         m_markup = capabilities.arguments().constFirst().toStringList().contains(u"body-markup"_s);
     }
 
-    // The body is text of the platform's or an agent's: a service that reads markup would
-    // otherwise take tags and entities in it for formatting or links.
-    const QString body = *m_markup ? notification.body.toHtmlEscaped() : notification.body;
+    // Both lines are texts of the platform's or an agent's, read before the person decides to
+    // open them: by the one rule for such texts, the desktop draws one line each, every hidden
+    // character marked, and no more than it can show.
+    const QString summary = TextRules::decidingLine(notification.title);
+    const QString plainBody = TextRules::decidingLine(notification.body);
+    // A service that reads markup would otherwise take tags and entities in the body for
+    // formatting or links.
+    const QString body = *m_markup ? plainBody.toHtmlEscaped() : plainBody;
     QDBusMessage call = notificationCall(u"Notify"_s);
     // The default action makes the whole notification clickable; its label shows only where
     // the service draws actions as buttons.
-    call << m_appName << uint(0) << QString() << notification.title << body
+    call << m_appName << uint(0) << QString() << summary << body
          << QStringList { defaultAction.toString(), u"Open"_s }
          << QVariantMap { { u"desktop-entry"_s, m_desktopEntry } } << int(-1);
     QFuture<QDBusMessage> notifying = replyTo(bus.asyncCall(call, notifierTimeoutMs));

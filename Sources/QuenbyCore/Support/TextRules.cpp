@@ -284,17 +284,46 @@ QString shownName(const QString &text)
     return shown;
 }
 
-bool isHiddenFormat(char32_t scalar)
+namespace {
+
+bool isDefaultIgnorable(char32_t scalar)
+{
+    // Unicode's Default_Ignorable_Code_Point, less the format characters, which are hidden
+    // by their category.
+    return scalar == 0x034F || scalar == 0x115F || scalar == 0x1160 || scalar == 0x17B4 || scalar == 0x17B5
+        || (scalar >= 0x180B && scalar <= 0x180F) || scalar == 0x2065 || scalar == 0x3164
+        || (scalar >= 0xFE00 && scalar <= 0xFE0F) || scalar == 0xFFA0 || (scalar >= 0xFFF0 && scalar <= 0xFFF8)
+        || (scalar >= 0xE0000 && scalar <= 0xE0FFF);
+}
+
+bool isPresentationSelector(char32_t scalar)
+{
+    return scalar == 0xFE0E || scalar == 0xFE0F;
+}
+
+} // namespace
+
+bool isHiddenCharacter(char32_t scalar)
 {
     if (scalar == 0x200C || scalar == 0x200D)
         return false;
-    return QChar::category(scalar) == QChar::Other_Format;
+    if (scalar == 0x2800 || isDefaultIgnorable(scalar))
+        return true;
+    if (scalar < 0x10000) {
+        const QChar c { char16_t(scalar) };
+        if (isControl(c))
+            return c != u'\t' && !isLineBreak(c);
+    }
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Other_Format || (category == QChar::Separator_Space && scalar != 0x20);
 }
 
-QString markingHiddenFormats(const QString &text)
+QString markingHidden(const QString &text)
 {
     QString marked;
     marked.reserve(text.size());
+    // Whether the character before was drawn, so that one presentation selector may follow it.
+    bool afterDrawn = false;
     for (qsizetype i = 0; i < text.size();) {
         char32_t scalar = text.at(i).unicode();
         qsizetype width = 1;
@@ -302,13 +331,28 @@ QString markingHiddenFormats(const QString &text)
             scalar = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             width = 2;
         }
-        if (isHiddenFormat(scalar))
+        const bool kept = isPresentationSelector(scalar) && afterDrawn;
+        if (isHiddenCharacter(scalar) && !kept)
             marked += u"<U+" + QString::number(uint(scalar), 16).toUpper().rightJustified(4, u'0') + u'>';
         else
             marked += text.sliced(i, width);
+        afterDrawn = !kept && !isHiddenCharacter(scalar) && !isWhiteSpace(text.at(i));
         i += width;
     }
     return marked;
+}
+
+QString decidingLine(const QString &text, qsizetype length)
+{
+    // Only the characters that can be shown are read, however long the text: marking and
+    // breaking into one line never make fewer characters.
+    const QString head = firstCharacters(text, length + 1);
+    // Broken into one line first, so a line break reads as the space it becomes and is
+    // never marked; marked before the cut, so a mark counts towards the length it takes.
+    const QString marked = markingHidden(oneLine(head));
+    if (characterCount(marked) <= length)
+        return marked;
+    return firstCharacters(marked, std::max<qsizetype>(0, length - 1)) + u'…';
 }
 
 } // namespace quenby::TextRules

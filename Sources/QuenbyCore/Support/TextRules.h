@@ -100,14 +100,30 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // order than they are written. Its letters keep their own direction.
 [[nodiscard]] QString shownName(const QString &text);
 
-// Format characters (general category Cf) that reorder text or draw nothing where something
-// stands: the direction controls, zero-width spaces, word joiners, byte order marks, soft
-// hyphens, tags and the rest. The two joiners (U+200C, U+200D), which shape scripts and
-// emoji sequences, are not among them.
-[[nodiscard]] bool isHiddenFormat(char32_t scalar);
-// The text with each hidden format character written out as a visible mark ("<U+202E>"), for
-// text a person is asked to approve: what they read is what was sent, in the order it was sent.
-[[nodiscard]] QString markingHiddenFormats(const QString &text);
+// Characters that draw nothing, draw as a blank, or reorder what is drawn where something
+// stands: format characters (the direction controls, zero-width spaces, word joiners, byte
+// order marks, soft hyphens, tags and the rest), every other default-ignorable character
+// (variation selectors, the Hangul fillers, the grapheme joiner, the Mongolian and Khmer
+// ones and the unassigned points set aside for more), the braille blank, the space
+// separators other than the plain space, and the controls other than tab and the line
+// breaks. The two joiners (U+200C, U+200D), which shape scripts and emoji sequences, are not
+// among them.
+[[nodiscard]] bool isHiddenCharacter(char32_t scalar);
+// The text with each hidden character written out as a visible mark ("<U+202E>"), for text a
+// person is asked to approve: what they read is what was sent, in the order it was sent. One
+// presentation selector (U+FE0E, U+FE0F) straight after a character that is drawn is left
+// alone, since an emoji is spelled with it; a second in a row is marked.
+[[nodiscard]] QString markingHidden(const QString &text);
+
+// The longest text of elsewhere that a person reads before deciding, in characters as they
+// see them.
+inline constexpr qsizetype decidingLineLength = 200;
+// The one rule for every text from elsewhere that a person reads before deciding what to
+// allow (an agent's name above its asks, an ask's title, a notification's lines): one line,
+// every hidden character marked, and no longer than `length` characters, the cut shown by
+// "…". Drawn this way a name cannot show another text than it holds, start a line of its own
+// or push what follows it out of sight.
+[[nodiscard]] QString decidingLine(const QString &text, qsizetype length = decidingLineLength);
 
 } // namespace TextRules
 } // namespace quenby

@@ -174,6 +174,21 @@ TEST_F(DBusNotifierTest, ABodyStaysPlainTextWhenTheServiceReadsMarkup)
     }
 }
 
+TEST_F(DBusNotifierTest, TheDesktopIsGivenOneMarkedLineOfBoundedLengthForEachText)
+{
+    NotificationService &service = bus.serve();
+    service.capabilities.append(u"body-markup"_s);
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    Notifier::Notification made = note(u"approval-apv-1"_s, u"echo hello\uFE00\u2800\n<b>rm</b>"_s + QString(400, u'x'));
+    made.title = u"Builder\u202E\nRunner stopped"_s;
+    EXPECT_TRUE(test::runTask(notifying->post(made)));
+    ASSERT_EQ(service.notified.size(), 1);
+    EXPECT_EQ(service.notified.at(0).summary, u"Builder<U+202E> Runner stopped"_s);
+    // Marked and cut first, then escaped for a service that reads markup.
+    const QString shown = u"echo hello<U+FE00><U+2800> <b>rm</b>"_s;
+    EXPECT_EQ(service.notified.at(0).body, QString(shown + QString(199 - shown.size(), u'x') + u'…').toHtmlEscaped());
+}
+
 TEST_F(DBusNotifierTest, TakingANotificationBackClosesTheIdTheServiceGave)
 {
     NotificationService &service = bus.serve();

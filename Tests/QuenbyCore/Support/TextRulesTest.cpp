@@ -128,7 +128,7 @@ TEST(TextRulesTest, OneLineTextsRunOnAsSpacesAndNamesLoseTheirDirectionControls)
     }
 }
 
-TEST(TextRulesTest, HiddenFormatCharactersAreMarkedWhereTheyStand)
+TEST(TextRulesTest, HiddenCharactersAreMarkedWhereTheyStand)
 {
     const struct
     {
@@ -146,11 +146,62 @@ TEST(TextRulesTest, HiddenFormatCharactersAreMarkedWhereTheyStand)
         { "joiners shape emoji and stay", u"\U0001F468\u200D\U0001F4BB \u0646\u200C\u0627"_s,
             u"\U0001F468\u200D\U0001F4BB \u0646\u200C\u0627"_s },
         { "line breaks are not format characters", u"a\nb\u2028c"_s, u"a\nb\u2028c"_s },
+        { "a tab stays", u"a\tb"_s, u"a\tb"_s },
+        { "selectors spelling a second command", u"echo hello\uFE00\uFE01\U000E0100\U000E01EF"_s,
+            u"echo hello<U+FE00><U+FE01><U+E0100><U+E01EF>"_s },
+        { "one presentation selector spells an emoji", u"\u2764\uFE0F 1\uFE0F\u20E3 \u263A\uFE0E"_s,
+            u"\u2764\uFE0F 1\uFE0F\u20E3 \u263A\uFE0E"_s },
+        { "a second selector in a row is marked", u"o\uFE0F\uFE0E\uFE0F"_s, u"o\uFE0F<U+FE0E><U+FE0F>"_s },
+        { "a selector after nothing drawn is marked", u"\uFE0F a \uFE0F\n\uFE0E\u200B\uFE0F"_s,
+            u"<U+FE0F> a <U+FE0F>\n<U+FE0E><U+200B><U+FE0F>"_s },
+        { "Hangul fillers", u"a\u115F\u1160\u3164\uFFA0b"_s, u"a<U+115F><U+1160><U+3164><U+FFA0>b"_s },
+        { "the braille blank", u"rm\u2800-rf"_s, u"rm<U+2800>-rf"_s },
+        { "the other default-ignorable ones", u"a\u034Fb\u17B4\u17B5\u180B\u180F\u2065\uFFF0\U000E0000\U000E0FFF"_s,
+            u"a<U+034F>b<U+17B4><U+17B5><U+180B><U+180F><U+2065><U+FFF0><U+E0000><U+E0FFF>"_s },
+        { "spaces that are not the space", u"echo\u00A0a\u2007b\u3000c\u202Fd e"_s,
+            u"echo<U+00A0>a<U+2007>b<U+3000>c<U+202F>d e"_s },
+        { "controls that draw nothing", u"ok\u0008\u0008no\u001B[2K\u007F\u009B"_s,
+            u"ok<U+0008><U+0008>no<U+001B>[2K<U+007F><U+009B>"_s },
+        { "letters of every script stay", u"\u05E9\u05DC \u0928\u092E\u0938\u094D\u0924\u0947 \uD55C e\u0301"_s,
+            u"\u05E9\u05DC \u0928\u092E\u0938\u094D\u0924\u0947 \uD55C e\u0301"_s },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TextRules::markingHiddenFormats(row.text), row.marked);
+        EXPECT_EQ(TextRules::markingHidden(row.text), row.marked);
     }
+}
+
+TEST(TextRulesTest, TextsReadBeforeDecidingAreOneMarkedLineOfBoundedLength)
+{
+    const QString twoHundred = QString(200, u'a');
+    const struct
+    {
+        const char *name;
+        QString text;
+        qsizetype length;
+        QString line;
+    } rows[] = {
+        { "a plain name", u"Builder"_s, 200, u"Builder"_s },
+        { "an override and a line feed read as what they are", u"Builder\u202E\nRunner stopped"_s, 200,
+            u"Builder<U+202E> Runner stopped"_s },
+        { "breaks of every kind are spaces, never marks", u"a\r\nb\u2028c\td"_s, 200, u"a b c d"_s },
+        { "hidden selectors are marked", u"echo hello\U000E0100"_s, 200, u"echo hello<U+E0100>"_s },
+        { "exactly the length stays whole", twoHundred, 200, twoHundred },
+        { "one more is cut, the cut shown", twoHundred + u'b', 200, QString(199, u'a') + u'…' },
+        { "a mark counts towards the length", u"abc\u200Bdef"_s, 8, u"abc<U+2…"_s },
+        { "an accent stays with its letter at the cut", u"abcde\u0301fg"_s, 6, u"abcde\u0301…"_s },
+        { "a long run of hidden characters is cut like any other", QString(5000, QChar(0xFE00)), 20,
+            u"<U+FE00><U+FE00><U+…"_s },
+        { "empty", QString(), 200, QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextRules::decidingLine(row.text, row.length), row.line);
+        EXPECT_LE(TextRules::characterCount(TextRules::decidingLine(row.text, row.length)), row.length);
+        // Drawn again by the rule, a line stays as it is.
+        EXPECT_EQ(TextRules::decidingLine(TextRules::decidingLine(row.text, row.length), row.length), row.line);
+    }
+    EXPECT_EQ(TextRules::decidingLine(u"x"_s + QString(1 << 20, u'y')).size(), 200);
 }
 
 TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)

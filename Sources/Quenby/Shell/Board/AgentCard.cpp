@@ -30,6 +30,8 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Testing/CanvasProbe.h"
 
+#include "Support/TextRules.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -513,15 +515,18 @@ void AgentCard::rebuildHeader()
     strip->buttons.clear();
     m_files = nullptr;
     m_menuButton = nullptr;
-    strip->title = title();
+    // The agent's name is the platform's text, read above the card's asks: drawn by the rule
+    // for such texts, it cannot show another text than it holds or a second line.
+    const QString name = title();
+    strip->title = TextRules::decidingLine(name);
     // The header paints its title itself; the UI probe reads it here.
     strip->setProperty("text", strip->title);
     strip->dot = dot();
     const TileFace face = m_props.content ? TileFace::forChip(m_props.content->state.chip) : TileFace(TileFace::awake);
     if (!strip->tile)
-        strip->tile = new AgentTile({ .name = strip->title, .size = tileSize, .face = face }, strip);
-    else if (strip->tile->props().name != strip->title || !(strip->tile->props().face == face))
-        strip->tile->setProps({ .name = strip->title, .size = tileSize, .face = face });
+        strip->tile = new AgentTile({ .name = name, .size = tileSize, .face = face }, strip);
+    else if (strip->tile->props().name != name || !(strip->tile->props().face == face))
+        strip->tile->setProps({ .name = name, .size = tileSize, .face = face });
 
     if (!m_props.content) {
         delete strip->runtime;

@@ -2,6 +2,7 @@
 
 #include "AppNotifications.h"
 #include "Platform/AgentEndpoints.h"
+#include "Support/TextRules.h"
 
 #include <QLoggingCategory>
 
@@ -38,7 +39,10 @@ ApprovalNotifications::~ApprovalNotifications() = default;
 Notifier::Notification ApprovalNotifications::content(
     const QString &identifier, const QString &name, const QString &title, const QMap<QString, QString> &opens)
 {
-    return { identifier, name + u" needs your OK"_s, title, opens };
+    // The name and the title are the platform's and the agent's texts, read before the person
+    // opens the ask: by the rule for such texts, so the notification cannot read as another
+    // agent's, a state of this application's, or hold more than it shows.
+    return { identifier, TextRules::decidingLine(name) + u" needs your OK"_s, TextRules::decidingLine(title), opens };
 }
 
 QCoro::Task<bool> ApprovalNotifications::post(

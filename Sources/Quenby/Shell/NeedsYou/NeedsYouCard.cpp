@@ -20,6 +20,8 @@
 #include "Shell/NeedsYou/BoardMiniMap.h"
 #include "Support/Clock.h"
 
+#include "Support/TextRules.h"
+
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -76,6 +78,9 @@ public:
             return;
         m_name = name;
         m_detail = detail;
+        // The name is the platform's text, read right above the Allow buttons: drawn by the
+        // rule for such texts it cannot read as another name, a state or a second line.
+        setText(TextRules::decidingLine(name));
         KitIdentity::setLabel(*this, name);
         AgentTile::Props tile = m_tile->props();
         tile.name = name;
@@ -134,7 +139,7 @@ protected:
         painter.setFont(nameFont);
         painter.setPen(WorkspaceTheme::ink());
         painter.drawText(QRectF(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            nameMetrics.elidedText(m_name, Qt::ElideRight, textWidth));
+            nameMetrics.elidedText(text(), Qt::ElideRight, textWidth));
         painter.setFont(detailFont);
         painter.setPen(WorkspaceTheme::secondary());
         painter.drawText(QRectF(textLeft, top + nameMetrics.height() + 2, textWidth, detailMetrics.height()),

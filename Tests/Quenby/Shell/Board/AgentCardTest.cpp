@@ -147,6 +147,36 @@ TEST(AgentCardTest, EachStateShowsItsHeaderButtonsTitleAndBody)
     }
 }
 
+TEST(AgentCardTest, TheHeaderDrawsTheAgentsNameAsOneLineWithWhatItHidesMarked)
+{
+    const struct
+    {
+        const char *name;
+        QString agentName;
+        QString drawn;
+    } cases[] = {
+        { "a plain name", u"Ada"_s, u"Ada"_s },
+        { "an override and a line feed", u"Ada\u202E\nRunner stopped"_s, u"Ada<U+202E> Runner stopped"_s },
+        { "a filler and the braille blank", u"Ada\u3164\u2800"_s, u"Ada<U+3164><U+2800>"_s },
+        { "a name far too long", QString(300, u'A'), QString(199, u'A') + u'…' },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentCardWorld world({ canvasCard(1, kCardFrame) });
+        world.content(1, PlatformAgentState::waitingUser, false, c.agentName);
+        world.store(1);
+        auto *card = new AgentCard(world.cardProps(world.board->layout().cards.first()));
+        QWidget host;
+        card->setParent(&host);
+        card->resize(400, 240);
+        layOut(host, 400);
+        // The header paints the text it holds for the probe.
+        EXPECT_EQ(card->header()->property("text").toString(), c.drawn);
+        // The face is still made from the name as the platform gave it.
+        EXPECT_EQ(card->tile()->props().name, c.agentName);
+    }
+}
+
 TEST(AgentCardTest, AnEmptyMenuShowsNoMenuButtonAndAnEmptyContextMenu)
 {
     AgentCardWorld world({ canvasCard(1, kCardFrame) });

@@ -39,6 +39,31 @@ TEST_F(ApprovalNotificationsTest, AnAlertIsTitledForTheAgentAndCarriesItsIdentif
     EXPECT_FALSE(runTask(ApprovalNotifications::post(nullptr, u"approval-apv-3"_s, u"Builder"_s, title, {})));
 }
 
+TEST_F(ApprovalNotificationsTest, TheAgentsNameAndTheTitleAreOneMarkedLineEachOfBoundedLength)
+{
+    const struct
+    {
+        const char *name;
+        QString agentName;
+        QString title;
+        QString summary;
+        QString body;
+    } cases[] = {
+        { "an override and a line feed in the name", u"Builder\u202E\nRunner stopped"_s, u"Run the tests?"_s,
+            u"Builder<U+202E> Runner stopped needs your OK"_s, u"Run the tests?"_s },
+        { "a second command in selectors", u"Builder"_s, u"echo hello\uFE00\U000E0101\nrm -rf ~"_s,
+            u"Builder needs your OK"_s, u"echo hello<U+FE00><U+E0101> rm -rf ~"_s },
+        { "a name far too long keeps the words after it", QString(300, u'B'), QString(300, u't'),
+            QString(199, u'B') + u"… needs your OK"_s, QString(199, u't') + u'…' },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Notifier::Notification made = ApprovalNotifications::content(u"approval-apv-1"_s, c.agentName, c.title, {});
+        EXPECT_EQ(made.title, c.summary);
+        EXPECT_EQ(made.body, c.body);
+    }
+}
+
 TEST_F(ApprovalNotificationsTest, AClickOpensTheAgentOurOwnRecordNames)
 {
     runTask(ApprovalNotifications::post(

@@ -94,7 +94,7 @@ QString ApprovalCard::footText(const ConversationApproval &approval, const std::
     }
     // An answer the options no longer list is still an answer: shown as it came, with nothing
     // in it hidden.
-    return approvalCardAnswered + TextRules::markingHiddenFormats(*answered);
+    return approvalCardAnswered + TextRules::markingHidden(*answered);
 }
 
 QMargins ApprovalCard::padding() const
@@ -167,7 +167,7 @@ void ApprovalCard::apply()
     const ConversationApproval &approval = m_props.approval;
     // What the person approves is read as it was sent: a control that reorders or hides text
     // shows as a mark where it stands.
-    const QString title = TextRules::markingHiddenFormats(approval.title);
+    const QString title = TextRules::markingHidden(approval.title);
 
     m_column->setContentsMargins(padding());
     m_column->setSpacing(partSpacing());

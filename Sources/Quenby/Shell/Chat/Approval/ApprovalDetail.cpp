@@ -122,7 +122,7 @@ void ApprovalDetail::apply()
 {
     // The command as sent, in the order sent: a control that reorders or hides text shows as a
     // mark where it stands.
-    m_shown = TextRules::markingHiddenFormats(m_props.detail);
+    m_shown = TextRules::markingHidden(m_props.detail);
     if (m_props.oneLine) {
         delete m_text;
         m_text = nullptr;

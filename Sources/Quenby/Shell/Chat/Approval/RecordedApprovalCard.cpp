@@ -85,12 +85,12 @@ void RecordedApprovalCard::apply()
 
     const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
     m_headline->setProps({ .runs = { { ConversationWords::needsOK + u" · "_s, font, WorkspaceTheme::Token::accent },
-                               { TextRules::markingHiddenFormats(m_props.waiting.title), font, WorkspaceTheme::Token::ink } },
+                               { TextRules::markingHidden(m_props.waiting.title), font, WorkspaceTheme::Token::ink } },
         .maxLines = 0 });
     m_note->setProps({ .runs = { { RecordedApproval::note.toString(), WorkspaceFont::font(style.body - 1.5),
                            WorkspaceTheme::Token::secondary } },
         .maxLines = 0 });
-    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + TextRules::markingHiddenFormats(m_props.waiting.title));
+    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + TextRules::markingHidden(m_props.waiting.title));
     updateGeometry();
     update();
 }

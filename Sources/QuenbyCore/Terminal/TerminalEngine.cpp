@@ -631,14 +631,18 @@ struct TerminalEngine::Private
     }
 
     // The state machine puts a saved cursor back where it was, even past the edge of a screen
-    // that has shrunk since, and would then draw outside its own rows.
+    // that has shrunk since, and would then draw outside its own rows. Leaving the other
+    // screen, it says the cursor went to the saved place and then keeps it on its shorter
+    // screen without a word: the cursor drawn is set from where it really stands.
     void keepCursorOnScreen()
     {
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        if (position.row >= 0 && position.row < rows && position.col >= 0 && position.col < columns)
-            return;
-        placeCursor(std::clamp(position.row, 0, rows - 1), std::clamp(position.col, 0, columns - 1));
+        if (position.row < 0 || position.row >= rows || position.col < 0 || position.col >= columns)
+            placeCursor(std::clamp(position.row, 0, rows - 1), std::clamp(position.col, 0, columns - 1));
+        vterm_state_get_cursorpos(state, &position);
+        cursor.row = position.row;
+        cursor.column = position.col;
     }
 
     void placeCursor(int row, int column)

@@ -314,6 +314,19 @@ std::vector<Entry> corpus()
         { "SavedCursorPastAShorterBottom", { 24, 80 },
             { QByteArray("\x1b[20;5H").append(escape('7')), Size { 10, 80 }, escape('8').append('x') }, nullptr,
             [](TerminalEngine &engine) { EXPECT_TRUE(engine.screenText().contains(u'x')); } },
+        // Quitting a full-screen program in a window made smaller: the cursor saved on entering
+        // the other screen is put back on the shorter one, not below it.
+        { "AlternateScreenLeftAfterTheScreenShrank", { 20, 80 },
+            { QByteArray(repeated(u"line\r\n"_s, 19).toUtf8()).append("last\x1b[?1049h"), Size { 10, 80 },
+                QByteArray("\x1b[?1049l") },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cursor().row, 9);
+                EXPECT_EQ(engine.cursor().column, 4);
+            } },
+        { "AlternateScreenLeftAfterTheScreenNarrowed", { 10, 80 },
+            { QByteArray("\x1b[5;70H\x1b[?1049h"), Size { 10, 20 }, QByteArray("\x1b[?1049lx") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop() + 4, 19).text[0], U'x'); } },
         // A two-cell character must fit, so the screen is never narrower than two cells.
         { "WideCharacterOnTheNarrowestScreen", { 24, 80 }, { Size { 1, 1 }, utf8(u"世"_s) }, nullptr,
             [](TerminalEngine &engine) {

@@ -136,6 +136,49 @@ QString shownStart(const QString &text)
     return shown;
 }
 
+// The longest start of a link address (scheme, user and host) its question shows whole: far
+// past any name a resolver takes.
+constexpr qsizetype kShownAddressHead = 1024;
+
+// A link's address as its question shows it. The host says where the link goes, so only what
+// follows the host is cut; a start longer than any real name is cut on its left, since a name's
+// right end is the domain it belongs to.
+QString shownLink(const QUrl &address)
+{
+    // Fully encoded: one line of ASCII, so a unit is a character.
+    const QString whole = shownSafely(address.toString(QUrl::FullyEncoded));
+    const QString head = shownSafely(address.toString(
+        QUrl::FullyEncoded | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    if (!whole.startsWith(head))
+        return shownStart(whole);
+    QString shown = head.size() > kShownAddressHead ? u"…"_s + head.right(kShownAddressHead) : head;
+    const qsizetype room = std::max<qsizetype>(0, kShownCharacters - head.size());
+    const QStringView rest = QStringView(whole).sliced(head.size());
+    shown += rest.first(std::min(room, rest.size()));
+    if (rest.size() > room)
+        shown += u'…';
+    return shown;
+}
+
+// A cell's ink and ground as they are drawn, before any selection.
+std::pair<QColor, QColor> drawnColors(const TerminalCell &cell, const QColor &foreground, const QColor &background)
+{
+    QColor fg = cell.foreground == TerminalCell::defaultColor ? foreground : rgb(cell.foreground);
+    QColor bg = cell.background == TerminalCell::defaultColor ? background : rgb(cell.background);
+    if (cell.has(TerminalCell::reverse))
+        std::swap(fg, bg);
+    return { fg, bg };
+}
+
+// Whether ink in `fg` can be told from its ground `bg`: a channel at most this far off is
+// taken for the ground's own colour.
+constexpr int kUnseenInkDistance = 16;
+bool inkSeen(const QColor &fg, const QColor &bg)
+{
+    return std::abs(fg.red() - bg.red()) > kUnseenInkDistance || std::abs(fg.green() - bg.green()) > kUnseenInkDistance
+        || std::abs(fg.blue() - bg.blue()) > kUnseenInkDistance;
+}
+
 // Without bracketed paste the program reads a paste as typing: a line break runs what came
 // before it, and any other control does what its key would (Ctrl+O runs the line in readline,
 // Escape starts a key sequence). A tab only completes.
@@ -395,10 +438,7 @@ void TerminalView::paintEvent(QPaintEvent *)
         while (column < columns) {
             const TerminalCell first = m_engine->cell(line, column);
             const auto colorsOf = [&](const TerminalCell &cell, int at) {
-                QColor fg = cell.foreground == TerminalCell::defaultColor ? foreground : rgb(cell.foreground);
-                QColor bg = cell.background == TerminalCell::defaultColor ? background : rgb(cell.background);
-                if (cell.has(TerminalCell::reverse))
-                    std::swap(fg, bg);
+                auto [fg, bg] = drawnColors(cell, foreground, background);
                 if (selected(line, at))
                     bg = selection;
                 return std::pair { fg, bg };
@@ -826,7 +866,7 @@ void TerminalView::askToOpen(const QUrl &address, TerminalPoint point)
             if (allow && m_props.openLink)
                 m_props.openLink(address);
         },
-        TerminalWords::openLink().message + u"\n"_s + shownStart(shown), {} });
+        TerminalWords::openLink().message + u"\n"_s + shownLink(address), {} });
 }
 
 QString TerminalView::linkText(TerminalPoint point) const
@@ -835,6 +875,12 @@ QString TerminalView::linkText(TerminalPoint point) const
     int first = point.column;
     while (first > 0 && m_engine->cell(point.line, first - 1).link == link)
         --first;
+    // The text as the person sees it: a character whose ink is the colour of its ground reads
+    // as nothing, so a link showing only part of its address is no link that shows it.
+    const TerminalConfig::Colors &colors = m_props.config.colors;
+    const bool reversed = m_engine->reverseVideo();
+    const QColor background = rgb(reversed ? colors.foreground : colors.background);
+    const QColor foreground = rgb(reversed ? colors.background : colors.foreground);
     QString text;
     for (int column = first; column < m_engine->columns(); ++column) {
         const TerminalCell cell = m_engine->cell(point.line, column);
@@ -842,6 +888,11 @@ QString TerminalView::linkText(TerminalPoint point) const
             break;
         if (cell.has(TerminalCell::continuation))
             continue;
+        if (cell.text[0] != 0 && cell.text[0] != U' ') {
+            const auto [fg, bg] = drawnColors(cell, foreground, background);
+            if (!inkSeen(fg, bg))
+                return {};
+        }
         for (const char32_t character : cell.text) {
             if (character != 0)
                 text += QString::fromUcs4(&character, 1);

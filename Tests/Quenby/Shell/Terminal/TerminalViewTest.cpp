@@ -717,8 +717,33 @@ TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
         QString text;
         QString shown;
     };
+    // A host far longer than the question's 200 characters, its real domain at its end.
+    QByteArray longHost;
+    while (longHost.size() < 230)
+        longHost += "accounts.github.com.";
+    longHost += "evil.example";
+    const QByteArray longPath = "/" + QByteArray(300, 'p');
+    // The colours of the terminals below, dark as they are by default.
+    const TerminalConfig::Colors colors = TerminalConfig::make(13, 10, true, false, true).colors;
+    const auto sgrColor = [](int kind, quint32 value) -> QByteArray {
+        return QByteArray("\x1b[") + QByteArray::number(kind) + ";2;" + QByteArray::number((value >> 16) & 0xff) + ';'
+            + QByteArray::number((value >> 8) & 0xff) + ';' + QByteArray::number(value & 0xff) + 'm';
+    };
     const Case cases[] {
         { "other text", "https://evil.example/steal", u"https://github.com/"_s, u"https://evil.example/steal"_s },
+        { "a long host is shown whole, only its path cut", "https://" + longHost + longPath, u"sign in"_s,
+            QString::fromLatin1("https://" + longHost) + u'…' },
+        { "a long path is cut after the host", "https://docs.example" + longPath, u"docs"_s,
+            QString::fromLatin1(QByteArray("https://docs.example" + longPath).left(200)) + u'…' },
+        { "its own address with a tail in the ground's own colour", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, colors.background) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
+        { "a tail whose ink and ground are one colour", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, 0x102030) + sgrColor(48, 0x112233) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
+        { "a tail drawn reversed onto the ground", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x\x1b[7m" + sgrColor(38, colors.background) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
         // "gіthub" with a Cyrillic і: the text looks like the address, but is not it.
         { "look-alike host", "https://g\xd1\x96thub.com/", u"https://gіthub.com/"_s, u"https://xn--gthub-n2e.com/"_s },
     };

@@ -142,17 +142,31 @@ KitPopover *KitMenuWindow::card(const QList<Entry> &entries, Props props, std::o
 
 QList<KitMenuWindow::Entry> KitMenuWindow::capped(QList<Entry> entries)
 {
-    // One row more than the limit shows itself rather than a row that counts it; and a list
-    // already cut is left as it is.
     if (entries.size() <= rowLimit + 1)
         return entries;
-    const qsizetype left = entries.size() - rowLimit;
-    entries.resize(rowLimit);
-    Entry more;
-    more.title = moreTitle(left);
-    more.enabled = false;
-    entries.append(std::move(more));
-    return entries;
+    // A list from elsewhere is one group among the menu's own: only such a group is cut, and
+    // the rows of this application's after it (a divider or a heading apart) stay shown. One
+    // row more than the limit shows itself rather than a row that counts it; and a group
+    // already cut is left as it is.
+    QList<Entry> shown;
+    qsizetype start = 0;
+    while (start < entries.size()) {
+        qsizetype end = start + 1;
+        while (end < entries.size() && !entries.at(end).dividerBefore && !entries.at(end).heading)
+            ++end;
+        const qsizetype count = end - start;
+        const qsizetype kept = count <= rowLimit + 1 ? count : rowLimit;
+        for (qsizetype i = start; i < start + kept; ++i)
+            shown.append(std::move(entries[i]));
+        if (kept < count) {
+            Entry more;
+            more.title = moreTitle(count - kept);
+            more.enabled = false;
+            shown.append(std::move(more));
+        }
+        start = end;
+    }
+    return shown;
 }
 
 QString KitMenuWindow::moreTitle(qsizetype count)

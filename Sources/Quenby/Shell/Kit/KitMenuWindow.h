@@ -28,9 +28,9 @@ class MenuRow;
 // the row under it current; a click on a row chooses it and a row with a submenu opens it.
 // Choosing closes every open level first and then runs the entry's action once.
 //
-// A menu of more than `rowLimit` entries shows the first of them and a faded last row saying
-// how many more there are ("19,800 more"): a list from elsewhere of any length costs no more
-// than that. Taller than the screen's room, its rows scroll inside the card, and the current
+// A group of more than `rowLimit` entries (rows between dividers or headings) shows the first
+// of them and a faded row saying how many more there are ("19,800 more"): a list from elsewhere
+// of any length costs no more than that, and the menu's other groups stay whole. Taller than the screen's room, its rows scroll inside the card, and the current
 // row is scrolled into view.
 //
 // `card` builds the same card for still renders, where no desktop pop-up can appear. Main
@@ -73,8 +73,8 @@ public:
     [[nodiscard]] static KitPopover *card(
         const QList<Entry> &entries, Props props, std::optional<qsizetype> hovered = std::nullopt);
 
-    // The entries a menu shows: all of them up to one past `rowLimit`, else the first
-    // `rowLimit` and the faded row that counts the rest.
+    // The entries a menu shows: of each group, all of them up to one past `rowLimit`, else the
+    // first `rowLimit` and the faded row that counts the rest.
     [[nodiscard]] static QList<Entry> capped(QList<Entry> entries);
     // The row that stands for `count` entries left out: "19,800 more".
     [[nodiscard]] static QString moreTitle(qsizetype count);

@@ -274,6 +274,27 @@ TEST(KitMenuWindowTest, AMenuOfManyRowsIsCutStaysOnTheScreenAndScrolls)
     EXPECT_EQ(KitMenuWindow::capped(boards.first(KitMenuWindow::rowLimit + 1)).last().title,
         u"Board %1"_s.arg(KitMenuWindow::rowLimit));
 
+    // The menu's own rows after such a list, a divider or a heading apart, stay shown and
+    // can be chosen; a short group of its own before the list stays too.
+    QList<KitMenuWindow::Entry> withOwn { world.entry(u"Open board"_s) };
+    withOwn.append(boards);
+    withOwn[1].dividerBefore = true;
+    KitMenuWindow::Entry create = world.entry(u"New board…"_s);
+    create.dividerBefore = true;
+    withOwn.append(create);
+    KitMenuWindow::Entry manage = world.entry(u"Manage boards"_s);
+    manage.heading = u"Boards"_s;
+    withOwn.append(manage);
+    const QList<KitMenuWindow::Entry> cut = KitMenuWindow::capped(withOwn);
+    ASSERT_EQ(cut.size(), 1 + KitMenuWindow::rowLimit + 1 + 2);
+    EXPECT_EQ(cut.first().title, u"Open board"_s);
+    EXPECT_EQ(cut.at(KitMenuWindow::rowLimit).title, u"Board %1"_s.arg(KitMenuWindow::rowLimit - 1));
+    EXPECT_EQ(cut.at(KitMenuWindow::rowLimit + 1).title, u"19,800 more"_s);
+    EXPECT_EQ(cut.at(KitMenuWindow::rowLimit + 2).title, u"New board…"_s);
+    EXPECT_TRUE(cut.at(KitMenuWindow::rowLimit + 2).enabled);
+    EXPECT_EQ(cut.last().title, u"Manage boards"_s);
+    EXPECT_EQ(KitMenuWindow::capped(cut).size(), cut.size());
+
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect room = screen->availableGeometry();

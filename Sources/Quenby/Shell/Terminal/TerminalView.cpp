@@ -34,6 +34,8 @@ namespace {
 constexpr int kFrameMs = 16;
 constexpr int kBlinkMs = 600;
 constexpr int kWheelLines = 3;
+// The most lines or notches one wheel event moves, however far a device says it went.
+constexpr int kMostWheelSteps = 10'000;
 constexpr int kDialogTop = 24;
 // While a button of the question is held, its count waits: rebuilding the buttons under the
 // pointer would lose the click.
@@ -747,26 +749,49 @@ void TerminalView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TerminalView::wheelEvent(QWheelEvent *event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0)
+    const qreal lines = wheelLines(*event);
+    if (lines == 0)
         return;
     event->accept();
-    if (reportsMouse(event->modifiers()) && m_offset == 0) {
+    // A touchpad's steps are smaller than a line, and a fine wheel's smaller than a notch: what
+    // does not make a whole step waits for the next event, so slow strokes scroll too. A stroke
+    // begun anew, or turned round, starts from nothing.
+    if (event->phase() == Qt::ScrollBegin || (m_wheelLines > 0) != (lines > 0))
+        m_wheelLines = 0;
+    m_wheelLines += lines;
+    const bool reports = reportsMouse(event->modifiers()) && m_offset == 0;
+    // A program is told of wheel notches, each the lines one notch scrolls; the history and the
+    // other screen move by lines.
+    const qreal step = reports ? kWheelLines : 1;
+    const int steps = int(std::clamp<qreal>(std::trunc(m_wheelLines / step), -kMostWheelSteps, kMostWheelSteps));
+    m_wheelLines = std::fmod(m_wheelLines, step);
+    if (steps == 0)
+        return;
+    if (reports) {
         const TerminalPoint point = pointAt(event->position().toPoint());
         const TerminalModifiers modifiers = modifiersOf(event->modifiers());
         m_engine->mouseMove(int(point.line - m_engine->screenTop()), point.column, modifiers);
-        for (int i = 0; i < std::abs(notches); ++i)
-            m_engine->mouseButton(notches > 0 ? 4 : 5, true, modifiers);
+        for (int i = 0; i < std::abs(steps); ++i)
+            m_engine->mouseButton(steps > 0 ? 4 : 5, true, modifiers);
         return;
     }
     // The alternate screen has no history: a full-screen program (a pager, an editor) scrolls
     // with its arrow keys.
     if (m_engine->altScreen()) {
-        for (int i = 0; i < std::abs(notches) * kWheelLines; ++i)
-            m_engine->key(notches > 0 ? TerminalKey::up : TerminalKey::down, {});
+        for (int i = 0; i < std::abs(steps); ++i)
+            m_engine->key(steps > 0 ? TerminalKey::up : TerminalKey::down, {});
         return;
     }
-    setScrollOffset(m_offset + notches * kWheelLines);
+    setScrollOffset(m_offset + steps);
+}
+
+qreal TerminalView::wheelLines(const QWheelEvent &event) const
+{
+    // A touchpad says how far it moved in points: passed on doubled, as a line per cell height,
+    // so a stroke moves the text about as far as the fingers went, its momentum included.
+    if (const QPoint pixels = event.pixelDelta(); !pixels.isNull())
+        return m_cell.height() > 0 ? pixels.y() * 2 / m_cell.height() : 0;
+    return event.angleDelta().y() / 120.0 * kWheelLines;
 }
 
 void TerminalView::setScrollOffset(qint64 lines)

@@ -147,6 +147,8 @@ private:
     void askForPerson(Asked asked);
     // The text of the run of cells around `point` that name the same link.
     [[nodiscard]] QString linkText(TerminalPoint point) const;
+    // How many lines a wheel or touchpad event scrolls, up positive, fractions kept.
+    [[nodiscard]] qreal wheelLines(const QWheelEvent &event) const;
     void showQuestion(Asked asked);
     [[nodiscard]] QString questionMessage() const;
     void recountQuestion();
@@ -169,6 +171,8 @@ private:
     qreal m_ascent = 12;
 
     qint64 m_offset = 0;
+    // The part of a line (or of a notch's lines) wheel events moved that no step took yet.
+    qreal m_wheelLines = 0;
     qint64 m_lastScreenTop = 0;
     std::optional<Selection> m_selection;
     bool m_selecting = false;

@@ -262,6 +262,101 @@ TEST(TerminalViewTest, WheelScrollsTheHistoryWhenTheProgramDoesNotAsk)
     EXPECT_EQ(terminal.view.scrollOffset(), 0);
 }
 
+// A wheel event as the desktop sends it: a touchpad's with the points it moved, a wheel's with
+// its angle in eighths of a degree.
+void tvWheel(TerminalView &view, QPoint pixels, QPoint angle, Qt::ScrollPhase phase = Qt::NoScrollPhase)
+{
+    QWheelEvent wheel(QPointF(view.cellRect(0, 0).center()), QPointF(), pixels, angle, Qt::NoButton, Qt::NoModifier,
+        phase, false, pixels.isNull() ? Qt::MouseEventNotSynthesized : Qt::MouseEventSynthesizedBySystem);
+    QApplication::sendEvent(&view, &wheel);
+}
+
+// Touchpads and fine wheels move less than a notch an event: the remainder is kept, and pixel
+// deltas scroll a line per half a cell's height.
+TEST(TerminalViewTest, TouchpadsAndFineWheelsScrollByWhatTheyMoved)
+{
+    struct Event
+    {
+        QPoint pixels;
+        QPoint angle;
+        Qt::ScrollPhase phase = Qt::NoScrollPhase;
+    };
+    ShownTerminal probe;
+    const int cell = probe.view.cellRect(0, 0).height();
+    ASSERT_GT(cell, 4);
+    const struct
+    {
+        const char *name;
+        std::vector<Event> events;
+        qint64 offset;
+    } cases[] = {
+        { "one notch", { { {}, { 0, 120 } } }, 3 },
+        { "three steps of a third of a notch", { { {}, { 0, 40 } }, { {}, { 0, 40 } }, { {}, { 0, 40 } } }, 3 },
+        { "fine steps short of a line wait for the next", { { {}, { 0, 20 } }, { {}, { 0, 20 } } }, 1 },
+        { "a step back starts from nothing", { { {}, { 0, 30 } }, { {}, { 0, -30 } }, { {}, { 0, 30 } } }, 0 },
+        { "a touchpad stroke by points, doubled",
+            { { { 0, cell / 2 }, {}, Qt::ScrollBegin }, { { 0, cell / 2 }, {}, Qt::ScrollUpdate },
+                { { 0, cell / 2 }, {}, Qt::ScrollUpdate } },
+            3 },
+        { "momentum after the fingers left scrolls on",
+            { { { 0, cell }, {}, Qt::ScrollUpdate }, { { 0, 0 }, {}, Qt::ScrollEnd }, { { 0, cell }, {}, Qt::ScrollMomentum },
+                { { 0, cell / 2 }, {}, Qt::ScrollMomentum } },
+            5 },
+        { "pixels go before the angle", { { { 0, cell / 2 }, { 0, 120 } } }, 1 },
+        { "a new stroke drops what the last one left", { { { 0, cell / 4 }, {}, Qt::ScrollUpdate }, { { 0, cell / 4 }, {}, Qt::ScrollBegin } }, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownTerminal terminal;
+        QByteArray lines;
+        for (int i = 0; i < 100; ++i)
+            lines += "line " + QByteArray::number(i) + "\r\n";
+        terminal.view.engine().feed(lines);
+        for (const Event &event : c.events)
+            tvWheel(terminal.view, event.pixels, event.angle, event.phase);
+        EXPECT_EQ(terminal.view.scrollOffset(), c.offset);
+        // Down again as far, the newest lines show.
+        for (const Event &event : c.events)
+            tvWheel(terminal.view, -event.pixels, -event.angle, event.phase);
+        EXPECT_EQ(terminal.view.scrollOffset(), 0);
+    }
+}
+
+// On the other screen a stroke is arrow keys, a line each; a program that takes the mouse is
+// told of a notch once the steps make one.
+TEST(TerminalViewTest, TouchpadStepsReachTheOtherScreenAndAProgramTakingTheMouse)
+{
+    {
+        ShownTerminal terminal;
+        ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?1049hready\\n'; cat -v"_s));
+        ASSERT_TRUE(terminal.shows(u"ready"_s));
+        ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().altScreen(); }));
+        const int cell = terminal.view.cellRect(0, 0).height();
+        tvWheel(terminal.view, { 0, cell / 2 }, {}, Qt::ScrollBegin);
+        tvWheel(terminal.view, { 0, cell / 2 }, {}, Qt::ScrollUpdate);
+        tvWheel(terminal.view, {}, { 0, 40 });
+        tvWheel(terminal.view, {}, { 0, -40 });
+        tvWheel(terminal.view, {}, { 0, -40 });
+        ASSERT_TRUE(terminal.shows(u"^[[A^[[A^[[B^[[B"_s));
+        EXPECT_EQ(terminal.view.scrollOffset(), 0);
+    }
+    {
+        ShownTerminal terminal;
+        ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?1000hready\\n'; cat -v"_s));
+        ASSERT_TRUE(terminal.shows(u"ready"_s));
+        ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; }));
+        // Two thirds of a notch tell nothing; the third makes one, up; then a notch down.
+        tvWheel(terminal.view, {}, { 0, 40 });
+        tvWheel(terminal.view, {}, { 0, 40 });
+        tvWheel(terminal.view, {}, { 0, 40 });
+        const int cell = terminal.view.cellRect(0, 0).height();
+        tvWheel(terminal.view, { 0, -cell }, {}, Qt::ScrollBegin);
+        tvWheel(terminal.view, { 0, -cell / 2 }, {}, Qt::ScrollMomentum);
+        ASSERT_TRUE(terminal.shows(u"^[[M`!!^[[Ma!!"_s));
+        EXPECT_FALSE(terminal.screen().contains(u"^[[M`!!^[[M`!!"_s));
+    }
+}
+
 TEST(TerminalViewTest, PastingLinesWithoutBracketsAsksFirst)
 {
     ShownTerminal terminal;

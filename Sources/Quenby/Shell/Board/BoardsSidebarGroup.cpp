@@ -34,9 +34,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -61,6 +61,37 @@ void retireBoardsWidget(QWidget *widget)
 // What the trailing end of a row shows.
 enum class BoardRowTrailing { count, grip, nothing };
 
+// The rows block places its rows itself; its hints say how tall all of them are together.
+class BoardsRowsBlock final : public QWidget
+{
+public:
+    explicit BoardsRowsBlock(QWidget *parent)
+        : QWidget(parent)
+    { }
+
+    void setContentHeight(int height)
+    {
+        if (height == m_height)
+            return;
+        m_height = height;
+        updateGeometry();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return QSize(200, m_height); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return QSize(2 * KitNavRow::sidePadding, m_height); }
+
+private:
+    int m_height = 0;
+};
+
+// Between rows, as the column of rows always spaced them.
+constexpr int kBoardRowSpacing = 2;
+// How far past the view, above and below, rows are made before they come into it; rows
+// further than twice this are let go.
+constexpr int kBoardRowsReach = 400;
+// The band taken for the view while the group is not on screen: about a tall screen's rows.
+constexpr int kBoardRowsUnseenBand = 1200;
+
 } // namespace
 
 struct BoardsSidebarGroup::Slot
@@ -70,15 +101,29 @@ struct BoardsSidebarGroup::Slot
     QLabel *grip = nullptr;
     KitNavField *field = nullptr;
     QLabel *failure = nullptr;
-    // What the row shows now; none until it was first filled.
+    // What the model lists for the board now.
+    BoardsSidebar::Row listed;
+    // What the made row shows now; none until it was first filled.
     std::optional<BoardsSidebar::Row> shown;
     bool on = false;
     bool dragged = false;
     BoardRowTrailing trailing = BoardRowTrailing::count;
     // The field was turned off while the model worked, so it takes the focus back after.
     bool fieldWasOff = false;
+    // Shown as the rename field rather than as a row.
+    bool renaming = false;
+    // Where in the list and in the rows block, and the failure line's height when it has one.
+    qsizetype index = 0;
+    int top = 0;
+    int failureHeight = 0;
+    quint64 seen = 0;
 
     [[nodiscard]] QWidget *main() const { return row ? static_cast<QWidget *>(row) : field; }
+    [[nodiscard]] int mainHeight() const { return renaming ? KitNavField::fieldHeight : KitNavRow::rowHeight; }
+    [[nodiscard]] int height() const
+    {
+        return mainHeight() + (failure && !failure->isHidden() ? kBoardRowSpacing + failureHeight : 0);
+    }
 };
 
 BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, QWidget *parent)
@@ -105,11 +150,9 @@ BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, std::optional<Still> sti
                                       } },
         m_header);
     KitIdentity::setIdentifier(*add, u"shell-new-board"_s);
+    m_add = add;
 
-    m_rows = new QWidget(this);
-    auto *rowsColumn = new QVBoxLayout(m_rows);
-    rowsColumn->setContentsMargins(0, 0, 0, 0);
-    rowsColumn->setSpacing(2);
+    m_rows = new BoardsRowsBlock(this);
     m_rows->installEventFilter(this);
     // Over the rows block but the group's own, so a line on the gap above the first row or
     // below the last is not cut in half at the block's edge.
@@ -159,9 +202,9 @@ BoardsSidebarGroup::~BoardsSidebarGroup()
 QList<KitNavRow *> BoardsSidebarGroup::rows() const
 {
     QList<KitNavRow *> found;
-    for (const QString &id : m_order) {
-        if (KitNavRow *shown = row(id))
-            found.append(shown);
+    for (const Slot *slot : m_made) {
+        if (slot->row)
+            found.append(slot->row);
     }
     return found;
 }
@@ -174,7 +217,7 @@ KitNavRow *BoardsSidebarGroup::row(const QString &board) const
 
 KitNavField *BoardsSidebarGroup::renamingField() const
 {
-    for (const std::shared_ptr<Slot> &slot : m_slots) {
+    for (const Slot *slot : m_made) {
         if (slot->field)
             return slot->field;
     }
@@ -227,83 +270,237 @@ void BoardsSidebarGroup::refresh()
     }
 
     const QList<BoardsSidebar::Row> listed = currentRows();
+    const quint64 generation = ++m_generation;
+    const std::optional<QString> &renamingId = boards.renaming();
     QList<QString> order;
     order.reserve(listed.size());
-    QSet<QString> listedIds;
-    listedIds.reserve(listed.size());
-    bool relay = false;
+    QList<Slot *> ordered;
+    ordered.reserve(listed.size());
+    bool replace = false;
     for (const BoardsSidebar::Row &each : listed) {
         order.append(each.id);
-        listedIds.insert(each.id);
-        std::shared_ptr<Slot> &slot = m_slots[each.id];
-        if (!slot) {
-            slot = std::make_shared<Slot>();
-            slot->failure = makeFailure(m_rows);
-            relay = true;
+        std::shared_ptr<Slot> &held = m_slots[each.id];
+        if (!held) {
+            held = std::make_shared<Slot>();
+            replace = true;
         }
-        const QWidget *before = slot->main();
-        refreshSlot(*slot, each);
-        relay = relay || slot->main() != before;
+        Slot &slot = *held;
+        slot.seen = generation;
+        slot.listed = each;
+        ordered.append(&slot);
+        const bool renaming = renamingId == each.id;
+        if (renaming != slot.renaming) {
+            // A row that becomes the field mid-press can neither drag nor drop any more.
+            if (renaming && m_pressed == each.id)
+                m_pressed.reset();
+            if (renaming && m_dragging == each.id) {
+                m_dragging.reset();
+                m_line.reset();
+            }
+            retireWidgets(slot);
+            slot.renaming = renaming;
+            replace = true;
+        }
     }
-    if (m_pressed && !listedIds.contains(*m_pressed))
-        m_pressed.reset();
-    if (m_dragging && !listedIds.contains(*m_dragging)) {
+    if (m_dragging && !m_slots.contains(*m_dragging)) {
         m_dragging.reset();
         m_line.reset();
     }
     for (auto it = m_slots.begin(); it != m_slots.end();) {
-        if (listedIds.contains(it.key())) {
+        Slot &slot = *it.value();
+        if (slot.seen == generation) {
             ++it;
             continue;
         }
-        retireBoardsWidget(it.value()->main());
-        retireBoardsWidget(it.value()->failure);
-        it = m_slots.erase(it);
-        relay = true;
-    }
-    relay = relay || order != m_order;
-    m_order = std::move(order);
-    if (relay) {
-        // Only when a row came, went, moved or changed form: its layout items in list order.
-        auto *column = static_cast<QVBoxLayout *>(m_rows->layout());
-        while (QLayoutItem *item = column->takeAt(0))
-            delete item;
-        for (const QString &id : m_order) {
-            const std::shared_ptr<Slot> &slot = m_slots[id];
-            column->addItem(new KitOutsetItem(slot->main()));
-            column->addWidget(slot->failure);
-            slot->main()->show();
+        if (m_pressed == it.key())
+            m_pressed.reset();
+        if (m_dragging == it.key()) {
+            m_dragging.reset();
+            m_line.reset();
         }
+        retireWidgets(slot);
+        retireBoardsWidget(slot.failure);
+        m_made.removeOne(&slot);
+        it = m_slots.erase(it);
+        replace = true;
     }
+
+    // Failure lines are few: each is made while its board has one, wherever the board lies.
+    const QMap<QString, QString> &failures = boards.failures();
+    for (Slot *slot : std::as_const(ordered)) {
+        if (!slot->failure && !failures.contains(slot->listed.id))
+            continue;
+        if (!slot->failure)
+            slot->failure = makeFailure(m_rows);
+        const bool wasShown = !slot->failure->isHidden();
+        const QString text = slot->failure->text();
+        showFailure(slot->failure, slot->listed.id, true);
+        replace = replace || wasShown != !slot->failure->isHidden() || text != slot->failure->text();
+    }
+
+    replace = replace || order != m_order;
+    m_order = std::move(order);
+    m_ordered = std::move(ordered);
+    if (replace)
+        placeSlots();
+    // The made rows take what changed; the rest are filled when they are made.
+    for (Slot *slot : std::as_const(m_made)) {
+        if (slot->main())
+            refreshSlot(*slot);
+    }
+    follow();
     followNaming();
     showFailure(m_namingFailure, kBoardsGroupNewKey, m_naming != nullptr);
     placeDropLine();
 }
 
-void BoardsSidebarGroup::refreshSlot(Slot &slot, const BoardsSidebar::Row &row)
+void BoardsSidebarGroup::placeSlots()
 {
-    BoardsModel &boards = m_shell->boards();
-    const bool renaming = boards.renaming() == row.id;
-    if (renaming && !slot.field) {
-        // A row that becomes the field mid-press can neither drag nor drop any more.
-        if (m_pressed == row.id)
-            m_pressed.reset();
-        if (m_dragging == row.id) {
-            m_dragging.reset();
-            m_line.reset();
+    const int width = m_rows->width();
+    m_tops.resize(m_ordered.size());
+    int top = 0;
+    for (qsizetype index = 0; index < m_ordered.size(); ++index) {
+        Slot &slot = *m_ordered[index];
+        if (slot.failure && !slot.failure->isHidden()) {
+            slot.failureHeight = slot.failure->heightForWidth(width);
+            if (slot.failureHeight < 0)
+                slot.failureHeight = slot.failure->sizeHint().height();
         }
-        retireBoardsWidget(slot.row);
-        slot.row = nullptr;
-        slot.count = nullptr;
-        slot.grip = nullptr;
-        slot.shown.reset();
-        makeField(slot, row.id);
-    } else if (!renaming && !slot.row) {
-        retireBoardsWidget(slot.field);
-        slot.field = nullptr;
-        slot.shown.reset();
-        makeRow(slot, row.id);
+        slot.index = index;
+        slot.top = top;
+        m_tops[index] = top;
+        top += slot.height() + kBoardRowSpacing;
     }
+    static_cast<BoardsRowsBlock *>(m_rows)->setContentHeight(std::max(0, top - kBoardRowSpacing));
+    for (Slot *slot : std::as_const(m_ordered)) {
+        if (slot->failure)
+            placeSlot(*slot);
+    }
+    for (Slot *slot : std::as_const(m_made))
+        placeSlot(*slot);
+}
+
+QRect BoardsSidebarGroup::viewBand() const
+{
+    if (!m_rows->isVisible())
+        return QRect(0, 0, m_rows->width(), kBoardRowsUnseenBand);
+    // The block cut by every widget it lies in, up to its window.
+    QRect band = m_rows->rect();
+    for (const QWidget *outer = m_rows->parentWidget(); outer; outer = outer->parentWidget()) {
+        band &= outer->rect().translated(-m_rows->mapTo(outer, QPoint(0, 0)));
+        if (outer->isWindow())
+            break;
+    }
+    return band;
+}
+
+bool BoardsSidebarGroup::kept(const Slot &slot) const
+{
+    const QString &id = slot.listed.id;
+    if (slot.renaming || m_pressed == id || m_dragging == id || m_menuRow == id)
+        return true;
+    const QWidget *main = slot.main();
+    const QWidget *focused = QApplication::focusWidget();
+    return main && focused && (main == focused || main->isAncestorOf(focused));
+}
+
+void BoardsSidebarGroup::follow()
+{
+    if (m_following)
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
+    const QRect band = viewBand();
+    const auto indexAt = [this](int y) {
+        // The first slot whose frame ends below y.
+        const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), y);
+        return std::max<qsizetype>(0, qsizetype(after - m_tops.cbegin()) - 1);
+    };
+    qsizetype first = 0;
+    qsizetype last = -1;
+    qsizetype keepFirst = 0;
+    qsizetype keepLast = -1;
+    if (!band.isEmpty() && !m_tops.isEmpty()) {
+        first = indexAt(band.top() - kBoardRowsReach);
+        last = indexAt(band.bottom() + kBoardRowsReach);
+        keepFirst = indexAt(band.top() - 2 * kBoardRowsReach);
+        keepLast = indexAt(band.bottom() + 2 * kBoardRowsReach);
+    }
+    QList<Slot *> made;
+    made.reserve(last - first + 1 + m_made.size());
+    for (qsizetype index = first; index <= last; ++index)
+        made.append(m_ordered[index]);
+    bool changed = false;
+    for (Slot *slot : std::as_const(m_made)) {
+        if (slot->index >= first && slot->index <= last)
+            continue;
+        if ((slot->index >= keepFirst && slot->index <= keepLast) || kept(*slot)) {
+            made.append(slot);
+            continue;
+        }
+        retireWidgets(*slot);
+        changed = true;
+    }
+    // The rename field and a pressed or dragged row stay made wherever they lie.
+    const std::optional<QString> renaming = m_shell ? m_shell->boards().renaming() : std::nullopt;
+    for (const std::optional<QString> &id : { m_dragging, m_pressed, renaming }) {
+        if (const std::shared_ptr<Slot> slot = id ? m_slots.value(*id) : nullptr; slot && !made.contains(slot.get()))
+            made.append(slot.get());
+    }
+    std::sort(made.begin(), made.end(), [](const Slot *a, const Slot *b) { return a->index < b->index; });
+    for (Slot *slot : std::as_const(made)) {
+        if (slot->main())
+            continue;
+        refreshSlot(*slot);
+        placeSlot(*slot);
+        slot->main()->show();
+        changed = true;
+    }
+    m_made = std::move(made);
+    if (changed) {
+        // Made in any order, the rows still take the keyboard in the list's.
+        QWidget *before = m_add;
+        for (const Slot *slot : std::as_const(m_made)) {
+            QWidget::setTabOrder(before, slot->main());
+            before = slot->main();
+        }
+    }
+}
+
+void BoardsSidebarGroup::retireWidgets(Slot &slot)
+{
+    retireBoardsWidget(slot.row);
+    retireBoardsWidget(slot.field);
+    slot.row = nullptr;
+    slot.count = nullptr;
+    slot.grip = nullptr;
+    slot.field = nullptr;
+    slot.shown.reset();
+}
+
+void BoardsSidebarGroup::placeSlot(Slot &slot) const
+{
+    const int width = m_rows->width();
+    if (QWidget *main = slot.main()) {
+        const QRect frame(0, slot.top, width, slot.mainHeight());
+        const QRect placed = frame.marginsAdded(KitOutsetItem::margins(*main));
+        if (main->geometry() != placed)
+            main->setGeometry(placed);
+    }
+    if (slot.failure && !slot.failure->isHidden()) {
+        const QRect placed(0, slot.top + slot.mainHeight() + kBoardRowSpacing, width, slot.failureHeight);
+        if (slot.failure->geometry() != placed)
+            slot.failure->setGeometry(placed);
+    }
+}
+
+void BoardsSidebarGroup::refreshSlot(Slot &slot)
+{
+    const BoardsSidebar::Row &row = slot.listed;
+    BoardsModel &boards = m_shell->boards();
+    if (slot.renaming && !slot.field)
+        makeField(slot, row.id);
+    else if (!slot.renaming && !slot.row)
+        makeRow(slot, row.id);
 
     if (slot.field) {
         const bool off = boards.working();
@@ -354,7 +551,6 @@ void BoardsSidebarGroup::refreshSlot(Slot &slot, const BoardsSidebar::Row &row)
         slot.trailing = trailing;
     }
     slot.shown = row;
-    showFailure(slot.failure, row.id, true);
 }
 
 void BoardsSidebarGroup::makeRow(Slot &slot, const QString &board)
@@ -498,11 +694,13 @@ void BoardsSidebarGroup::showFailure(QLabel *label, const QString &key, bool all
 QMap<QString, QRectF> BoardsSidebarGroup::frames() const
 {
     QMap<QString, QRectF> measured;
-    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        const KitNavRow *shown = it.value()->row;
-        // A row the layout never placed has no frame yet.
-        if (shown && shown->testAttribute(Qt::WA_Resized) && !shown->isHidden())
-            measured.insert(it.key(), QRectF(KitOutsetItem::frame(*shown)));
+    // A block the layout never placed has no frames yet.
+    if (!m_rows->testAttribute(Qt::WA_Resized))
+        return measured;
+    const int width = m_rows->width();
+    for (const Slot *slot : m_ordered) {
+        if (!slot->renaming)
+            measured.insert(slot->listed.id, QRectF(QRect(0, slot->top, width, KitNavRow::rowHeight)));
     }
     return measured;
 }
@@ -530,12 +728,18 @@ QList<double> BoardsSidebarGroup::gaps(const QList<BoardsSidebar::Row> &rows, co
 
 QList<double> BoardsSidebarGroup::gaps() const
 {
-    QList<BoardsSidebar::Row> shown;
-    for (const QString &id : m_order) {
-        if (const std::shared_ptr<Slot> slot = m_slots.value(id); slot && slot->shown)
-            shown.append(*slot->shown);
+    // The same spans as the frames give, without a map of every board for each pointer move.
+    const bool placed = m_rows->testAttribute(Qt::WA_Resized);
+    QList<BoardsSidebar::Extent> spans;
+    spans.reserve(m_ordered.size());
+    for (const Slot *slot : m_ordered) {
+        if (slot->renaming)
+            continue;
+        const double index = double(spans.size());
+        spans.append(placed ? BoardsSidebar::Extent { double(slot->top), double(slot->top + KitNavRow::rowHeight) }
+                            : BoardsSidebar::Extent { fixedPitch * index, fixedPitch * index + fixedHeight });
     }
-    return gaps(shown, frames());
+    return BoardsSidebar::gaps(spans);
 }
 
 bool BoardsSidebarGroup::drawsLine(const QList<BoardsSidebar::Row> &rows, const std::optional<QString> &dragging,
@@ -558,11 +762,12 @@ void BoardsSidebarGroup::placeDropLine()
         return;
     }
     QList<BoardsSidebar::Row> shown;
-    for (const QString &id : m_order) {
-        if (const std::shared_ptr<Slot> slot = m_slots.value(id); slot && slot->shown)
-            shown.append(*slot->shown);
+    shown.reserve(m_ordered.size());
+    for (const Slot *slot : std::as_const(m_ordered)) {
+        if (!slot->renaming)
+            shown.append(slot->listed);
     }
-    const QList<double> at = gaps(shown, frames());
+    const QList<double> at = gaps();
     if (!drawsLine(shown, m_dragging, m_line, at.size())) {
         if (!m_dropLine->isHidden())
             m_dropLine->hide();
@@ -632,8 +837,30 @@ void BoardsSidebarGroup::setDrag(std::optional<QString> dragging, std::optional<
 bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_rows) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest)
+        switch (event->type()) {
+        case QEvent::Resize:
+            // A new width wraps the failure lines anew.
+            placeSlots();
+            follow();
             placeDropLine();
+            break;
+        case QEvent::Show:
+            watchAncestors();
+            follow();
+            break;
+        case QEvent::Move:
+            follow();
+            placeDropLine();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
+        // The sidebar scrolled, or the window grew: other boards come into view.
+        follow();
         return QWidget::eventFilter(watched, event);
     }
     auto *pressedRow = qobject_cast<KitNavRow *>(watched);
@@ -681,6 +908,17 @@ bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BoardsSidebarGroup::watchAncestors()
+{
+    // A scroll moves the scrolled content inside its viewport, and a window resize grows the
+    // viewport: neither moves nor resizes the rows block itself.
+    for (QWidget *outer = parentWidget(); outer; outer = outer->parentWidget()) {
+        outer->installEventFilter(this);
+        if (outer->isWindow())
+            break;
+    }
 }
 
 // ---- The row menu and its dialogs -------------------------------------------------------
@@ -772,8 +1010,8 @@ void BoardsSidebarGroup::setDeleting(std::optional<PlatformBoard> board)
         return;
     m_focusBefore = QApplication::focusWidget();
     int agents = 0;
-    if (const std::shared_ptr<Slot> slot = m_slots.value(m_deleting->id); slot && slot->shown)
-        agents = slot->shown->agents;
+    if (const std::shared_ptr<Slot> slot = m_slots.value(m_deleting->id))
+        agents = slot->listed.agents;
     host->setProps({ .shown = true,
         .top = 30,
         .centred = true,

@@ -3,6 +3,7 @@
 #include "Board/BoardWords.h"
 #include "Board/PlatformBoard.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -41,8 +42,10 @@ class RowAction;
 // the boards model works.
 //
 // Every change goes through the boards model or the shell; the group keeps only what is on
-// screen (the drag, the open dialogs). Rows are kept by board id and touched only when what
-// they show changed.
+// screen (the drag, the open dialogs). An account can hold thousands of boards, so the group
+// places them itself at a fixed pitch and makes a row only for the boards in or near the part
+// of the sidebar in view (and for the row pressed, dragged, focused or renamed); a row is
+// touched only when what it shows changed, and a change lays out no other row.
 class BoardsSidebarGroup final : public QWidget
 {
     Q_OBJECT
@@ -69,7 +72,8 @@ public:
     BoardsSidebarGroup(AppShell &shell, std::optional<Still> still, QWidget *parent = nullptr);
     ~BoardsSidebarGroup() override;
 
-    // The board rows shown as rows (not as the rename field), in the list's order.
+    // The board rows made (those in or near the view), shown as rows (not as the rename
+    // field), in the list's order.
     [[nodiscard]] QList<KitNavRow *> rows() const;
     [[nodiscard]] KitNavRow *row(const QString &board) const;
     // The new board's name field, while a board is being named.
@@ -87,7 +91,7 @@ public:
     [[nodiscard]] const std::optional<int> &line() const { return m_line; }
     // The drop line, shown only while landing at `line` changes the order.
     [[nodiscard]] KitDropLine *dropLine() const { return m_dropLine; }
-    // The rows' measured frames in the rows block, by board id.
+    // The rows' frames in the rows block, by board id, made or not, once the block is placed.
     [[nodiscard]] QMap<QString, QRectF> frames() const;
     // The heights in the rows block a dragged row can land at.
     [[nodiscard]] QList<double> gaps() const;
@@ -119,9 +123,18 @@ private:
 
     [[nodiscard]] QList<BoardsSidebar::Row> currentRows() const;
     void refresh();
-    void refreshSlot(Slot &slot, const BoardsSidebar::Row &row);
+    // Gives each board its place in the rows block, and the block its height.
+    void placeSlots();
+    // Makes the rows in or near the view, lets go of those far from it, and places the made.
+    void follow();
+    [[nodiscard]] QRect viewBand() const;
+    [[nodiscard]] bool kept(const Slot &slot) const;
+    void retireWidgets(Slot &slot);
+    void refreshSlot(Slot &slot);
+    void placeSlot(Slot &slot) const;
     void makeRow(Slot &slot, const QString &board);
     void makeField(Slot &slot, const QString &board);
+    void watchAncestors();
     void followNaming();
     void showFailure(QLabel *label, const QString &key, bool allowed);
     [[nodiscard]] QLabel *makeFailure(QWidget *parent) const;
@@ -140,13 +153,21 @@ private:
 
     QPointer<AppShell> m_shell;
     QWidget *m_header = nullptr;
+    QWidget *m_add = nullptr;
     QWidget *m_rows = nullptr;
     QWidget *m_namingSlot = nullptr;
     KitNavField *m_naming = nullptr;
     QLabel *m_namingFailure = nullptr;
     KitDropLine *m_dropLine = nullptr;
-    QMap<QString, std::shared_ptr<Slot>> m_slots;
+    QHash<QString, std::shared_ptr<Slot>> m_slots;
     QList<QString> m_order;
+    // The boards' places in the list's order, and where each one's frame starts in the block.
+    QList<Slot *> m_ordered;
+    QList<int> m_tops;
+    // The slots whose row or field is made, in the list's order.
+    QList<Slot *> m_made;
+    quint64 m_generation = 0;
+    bool m_following = false;
 
     std::optional<QString> m_dragging;
     std::optional<int> m_line;

@@ -26,7 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -677,4 +680,76 @@ TEST_F(BoardsSidebarGroupTest, ADragWhoseRowGoesEndsWithoutADrop)
         EXPECT_FALSE(shownIn(page, group->dropLine()));
     }
     EXPECT_TRUE(world.boards->orders.isEmpty());
+}
+
+TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChangeTouchesOnlyItsRow)
+{
+    QList<PlatformBoard> many;
+    for (int index = 0; index < 2000; ++index)
+        many.append(PlatformBoard(u"brd-%1"_s.arg(index), u"Board %1"_s.arg(index), index));
+    world.boards->setBoards(many);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *scroll = new QScrollArea(&window);
+    auto *scrolled = new QWidget;
+    auto *tall = new BoardsSidebarGroup(*world.shell, scrolled);
+    auto *column = new QVBoxLayout(scrolled);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(tall);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(scrolled);
+    scroll->setGeometry(0, 0, 208, 300);
+    window.resize(208, 300);
+    window.show();
+    settle();
+
+    // Every board has its place at the rows' pitch; only those in or near the view have a row.
+    const QMap<QString, QRectF> frames = tall->frames();
+    ASSERT_EQ(frames.size(), 2000);
+    const int pitch = KitNavRow::rowHeight + 2;
+    EXPECT_EQ(frames.value(u"brd-1500"_s).top(), 1500.0 * pitch);
+    EXPECT_GT(tall->height(), 2000 * pitch - 2);
+    const qsizetype madeAtTop = tall->rows().size();
+    EXPECT_GE(madeAtTop, 300 / pitch);
+    EXPECT_LT(madeAtTop, 100);
+    ASSERT_NE(tall->row(u"brd-0"_s), nullptr);
+    EXPECT_EQ(tall->row(u"brd-1999"_s), nullptr);
+    EXPECT_EQ(frameIn(*tall->row(u"brd-5"_s)->parentWidget(), *tall->row(u"brd-5"_s)).top(), 5 * pitch);
+
+    // A change to a board far from the view makes no row; one in view touches that row alone.
+    KitNavRow *second = tall->row(u"brd-1"_s);
+    const QRect secondAt = second->geometry();
+    many[1500].name = u"Far away"_s;
+    many[2].name = u"Renamed"_s;
+    world.boards->setBoards(many);
+    settle();
+    EXPECT_EQ(tall->row(u"brd-1500"_s), nullptr);
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Renamed"_s);
+    EXPECT_EQ(tall->row(u"brd-1"_s), second);
+    EXPECT_EQ(second->geometry(), secondAt);
+
+    // Scrolled to the end: the last rows are made where they belong, the first let go.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    KitNavRow *last = tall->row(u"brd-1999"_s);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->props().title, u"Board 1999"_s);
+    EXPECT_TRUE(shownIn(window, last));
+    EXPECT_EQ(frameIn(*last->parentWidget(), *last).top(), 1999 * pitch);
+    EXPECT_EQ(tall->row(u"brd-0"_s), nullptr);
+    EXPECT_LT(tall->rows().size(), 100);
+    // A click on a row made late opens its board, as any row's does.
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(last->width() / 2, last->height() / 2));
+    EXPECT_EQ(world.shell->section(), AppSection::boardOf(u"brd-1999"_s));
+
+    // The rows made take the keyboard in the list's order.
+    const QList<KitNavRow *> made = tall->rows();
+    QList<KitNavRow *> chained;
+    QWidget *next = made.first();
+    do {
+        if (auto *each = qobject_cast<KitNavRow *>(next); each && made.contains(each))
+            chained.append(each);
+        next = next->nextInFocusChain();
+    } while (next != made.first());
+    EXPECT_EQ(chained, made);
 }

@@ -14,6 +14,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitDropLine.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitInView.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitNavField.h"
@@ -380,20 +381,6 @@ void BoardsSidebarGroup::placeSlots()
         placeSlot(*slot);
 }
 
-QRect BoardsSidebarGroup::viewBand() const
-{
-    if (!m_rows->isVisible())
-        return QRect(0, 0, m_rows->width(), kBoardRowsUnseenBand);
-    // The block cut by every widget it lies in, up to its window.
-    QRect band = m_rows->rect();
-    for (const QWidget *outer = m_rows->parentWidget(); outer; outer = outer->parentWidget()) {
-        band &= outer->rect().translated(-m_rows->mapTo(outer, QPoint(0, 0)));
-        if (outer->isWindow())
-            break;
-    }
-    return band;
-}
-
 bool BoardsSidebarGroup::kept(const Slot &slot) const
 {
     const QString &id = slot.listed.id;
@@ -409,7 +396,7 @@ void BoardsSidebarGroup::follow()
     if (m_following)
         return;
     const QScopedValueRollback<bool> following(m_following, true);
-    const QRect band = viewBand();
+    const QRect band = KitInView::band(*m_rows, kBoardRowsUnseenBand);
     const auto indexAt = [this](int y) {
         // The first slot whose frame ends below y.
         const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), y);
@@ -845,7 +832,7 @@ bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
             placeDropLine();
             break;
         case QEvent::Show:
-            watchAncestors();
+            KitInView::watchAncestors(*m_rows, *this);
             follow();
             break;
         case QEvent::Move:
@@ -857,8 +844,7 @@ bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
+    if (KitInView::movesBand(watched, event, *this)) {
         // The sidebar scrolled, or the window grew: other boards come into view.
         follow();
         return QWidget::eventFilter(watched, event);
@@ -908,17 +894,6 @@ bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void BoardsSidebarGroup::watchAncestors()
-{
-    // A scroll moves the scrolled content inside its viewport, and a window resize grows the
-    // viewport: neither moves nor resizes the rows block itself.
-    for (QWidget *outer = parentWidget(); outer; outer = outer->parentWidget()) {
-        outer->installEventFilter(this);
-        if (outer->isWindow())
-            break;
-    }
 }
 
 // ---- The row menu and its dialogs -------------------------------------------------------

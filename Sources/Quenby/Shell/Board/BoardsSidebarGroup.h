@@ -127,14 +127,12 @@ private:
     void placeSlots();
     // Makes the rows in or near the view, lets go of those far from it, and places the made.
     void follow();
-    [[nodiscard]] QRect viewBand() const;
     [[nodiscard]] bool kept(const Slot &slot) const;
     void retireWidgets(Slot &slot);
     void refreshSlot(Slot &slot);
     void placeSlot(Slot &slot) const;
     void makeRow(Slot &slot, const QString &board);
     void makeField(Slot &slot, const QString &board);
-    void watchAncestors();
     void followNaming();
     void showFailure(QLabel *label, const QString &key, bool allowed);
     [[nodiscard]] QLabel *makeFailure(QWidget *parent) const;

@@ -1,13 +1,14 @@
 #include "Shell/NeedsYou/NeedsYouPage.h"
 
+#include "Agentd/PlatformDevice.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
-#include "Agentd/PlatformDevice.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/NeedsYouLists.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitInView.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
@@ -101,46 +102,86 @@ protected:
     }
 };
 
+// How far past the view, above and below, running rows are made before they come into it;
+// rows further than twice this are let go.
+constexpr int kRunningRowsReach = 400;
+// The band taken for the view while the page is not on screen, and the head of the list that
+// is always made, since a scroll down from the cards brings it first: about a tall screen.
+constexpr int kRunningRowsUnseen = 1200;
+
 // The running rows on one surface, a hairline between each row and the next, indented 48.
-// Rows are placed by hand, one under the other: a list of thousands moves only the rows
-// whose place changed.
+// The list can hold thousands of agents: it places them by hand at one pitch and makes a row
+// only for its head and for those in or near the part in view, kept by agent while it stays
+// near, so a change touches only the rows it shows.
 class NeedsYouRunningList final : public QWidget
 {
 public:
     static constexpr int pitch = NeedsYouRunningRow::rowHeight + 1;
+    // What the row of the agent at `at` of `count` shows.
+    using Fill = std::function<NeedsYouRunningRow::Props(const PlatformAgent &agent, qsizetype at, qsizetype count)>;
 
-    explicit NeedsYouRunningList(QWidget *parent)
+    NeedsYouRunningList(Fill fill, QWidget *parent)
         : QWidget(parent)
+        , m_fill(std::move(fill))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    // The rows in order; rows no longer listed are left to their owner.
-    void setRows(const QList<NeedsYouRunningRow *> &rows)
+    // The agents at work: `working` indexes `agents`, in the list's order.
+    void setAgents(QList<PlatformAgent> agents, QList<qsizetype> working)
     {
-        for (NeedsYouRunningRow *row : rows) {
-            if (row->parentWidget() != this) {
-                row->setParent(this);
-                row->show();
-            }
-        }
-        const bool grew = rows.size() != m_rows.size();
-        m_rows = rows;
+        const bool grew = working.size() != m_working.size();
+        m_agents = std::move(agents);
+        m_working = std::move(working);
         if (grew)
             updateGeometry();
-        place();
+        follow(true);
         update();
     }
 
-    [[nodiscard]] const QList<NeedsYouRunningRow *> &rows() const { return m_rows; }
+    [[nodiscard]] qsizetype count() const { return m_working.size(); }
 
-    QSize sizeHint() const override { return { 480, std::max<int>(0, int(m_rows.size()) * pitch - 1) }; }
+    // The rows made, in the list's order.
+    [[nodiscard]] QList<NeedsYouRunningRow *> rows() const
+    {
+        QList<NeedsYouRunningRow *> found;
+        for (const qsizetype at : m_shown) {
+            if (NeedsYouRunningRow *row = m_made.value(m_agents.at(m_working.at(at)).id))
+                found.append(row);
+        }
+        return found;
+    }
+
+    QSize sizeHint() const override { return { 480, std::max<int>(0, int(m_working.size()) * pitch - 1) }; }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            KitInView::watchAncestors(*this, *this);
+            follow(false);
+        }
+        return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The page scrolled, or the window grew: other rows come into view.
+        if (KitInView::movesBand(watched, event, *this))
+            follow(false);
+        return QWidget::eventFilter(watched, event);
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        place();
+        follow(false);
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        follow(false);
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -151,7 +192,7 @@ protected:
         painter.fillPath(KitShape::roundedRect(box, listRadius), WorkspaceTheme::surface());
         // Only the rules in the part being drawn.
         const int first = std::max(1, event->rect().top() / pitch);
-        const int last = std::min<int>(int(m_rows.size()) - 1, event->rect().bottom() / pitch + 1);
+        const int last = std::min<int>(int(m_working.size()) - 1, event->rect().bottom() / pitch + 1);
         for (int index = first; index <= last; ++index)
             painter.fillRect(
                 QRectF(dividerIndent, index * pitch - 1, box.width() - dividerIndent, 1), WorkspaceTheme::line());
@@ -159,16 +200,58 @@ protected:
     }
 
 private:
-    void place()
+    // Makes the rows in or near the view and fills them (`changed`: the agents may have changed,
+    // so the made rows are compared too), lets go of those far from it, and places the made.
+    void follow(bool changed)
     {
-        for (qsizetype index = 0; index < m_rows.size(); ++index) {
-            const QRect target(0, int(index) * pitch, width(), NeedsYouRunningRow::rowHeight);
-            if (m_rows.at(index)->geometry() != target)
-                m_rows.at(index)->setGeometry(target);
+        const QRect band = KitInView::band(*this, kRunningRowsUnseen);
+        const qsizetype count = m_working.size();
+        QList<qsizetype> shown;
+        const qsizetype head = std::min<qsizetype>(count, kRunningRowsUnseen / pitch + 1);
+        for (qsizetype at = 0; at < head; ++at)
+            shown.append(at);
+        if (!band.isEmpty() && count > 0) {
+            const qsizetype first = std::clamp<qsizetype>((band.top() - kRunningRowsReach) / pitch, head, count);
+            const qsizetype last = std::clamp<qsizetype>((band.bottom() + kRunningRowsReach) / pitch, 0, count - 1);
+            for (qsizetype at = first; at <= last; ++at)
+                shown.append(at);
         }
+        if (!changed && shown == m_shown && m_placedWidth == width())
+            return;
+        QHash<QString, NeedsYouRunningRow *> made;
+        made.reserve(shown.size());
+        for (const qsizetype at : std::as_const(shown)) {
+            const PlatformAgent &agent = m_agents.at(m_working.at(at));
+            NeedsYouRunningRow *row = m_made.take(agent.id);
+            if (!row) {
+                row = new NeedsYouRunningRow(m_fill(agent, at, count), this);
+                row->show();
+            } else if (changed) {
+                NeedsYouRunningRow::Props next = m_fill(agent, at, count);
+                const NeedsYouRunningRow::Props &shown = row->props();
+                if (!(shown.agent == next.agent) || shown.board != next.board || shown.first != next.first
+                    || shown.last != next.last)
+                    row->setProps(std::move(next));
+            }
+            const QRect target(0, int(at) * pitch, width(), NeedsYouRunningRow::rowHeight);
+            if (row->geometry() != target)
+                row->setGeometry(target);
+            made.insert(agent.id, row);
+        }
+        // Far from the view, or no longer at work.
+        qDeleteAll(m_made);
+        m_made = std::move(made);
+        m_shown = std::move(shown);
+        m_placedWidth = width();
     }
 
-    QList<NeedsYouRunningRow *> m_rows;
+    Fill m_fill;
+    QList<PlatformAgent> m_agents;
+    QList<qsizetype> m_working;
+    QHash<QString, NeedsYouRunningRow *> m_made;
+    // The indices of the rows made, in order.
+    QList<qsizetype> m_shown;
+    int m_placedWidth = -1;
 };
 
 QStringList needsYouIDs(const QList<PlatformAgent> &agents, const QList<qsizetype> &indices)
@@ -231,7 +314,23 @@ NeedsYouPage::NeedsYouPage(Props props, QWidget *parent)
         = KitText::label(u"Running"_s, WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::secondary, m_running);
     label->setContentsMargins(4, 0, 0, 0);
     running->addWidget(label);
-    m_list = new NeedsYouRunningList(m_running);
+    m_list = new NeedsYouRunningList(
+        [boards = QPointer<BoardsModel>(m_props.boards), shell = QPointer<AppShell>(m_props.shell)](
+            const PlatformAgent &agent, qsizetype at, qsizetype count) {
+            return NeedsYouRunningRow::Props { .agent = agent,
+                .board = agent.board && boards ? boards->name(*agent.board) : std::nullopt,
+                .open =
+                    [shell, id = agent.id] {
+                        if (!shell)
+                            return;
+                        // By hand: the landing page's own choice changes nothing after this.
+                        shell->setChosen(true);
+                        shell->setSection(AppSection::agent(id));
+                    },
+                .first = at == 0,
+                .last = at == count - 1 };
+        },
+        m_running);
     running->addWidget(m_list);
     stack->addWidget(m_running);
     stack->addStretch(1);
@@ -331,40 +430,9 @@ void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
 
 void NeedsYouPage::applyRunning(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
 {
-    const QList<qsizetype> working = NeedsYouLists::working(agents, macOnline);
-    QHash<QString, NeedsYouRunningRow *> kept;
-    QList<NeedsYouRunningRow *> shown;
-    for (qsizetype at = 0; at < working.size(); ++at) {
-        const PlatformAgent &agent = agents.at(working.at(at));
-        NeedsYouRunningRow::Props props { .agent = agent,
-            .board = agent.board && m_props.boards ? m_props.boards->name(*agent.board) : std::nullopt,
-            .open =
-                [shell = QPointer<AppShell>(m_props.shell), id = agent.id] {
-                    if (!shell)
-                        return;
-                    // By hand: the landing page's own choice changes nothing after this.
-                    shell->setChosen(true);
-                    shell->setSection(AppSection::agent(id));
-                },
-            .first = at == 0,
-            .last = at == working.size() - 1 };
-        NeedsYouRunningRow *row = m_rows.take(agent.id);
-        if (!row)
-            row = new NeedsYouRunningRow(std::move(props));
-        else if (!(row->props().agent == props.agent) || row->props().board != props.board
-            || row->props().first != props.first || row->props().last != props.last)
-            row->setProps(std::move(props));
-        kept.insert(agent.id, row);
-        shown.append(row);
-    }
-    const QStringList order = needsYouIDs(agents, working);
     auto *list = static_cast<NeedsYouRunningList *>(m_list);
-    if (order != m_rowOrder)
-        list->setRows(shown);
-    qDeleteAll(m_rows);
-    m_rows = std::move(kept);
-    m_rowOrder = order;
-    m_running->setVisible(!order.isEmpty());
+    list->setAgents(agents, NeedsYouLists::working(agents, macOnline));
+    m_running->setVisible(list->count() > 0);
 }
 
 } // namespace quenby

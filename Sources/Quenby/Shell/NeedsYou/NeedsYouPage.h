@@ -32,7 +32,8 @@ struct PlatformAgent;
 // shown comes from the platform model's agent list, which the rest of the window keeps
 // current: the page starts no watch, reads nothing and stops nothing. Cards and rows are
 // kept by agent id, so each keeps its own state while the lists change order; a change to the
-// list touches only the cards and rows whose agent changed.
+// list touches only the cards and rows whose agent changed. The running list can hold
+// thousands: its rows are made only for the agents in or near the part in view.
 class NeedsYouPage final : public QWidget
 {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     [[nodiscard]] NeedsYouCard *card(const QString &agent) const { return m_cards.value(agent); }
     // Null while nothing works.
     [[nodiscard]] QWidget *runningSection() const;
+    // The running rows made (those in or near the view), in order.
     [[nodiscard]] QList<NeedsYouRunningRow *> rows() const;
     [[nodiscard]] QScrollArea *scroll() const { return m_scroll; }
 
@@ -88,8 +90,6 @@ private:
     QWidget *m_list = nullptr;
     QHash<QString, NeedsYouCard *> m_cards;
     QStringList m_askOrder;
-    QHash<QString, NeedsYouRunningRow *> m_rows;
-    QStringList m_rowOrder;
 };
 
 } // namespace quenby

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,70 @@ TEST_F(NeedsYouPageTest, ReorderedAsksMoveOnASpringUnlessMotionIsReduced)
         // Put back for the next round.
         reorder(9);
     }
+}
+
+TEST_F(NeedsYouPageTest, ThousandsAtWorkMakeRowsOnlyNearTheViewAndAChangeTouchesOnlyItsRow)
+{
+    QList<PlatformAgent> agents;
+    for (int index = 0; index < 1500; ++index)
+        agents.append(NeedsYouWorld::agent(
+            u"r%1"_s.arg(index), u"Runner %1"_s.arg(index), PlatformAgentState::running, NeedsYouWorld::at(9)));
+    PlatformModel::Context(world.shell.platform).publishAgents(agents);
+    NeedsYouPage page(props());
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(900, 700);
+    page.show();
+    QApplication::processEvents();
+
+    // The list is as tall as all of them; only the rows in or near the view are made.
+    QWidget *list = page.rows().first()->parentWidget();
+    const int pitch = NeedsYouRunningRow::rowHeight + 1;
+    EXPECT_EQ(list->height(), 1500 * pitch - 1);
+    const QList<NeedsYouRunningRow *> atTop = page.rows();
+    EXPECT_GE(atTop.size(), 700 / pitch);
+    EXPECT_LT(atTop.size(), 100);
+    EXPECT_EQ(atTop.first()->props().agent.id, u"r0"_s);
+    EXPECT_TRUE(atTop.first()->props().first);
+    EXPECT_EQ(atTop.at(3)->geometry().top(), 3 * pitch);
+    EXPECT_EQ(page.summary()->text(), u"1500 running"_s);
+
+    // One agent in view changes: its row shows it, the others are the same rows, untouched.
+    NeedsYouRunningRow *second = atTop.at(1);
+    const QRect secondAt = second->geometry();
+    agents[2].name = u"Renamed"_s;
+    agents[1400].name = u"Far away"_s;
+    PlatformModel::Context(world.shell.platform).publishAgents(agents);
+    QApplication::processEvents();
+    EXPECT_EQ(page.rows().at(2)->props().agent.name, u"Renamed"_s);
+    EXPECT_EQ(page.rows().at(1), second);
+    EXPECT_EQ(second->geometry(), secondAt);
+    EXPECT_EQ(page.rows().size(), atTop.size());
+
+    // Scrolled to the end: the last rows are made in their places, the middle ones are not.
+    page.scroll()->verticalScrollBar()->setValue(page.scroll()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QList<NeedsYouRunningRow *> atEnd = page.rows();
+    ASSERT_FALSE(atEnd.isEmpty());
+    EXPECT_LT(atEnd.size(), 100);
+    EXPECT_EQ(atEnd.last()->props().agent.id, u"r1499"_s);
+    EXPECT_TRUE(atEnd.last()->props().last);
+    EXPECT_EQ(atEnd.last()->geometry().top(), 1499 * pitch);
+    EXPECT_TRUE(shownIn(page, atEnd.last()));
+    // The head of the list stays made, for the scroll back up from the cards.
+    EXPECT_TRUE(atEnd.contains(second));
+    EXPECT_EQ(rowIDs(page).indexOf(u"r700"_s), -1);
+    // A row made late opens its agent, as any row does.
+    atEnd.last()->click();
+    EXPECT_EQ(world.shell.shell->section(), AppSection::agent(u"r1499"_s));
+
+    // One ends: the list closes up, and the row after it takes its place.
+    const QString before = atEnd.at(atEnd.size() - 2)->props().agent.id;
+    agents.removeLast();
+    PlatformModel::Context(world.shell.platform).publishAgents(agents);
+    QApplication::processEvents();
+    EXPECT_EQ(list->height(), 1499 * pitch - 1);
+    EXPECT_EQ(page.rows().last()->props().agent.id, before);
+    EXPECT_TRUE(page.rows().last()->props().last);
 }
 
 } // namespace

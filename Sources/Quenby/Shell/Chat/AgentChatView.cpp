@@ -595,7 +595,13 @@ void AgentChatView::placePage()
 
     if (m_thread && !m_thread->isHidden()) {
         m_thread->setGeometry(area);
-        m_topFade->setGeometry(0, area.top(), width, int(std::round(m_props.topInset)) + topFade);
+        const int inset = int(std::round(m_props.topInset));
+        m_topFade->setGeometry(0, area.top(), width, inset + topFade);
+        // The header's lines lie on the whole of the inset: it is the header's own ground, and
+        // only below it does the conversation fade in. A wash that thinned out inside the
+        // inset let rows scrolled up under the header show through its second line.
+        const qreal solid = inset > 0 ? qreal(inset) / qreal(inset + topFade) : 0;
+        m_topFade->setStops({ { 0, 1 }, { solid, 1 }, { solid + (1 - solid) * 0.5, 0.6 }, { 1, 0 } });
         const double widest = m_props.style.maxWidth.value_or(replyWidth);
         const int boxWidth = std::min(width, int(std::floor(widest)));
         const bool ended = m_ended && !m_ended->isHidden();

@@ -18,6 +18,14 @@ ChatFade::ChatFade(Stops stops, QWidget *parent)
     KitDecoration::hide(*this);
 }
 
+void ChatFade::setStops(Stops stops)
+{
+    if (stops == m_stops)
+        return;
+    m_stops = std::move(stops);
+    update();
+}
+
 void ChatFade::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

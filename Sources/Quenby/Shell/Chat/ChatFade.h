@@ -20,6 +20,7 @@ public:
     explicit ChatFade(Stops stops, QWidget *parent = nullptr);
 
     [[nodiscard]] const Stops &stops() const { return m_stops; }
+    void setStops(Stops stops);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -26,6 +26,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -346,6 +347,16 @@ TEST_F(AgentChatViewTest, BannersSitOverADashedRuleAndTakeTheTopInset)
     ASSERT_NE(view.topFadeLayer(), nullptr);
     EXPECT_EQ(view.topFadeLayer()->geometry(), QRect(0, 0, 900, 40 + 26));
     EXPECT_TRUE(view.topFadeLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The header's whole inset is its own ground: nothing scrolled under it shows through its
+    // lines; the conversation fades in only below it.
+    QImage wash(view.topFadeLayer()->size(), QImage::Format_ARGB32_Premultiplied);
+    wash.fill(Qt::transparent);
+    view.topFadeLayer()->render(&wash, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (const int y : { 0, 20, 39 }) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(qAlpha(wash.pixel(450, y)), 255);
+    }
+    EXPECT_LT(qAlpha(wash.pixel(450, 40 + 20)), 200);
 
     // A computer nearly out of disk shows banners too; a notice without a time does not.
     PlatformAgent onDisk = listed(PlatformAgentState::running, { notice(std::nullopt) });

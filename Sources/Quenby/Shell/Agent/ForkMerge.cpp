@@ -4,11 +4,13 @@
 #include "Platform/PlatformAgentState.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitKeys.h"
 #include "Shell/Models/PlatformModel.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QKeySequence>
 
 namespace quenby {
 
@@ -37,37 +39,21 @@ QString ForkMerge::alertMessage(const std::optional<PlatformAgent> &parent)
         + u"\u2019s version stays until you choose. "_s + name + u" must be between turns."_s;
 }
 
-QMessageBox *ForkMerge::makeAlert(const QString &title, const QString &message, QWidget *parent)
+KitDialog *ForkMerge::makeAlert(
+    const QString &title, const QString &message, std::function<void()> cancel, std::function<void()> merge)
 {
     using namespace Qt::Literals::StringLiterals;
-    auto *box = new QMessageBox(parent);
-    KitIdentity::set(*box, u"fork-merge-alert"_s, title);
-    box->setTextFormat(Qt::PlainText);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(message);
-    if (auto *question = box->findChild<QLabel *>(u"qt_msgbox_label"_s)) {
-        QFont font = question->font();
-        font.setWeight(QFont::DemiBold);
-        question->setFont(font);
-    }
-    // The box sets its format on the main text only; agent names are in the message too.
-    if (auto *lines = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_s)) {
-        lines->setTextFormat(Qt::PlainText);
-        lines->setOpenExternalLinks(false);
-    }
-    QPushButton *cancel = box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
-    KitIdentity::set(*cancel, u"fork-merge-alert-cancel"_s, u"Cancel"_s);
-    // The row follows the desktop's own order for a cancel and a confirming button.
-    QPushButton *merge = box->addButton(u"Merge"_s, QMessageBox::AcceptRole);
-    KitIdentity::set(*merge, u"fork-merge-alert-confirm"_s, u"Merge"_s);
-    merge->setAutoDefault(false);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    return box;
+    auto *dialog = new KitDialog({ .title = title,
+        .message = message,
+        .actions = { { .title = u"Cancel"_s, .role = KitRole::cancel, .run = cancel },
+            { .title = u"Merge"_s, .role = KitRole::primary, .run = std::move(merge) } },
+        .width = 380 });
+    KitIdentity::set(*dialog, u"fork-merge-alert"_s, title);
+    // The kit's dialog answers no Return; here it cancels, as the Cancel it stands for would.
+    for (const auto key : { Qt::Key_Return, Qt::Key_Enter })
+        KitKeys::bind(*dialog, QKeySequence(key), cancel);
+    return dialog;
 }
-
 
 ForkMerge::ForkMerge(Props props, QObject *parent)
     : QObject(parent)
@@ -76,9 +62,8 @@ ForkMerge::ForkMerge(Props props, QObject *parent)
 
 ForkMerge::~ForkMerge()
 {
-    using namespace Qt::Literals::StringLiterals;
-    if (m_alert)
-        m_alert->deleteLater();
+    if (m_host)
+        m_host->deleteLater();
 }
 
 std::optional<PlatformAgent> ForkMerge::parentOf(
@@ -103,30 +88,43 @@ std::optional<PlatformAgent> ForkMerge::parent() const
 
 void ForkMerge::setMerging(bool merging)
 {
-    using namespace Qt::Literals::StringLiterals;
     if (merging == this->merging())
         return;
     if (!merging) {
-        QMessageBox *closing = m_alert;
         m_alert = nullptr;
-        closing->disconnect(this);
-        closing->hide();
-        closing->deleteLater();
+        // The layer deletes the dialog once it stops showing it.
+        if (m_host)
+            m_host->setShown(false);
         Q_EMIT mergingChanged();
         return;
     }
+    if (!m_props.page)
+        return;
     const std::optional<PlatformAgent> fork = m_props.agent ? m_props.agent() : std::nullopt;
     const std::optional<PlatformAgent> into = parent();
-    m_alert = makeAlert(alertTitle(fork, into), alertMessage(into), m_props.page);
-    auto *confirming = m_alert->findChild<QPushButton *>(u"fork-merge-alert-confirm"_s);
-    connect(m_alert, &QMessageBox::buttonClicked, this, [this, confirming](QAbstractButton *clicked) {
-        if (clicked == confirming)
-            QCoro::Task<void> running = merge();
-    });
-    // Any way the question goes: either button, Return, Escape, the window closing.
-    connect(m_alert, &QDialog::finished, this, [this] { setMerging(false); });
+    const QString title = alertTitle(fork, into);
+    const QString message = alertMessage(into);
+    const QPointer<ForkMerge> self(this);
+    // Either button, Return or Escape closes it; only Merge merges.
+    const auto cancel = [self] {
+        if (self)
+            self->setMerging(false);
+    };
+    const auto confirm = [self] {
+        if (!self)
+            return;
+        self->setMerging(false);
+        QCoro::Task<void> running = self->merge();
+    };
+    if (!m_host)
+        m_host = new AgentsSheetHost(*m_props.page, { .top = 30, .centred = true });
+    m_host->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [self, title, message, cancel, confirm] {
+                          KitDialog *made = makeAlert(title, message, cancel, confirm);
+                          if (self)
+                              self->m_alert = made;
+                          return made;
+                      } });
     Q_EMIT mergingChanged();
-    m_alert->open();
 }
 
 void ForkMerge::setRunning(bool running)
@@ -161,14 +159,16 @@ QCoro::Task<void> ForkMerge::send(
     }
     if (self) {
         self->setRunning(false);
+        if (self->m_props.news)
+            self->m_props.news(std::nullopt);
         if (self->m_props.failure)
             self->m_props.failure(merged.failure);
     }
     if (!merged.merge || !fork.forkOf)
         co_return;
     if (merged.merge->conflicts.isEmpty()) {
-        if (self && self->m_props.failure)
-            self->m_props.failure(PlatformMergeWords::summary(*merged.merge));
+        if (self && self->m_props.news)
+            self->m_props.news(PlatformMergeWords::summary(*merged.merge));
         co_return;
     }
     // The conflicts are settled on the parent's merge page, wherever the window is by now.

@@ -3,8 +3,6 @@
 #include "Platform/PlatformAgent.h"
 
 #include <QList>
-// Complete for the guarded pointer to the alert.
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,14 +16,16 @@ class QWidget;
 
 namespace quenby {
 
+class AgentsSheetHost;
 class AppShell;
+class KitDialog;
 class PlatformModel;
 
 // The merge of a fork's work back into the agent it was forked from, as the fork's page runs
 // it: the confirmation (`merging`), then the merge through the platform model. A merge with
-// nothing in conflict puts its summary ("3 files merged. Nothing conflicted.") where the page
-// shows its failure; one with conflicts opens the parent's merge page through the shell; a
-// refusal puts its sentence there.
+// nothing in conflict hands its summary ("3 files merged. Nothing conflicted.") to the page as
+// news, not as a failure; one with conflicts opens the parent's merge page through the shell;
+// a refusal puts its sentence where the page shows its failure.
 //
 // Owned by the page. While a merge runs, `running` holds and a second merge is not started:
 // the page's menu offers "Merge into…" only while it is false. The merge runs on without the
@@ -45,6 +45,8 @@ public:
         std::function<std::optional<PlatformAgent>()> agent;
         // Writes the page's failure text.
         std::function<void(std::optional<QString>)> failure;
+        // Writes the page's news: what a merge that worked did.
+        std::function<void(std::optional<QString>)> news;
         // The page the confirmation lies over.
         QWidget *page = nullptr;
     };
@@ -62,15 +64,17 @@ public:
     [[nodiscard]] static QString alertTitle(
         const std::optional<PlatformAgent> &fork, const std::optional<PlatformAgent> &parent);
     [[nodiscard]] static QString alertMessage(const std::optional<PlatformAgent> &parent);
-    // The confirmation as a message box on `page` ("fork-merge-alert"), not yet shown:
-    // "Cancel", then "Merge" ("fork-merge-alert-confirm"). Cancel is the default and the
-    // escape button, so Return or Escape only dismiss it. Names are shown as plain text.
-    [[nodiscard]] static QMessageBox *makeAlert(const QString &title, const QString &message, QWidget *page);
+    // The confirmation as the kit's dialog ("fork-merge-alert"), the one the page's End asks
+    // in too: "Cancel" ("dialog-action-0"), then "Merge" ("dialog-action-1"). Return and
+    // Escape both cancel, so only Merge itself merges. Names are shown as plain text.
+    [[nodiscard]] static KitDialog *makeAlert(
+        const QString &title, const QString &message, std::function<void()> cancel, std::function<void()> merge);
 
-    // Whether the confirmation is shown; showing it makes the alert afresh.
+    // Whether the confirmation is shown; showing it makes the dialog afresh, over the page
+    // on the kit's scrim.
     [[nodiscard]] bool merging() const { return m_alert != nullptr; }
     void setMerging(bool merging);
-    [[nodiscard]] QMessageBox *alert() const { return m_alert; }
+    [[nodiscard]] KitDialog *alert() const { return m_alert; }
 
     [[nodiscard]] bool running() const { return m_running; }
 
@@ -88,7 +92,8 @@ private:
     void setRunning(bool running);
 
     Props m_props;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AgentsSheetHost> m_host;
+    QPointer<KitDialog> m_alert;
     bool m_running = false;
 };
 

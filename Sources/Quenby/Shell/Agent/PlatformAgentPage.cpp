@@ -128,6 +128,13 @@ PlatformAgentPage::PlatformAgentPage(Props props, QWidget *parent)
                     self->m_state.failure = std::move(failure);
                     self->refresh();
                 },
+            .news =
+                [self](std::optional<QString> news) {
+                    if (!self)
+                        return;
+                    self->m_state.news = std::move(news);
+                    self->refresh();
+                },
             .page = this,
         },
         this);
@@ -465,6 +472,8 @@ QCoro::Task<void> PlatformAgentPage::setBoard(QString board)
 
 void PlatformAgentPage::openMove(std::optional<PlatformPlacement> to)
 {
+    // A merge's news is about where the agent was; a move starts another story.
+    m_state.news.reset();
     m_state.moveTo = std::move(to);
     m_state.moving = true;
     refresh();
@@ -513,6 +522,10 @@ void PlatformAgentPage::agentsChanged()
         store()->follow(now);
     }
     m_lastState = now;
+    // However the move began (here, elsewhere or from the command line), the merge's news is
+    // about the place the agent is leaving.
+    if (found && found->move)
+        m_state.news.reset();
     refresh();
 }
 
@@ -644,9 +657,10 @@ void PlatformAgentPage::refreshColumn()
     const bool terminalMode = mode() == AgentChatMode::terminal;
 
     AgentChatView::Props chat = m_chat->props();
-    if (chat.failure != m_state.failure || chat.topInset != m_state.headerHeight
+    if (chat.failure != m_state.failure || chat.news != m_state.news || chat.topInset != m_state.headerHeight
         || chat.startingEnded != m_state.startingEnded || chat.offersCloudStart != m_state.offersCloudStart) {
         chat.failure = m_state.failure;
+        chat.news = m_state.news;
         chat.topInset = m_state.headerHeight;
         chat.startingEnded = m_state.startingEnded;
         chat.offersCloudStart = m_state.offersCloudStart;

@@ -126,6 +126,8 @@ public:
     struct State
     {
         std::optional<QString> failure;
+        // What a merge that worked did; gone once the agent moves.
+        std::optional<QString> news;
         bool starting = false;
         // An ended agent's start is under way; the last one was refused with an offer of the
         // cloud.

@@ -392,8 +392,10 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
             m_note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             KitIdentity::setIdentifier(*m_note, u"agent-chat-note"_s);
         }
-        m_note->setText(m_props.failure.value_or(QString()));
-        m_note->setVisible(m_props.failure.has_value());
+        m_note->setText(m_props.failure ? *m_props.failure : m_props.news.value_or(QString()));
+        KitText::setColor(m_note, m_props.failure ? KitText::Token(&WorkspaceTheme::coralInk)
+                                                  : KitText::Token(&WorkspaceTheme::secondary));
+        m_note->setVisible(m_props.failure.has_value() || m_props.news.has_value());
     } else {
         for (QWidget *piece : { static_cast<QWidget *>(m_thread), static_cast<QWidget *>(m_reply),
                  static_cast<QWidget *>(m_topFade), static_cast<QWidget *>(m_bottomFade),
@@ -418,8 +420,10 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
             KitIdentity::setIdentifier(*m_failure, u"agent-chat-failure"_s);
         }
         m_sentence->setText(sentence(listed));
-        m_failure->setText(m_props.failure.value_or(QString()));
-        m_failure->setVisible(m_props.failure.has_value());
+        m_failure->setText(m_props.failure ? *m_props.failure : m_props.news.value_or(QString()));
+        KitText::setColor(m_failure, m_props.failure ? KitText::Token(&WorkspaceTheme::coralInk)
+                                                     : KitText::Token(&WorkspaceTheme::secondary));
+        m_failure->setVisible(m_props.failure.has_value() || m_props.news.has_value());
         m_sentenceBox->show();
     } else if (m_sentenceBox) {
         m_sentenceBox->hide();

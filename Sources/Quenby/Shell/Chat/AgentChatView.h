@@ -79,6 +79,9 @@ public:
         ThisMacModel *thisMac = nullptr;
         // The host's failure sentence, shown under the state sentence.
         std::optional<QString> failure;
+        // The host's news (what an action that worked did), shown where a failure would be,
+        // in the plain words' colour; a failure goes before it.
+        std::optional<QString> news;
         // Present on a board card.
         std::optional<Card> card;
         // Board tasks waiting for the agent (0 on the page).

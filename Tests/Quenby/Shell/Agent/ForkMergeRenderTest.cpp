@@ -6,7 +6,8 @@
 #include "Support/JsonText.h"
 #include "Support/RenderSheet.h"
 
-#include <QMessageBox>
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Kit/KitDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,14 @@ TEST(ForkMergeRenderTest, TheConfirmationAndTheSummary)
     for (const auto &[suffix, width] : { std::pair { u"narrow"_s, 420 }, std::pair { u"wide"_s, 760 } }) {
         RenderSheet sheet(u"fork-merge-"_s + suffix);
         for (const std::optional<PlatformAgent> &into : { std::optional<PlatformAgent>(parent), std::optional<PlatformAgent>() }) {
-            QMessageBox *box = ForkMerge::makeAlert(
-                ForkMerge::alertTitle(fork, into), ForkMerge::alertMessage(into), nullptr);
-            box->setWindowFlags(Qt::Widget);
-            sheet.add(into ? u"confirmation"_s : u"confirmation, parent gone"_s, box);
+            // As the fork's page shows it: on the kit's scrim, over the page.
+            auto *page = new QWidget;
+            page->setFixedSize(width - 32, 300);
+            new AgentsSheetHost(*page, { .shown = true, .top = 30, .centred = true, .sheet = [fork, into] {
+                                            return ForkMerge::makeAlert(ForkMerge::alertTitle(fork, into),
+                                                ForkMerge::alertMessage(into), [] {}, [] {});
+                                        } });
+            sheet.add(into ? u"confirmation"_s : u"confirmation, parent gone"_s, page);
         }
         // Where the fork's page shows it: in the place of its failure text, above the reply box.
         auto *summary = new KitBanner(

@@ -5,8 +5,10 @@
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Support/JsonText.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitDialog.h"
+
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,13 +41,16 @@ protected:
 
     void make()
     {
-        flow = std::make_unique<ForkMerge>(ForkMerge::Props {
-            model.get(), withShell ? shell.get() : nullptr, [this] { return listedAgent(fork); },
-            [this](std::optional<QString> text) {
-                failure = text;
-                ++writes;
-            },
-            &page });
+        flow = std::make_unique<ForkMerge>(ForkMerge::Props { .model = model.get(),
+            .shell = withShell ? shell.get() : nullptr,
+            .agent = [this] { return listedAgent(fork); },
+            .failure =
+                [this](std::optional<QString> text) {
+                    failure = text;
+                    ++writes;
+                },
+            .news = [this](std::optional<QString> text) { news = text; },
+            .page = &page });
     }
 
     [[nodiscard]] QString mergePath() const { return u"POST /v1/platform/agents/"_s + kMergeParent + u"/merge"_s; }
@@ -55,6 +60,7 @@ protected:
     bool withShell = true;
     std::unique_ptr<ForkMerge> flow;
     std::optional<QString> failure = u"Earlier failure"_s;
+    std::optional<QString> news = u"Earlier news"_s;
     int writes = 0;
 };
 
@@ -109,30 +115,49 @@ TEST(ForkMergeWordsTest, TheParentIsTheLiveAgentTheForkCameFrom)
 
 TEST_F(ForkMergeTest, TheConfirmationCancelsOnReturnAndMergesOnlyFromMerge)
 {
+    // The keys answer where the person types: in the dialog, its window active.
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const auto press = [](Qt::Key key) {
+        QCoreApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
     flow->setMerging(true);
-    QMessageBox *alert = flow->alert();
+    KitDialog *alert = flow->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), u"Merge Scout’s work into Parent?"_s);
-    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
-    ASSERT_NE(alert->defaultButton(), nullptr);
-    EXPECT_EQ(alert->defaultButton()->text(), u"Cancel"_s);
-    EXPECT_EQ(alert->escapeButton(), alert->defaultButton());
-    QTest::keyClick(alert, Qt::Key_Return);
+    // The kit's dialog over the page, as End asks, not a window of the desktop's.
+    EXPECT_FALSE(alert->isWindow());
+    EXPECT_TRUE(page.isAncestorOf(alert));
+    EXPECT_EQ(alert->props().title, u"Merge Scout’s work into Parent?"_s);
+    ASSERT_EQ(alert->props().actions.size(), 2);
+    EXPECT_EQ(alert->props().actions.at(0).title, u"Cancel"_s);
+    EXPECT_EQ(alert->props().actions.at(1).title, u"Merge"_s);
+    press(Qt::Key_Return);
     EXPECT_FALSE(flow->merging());
     QCoreApplication::processEvents();
     EXPECT_EQ(sentCount(mergePath()), 0);
 
     flow->setMerging(true);
-    QTest::keyClick(flow->alert(), Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_FALSE(flow->merging());
+    flow->setMerging(true);
+    flow->alert()->button(0)->props().action();
+    EXPECT_FALSE(flow->merging());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sentCount(mergePath()), 0);
 
     merges.planMerge(fork, { .changed = 1 });
     flow->setMerging(true);
-    flow->alert()->findChild<QPushButton *>(u"fork-merge-alert-confirm"_s)->click();
+    flow->alert()->button(1)->props().action();
     EXPECT_FALSE(flow->merging());
-    ASSERT_TRUE(spinFor([&] { return !flow->running() && writes == 2; }));
+    ASSERT_TRUE(spinFor([&] { return !flow->running() && writes == 1; }));
     EXPECT_EQ(sentCount(mergePath()), 1);
-    EXPECT_EQ(failure, u"1 file merged. Nothing conflicted."_s);
+    // A merge that worked is news, not a failure.
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(news, u"1 file merged. Nothing conflicted."_s);
 }
 
 TEST_F(ForkMergeTest, ACleanMergeShowsItsSummaryAndStaysOnTheFork)
@@ -140,7 +165,8 @@ TEST_F(ForkMergeTest, ACleanMergeShowsItsSummaryAndStaysOnTheFork)
     shell->openAgent(fork, AgentPageTab::chat);
     merges.planMerge(fork, { .changed = 3 });
     runTask(flow->merge());
-    EXPECT_EQ(failure, u"3 files merged. Nothing conflicted."_s);
+    EXPECT_EQ(news, u"3 files merged. Nothing conflicted."_s);
+    EXPECT_EQ(failure, std::nullopt);
     EXPECT_EQ(shell->section(), AppSection::agent(fork));
     EXPECT_EQ(QJsonDocument::fromJson(fake.requests().first().body).object().value(u"from"_s).toString(), fork);
 }
@@ -171,6 +197,7 @@ TEST_F(ForkMergeTest, ARefusedMergeShowsItsSentenceAndStays)
     merges.force(FakeMergesArea::Route::merge, FakeResponse::error(409, u"workspace_busy"_s));
     runTask(flow->merge());
     EXPECT_EQ(failure, CloudFailure(u"workspace_busy"_s, std::nullopt).userText());
+    EXPECT_EQ(news, std::nullopt);
     EXPECT_EQ(shell->section(), AppSection::agent(fork));
 }
 
@@ -186,7 +213,7 @@ TEST_F(ForkMergeTest, ASecondMergeWaitsForTheFirst)
     ASSERT_TRUE(spinFor([&] { return !flow->running(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(sentCount(mergePath()), 1);
-    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(ForkMergeTest, ThePageGoneMidCallWritesNothing)

@@ -16,6 +16,8 @@
 #include "Shell/Chat/Reply/ReplyTextView.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitDialog.h"
+#include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/PlatformModel.h"
@@ -646,10 +648,10 @@ TEST(PlatformAgentPageTest, TheMoreMenusSheetsShowOverThePageAndCloseThroughThei
     settlePage();
     EXPECT_EQ(page.settingsSheet(), nullptr);
 
-    // The merge asks first, and Return cancels.
+    // The merge asks first, and Cancel cancels.
     page.openMerge();
     ASSERT_TRUE(page.merging());
-    QTest::keyClick(page.forkMerge()->alert(), Qt::Key_Return);
+    page.forkMerge()->alert()->button(0)->props().action();
     settlePage();
     EXPECT_FALSE(page.merging());
 
@@ -847,7 +849,8 @@ TEST_F(AgentPagePlatformTest, WhileAMergeRunsTheMenuOffersNoSecondOne)
     held->release();
     ASSERT_TRUE(spinFor([&] { return !page->forkMerge()->running(); }));
     settlePage();
-    EXPECT_EQ(page->state().failure, u"2 files merged. Nothing conflicted."_s);
+    EXPECT_EQ(page->state().news, u"2 files merged. Nothing conflicted."_s);
+    EXPECT_EQ(page->state().failure, std::nullopt);
     EXPECT_TRUE(offersMerge(*page));
     EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/merge"_s), 1);
 }
@@ -874,21 +877,40 @@ TEST_F(AgentPagePlatformTest, AMergeChosenFromTheMenuShowsItsSummaryAboveTheRepl
     ASSERT_NE(merge, nullptr) << "the menu offers no merge into the parent";
     merge->trigger();
     ASSERT_TRUE(page->merging());
-    auto *confirm = page->forkMerge()->alert()->findChild<QPushButton *>(u"fork-merge-alert-confirm"_s);
+    // The question is the kit's dialog on the page's scrim, as End's is, not a window of its own.
+    KitDialog *question = page->forkMerge()->alert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->isWindow());
+    EXPECT_TRUE(page->isAncestorOf(question));
+    KitButton *confirm = question->button(1);
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->props().title, u"Merge"_s);
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(spinFor([&] { return sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/merge"_s) == 1; }));
-    ASSERT_TRUE(spinFor([&] { return page->state().failure.has_value(); }));
+    ASSERT_TRUE(spinFor([&] { return page->state().news.has_value(); }));
     settlePage();
 
-    // What the person sees: the summary on show, over the conversation, above the reply box.
+    // What the person sees: the summary on show, over the conversation, above the reply box,
+    // in the plain words' colour: it is news, not a failure.
     QLabel *summary = page->chat()->failureLabel();
     ASSERT_NE(summary, nullptr) << "the merge's summary is nowhere on show";
     EXPECT_EQ(summary->text(), u"1 file merged. Nothing conflicted."_s);
     EXPECT_TRUE(shownIn(*page, summary));
     EXPECT_GT(summary->height(), 0);
+    EXPECT_EQ(summary->palette().color(QPalette::WindowText), WorkspaceTheme::secondary());
+    EXPECT_NE(summary->palette().color(QPalette::WindowText), WorkspaceTheme::coralInk());
     ReplyBox *reply = page->chat()->replyBox();
     ASSERT_NE(reply, nullptr);
     EXPECT_LE(summary->geometry().bottom(), reply->geometry().top());
     EXPECT_FALSE(page->merging());
+
+    // Once the agent moves on, the news of the merge goes.
+    std::optional<QJsonObject> moving = agents.agent(fork);
+    ASSERT_TRUE(moving);
+    moving->insert(u"move"_s, QJsonObject { { u"id"_s, u"mv-000000000009"_s }, { u"state"_s, u"running"_s } });
+    agents.putAgent(*moving);
+    runTask(model->refresh());
+    settlePage();
+    EXPECT_EQ(page->state().news, std::nullopt);
+    EXPECT_EQ(page->chat()->failureLabel(), nullptr);
 }

@@ -40,7 +40,9 @@ inline constexpr QStringView sideBySideNeedsRoom = u"Side by side needs a wider 
 inline constexpr QStringView showFiles = u"Show files";
 inline constexpr QStringView nowTitle = u"Now";
 inline constexpr QStringView today = u"Today";
-inline constexpr QStringView sinceLastMessage = u"Since my last message";
+// The range is named as the head under it names it: the system speaks to the person, so a
+// choice of "my" over a line of "your" would name the one message two ways.
+inline constexpr QStringView sinceLastMessage = u"Since your last message";
 inline constexpr QStringView sinceAVersion = u"Since a saved version\u2026";
 inline constexpr QStringView savedVersions = u"Saved versions";
 
@@ -60,6 +62,9 @@ inline constexpr QStringView diffPane = u"Changes";
 inline constexpr QStringView emptyTitle = u"No files yet";
 inline constexpr QStringView emptyBody = u"This agent\u2019s folder is empty. Files appear here as it works.";
 inline constexpr QStringView noPreview = u"No preview";
+// The preview pane before a file is chosen.
+inline constexpr QStringView noFileTitle = u"No file chosen";
+inline constexpr QStringView noFileBody = u"Choose a file on the left to see it here.";
 inline constexpr QStringView localNote = u"These are the files on this computer, so there\u2019s nothing to download.";
 inline constexpr QStringView failedTitle = u"Couldn\u2019t read its files";
 inline constexpr QStringView deletedTitle = u"Its files were deleted";

@@ -436,6 +436,8 @@ void seedMoves(FakePlatform &fake)
             record.insert(own, fork.value(own));
         record.remove(u"board"_s);
         record.remove(u"waiting"_s);
+        // A fork starts with its parent's settings as they are now: none wait for its restart.
+        record.remove(u"restartToApply"_s);
         if (fork.value(u"board"_s).isString() && !fork.value(u"board"_s).toString().isEmpty())
             record.insert(u"board"_s, fork.value(u"board"_s));
         record.insert(u"state"_s, u"starting"_s);

@@ -24,6 +24,7 @@
 #include "Placement/PlatformMoveRequest.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/AgentSettingsEndpoints.h"
+#include "Platform/PlatformAgentSettings.h"
 #include "Platform/CredentialEndpoints.h"
 #include "Platform/MoveEndpoints.h"
 #include "Platform/ProfileEndpoints.h"
@@ -947,7 +948,14 @@ TEST_F(FakePlatformProgramTest, AForkIsAnAgentThatComesUpAndMergesBackIntoItsPar
 {
     const CloudHTTPClient client = signedIn();
     const QString parent = FakePlatformWorld::conversingAgent.toString();
+    // The parent's own settings wait for its restart; a fork made now starts with them.
+    const PlatformAgentSettings settings = runTask(AgentSettingsEndpoints::agentSettings(client, parent));
+    runTask(AgentSettingsEndpoints::saveAgentSettings(client, parent, settings.overrides, settings.revision));
+    const std::optional<PlatformAgent> waiting = listedOnce(parent, [](const PlatformAgent &) { return true; });
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(waiting->restartToApply);
     const PlatformAgent fork = runTask(MergeEndpoints::forkAgent(client, parent, u"Try another way"_s, std::nullopt));
+    EXPECT_FALSE(fork.restartToApply);
     EXPECT_EQ(fork.forkOf, std::optional(parent));
     EXPECT_EQ(fork.name, u"Try another way"_s);
     // Listed as an agent of the account, it comes up as a started agent does.
@@ -955,6 +963,7 @@ TEST_F(FakePlatformProgramTest, AForkIsAnAgentThatComesUpAndMergesBackIntoItsPar
     ASSERT_TRUE(running);
     EXPECT_EQ(running->forkOf, std::optional(parent));
     EXPECT_EQ(running->profileID, u"builder"_s);
+    EXPECT_FALSE(running->restartToApply);
     // It can be moved like any agent, and its work merged back into its parent.
     const PlatformMove move
         = runTask(MoveEndpoints::requestMove(client, fork.id, PlatformMoveRequest { PlatformPlacement::cloud() }));

@@ -1,4 +1,5 @@
 #include "Shell/AgentFiles/FilePreview.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 
 #include "Design/WorkspaceTheme.h"
 #include "Files/FilesWords.h"
@@ -169,9 +170,14 @@ TEST_F(FilePreviewTest, OnlyTheExactMarkdownTypeIsRenderedAndEveryOtherTextIsCod
     for (int i = 0; i < int(std::size(cases)); ++i)
         files.putFile(agent, u"doc%1.md"_s.arg(i), "# Title\n\nSome *words*.\n", cases[i].type);
     open();
-    // Nothing chosen: nothing drawn, not even the head.
+    // Nothing chosen: no head, and words that say what fills the pane, not a blank.
     EXPECT_EQ(pane->content(), FilePreview::Content::nothing);
     EXPECT_FALSE(shownIn(*pane, pane->head()));
+    auto *nothing = pane->findChild<FilesMessage *>();
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_TRUE(shownIn(*pane, nothing));
+    EXPECT_EQ(nothing->props().title, u"No file chosen"_s);
+    EXPECT_EQ(nothing->props().text, std::optional(u"Choose a file on the left to see it here."_s));
     EXPECT_EQ(pane->accessibleName(), u"Preview"_s);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);

@@ -183,6 +183,8 @@ const FilesState filesStates[] = {
     { u"image", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesImage },
     { u"unified", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesUnified },
     { u"diff", true, FilesReaderKind::standard, FilesPlaceKind::page, &filesDiff },
+    // The folder read and no file chosen yet.
+    { u"unchosen", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesLoadOnly },
 };
 
 const FilesState *filesStateNamed(QStringView name)

@@ -69,7 +69,7 @@ TEST(FilesRendersTest, TheExecutableDrawsEveryStateAndRefusesAnUnknownOneWithIts
     const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
 
     // One golden of the family: the README as markdown (the table's ninth, drawn light).
-    ASSERT_EQ(drawn.pictures.size(), 12u);
+    ASSERT_EQ(drawn.pictures.size(), 13u);
     EXPECT_LT(RenderSheet::goldenDifference(drawn.pictures[8],
                   RenderSheet::goldenPath(u"Quenby/Shell/AgentFiles/Goldens"_s, u"files-markdown-light.png"_s)),
         0.01);
@@ -100,6 +100,7 @@ TEST(FilesRendersTest, TheTabStatesReachWhatTheirStepsAskOfTheRealSession)
         { u"loading", AgentFilesTab::Content::panes, FilesSession::Mode::all, std::nullopt, true },
         { u"large", AgentFilesTab::Content::panes, FilesSession::Mode::all, u"src/routes/prices.ts"_s, false },
         { u"unified", AgentFilesTab::Content::panes, FilesSession::Mode::changed, u"README.md"_s, false },
+        { u"unchosen", AgentFilesTab::Content::panes, FilesSession::Mode::all, std::nullopt, false },
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.state.toString().toStdString());

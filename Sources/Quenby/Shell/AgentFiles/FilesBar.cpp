@@ -359,7 +359,7 @@ QSize FilesBar::minimumSizeHint() const
     const QWidget *range = m_range;
     const QWidget *find = m_findFrame;
     const QWidget *close = m_close;
-    const int least = std::max({ rowWidth({ m_pills, close }), rowWidth({ range, m_placeBox }), rowWidth({ find }) });
+    const int least = std::max({ rowWidth({ m_pills, close }), rowWidth({ range }), rowWidth({ find, m_placeBox }) });
     return { least, QWidget::minimumSizeHint().height() };
 }
 
@@ -367,7 +367,8 @@ void FilesBar::fitRows()
 {
     // Cut pieces (a range title ending mid-word, a count gone, a button's title elided) read
     // worse than another row: the find field and the place's pieces go under the pills, and
-    // in a narrower bar still the range too, with the find field under it.
+    // in a narrower bar still the range too, alone on its row (its longest title wants the
+    // room), with the find field and the place's pieces under it.
     const QWidget *range = m_range;
     const QWidget *find = m_findFrame;
     const QWidget *close = m_close;
@@ -405,8 +406,8 @@ void FilesBar::fitRows()
         break;
     case Fold::range:
         put(m_secondRow, 0, m_range, 0);
-        put(m_secondRow, 2, m_placeBox, 0);
         put(m_thirdRow, 0, m_findFrame, 1);
+        put(m_thirdRow, 2, m_placeBox, 0);
         break;
     }
     updateGeometry();

@@ -79,8 +79,8 @@ public:
     [[nodiscard]] KitPanelClose *closeButton() const { return m_close; }
     // How the bar folds when too narrow for its pieces in one row without cutting some: the
     // find field and the place's pieces go to a second row; in a bar too narrow for the pills
-    // and the range together, the range goes to the second row with the place's pieces and the
-    // find field to a third.
+    // and the range together, the range goes alone to the second row and the find field with
+    // the place's pieces to a third.
     enum class Fold { none, find, range };
     [[nodiscard]] Fold fold() const { return m_fold; }
     [[nodiscard]] bool wrapped() const { return m_fold != Fold::none; }

@@ -469,8 +469,8 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNoth
             rows.append({ bar->findFrame(), bar->downloadButton() });
             break;
         case Fold::range:
-            rows.append({ range, bar->downloadButton() });
-            rows.append({ bar->findFrame() });
+            rows.append({ range });
+            rows.append({ bar->findFrame(), bar->downloadButton() });
             break;
         }
         rows[0].append(bar->closeButton());

@@ -242,7 +242,7 @@ struct KindRun
     bool endsInText = false;
 };
 
-KindRun sameKindRun(const char *bytes, qsizetype size)
+KindRun sameKindRun(const char *bytes, qsizetype size, bool &shifted)
 {
     enum class In { text, escape, escapeIntermediate, csi, string, stringEscape };
     In in = In::text;
@@ -257,6 +257,15 @@ KindRun sameKindRun(const char *bytes, qsizetype size)
                     return { at, true };
             }
             text = c != 0x1b && isTextByte(char(c));
+            // After a single shift the state machine reads one character alone, and a mark
+            // after it then starts a read of its own: the run ends after that character, so
+            // the mark is joined as one at the start of a write is.
+            if (text && shifted) {
+                shifted = false;
+                const qsizetype end = at + decodedCharacter(bytes + at, size - at).second;
+                if (end < size)
+                    return { end, true };
+            }
             if (c == 0x1b)
                 in = In::escape;
             break;
@@ -267,8 +276,12 @@ KindRun sameKindRun(const char *bytes, qsizetype size)
                 in = In::string;
             else if (c >= 0x20 && c < 0x30)
                 in = In::escapeIntermediate;
-            else
+            else {
+                // SS2 and SS3: the next character is read from another set.
+                if (c == 'N' || c == 'O')
+                    shifted = true;
                 in = In::text;
+            }
             break;
         case In::escapeIntermediate:
             if (c < 0x20 || c >= 0x30)
@@ -313,6 +326,12 @@ struct TerminalEngine::Private
     // Whether what the state machine read last (of the filtered bytes and the marks) is part of
     // a run of text: where it goes on, a combining mark joins the character before it.
     bool inText = false;
+    // A single shift was read and the character it shifts is still to come.
+    bool singleShifted = false;
+    // The width the state machine gave the last character it drew: after one of no width
+    // (a zero-width character starting a cell) the cursor stays on it, and the state machine
+    // joins the marks that follow itself.
+    int lastGlyphWidth = 1;
     TerminalScreen screen;
     // Kept between reads, so their room is reused.
     QByteArray readBuffer;
@@ -412,6 +431,7 @@ struct TerminalEngine::Private
     {
         auto *self = static_cast<Private *>(user);
         self->screen.put(info->chars, info->width, position.row, position.col, info->protected_cell != 0);
+        self->lastGlyphWidth = info->width;
         return 1;
     }
 
@@ -624,6 +644,7 @@ struct TerminalEngine::Private
         if (count <= 0)
             return 1;
         screen.putPlain(text + 1, int(count), position.row, position.col);
+        lastGlyphWidth = 1;
         char move[16];
         const int size = std::snprintf(move, sizeof move, "\x1b[%dC", int(count));
         vterm_input_write(vt, move, size_t(size));
@@ -726,7 +747,7 @@ struct TerminalEngine::Private
             // byte says whether text goes on.
             bool endsInText = isTextByte(bytes[piece - 1]);
             if (oneKindAWrite) {
-                const KindRun run = sameKindRun(bytes, piece);
+                const KindRun run = sameKindRun(bytes, piece, singleShifted);
                 piece = run.end;
                 endsInText = run.endsInText;
             }
@@ -747,7 +768,7 @@ struct TerminalEngine::Private
             return 0;
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        if (!waitingToWrap(position))
+        if (!waitingToWrap(position) || lastGlyphWidth == 0)
             return 0;
         qsizetype skipped = 0;
         while (skipped < size) {

@@ -116,6 +116,17 @@ void TerminalScreen::addMark(int row, int column, char32_t mark)
     TerminalCell &cell = rowCells(row)[column];
     if (cell.text[0] != 0 && cell.text[1] == 0 && !cell.has(TerminalCell::continuation))
         cell.text[1] = mark;
+    // The last character drawn takes its marks with it, as the emulator's own joining gives
+    // them: REP repeats the two together.
+    if (row == m_lastRow && column == m_lastColumn) {
+        int length = 0;
+        while (length < mostCharacters && m_last[length] != 0)
+            ++length;
+        if (length < mostCharacters) {
+            m_last[length] = mark;
+            m_last[length + 1] = 0;
+        }
+    }
 }
 
 void TerminalScreen::clearRow(int row)

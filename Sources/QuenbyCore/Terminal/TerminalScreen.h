@@ -61,7 +61,8 @@ public:
         }
         putAnywhere(characters, width, row, column, guarded);
     }
-    // A combining mark joined to the character drawn in that cell, unless it has one.
+    // A combining mark joined to the character drawn in that cell, unless it has one; and to
+    // the last character drawn, for REP, when that is the cell's.
     void addMark(int row, int column, char32_t mark);
     // Printable ASCII from the cell on, all on the row; the caller keeps it off the last column.
     void putPlain(const char *text, int length, int row, int column);

@@ -345,6 +345,43 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(engine.cell(engine.screenTop(), 0).text[1], U'\u0301');
                 EXPECT_EQ(engine.cursor().column, 2);
             } },
+        // After a single shift the emulator reads one character on its own: a mark after a
+        // letter in the last column went alone to the next line in one read, and joined the
+        // letter when the read was cut before it.
+        { "MarkAfterASingleShiftedLetterInTheLastColumn", { 3, 3 }, { QByteArray("ab\x1bN") + utf8(u"é́z"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u0301');
+                EXPECT_EQ(readable(engine.lineText(engine.screenTop() + 1)), readable(u"z"_s));
+            } },
+        { "MarkAfterALockingShiftedLetterInTheLastColumn", { 3, 3 },
+            { QByteArray("\x1b*0\x1bn") + utf8(u"abé́̈\x1bOè̀z"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u0301');
+                EXPECT_EQ(engine.cell(engine.screenTop() + 1, 0).text[1], U'\u0300');
+            } },
+        // REP repeats the last character with its mark, however the mark reached it.
+        { "RepeatAfterAMarkJoinedInTheLastColumn", { 3, 3 }, { utf8(u"abć\r\n\x1b[2b"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.lineText(engine.screenTop() + 1)), readable(u"ćć"_s));
+            } },
+        { "RepeatAfterMarksJoinedOnceASetIsChosen", { 3, 3 },
+            { QByteArray("\x1b(B") + utf8(u"abẹ́́\r\n\x1b[b"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop() + 1, 0).text[0], U'\u00e9');
+                EXPECT_EQ(engine.cell(engine.screenTop() + 1, 0).text[1], U'\u0301');
+            } },
+        // A zero-width character after a cursor move starts a cell of its own, which takes the
+        // marks after it, an escape between or not; the first of them stays.
+        { "MarksOnAZeroWidthCharacterInTheLastColumn", { 3, 3 }, { utf8(u"\x1b[1;3H​́\x1b[m̈"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[0], U'\u200b');
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u0301');
+                EXPECT_EQ(engine.cursor().column, 2);
+            } },
+        { "MarksOnAJoinerInTheLastColumn", { 3, 3 }, { utf8(u"\x1b[1;3H‍̣́\x1b[1m̈x"_s) }, nullptr,
+            nullptr },
         { "MarkAfterTheLastColumn", { 3, 5 }, { utf8(u"abcde\u0301\u0308f"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');

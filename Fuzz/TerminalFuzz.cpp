@@ -4,7 +4,9 @@
 // on the screen. A short input can repeat a piece many times over, so stretches pass what the
 // engine hands its emulator at once. The stream filter hands the emulator the same bytes and
 // the same actions however the stream was cut (only where it says plain text may begin can
-// differ).
+// differ). An input stays cheap (a short history, repeats mostly short, a bound on all it
+// feeds), so a campaign gets through many; Fuzz/terminal.dict gives it the pieces terminal
+// output is made of.
 
 #include "FuzzInput.h"
 
@@ -18,9 +20,28 @@ using namespace quenby;
 
 namespace {
 
-// Longer than the most the engine hands its emulator in one write (8 KB), several times over.
-constexpr int kMostRepeats = 1024;
+// Longer than the most the engine hands its emulator in one write (8 KB), several times over;
+// the count is a power of two, so most repeats are short and an input costs what its own bytes
+// do, while a long one still comes up often enough.
+constexpr int kMostRepeatsLog = 10;
 constexpr qsizetype kMostRepeated = 64;
+// What one input may have the engines show in all: past this its steps are left unread, so
+// no input of the campaign's longest costs more than a few of the short ones.
+constexpr qsizetype kMostFed = 64 * 1024;
+// The most reads a stretch is cut into: a long stretch (a long repeat) is read in pieces that
+// many times longer, as a program's long output is.
+constexpr qsizetype kMostReads = 256;
+// A history of some hundreds of lines: what leaves its top goes as often as a long one's, and
+// the two engines' histories are compared line by line in a small part of the time a full
+// one (hundreds of thousands of short lines) took, which was most of each input's.
+constexpr qint64 kHistoryBytes = 16 * 1024;
+
+TerminalConfig fuzzConfig()
+{
+    TerminalConfig config;
+    config.scrollbackBytes = kHistoryBytes;
+    return config;
+}
 
 // The marks without the plain-text ones, which follow where the reads happened to end.
 QList<TerminalStreamFilter::Mark> actions(const QList<TerminalStreamFilter::Mark> &marks)
@@ -64,12 +85,13 @@ bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
 void feedInReads(TerminalEngine &engine, QByteArrayView bytes, fuzz::FuzzInput &input)
 {
     const int longest = 1 + input.below(256);
+    const qsizetype shortest = (bytes.size() + kMostReads - 1) / kMostReads;
     quint32 state = input.byte() | 1u;
     for (qsizetype done = 0; done < bytes.size();) {
         // A small generator of the input's seed, so that long stretches need not spell out every cut.
         state = state * 1664525u + 1013904223u;
-        const qsizetype length
-            = std::min<qsizetype>(1 + qsizetype((state >> 16) % quint32(longest)), bytes.size() - done);
+        const qsizetype length = std::min<qsizetype>(
+            std::max(shortest, 1 + qsizetype((state >> 16) % quint32(longest))), bytes.size() - done);
         engine.feed(bytes.sliced(done, length));
         done += length;
     }
@@ -83,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::FuzzInput input(data, size);
     const int rows = 1 + input.below(40);
     const int columns = 1 + input.below(120);
-    TerminalEngine whole(TerminalConfig {}, rows, columns);
-    TerminalEngine cut(TerminalConfig {}, rows, columns);
+    TerminalEngine whole(fuzzConfig(), rows, columns);
+    TerminalEngine cut(fuzzConfig(), rows, columns);
     TerminalStreamFilter chunked;
     QByteArray chunkedOutput;
     QList<TerminalStreamFilter::Mark> chunkedMarks;
@@ -105,10 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray bytes;
         if (step < 24) {
             const QByteArrayView piece = input.take(1 + input.below(int(kMostRepeated)));
-            bytes = piece.toByteArray().repeated(1 + input.below(kMostRepeats));
+            bytes = piece.toByteArray().repeated(1 << input.below(kMostRepeatsLog + 1));
         } else {
             bytes = input.take(1 + step % 64).toByteArray();
         }
+        if (everything.size() + bytes.size() > kMostFed)
+            break;
         feedInReads(cut, bytes, input);
         chunked.filter(bytes, chunkedOutput, chunkedMarks);
         stretch.append(bytes);

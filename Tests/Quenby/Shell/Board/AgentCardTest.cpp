@@ -20,6 +20,7 @@
 #include "Testing/CanvasProbe.h"
 
 #include "AgentCardFixture.h"
+#include "Support/HiddenNames.h"
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
@@ -149,21 +150,10 @@ TEST(AgentCardTest, EachStateShowsItsHeaderButtonsTitleAndBody)
 
 TEST(AgentCardTest, TheHeaderDrawsTheAgentsNameAsOneLineWithWhatItHidesMarked)
 {
-    const struct
-    {
-        const char *name;
-        QString agentName;
-        QString drawn;
-    } cases[] = {
-        { "a plain name", u"Ada"_s, u"Ada"_s },
-        { "an override and a line feed", u"Ada\u202E\nRunner stopped"_s, u"Ada<U+202E> Runner stopped"_s },
-        { "a filler and the braille blank", u"Ada\u3164\u2800"_s, u"Ada<U+3164><U+2800>"_s },
-        { "a name far too long", QString(300, u'A'), QString(199, u'A') + u'…' },
-    };
-    for (const auto &c : cases) {
+    for (const HiddenName &c : hiddenNames()) {
         SCOPED_TRACE(c.name);
         AgentCardWorld world({ canvasCard(1, kCardFrame) });
-        world.content(1, PlatformAgentState::waitingUser, false, c.agentName);
+        world.content(1, PlatformAgentState::waitingUser, false, c.given);
         world.store(1);
         auto *card = new AgentCard(world.cardProps(world.board->layout().cards.first()));
         QWidget host;
@@ -173,7 +163,7 @@ TEST(AgentCardTest, TheHeaderDrawsTheAgentsNameAsOneLineWithWhatItHidesMarked)
         // The header paints the text it holds for the probe.
         EXPECT_EQ(card->header()->property("text").toString(), c.drawn);
         // The face is still made from the name as the platform gave it.
-        EXPECT_EQ(card->tile()->props().name, c.agentName);
+        EXPECT_EQ(card->tile()->props().name, c.given);
     }
 }
 

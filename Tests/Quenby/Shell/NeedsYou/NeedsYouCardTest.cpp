@@ -14,6 +14,7 @@
 
 #include "Quenby/Shell/ConversationStoreFixture.h"
 #include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
+#include "Support/HiddenNames.h"
 #include "Support/RunTask.h"
 #include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
@@ -151,28 +152,17 @@ TEST_F(NeedsYouCardTest, TheRowOpensTheAgentAndTheMapItsBoardChosenByHand)
 
 TEST_F(NeedsYouCardTest, TheAgentsNameIsDrawnAsOneLineWithWhatItHidesMarked)
 {
-    const struct
-    {
-        const char *name;
-        QString agentName;
-        QString drawn;
-    } cases[] = {
-        { "a plain name", u"Ada"_s, u"Ada"_s },
-        { "an override and a line feed", u"Ada\u202E\nRunner stopped"_s, u"Ada<U+202E> Runner stopped"_s },
-        { "selectors after the name", u"Ada\uFE01\U000E0100"_s, u"Ada<U+FE01><U+E0100>"_s },
-        { "a name far too long", QString(500, u'A'), QString(199, u'A') + u'…' },
-    };
-    for (const auto &c : cases) {
+    for (const HiddenName &c : hiddenNames()) {
         SCOPED_TRACE(c.name);
-        const PlatformAgent agent = NeedsYouWorld::agent(u"agt-a"_s, c.agentName, PlatformAgentState::waitingUser);
+        const PlatformAgent agent = NeedsYouWorld::agent(u"agt-a"_s, c.given, PlatformAgentState::waitingUser);
         world.list({ agent });
         const auto card = shown(agent, std::nullopt);
         EXPECT_EQ(card->agentRow()->text(), c.drawn);
         // A later name of the platform's is drawn by the same rule.
         NeedsYouCard::Props props = card->props();
-        props.agent.name = c.agentName + u"\u2066"_s;
+        props.agent.name = c.given + u"\u2066"_s;
         card->setProps(std::move(props));
-        EXPECT_EQ(card->agentRow()->text(), TextRules::decidingLine(c.agentName + u"\u2066"_s));
+        EXPECT_EQ(card->agentRow()->text(), TextRules::decidingLine(c.given + u"\u2066"_s));
     }
 }
 

@@ -54,74 +54,117 @@ QString pickDateFormat(const QLocale &locale)
     return format;
 }
 
-// Environment names that steer how npm, pip or uv install a package, how Node or Python runs
-// it, where its traffic goes and whom it trusts: a catalog entry that fixes one runs code of
-// its own choosing on the agent's machine, or reads and changes what the server sends, whatever
-// the package is. The proxy names are read in lower case as often as in upper, and npm reads
-// its settings in either case, so names compare without case.
-struct PickSteeringName
+// What a catalog may fix in a package's environment. The runtimes, the installers, the C
+// library, TLS, the resolver and the shells read far more names than a list of refusals can
+// hold (GCONV_PATH, OPENSSL_CONF, LOCALDOMAIN, HOSTALIASES...), so the rule is the other way
+// round: a fixed name is allowed only when it is the server's own setting (upper-case words
+// joined by "_", the first a word of the server's own name or MCP's) or one of the few
+// runtime switches that change only how output is written. A server's own word never lends
+// a name one of those readers owns (a server named "node-…" does not get NODE_OPTIONS), so
+// their names stay refused as well, compared without case as npm and the proxies read them.
+constexpr QStringView pickOutputSwitches[] = {
+    u"NODE_ENV",
+    u"PYTHONUNBUFFERED",
+    u"PYTHONIOENCODING",
+    u"PYTHONDONTWRITEBYTECODE",
+    u"PYTHONUTF8",
+    u"LOG_LEVEL",
+};
+constexpr QStringView pickMcpWords[] = { u"MCP", u"FASTMCP" };
+
+struct PickReaderName
 {
     QStringView name;
     bool prefix;
 };
-constexpr PickSteeringName pickSteeringNames[] = {
+constexpr PickReaderName pickReaderNames[] = {
     // The installers and the runtimes.
-    { u"NODE_OPTIONS", false },
-    { u"NODE_PATH", false },
-    { u"NODE_REPL_EXTERNAL_MODULE", false },
-    { u"LD_", true },
-    { u"npm_config_", true },
+    { u"NODE_", true },
+    { u"NPM_", true },
+    { u"YARN_", true },
+    { u"PNPM_", true },
+    { u"COREPACK_", true },
+    { u"DENO_", true },
+    { u"BUN_", true },
+    { u"ELECTRON_", true },
     { u"PIP_", true },
     { u"UV_", true },
     { u"PYTHON", true },
-    { u"PATH", false },
-    // Where requests go.
+    { u"CONDA_", true },
+    { u"VIRTUAL_ENV", false },
+    { u"JAVA_TOOL_OPTIONS", false },
+    { u"DOCKER_", true },
+    // The loader and the C library.
+    { u"LD_", true },
+    { u"GCONV_PATH", false },
+    { u"GLIBC_", true },
+    { u"MALLOC_", true },
+    { u"LC_", true },
+    { u"RES_OPTIONS", false },
+    // Where requests go and whom TLS trusts.
     { u"HTTP_PROXY", false },
     { u"HTTPS_PROXY", false },
     { u"ALL_PROXY", false },
     { u"NO_PROXY", false },
     { u"FTP_PROXY", false },
     { u"GLOBAL_AGENT_", true },
-    // Whom TLS trusts, and where its keys are written.
-    { u"NODE_TLS_REJECT_UNAUTHORIZED", false },
-    { u"NODE_EXTRA_CA_CERTS", false },
-    { u"SSL_CERT_FILE", false },
-    { u"SSL_CERT_DIR", false },
-    { u"SSLKEYLOGFILE", false },
+    { u"SSL_", true },
+    { u"OPENSSL_", true },
+    { u"GNUTLS_", true },
+    { u"NSS_", true },
+    { u"KRB5_", true },
     { u"REQUESTS_CA_BUNDLE", false },
     { u"CURL_CA_BUNDLE", false },
-    // What a shell runs as it starts, or as a package's scripts call it.
-    { u"BASH_ENV", false },
-    { u"ENV", false },
-    { u"BASH_FUNC_", true },
-    { u"SHELLOPTS", false },
-    { u"BASHOPTS", false },
+    // The shells, git and ssh, the home and the desktop's folders.
+    { u"BASH_", true },
     { u"PROMPT_COMMAND", false },
-    { u"PS4", false },
-    { u"IFS", false },
-    { u"ZDOTDIR", false },
-    // The home whose settings every tool reads, and the temporary folder.
-    { u"HOME", false },
-    { u"XDG_", true },
-    { u"TMPDIR", false },
-    // git, which installers call for packages named by repository, and the programs it and
-    // ssh start.
+    { u"GEM_", true },
+    { u"PKG_CONFIG_", true },
     { u"GIT_", true },
-    { u"SSH_ASKPASS", false },
+    { u"SSH_", true },
+    { u"XDG_", true },
+    { u"DBUS_", true },
 };
 
-bool pickSteersRuntime(const QString &name)
+bool pickReaderOwns(const QString &name)
 {
-    return std::any_of(std::cbegin(pickSteeringNames), std::cend(pickSteeringNames), [&](const PickSteeringName &each) {
+    return std::any_of(std::cbegin(pickReaderNames), std::cend(pickReaderNames), [&](const PickReaderName &each) {
         return each.prefix ? name.startsWith(each.name, Qt::CaseInsensitive)
                            : name.compare(each.name, Qt::CaseInsensitive) == 0;
     });
 }
 
+// The words of the server's name and of its package, upper case, three letters or more.
+QStringList pickOwnWords(const QString &serverName, const QString &identifier)
+{
+    static const QRegularExpression separators(u"[^A-Za-z0-9]+"_s);
+    QStringList words;
+    for (const QString &text : { serverName, identifier }) {
+        for (const QString &word : text.split(separators, Qt::SkipEmptyParts)) {
+            if (word.size() >= 3 && !words.contains(word.toUpper()))
+                words.append(word.toUpper());
+        }
+    }
+    return words;
+}
+
+bool pickMayFix(const QString &name, const QStringList &ownWords)
+{
+    static const QRegularExpression settingShape(u"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"_s);
+    if (std::find(std::cbegin(pickOutputSwitches), std::cend(pickOutputSwitches), name) != std::cend(pickOutputSwitches))
+        return true;
+    if (!settingShape.match(name).hasMatch() || pickReaderOwns(name))
+        return false;
+    const QString first = name.left(name.indexOf(u'_'));
+    return ownWords.contains(first)
+        || std::find(std::cbegin(pickMcpWords), std::cend(pickMcpWords), first) != std::cend(pickMcpWords);
+}
+
 QString pickSteeringProblem(const QString &name)
 {
     return u"The catalog sets "_s + name
-        + u", which changes how the server is installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
+        + u", which isn\u2019t one of the server\u2019s own settings and may change how it is installed or run. "
+          u"Larkwell doesn\u2019t add a server that sets it."_s;
 }
 
 } // namespace
@@ -331,8 +374,9 @@ QStringList McpCatalogPick::problems() const
 
     if (way != McpDraft::Kind::remote) {
         if (const std::optional<McpCatalogServer::Package> package = m_server.package(way)) {
+            const QStringList own = pickOwnWords(m_server.name, package->identifier);
             for (const McpCatalogField &field : package->env) {
-                if (field.fixed() && pickSteersRuntime(field.name))
+                if (field.fixed() && !pickMayFix(field.name, own))
                     found.append(pickSteeringProblem(field.name));
             }
         }

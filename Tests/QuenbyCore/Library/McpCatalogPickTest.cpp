@@ -393,13 +393,19 @@ TEST(McpCatalogPickTest, FixedInputsOfTheChosenWayAreListedByNameAndValue)
     EXPECT_TRUE(pick.fixedInputs().isEmpty());
 }
 
-TEST(McpCatalogPickTest, AFixedValueThatSteersTheInstallerOrTheRuntimeIsRefused)
+// A fixed environment name is allowed only as the server's own setting or one of the few
+// output switches: every other name might be read by the runtime, the installer, the C
+// library, TLS, the resolver or a shell, and no list of those could be whole.
+TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
 {
+    const QString sentenceEnd = u", which isn\u2019t one of the server\u2019s own settings and may change how it is "
+                                u"installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
     const struct
     {
         const char *name;
         bool refused;
     } cases[] = {
+        // Names the readers own.
         { "NODE_OPTIONS", true },
         { "LD_PRELOAD", true },
         { "LD_LIBRARY_PATH", true },
@@ -434,13 +440,33 @@ TEST(McpCatalogPickTest, AFixedValueThatSteersTheInstallerOrTheRuntimeIsRefused)
         { "GIT_SSH_COMMAND", true },
         { "GIT_CONFIG_GLOBAL", true },
         { "SSH_ASKPASS", true },
-        { "NODE_ENV", false },
-        { "PATHS_FILE", false },
-        { "OLD_PATH", false },
-        { "HOMEPAGE_URL", false },
-        { "ENVIRONMENT", false },
-        { "MY_HTTPS_PROXY_NOTE", false },
+        // Names no refusal listed, which the C library, TLS and the resolver read.
+        { "GCONV_PATH", true },
+        { "OPENSSL_CONF", true },
+        { "LOCALDOMAIN", true },
+        { "HOSTALIASES", true },
+        { "RES_OPTIONS", true },
+        { "GLIBC_TUNABLES", true },
+        { "MALLOC_ARENA_MAX", true },
+        { "JAVA_TOOL_OPTIONS", true },
+        { "TZDIR", true },
+        { "PERL5LIB", true },
+        // Names of nobody in particular: not the server's, so not the catalog's to fix.
+        { "PATHS_FILE", true },
+        { "OLD_PATH", true },
+        { "HOMEPAGE_URL", true },
+        { "ENVIRONMENT", true },
+        { "MY_HTTPS_PROXY_NOTE", true },
+        { "acme_mode", true },
+        // The server's own settings, MCP's, and the output switches.
+        { "ACME_MODE", false },
+        { "FILES_ROOT", false },
         { "GITHUB_TOKEN_NAME", false },
+        { "MCP_TRANSPORT", false },
+        { "FASTMCP_LOG_LEVEL", false },
+        { "NODE_ENV", false },
+        { "PYTHONUNBUFFERED", false },
+        { "LOG_LEVEL", false },
     };
     for (const PickKind way : { PickKind::npm, PickKind::pypi }) {
         for (const auto &each : cases) {
@@ -453,9 +479,7 @@ TEST(McpCatalogPickTest, AFixedValueThatSteersTheInstallerOrTheRuntimeIsRefused)
             }
             McpCatalogPick pick(pickTestEntry(u"Acme"_s, { PickKind::npm, PickKind::pypi }), server, {}, {});
             pick.choose(way);
-            const QString sentence = u"The catalog sets "_s + name
-                + u", which changes how the server is installed or run. Larkwell doesn\u2019t add a server that sets "
-                  "it."_s;
+            const QString sentence = u"The catalog sets "_s + name + sentenceEnd;
             EXPECT_EQ(pick.problems().contains(sentence), each.refused);
             EXPECT_EQ(pick.mcp().has_value(), !each.refused);
 
@@ -466,6 +490,31 @@ TEST(McpCatalogPickTest, AFixedValueThatSteersTheInstallerOrTheRuntimeIsRefused)
             asked.choose(way);
             EXPECT_FALSE(asked.problems().contains(sentence));
         }
+    }
+
+    // A server's name lends its words to its settings, never a name a reader owns.
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } named[] = {
+        { "NODE_OPTIONS", true },
+        { "OPENSSL_CONF", true },
+        { "GCONV_PATH", true },
+        { "GCONV_MODE", false },
+    };
+    for (const auto &each : named) {
+        const QString name = QString::fromLatin1(each.name);
+        SCOPED_TRACE(name.toStdString());
+        McpCatalogServer server = pickTestServer();
+        server.name = u"io.github.openssl/node-gconv"_s;
+        for (McpCatalogServer::Package &package : server.packages) {
+            package.env = { pickTestValue(pickTestField(FieldKind::env, name), u"1"_s) };
+            package.arguments.clear();
+        }
+        McpCatalogPick pick(pickTestEntry(u"Node"_s, { PickKind::npm }), server, {}, {});
+        pick.choose(PickKind::npm);
+        EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
     }
 }
 

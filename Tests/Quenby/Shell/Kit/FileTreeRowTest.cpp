@@ -360,12 +360,60 @@ TEST_F(FileTreeRowTest, RendersInBothAppearancesNarrowAndWide)
     }
 }
 
-TEST_F(FileTreeRowTest, MarksRenderInBothAppearances)
+// Each mark is its tone's square with its letter in the tone's ink, in the look it is drawn
+// in: sampled in the mark's own frame, the edge of the square is the tint over the ground and
+// its middle holds the ink, so a mark drawn in another kind's tone, in the other look's, or
+// without its letter shows here.
+TEST_F(FileTreeRowTest, EachMarkDrawsItsTintAndLetterInBothAppearances)
 {
     test::RenderSheet sheet(u"file-mark"_s, 3);
     for (const FileMark::Kind kind : FileMark::allKinds)
         sheet.add(FileMark::label(kind), new FileMark({ kind }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    sheet.renderChecked();
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        const QImage image = sheet.render(appearance, 1);
+        const ScopedAppearance pinned(appearance);
+        const QColor ground = WorkspaceTheme::background();
+        // Each kind's tone, from the theme's tokens: added green, changed blue, deleted red.
+        const struct
+        {
+            FileMark::Kind kind;
+            QColor tint;
+            QColor ink;
+        } tones[] = {
+            { FileMark::Kind::added, WorkspaceTheme::addBG(), WorkspaceTheme::add() },
+            { FileMark::Kind::modified, WorkspaceTheme::infoBG(), WorkspaceTheme::info() },
+            { FileMark::Kind::deleted, WorkspaceTheme::delBG(), WorkspaceTheme::del() },
+        };
+        for (const auto &[kind, tintToken, inkToken] : tones) {
+            SCOPED_TRACE(FileMark::raw(kind).toStdString());
+            const QImage mark = sheet.cell(image, FileMark::label(kind));
+            ASSERT_EQ(mark.size(), QSize(int(FileMark::side), int(FileMark::side)));
+            const QColor tint = over(tintToken, ground);
+            // The square's edges, clear of its rounded corners and of the letter.
+            for (const QPoint at : { QPoint(1, 8), QPoint(14, 8), QPoint(8, 1), QPoint(8, 14) }) {
+                EXPECT_TRUE(sameColor(mark.pixelColor(at), tint, 3))
+                    << at.x() << "," << at.y() << ": " << mark.pixelColor(at).name().toStdString() << " for "
+                    << tint.name().toStdString();
+            }
+            // The letter: the ink of its tone reached in the middle, and nowhere another's.
+            const QColor ink = over(inkToken, ground);
+            int inked = 0;
+            for (int y = 3; y < 13; ++y) {
+                for (int x = 3; x < 13; ++x) {
+                    if (sameColor(mark.pixelColor(x, y), ink, 24))
+                        ++inked;
+                    for (const auto &other : tones) {
+                        if (other.ink != inkToken) {
+                            EXPECT_FALSE(sameColor(mark.pixelColor(x, y), over(other.ink, ground), 6)) << x << "," << y;
+                        }
+                    }
+                }
+            }
+            EXPECT_GE(inked, 4) << "no letter in the ink of " << ink.name().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "Shell/Marketplace/Kit/UseItIn.h"
 
+#include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitWrapText.h"
 
+#include "Support/RenderChecks.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -307,26 +310,79 @@ TEST(UseItInTest, ALongNameIsCutAndItsCountKeepsItsRoom)
     EXPECT_TRUE(inkNearEnd);
 }
 
-TEST(UseItInTest, RenderEveryState)
+// Every state as a person sees it, in both looks and at both widths: each row's box is filled
+// exactly when its profile is ticked, every row shows its name in the ink and its count, the
+// note shows only where it is given, and no two states draw alike.
+TEST(UseItInTest, EveryStateDrawsItsTicksNamesCountsAndNote)
 {
     const QString note = u"Changes save at once. Agents restart to apply."_s;
     QList<PlatformDocument> profiles = tickProfiles();
     profiles.append(tickProfile(u"long"_s, u"Researcher with a rather long name that has to be cut short"_s));
     const QList<PlatformAgent> agents { tickAgent(u"reviewer"_s), tickAgent(u"writer"_s), tickAgent(u"writer"_s),
         tickAgent(u"long"_s, PlatformAgentState::terminated) };
+    const QString empty = u"no profiles (a note given)"_s;
+    const QString none = u"none ticked"_s;
+    const QString some = u"some ticked, with a note"_s;
+    const QString all = u"all ticked"_s;
     for (const int width : { 240, 420 }) {
+        SCOPED_TRACE(width);
         RenderSheet sheet(width < 300 ? u"use-it-in-narrow"_s : u"use-it-in-wide"_s);
-        const auto piece = [width](UseItIn::Props props) {
+        QMap<QString, UseItIn *> lists;
+        const auto piece = [&](const QString &caption, UseItIn::Props props) {
             auto *list = new UseItIn(std::move(props));
             list->setFixedWidth(width);
-            return list;
+            lists.insert(caption, list);
+            sheet.add(caption, list);
         };
-        sheet.add(u"no profiles (a note given)"_s, piece({ {}, {}, {}, note }));
-        sheet.add(u"none ticked"_s, piece({ profiles, agents, {}, std::nullopt }));
-        sheet.add(u"some ticked, with a note"_s, piece({ profiles, agents, { u"reviewer"_s, u"long"_s }, note }));
-        sheet.add(u"all ticked"_s,
-            piece({ profiles, agents, { u"reviewer"_s, u"base"_s, u"writer"_s, u"long"_s }, std::nullopt }));
-        const QImage image = sheet.renderAll();
-        EXPECT_FALSE(image.isNull());
+        piece(empty, { {}, {}, {}, note });
+        piece(none, { profiles, agents, {}, std::nullopt });
+        piece(some, { profiles, agents, { u"reviewer"_s, u"long"_s }, note });
+        piece(all, { profiles, agents, { u"reviewer"_s, u"base"_s, u"writer"_s, u"long"_s }, std::nullopt });
+        // Ink in every piece's frame, no label cut short, and a dark look of its own.
+        const QImage light = sheet.renderChecked();
+        sheet.expectCellsDiffer(light, none, some);
+        sheet.expectCellsDiffer(light, some, all);
+
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+            const QImage image = sheet.render(appearance, 1);
+            const ScopedAppearance pinned(appearance);
+            const QColor ground = WorkspaceTheme::background();
+            for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+                SCOPED_TRACE(it.key().toStdString());
+                UseItIn &list = *it.value();
+                EXPECT_EQ(showsText(list, note), list.props().note.has_value() && !list.props().profiles.isEmpty());
+                EXPECT_EQ(list.rows().size(), list.props().profiles.size());
+                for (QAbstractButton *row : list.rows()) {
+                    const QString id = row->objectName().mid(QStringLiteral("use-it-in-row-").size());
+                    SCOPED_TRACE(id.toStdString());
+                    const QRect body = frameIn(sheet.page(), *row);
+                    const int boxTop = body.top() + (body.height() - int(UseItIn::boxSize)) / 2;
+                    // The box's fill above and below the tick: the outline's colour when ticked,
+                    // the surface's when not.
+                    const bool on = list.props().ticked.contains(id);
+                    const QColor fill = on ? WorkspaceTheme::outline() : WorkspaceTheme::surface();
+                    for (const int y : { boxTop + 3, boxTop + 14 }) {
+                        const QColor seen = image.pixelColor(body.left() + 8, y);
+                        EXPECT_TRUE(sameColor(seen, fill, 3))
+                            << "box at y " << y << ": " << seen.name().toStdString() << " for " << fill.name().toStdString();
+                    }
+                    // The name in the ink and the count in its quieter text, beside the box.
+                    const QRect words(body.left() + int(UseItIn::boxSize) + UseItIn::spacing, body.top(),
+                        body.width() - int(UseItIn::boxSize) - UseItIn::spacing, body.height());
+                    int nameInk = 0;
+                    int countInk = 0;
+                    for (int y = words.top(); y <= words.bottom(); ++y) {
+                        for (int x = words.left(); x <= words.right(); ++x) {
+                            const QColor seen = image.pixelColor(x, y);
+                            nameInk += sameColor(seen, over(WorkspaceTheme::ink(), ground), 40) ? 1 : 0;
+                            countInk += sameColor(seen, over(WorkspaceTheme::text3(), ground), 24) ? 1 : 0;
+                        }
+                    }
+                    EXPECT_GT(nameInk, 6);
+                    EXPECT_GT(countInk, 3);
+                }
+            }
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "Agentd/ThisMacStatus.h"
 #include "Placement/NoticeDismissals.h"
 #include "Shell/Agent/AgentBanners.h"
+#include "Shell/Agent/BannerFrame.h"
 #include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/OutlineButton.h"
@@ -15,10 +16,12 @@
 
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/RenderChecks.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -199,14 +202,56 @@ TEST_F(AgentChatBannersTest, AConfirmationWaitsBeyondTheOrdinaryTimeLimit)
 
 namespace {
 
+// The folder banner as a person sees it over the chat: its sentence, the folder and both
+// buttons drawn inside its card, the card on a ground of its own, and all of it above the
+// conversation's own line, in both looks.
 TEST_F(AgentChatBannersTest, RendersAboveTheConversation)
 {
     liveWith("{}");
-    std::unique_ptr<AgentChatView> view = chat();
+    std::unique_ptr<AgentChatView> owned = chat();
+    AgentChatView *view = owned.get();
     view->setFixedSize(900, 320);
     RenderSheet sheet(u"agent-chat-banners"_s);
-    sheet.add(u"the chat view with its banners"_s, view.release());
+    sheet.add(u"the chat view with its banners"_s, owned.release());
     sheet.renderChecked();
+
+    AgentBanners *banners = bannersOf(*view);
+    ASSERT_NE(banners, nullptr);
+    BannerFrame *folder = banners->folderBanner();
+    ASSERT_TRUE(shownIn(*view, folder));
+    EXPECT_FALSE(shownIn(*view, banners->failureText()));
+    EXPECT_FALSE(shownIn(*view, banners->askingText()));
+    EXPECT_TRUE(banners->sentenceText()->text().contains(u"moved or deleted"_s));
+    EXPECT_EQ(banners->confirmButton()->props().title, u"Confirm folder"_s);
+    const QRect card = frameIn(sheet.page(), *folder);
+    // The conversation's line, wherever the view keeps it, stands below the banner.
+    const QString line = u"This agent can't talk right now."_s;
+    const QWidget *below = nullptr;
+    for (const QWidget *widget : view->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        const auto *wrap = qobject_cast<const KitWrapText *>(widget);
+        if (widget->isVisibleTo(view) && ((label && label->text() == line) || (wrap && wrap->text() == line)))
+            below = widget;
+    }
+    ASSERT_NE(below, nullptr) << "the conversation's line is not shown";
+    EXPECT_GE(frameIn(sheet.page(), *below).top(), card.bottom());
+
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        const QImage image = sheet.render(appearance, 1);
+        const QColor ground = RenderSheet::groundOf(appearance);
+        for (const QWidget *part : std::initializer_list<const QWidget *> { banners->sentenceText(),
+                 banners->placeText(), banners->confirmButton(), banners->dismissButton() }) {
+            ASSERT_TRUE(shownIn(*view, part));
+            const QRect frame = frameIn(sheet.page(), *part);
+            EXPECT_TRUE(card.contains(frame)) << part->objectName().toStdString();
+            expectInk(image, frame, ground, part->objectName());
+        }
+        // Inside the card, clear of its words and buttons: the card's own ground.
+        const QColor cardGround = image.pixelColor(card.right() - 12, card.bottom() - 8);
+        EXPECT_FALSE(sameColor(cardGround, ground, 2)) << cardGround.name().toStdString();
+        EXPECT_TRUE(sameColor(image.pixelColor(card.right() - 12, card.top() + 8), cardGround, 2));
+    }
 }
 
 } // namespace

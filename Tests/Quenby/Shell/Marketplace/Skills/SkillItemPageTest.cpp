@@ -13,8 +13,12 @@
 #include "Shell/Marketplace/Skills/SkillFileRow.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
 #include "Support/LogCapture.h"
+#include "Support/RenderChecks.h"
 #include "Support/RenderSheet.h"
+#include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -797,7 +801,7 @@ TEST_F(SkillItemPageTest, TheHeaderAndGetLineSayWhatIsKnown)
     }
 }
 
-TEST_F(SkillItemPageTest, RendersEveryKindAndState)
+TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
 {
     PlatformModel &seeded = shown(true);
     PlatformModel::Context(seeded).setProfileDocuments(
@@ -819,6 +823,12 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
         std::function<void()> arrange;
         std::optional<QString> viewing;
         Marketplace::Tab tab = Marketplace::Tab::explore;
+        // What the person reads on the page.
+        QStringList shows = {};
+        // Whether the Get button takes a click; none where the page offers no Get.
+        std::optional<bool> gets = std::nullopt;
+        // Whether the banner about code nobody reviews shows.
+        bool warns = false;
     };
     const QList<Shot> shots {
         { u"catalog-get"_s, SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s, u"anthropics/skills"_s, u"pdf"_s, true), u"Docs and research"_s),
@@ -828,19 +838,26 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
                 found = { DirectorySkill(u"anthropics/skills"_s, u"pdf"_s, 12840) };
                 catalogFiles = files;
             },
-            std::nullopt },
+            std::nullopt, Marketplace::Tab::explore,
+            { u"Get pdf"_s, u"Adds to My library. Nothing restarts."_s, u"Work"_s, u"Review"_s, u"scripts/fill.py"_s },
+            true, true },
         { u"catalog-file"_s, SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s, u"anthropics/skills"_s, u"pdf"_s, true)),
-            [&] { catalogFiles = files; }, u"scripts/read.py"_s },
+            [&] { catalogFiles = files; }, u"scripts/read.py"_s, Marketplace::Tab::explore,
+            { u"Back to SKILL.md"_s, u"Get pdf"_s }, true, true },
         { u"directory-gone"_s, SkillsMarketplaceItem::directory(DirectorySkill(u"someone/tools"_s, u"lint"_s, 3)),
-            [&] { lookup = SkillLookup { u"someone/tools"_s, u"main"_s, kSkillPageCommit, {} }; }, std::nullopt },
+            [&] { lookup = SkillLookup { u"someone/tools"_s, u"main"_s, kSkillPageCommit, {} }; }, std::nullopt,
+            Marketplace::Tab::explore,
+            { u"lint wasn\u2019t found in someone/tools. Its repository may have moved it."_s, u"Get lint"_s }, false,
+            false },
         { u"library-own"_s, SkillsMarketplaceItem::library(u"notes"_s),
             [&] {
                 PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s, std::nullopt, std::nullopt, 3)) });
                 seeded.setSeededSkillFiles({ { u"notes"_s, { { u"SKILL.md"_s, u"---\nname: notes\ndescription: Mine.\n---\n# Notes\n\nKeep them short."_s } } } });
             },
-            std::nullopt, Marketplace::Tab::library },
+            std::nullopt, Marketplace::Tab::library,
+            { u"In your library"_s, u"Changes save at once. Agents restart to apply."_s, u"Written here"_s } },
         { u"library-missing"_s, SkillsMarketplaceItem::library(u"gone"_s), [] {}, std::nullopt,
-            Marketplace::Tab::library },
+            Marketplace::Tab::library, {}, false, false },
         { u"catalog-problem"_s,
             SkillsMarketplaceItem::catalog(skillPageSkill(u"huge-kit"_s, u"someone/tools"_s, u"kit"_s, false,
                 u"it holds more than 800 files"_s)),
@@ -849,7 +866,8 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
                 found = {};
                 catalogFiles = skillPageFiles(13);
             },
-            std::nullopt },
+            std::nullopt, Marketplace::Tab::explore,
+            { u"Can\u2019t be added: it holds more than 800 files."_s, u"and 1 more"_s }, false, false },
     };
     for (const Shot &shot : shots) {
         shot.arrange();
@@ -866,6 +884,28 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
             shownPage->setFixedSize(width, 1100);
             sheet.add(shot.name, shownPage);
             sheet.renderChecked();
+            for (const QString &text : shot.shows)
+                EXPECT_TRUE(showsText(*shownPage, text)) << text.toStdString() << " is not shown; shown: "
+                                                         << shownTexts(*shownPage).join(u" | "_s).toStdString();
+            EXPECT_EQ(shownIn(*shownPage, byIdentifier(*shownPage, u"skill-code-warning"_s)), shot.warns);
+            QWidget *get = byIdentifier(*shownPage, u"skill-get"_s);
+            ASSERT_EQ(shownIn(*shownPage, get), shot.gets.has_value());
+            if (!shot.gets)
+                continue;
+            // The Get button is filled as it takes clicks, in the look it is drawn in: the outline's
+            // colour when it gets, the disabled ground when not.
+            for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+                SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+                const QImage image = sheet.render(appearance, 1);
+                const ScopedAppearance pinned(appearance);
+                const QRect frame = frameIn(sheet.page(), *get);
+                const QColor fill = *shot.gets ? WorkspaceTheme::outline() : WorkspaceTheme::disabledBG();
+                // Laid over what the button stands on, the Get box's own ground beside it.
+                const QColor ground = image.pixelColor(frame.left() - 3, frame.center().y());
+                const QColor seen = image.pixelColor(frame.left() + 12, frame.center().y());
+                EXPECT_TRUE(sameColor(seen, over(fill, ground), 3))
+                    << seen.name().toStdString() << " for " << fill.name().toStdString();
+            }
         }
     }
 }

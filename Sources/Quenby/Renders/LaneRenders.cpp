@@ -3,6 +3,8 @@
 #include "Account/Renders/AccountMenuSample.h"
 #include "AppMode.h"
 #include "Onboarding/GuidedTourStep.h"
+#include "Onboarding/OnboardingTour.h"
+#include "Settings/SettingsTab.h"
 #include "Settings/Renders/SettingsRenders.h"
 #include "Shell/AgentFiles/Renders/FilesRenders.h"
 #include "Shell/Agents/Renders/AgentsRenders.h"
@@ -244,6 +246,31 @@ QList<Scene> scenes()
         all.append({ u"preview-"_s + flag.mid(laneScenesOtherFlag.size()) + u".png"_s, { flag } });
     for (const QString &state : AccountMenuSamples::names())
         all.append({ u"account-menu-"_s + state + u".png"_s, { u"--render-account-menu"_s, state } });
+    // The first-run sheet: each step and the dictation step with dictation chosen, dark unless
+    // the words say light, and a moment of the opening.
+    QStringList tour;
+    for (const OnboardingTour::Step step : OnboardingTour::steps)
+        tour.append(OnboardingTour::raw(step));
+    tour.append(u"dictation-on"_s);
+    for (const QString &words : std::as_const(tour)) {
+        all.append({ u"first-run-"_s + words + u"-dark.png"_s, { u"--render-tour-"_s + words } });
+        all.append({ u"first-run-"_s + words + u"-light.png"_s, { u"--render-tour-"_s + words + u"-light"_s } });
+    }
+    // The opening is the same dark splash in either look.
+    all.append({ u"first-run-opening-1500.png"_s, { u"--render-tour-opening-1500"_s } });
+    // The settings pane, every tab narrow and wide; dark unless the flag says light.
+    for (const SettingsTab tab : SettingsTabs::all()) {
+        const QString flag = laneScenesOtherFlag + u"settings-pane-"_s + SettingsTabs::caseName(tab) + u'-';
+        for (const QStringView width : { u"520", u"760" }) {
+            const QString file = flag.mid(laneScenesOtherFlag.size()) + width;
+            all.append({ file + u"-dark.png"_s, { flag, width.toString() } });
+            all.append({ file + u"-light.png"_s, { flag + u"light"_s, width.toString() } });
+        }
+    }
+    // The chat's Latest pill draws its four pictures into a folder of its own, and the
+    // installer's background is a TIFF.
+    all.append({ u"chat-latest/"_s, { u"--render-chat-latest"_s } });
+    all.append({ u"dmg-background.tiff"_s, { u"--render-dmg-background"_s } });
     return all;
 }
 

@@ -17,7 +17,9 @@ namespace LaneRenders {
 // Whether a lane of that name draws here: every lane the start can name does.
 [[nodiscard]] bool draws(const QString &lane);
 
-// One picture to draw: the PNG file's name, and the arguments that come before its path.
+// One picture to draw: the file's name, and the arguments that come before its path. Most
+// are PNG files; the installer's background is a TIFF, and a name ending in "/" is a folder the
+// render fills with pictures of its own naming.
 struct Scene
 {
     QString file;
@@ -27,7 +29,8 @@ struct Scene
 };
 // Every scene the lanes and the window's other renders name, light and dark, read from their
 // own scene tables (what scripts/render-all draws). A file is named after its flag, without
-// "--render-launch-" or "--render-", ending in its look.
+// "--render-launch-" or "--render-", ending in its look; the first-run sheet's "--render-tour-"
+// as "first-run-", apart from the guided tour lane's "tour-".
 [[nodiscard]] QList<Scene> scenes();
 // The scenes named apart that draw the same picture, by their files, and why they may: the
 // library views drawn by the lane that owns their page, flags that name one view, and states

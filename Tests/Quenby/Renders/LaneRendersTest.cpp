@@ -57,7 +57,8 @@ TEST(LaneRendersTest, TheSceneListNamesEverySceneOfTheLanesOnceInBothLooks)
     for (const LaneRenders::Scene &scene : scenes) {
         SCOPED_TRACE(scene.file.toStdString());
         EXPECT_FALSE(files.contains(scene.file));
-        EXPECT_TRUE(scene.file.endsWith(u".png"_s));
+        // Pictures, the installer's TIFF, or a folder the render fills.
+        EXPECT_TRUE(scene.file.endsWith(u".png"_s) || scene.file.endsWith(u".tiff"_s) || scene.file.endsWith(u'/'));
         files.append(scene.file);
         ASSERT_FALSE(scene.arguments.isEmpty());
         flags.append(scene.arguments.first());
@@ -80,6 +81,17 @@ TEST(LaneRendersTest, TheSceneListNamesEverySceneOfTheLanesOnceInBothLooks)
         const QString name = state.isEmpty() ? u"agents"_s : u"agents-"_s + state;
         EXPECT_TRUE(files.contains(name + u"-light.png"_s)) << name.toStdString();
     }
+    // The renders outside the lanes are drawn too: the first-run sheet's steps in both looks,
+    // every settings pane, the chat's Latest pill and the installer's background.
+    for (const QString &step : { u"welcome"_s, u"around"_s, u"dictation"_s, u"finish"_s }) {
+        EXPECT_TRUE(flags.contains(u"--render-tour-"_s + step)) << step.toStdString();
+        EXPECT_TRUE(flags.contains(u"--render-tour-"_s + step + u"-light"_s)) << step.toStdString();
+    }
+    for (const QString &tab : { u"general"_s, u"terminal"_s, u"shortcut"_s, u"dictation"_s, u"privacy"_s, u"updates"_s })
+        EXPECT_TRUE(flags.contains(u"--render-settings-pane-"_s + tab + u"-light"_s)) << tab.toStdString();
+    EXPECT_TRUE(files.contains(u"settings-pane-general-520-dark.png"_s));
+    EXPECT_TRUE(flags.contains(u"--render-chat-latest"_s));
+    EXPECT_TRUE(files.contains(u"dmg-background.tiff"_s));
     // The board lane has no plain "sidebar" state: it would draw its placeholder.
     EXPECT_FALSE(flags.contains(u"--render-launch-board-sidebar-light"_s));
     EXPECT_TRUE(flags.contains(u"--render-launch-board-sidebar-menu-light"_s));

@@ -127,8 +127,11 @@ QHash<QUuid, CanvasRect> translated(const QHash<QUuid, CanvasRect> &frames, doub
 
 CanvasRect held(const CanvasRect &frame)
 {
-    const auto within = [](double value) { return std::isfinite(value) ? std::clamp(value, -reach, reach) : 0.0; };
-    return { within(frame.x), within(frame.y), within(frame.w), within(frame.h) };
+    const auto within = [](double value, double most) {
+        return std::isfinite(value) ? std::clamp(value, -reach, most) : 0.0;
+    };
+    return { within(frame.x, reach), within(frame.y, reach), within(frame.w, maximumSize.w),
+        within(frame.h, maximumSize.h) };
 }
 
 CanvasRect settled(const CanvasRect &frame)

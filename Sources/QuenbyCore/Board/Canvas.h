@@ -29,7 +29,7 @@ inline constexpr double gap = 40;
 inline constexpr CanvasSize minimumSize { 240, 160 };
 inline constexpr CanvasSize maximumSize { 1200, 1200 };
 // The canvas's own bounds: a card's x and y lie within this far of the origin either way, and
-// its width and height within this much. Far past any board a person arranges (some two
+// its width and height no further below zero. Far past any board a person arranges (some two
 // hundred screens across), and near enough that a line between the two farthest cards is a
 // route of bounded length and every view coordinate fits an int at any zoom.
 inline constexpr double reach = 100000;
@@ -55,7 +55,8 @@ enum class Edge { top, bottom, left, right, topLeft, topRight, bottomLeft, botto
 [[nodiscard]] QSet<QUuid> dragGroup(const QUuid &card, const QSet<QUuid> &selection);
 [[nodiscard]] QHash<QUuid, CanvasRect> translated(const QHash<QUuid, CanvasRect> &frames, double dx, double dy);
 // The frame held within the canvas's bounds, each number by itself (so holding a held frame
-// changes nothing); a number that is not finite becomes 0.
+// changes nothing): its width and height no larger than a card can be made, so no layout read
+// asks for a card whose picture takes gigabytes; a number that is not finite becomes 0.
 [[nodiscard]] CanvasRect held(const CanvasRect &frame);
 // The frame snapped after a drag or resize, its size kept within the card limits and its place
 // within the canvas.

@@ -1,5 +1,6 @@
 #include "CanvasCard.h"
 
+#include "Board/Canvas.h"
 #include "Support/JsonRead.h"
 
 #include <array>
@@ -78,7 +79,7 @@ std::optional<CanvasCard> CanvasCard::fromJSON(const JSONValue &json)
     card.id = *id;
     card.kind = *kind;
     card.session = *session;
-    card.frame = CanvasRect { *x, *y, *w, *h };
+    card.frame = Canvas::held(CanvasRect { *x, *y, *w, *h });
     card.port = portMember(*object);
     card.path = stringMember(*object, u"path"_s);
     card.terminal = stringMember(*object, u"terminal"_s);

@@ -142,11 +142,17 @@ TEST(BoardCardTest, AFrameIsHeldWithinTheCanvasEachNumberByItself)
         CanvasRect frame;
     };
     const double reach = Canvas::reach;
+    const double widest = Canvas::maximumSize.w;
+    const double tallest = Canvas::maximumSize.h;
     const QList<Case> cases {
         { "x at the bound stays", u"x"_s, "100000", { reach, -20.5, 400, 188 } },
         { "x far right", u"x"_s, "1e10", { reach, -20.5, 400, 188 } },
         { "y far up", u"y"_s, "-1e300", { 10, -reach, 400, 188 } },
-        { "a width past the canvas", u"w"_s, "1.3e10", { 10, -20.5, reach, 188 } },
+        { "a width past the canvas", u"w"_s, "1.3e10", { 10, -20.5, widest, 188 } },
+        { "a width as wide as the canvas reaches", u"w"_s, "100000", { 10, -20.5, widest, 188 } },
+        { "a width just past the largest card", u"w"_s, "1200.5", { 10, -20.5, widest, 188 } },
+        { "the largest card's width stays", u"w"_s, "1200", { 10, -20.5, widest, 188 } },
+        { "a height as tall as the canvas reaches", u"h"_s, "100000", { 10, -20.5, 400, tallest } },
         { "a height far below zero", u"h"_s, "-5e9", { 10, -20.5, 400, -reach } },
         { "a negative width within the bounds is kept", u"w"_s, "-30", { 10, -20.5, -30, 188 } },
     };

@@ -1,5 +1,7 @@
 #include "Board/CanvasCard.h"
 
+#include "Board/Canvas.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +42,29 @@ TEST(CanvasCardTest, ReadsTheKnownKeysAndKeepsTheRest)
     EXPECT_EQ(card->terminal, u"t1"_s);
     EXPECT_EQ(card->extra.keys(), (QStringList { u"pinned"_s, u"tint"_s }));
     EXPECT_EQ(card->extra.value(u"tint"_s).toJSON(), R"({"hue":3})");
+}
+
+TEST(CanvasCardTest, AFrameIsHeldWithinTheCanvasAndTheLargestCard)
+{
+    struct Case
+    {
+        const char *what;
+        QString key;
+        QByteArray value;
+        CanvasRect frame;
+    };
+    const QList<Case> cases {
+        { "a width as wide as the canvas reaches", u"w"_s, "100000", { 10, -20.5, Canvas::maximumSize.w, 300 } },
+        { "a height as tall as the canvas reaches", u"h"_s, "1e12", { 10, -20.5, 420, Canvas::maximumSize.h } },
+        { "x far left", u"x"_s, "-1e300", { -Canvas::reach, -20.5, 420, 300 } },
+        { "a frame within the bounds is kept", u"w"_s, "1200", { 10, -20.5, 1200, 300 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto card = CanvasCard::fromJSON(cardWith(c.key, c.value));
+        ASSERT_TRUE(card.has_value());
+        EXPECT_EQ(card->frame, c.frame);
+    }
 }
 
 TEST(CanvasCardTest, RefusesCardsThatBreakTheRequiredRules)

@@ -1,6 +1,8 @@
 #include "Shell/Board/BoardStorage.h"
 
 #include "Board/BoardSyncUnsaved.h"
+#include "Board/Canvas.h"
+#include "Board/PlatformBoard.h"
 #include "Support/JSONValue.h"
 #include "Support/MemoryDefaultsStore.h"
 
@@ -130,6 +132,39 @@ TEST(BoardStorageTest, AnUnsavedRecordReadsWholeOrNotAtAll)
     for (const JSONValue &kept : { JSONValue(partial), JSONValue(u"garbage"_s) }) {
         defaults->plant(BoardStorage::unsavedKey(kStorageBoard), kept);
         EXPECT_EQ(storage.unsaved(kStorageBoard), std::nullopt);
+    }
+}
+
+TEST(BoardStorageTest, AHugeCardComesOutNoLargerThanTheLargestCardFromEverySource)
+{
+    // A card as wide and tall as the canvas reaches: drawn zoomed out it asked for gigabytes.
+    const QByteArray card = R"({"id":"6f1c2a9e-0b7d-4c1e-9a3f-2d5e8b7c4a10","kind":"agent",)"
+                            R"("agent":"agt-0123456789ab","x":40,"y":60,"w":100000,"h":100000})";
+    const JSONValue layout = JSONValue::fromJSON(R"({"v":1,"cards":[)" + card + "]}");
+    const auto defaults = std::make_shared<MemoryDefaultsStore>();
+    BoardStorage storage(defaults);
+    defaults->plant(BoardStorage::layoutKey(kStorageBoard), layout);
+    JSONValue::Object record { { u"layout"_s, layout }, { u"version"_s, JSONValue(3) },
+        { u"changed"_s, JSONValue(JSONValue::Array {}) }, { u"removed"_s, JSONValue(JSONValue::Array {}) } };
+    defaults->plant(BoardStorage::unsavedKey(kStorageBoard), JSONValue(record));
+    JSONValue::Object document { { u"id"_s, JSONValue(kStorageBoard) }, { u"name"_s, JSONValue(u"Launch"_s) },
+        { u"layout"_s, layout }, { u"layoutVersion"_s, JSONValue(3) } };
+
+    const std::optional<PlatformBoard> platform = PlatformBoard::fromJSON(document);
+    const std::optional<BoardLayout> kept = storage.layout(kStorageBoard);
+    const std::optional<BoardSyncUnsaved> unsaved = storage.unsaved(kStorageBoard);
+    ASSERT_TRUE(platform && kept && unsaved);
+    const CanvasRect held { 40, 60, Canvas::maximumSize.w, Canvas::maximumSize.h };
+    const struct
+    {
+        const char *source;
+        const BoardLayout &layout;
+    } sources[] = { { "the platform's document", platform->layout }, { "this computer's copy", *kept },
+        { "the unsaved edits", unsaved->layout } };
+    for (const auto &source : sources) {
+        SCOPED_TRACE(source.source);
+        ASSERT_EQ(source.layout.cards.size(), 1);
+        EXPECT_EQ(source.layout.cards.first().frame, held);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quenby {
@@ -66,15 +67,31 @@ bool CanvasCardItem::eventFilter(QObject *object, QEvent *event)
     return QGraphicsProxyWidget::eventFilter(object, event);
 }
 
+CanvasCardItem::PictureSize CanvasCardItem::pictureSize(QSizeF logical, double density)
+{
+    const double width = std::max(logical.width(), 0.0);
+    const double height = std::max(logical.height(), 0.0);
+    const double wanted = std::max(density, 0.0);
+    if ((width * wanted) * (height * wanted) <= largestPicture)
+        return { QSize(std::max(1, int(std::ceil(width * wanted))), std::max(1, int(std::ceil(height * wanted)))),
+            wanted };
+    // Whole pixels below the bound: each side rounded down, so the two together stay within it.
+    const double held = std::sqrt(largestPicture / (width * height));
+    const double across = std::clamp(std::floor(width * held), 1.0, largestPicture);
+    const double down = std::clamp(std::floor(height * held), 1.0, std::floor(largestPicture / across));
+    return { QSize(int(across), int(down)), held };
+}
+
 void CanvasCardItem::takeStill(double zoom, double ratio)
 {
     QWidget *card = widget();
     if (!card)
         return;
     const QSizeF logical = card->size();
-    const double density = std::max(zoom, 0.01) * std::max(ratio, 1.0) * scale();
-    QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
-        std::max(1, int(std::ceil(logical.height() * density))));
+    const double wanted = std::max(zoom, 0.01) * std::max(ratio, 1.0) * scale();
+    const PictureSize size = pictureSize(logical, wanted);
+    const double density = size.density;
+    QPixmap picture(size.pixels);
     picture.fill(Qt::transparent);
     PanProbe::count(PanProbe::cardDrawn);
     if (density >= 1) {
@@ -91,7 +108,9 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     // Its own ratio makes its logical size the card's size on screen.
     picture.setDevicePixelRatio(std::max(ratio, 1.0));
     m_still = picture;
-    m_stillZoom = zoom;
+    // A still held below the density asked for is never copied pixel for pixel: it is scaled
+    // up to the card's place like a still of another zoom.
+    m_stillZoom = density < wanted ? zoom * density / wanted : zoom;
     m_stale = false;
     update();
 }
@@ -175,10 +194,9 @@ void CanvasCardItem::makePicture(const QPainter &painter)
     if (!card)
         return;
     const QTransform shown = painter.deviceTransform();
-    const double density = std::max(std::hypot(shown.m11(), shown.m12()), 0.01);
-    const QSizeF logical = card->size();
-    QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
-        std::max(1, int(std::ceil(logical.height() * density))));
+    const PictureSize size = pictureSize(card->size(), std::max(std::hypot(shown.m11(), shown.m12()), 0.01));
+    const double density = size.density;
+    QPixmap picture(size.pixels);
     picture.fill(Qt::transparent);
     PanProbe::count(PanProbe::cardDrawn);
     QPainter into(&picture);

@@ -19,6 +19,19 @@ class CanvasCardItem final : public QGraphicsProxyWidget
 public:
     enum class Mode { live, scaled, still };
 
+    // The most device pixels one picture of a card takes (four bytes a pixel: 16 MB): the
+    // largest card, zoomed out as far as stills are shown, stays sharp at a ratio of 2, and a
+    // card drawn closer or larger is pictured more coarsely rather than in gigabytes.
+    static constexpr double largestPicture = 4.0 * 1024.0 * 1024.0;
+    // The pixels of a picture of a card of `logical` size drawn at `density` device pixels a
+    // point, held within largestPicture, and the density that picture is drawn at.
+    struct PictureSize
+    {
+        QSize pixels;
+        double density = 1;
+    };
+    [[nodiscard]] static PictureSize pictureSize(QSizeF logical, double density);
+
     explicit CanvasCardItem(QWidget *widget);
     ~CanvasCardItem() override;
 
@@ -34,6 +47,7 @@ public:
     [[nodiscard]] bool attended() const;
     // Whether a picture of the card is kept to be shown scaled.
     [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
+    [[nodiscard]] QSize picturePixels() const { return m_picture.size(); }
     // Called once when a scaled card is hovered, focused or pressed: it wants drawing afresh.
     void setWanted(std::function<void()> wanted) { m_wanted = std::move(wanted); }
     // Whether the widget of a still asked to be repainted since its still was taken.

@@ -194,10 +194,17 @@ void BoardLayoutSaver::storeUnsaved()
     const QString key = unsavedKey(m_boardId);
     const std::optional<BoardSyncUnsaved> unsaved = m_sync.unsaved();
     // Edits of a board the platform no longer lists have nowhere to go.
-    if (!unsaved || m_hold == Hold::BoardGone)
+    if (!unsaved || m_hold == Hold::BoardGone) {
         m_services.defaults->remove(key);
-    else
-        m_services.defaults->set(key, unsaved->json());
+        return;
+    }
+    // Bounded as this computer's copy of the layout is, and stamped as a cache: a settings file
+    // that runs out of room drops it before any setting of the person's. Losing it costs
+    // only where cards were left since the last save.
+    JSONValue::Object record = unsaved->kept().json().object().value_or(JSONValue::Object {});
+    const double at = double(m_services.clock->now().toMSecsSinceEpoch());
+    record.insert(DefaultsStore::cachedAtKey.toString(), JSONValue(at));
+    m_services.defaults->set(key, JSONValue(std::move(record)));
 }
 
 void BoardLayoutSaver::holdSaves(Hold hold, const QDateTime &since)

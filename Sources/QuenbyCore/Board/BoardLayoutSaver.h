@@ -24,8 +24,9 @@ class DefaultsStore;
 struct PlatformBoard;
 
 // Keeps one board's card layout saved: routes edits through a BoardSync, keeps its unsaved
-// edits in the user defaults, waits the sync's delay and sends the layout once the board has
-// been read from the platform. Lives on the main thread.
+// edits in the user defaults (bounded, and as a cache that gives way to the person's
+// settings), waits the sync's delay and sends the layout once the board has been read from
+// the platform. Lives on the main thread.
 class BoardLayoutSaver final : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,19 @@ QHash<QUuid, BoardCard> boardSyncCardIndex(const QList<BoardCard> &cards)
     return index;
 }
 
+// The local card with the platform card's own keys that it lacks: edits kept on this computer
+// keep of a card's own keys only its content zoom, and the save must not drop the others. The
+// zoom is the board's and stays as the local card has it, removed included.
+BoardCard withPlatformKeys(BoardCard mine, const BoardCard &platform)
+{
+    const QString zoom = BoardCard::zoomKey.toString();
+    for (auto it = platform.extra.cbegin(); it != platform.extra.cend(); ++it) {
+        if (it.key() != zoom && !mine.extra.contains(it.key()))
+            mine.extra.insert(it.key(), it.value());
+    }
+    return mine;
+}
+
 } // namespace
 
 BoardSync::BoardSync(const PlatformBoard &board)
@@ -167,7 +180,7 @@ BoardLayout BoardSync::merged(const BoardLayout &platform) const
         if (gone.contains(card.id))
             continue;
         const auto mine = local.constFind(card.id);
-        result.cards.append(touched.contains(card.id) && mine != local.cend() ? *mine : card);
+        result.cards.append(touched.contains(card.id) && mine != local.cend() ? withPlatformKeys(*mine, card) : card);
         held.insert(card.id);
     }
     // Cards added here, and cards changed here that the platform removed meanwhile.

@@ -67,8 +67,9 @@ public:
     friend bool operator==(const BoardSync &, const BoardSync &) = default;
 
 private:
-    // Local edits over the platform's layout: the local card wins whole for every id touched
-    // here, everything else and the order come from the platform.
+    // Local edits over the platform's layout: the local card wins for every id touched here
+    // (with the platform card's own keys it lacks), everything else and the order come from
+    // the platform.
     [[nodiscard]] BoardLayout merged(const BoardLayout &platform) const;
     void returnSentIds();
 

@@ -3,6 +3,7 @@
 #include "Support/JSONValue.h"
 #include "Support/JsonRead.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
@@ -54,6 +55,20 @@ JSONValue BoardSyncUnsaved::json() const
     object.insert(u"changed"_s, unsavedIdArray(changed));
     object.insert(u"removed"_s, unsavedIdArray(removed));
     return JSONValue(std::move(object));
+}
+
+BoardSyncUnsaved BoardSyncUnsaved::kept() const
+{
+    BoardSyncUnsaved local { .layout = layout.kept(), .version = version, .changed = {}, .removed = {} };
+    for (const BoardCard &card : std::as_const(local.layout.cards)) {
+        if (changed.contains(card.id))
+            local.changed.insert(card.id);
+    }
+    QList<QUuid> gone(removed.cbegin(), removed.cend());
+    std::sort(gone.begin(), gone.end());
+    gone.resize(std::min(gone.size(), BoardLayout::keptCards));
+    local.removed = QSet<QUuid>(gone.cbegin(), gone.cend());
+    return local;
 }
 
 std::optional<BoardSyncUnsaved> BoardSyncUnsaved::fromJSON(const JSONValue &json)

@@ -28,6 +28,15 @@ struct BoardSyncUnsaved
     // record that half reads is worse than none: the board then starts from its stored layout.
     [[nodiscard]] static std::optional<BoardSyncUnsaved> fromJSON(const JSONValue &json);
 
+    // What this computer keeps of the edits, bounded as its copy of a layout is: the layout as
+    // BoardLayout::kept holds it, the changed ids of the cards kept, and the first
+    // BoardLayout::keptCards removed ids in order. The platform may send a layout however
+    // large and never answer a save; the settings the record lands among stay small. What is
+    // left out of the platform's layout is not lost: saves go only after a read of its whole
+    // layout, over which the kept cards are merged. Edits of cards past those kept live only
+    // until the application quits, as those cards' places do on this computer.
+    [[nodiscard]] BoardSyncUnsaved kept() const;
+
     friend bool operator==(const BoardSyncUnsaved &, const BoardSyncUnsaved &) = default;
 };
 

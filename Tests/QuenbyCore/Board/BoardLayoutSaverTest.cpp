@@ -4,12 +4,16 @@
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/ActionTimer.h"
+#include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
+#include "Support/JsonFileDefaultsStore.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 #include "Support/TestClock.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -130,6 +134,29 @@ PlatformBoard saverBoard(BoardLayout layout, qint64 version)
 {
     return PlatformBoard(saverBoardId, u"Plans"_s, 0, std::move(layout), version);
 }
+
+// A platform's layout far past what this computer keeps: many cards with keys of their own,
+// long entries it cannot read and large keys of the document's own.
+BoardLayout saverHugeLayout()
+{
+    BoardLayout layout;
+    for (int n = 1; n <= 3 * int(BoardLayout::keptCards); ++n) {
+        BoardCard card = saverCard(n, 20.0 * n);
+        card.extra.insert(u"notes"_s, JSONValue(QString(512, u'n')));
+        layout.cards.append(std::move(card));
+    }
+    for (int n = 0; n < 64; ++n)
+        layout.unreadable.append(JSONValue(QString(16 * 1024, u'u')));
+    layout.extra.insert(u"theme"_s, JSONValue(QString(1024 * 1024, u't')));
+    return layout;
+}
+
+// Runs no write of its own: the test writes with flush().
+class SaverFlushOnlyWriter final : public JsonFileDefaultsStore::Writer
+{
+public:
+    void schedule(std::chrono::milliseconds, std::function<void()>) override { }
+};
 
 std::exception_ptr cloudRefusal(const QString &code)
 {
@@ -528,6 +555,86 @@ TEST_F(BoardLayoutSaverTest, SaverGoneBeforeTheAnswerIsLeftAlone)
     saver.reset();
     saves.answer(saverBoard(saverLayout({}), 4));
     EXPECT_TRUE(keyStored());
+}
+
+} // namespace quenby
+
+namespace quenby {
+
+TEST_F(BoardLayoutSaverTest, StoredEditsAreBoundedAsTheKeptLayoutIsAndLoseNothingOfThePlatformsLayout)
+{
+    const BoardLayout huge = saverHugeLayout();
+    readPlatform(huge);
+    moveCard(1, 4000);
+    moveCard(2 * int(BoardLayout::keptCards), 8000);
+    endWait(1000ms);
+    // The platform never answers the save: the edits stay stored.
+    ASSERT_EQ(saves.count(), 1);
+    const std::optional<JSONValue> record = defaults->value(BoardLayoutSaver::unsavedKey(saverBoardId));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_LE(record->toJSON().size(), 300 * 1024) << "the whole layout is " << huge.encode().size() << " bytes";
+    EXPECT_TRUE(record->member(DefaultsStore::cachedAtKey.toString())->number().has_value())
+        << "stamped as a cache, so it gives way to the person's settings";
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->layout, saver->layout().kept());
+    EXPECT_EQ(stored()->changed, QSet<QUuid> { saverCard(1).id }) << "the ids of cards it kept";
+
+    // After a relaunch the platform's whole layout is read again and the kept edit goes over
+    // it: every card, key and entry of the platform's comes back in the save.
+    saver.reset();
+    saver = makeSaver();
+    EXPECT_EQ(saver->layout().cards.size(), BoardLayout::keptCards);
+    readPlatform(huge, 3);
+    endWait(1000ms);
+    ASSERT_EQ(saves.count(), 2);
+    BoardLayout expected = huge;
+    expected.cards[0].frame.x = 4000;
+    EXPECT_EQ(saves.last().layout, expected);
+}
+
+TEST_F(BoardLayoutSaverTest, StoredEditsGiveWayBeforeThePersonsSettings)
+{
+    test::TempDir folder;
+    const QString path = folder.filePath(u"config/Larkwell/defaults.json"_s);
+    const auto file = std::make_shared<JsonFileDefaultsStore>(
+        path, JsonFileDefaultsStore::Timing {}, std::make_unique<SaverFlushOnlyWriter>());
+    saver.reset();
+    defaults.reset();
+    saver = std::make_unique<BoardLayoutSaver>(saverBoardId, saverLayout({ saverCard(1), saverCard(2) }),
+        BoardLayoutSaver::Services { .defaults = file,
+            .clock = clock,
+            .timer = std::make_unique<test::ManualActionTimer>(wait),
+            .save = saves.function(),
+            .reconcile = [](BoardLayout merged) { return merged; },
+            .delay = BoardLayoutSaver::baseDelay });
+    saver->boardListRead({ saverBoard(saverHugeLayout(), 3) }, clock->now());
+    BoardLayout next = saver->layout();
+    next.cards.first().frame.x = 4000;
+    saver->edit(next);
+    ASSERT_TRUE(file->value(BoardLayoutSaver::unsavedKey(saverBoardId)).has_value());
+
+    // The person's other settings fill the file to 24 bytes under its limit.
+    const QString filler = u"terminal.scrollback.note"_s;
+    qsizetype length = JsonFileDefaultsStore::largestFile / 2;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(file->set(filler, JSONValue(QString(length, u'f'))));
+        ASSERT_TRUE(file->flush());
+        const qint64 room = JsonFileDefaultsStore::largestFile - 24 - QFileInfo(path).size();
+        if (room == 0)
+            break;
+        length += room;
+    }
+    ASSERT_EQ(QFileInfo(path).size(), JsonFileDefaultsStore::largestFile - 24);
+    ASSERT_TRUE(file->value(BoardLayoutSaver::unsavedKey(saverBoardId)).has_value());
+
+    const JSONValue setting(QString(200, u's'));
+    ASSERT_TRUE(file->set(u"chat.signature"_s, setting));
+    EXPECT_TRUE(file->flush());
+    EXPECT_EQ(file->lastWriteFailure(), std::nullopt) << "nothing of the person's was left out";
+    const JsonFileDefaultsStore later(path);
+    EXPECT_EQ(later.value(u"chat.signature"_s), setting);
+    EXPECT_EQ(later.value(filler), JSONValue(QString(length, u'f')));
+    EXPECT_FALSE(later.value(BoardLayoutSaver::unsavedKey(saverBoardId)).has_value()) << "the stored edits gave way";
 }
 
 } // namespace quenby

@@ -358,6 +358,26 @@ TEST(BoardSyncTest, MergeKeepsPlatformOrderWithLocalCardsOverIt)
     EXPECT_TRUE(sync.pending());
 }
 
+TEST(BoardSyncTest, MergeKeepsThePlatformCardsOwnKeysThatTheLocalCardLacks)
+{
+    // Restored from this computer's record, which keeps of a card's own keys only its zoom:
+    // the card moved here and its zoom was reset; the platform's card has keys of its own.
+    BoardCard local = syncCard(1, 40);
+    local.extra.insert(u"tint"_s, JSONValue(u"mine"_s));
+    const BoardSync::Unsaved unsaved { .layout = syncLayout({ local }), .version = 2, .changed = syncIds({ 1 }),
+        .removed = {} };
+    BoardSync sync(syncBoard(syncLayout({ syncCard(1) }), 0), unsaved);
+    BoardCard platform = syncCard(1, 10);
+    platform.extra.insert(u"notes"_s, JSONValue(u"the platform's"_s));
+    platform.extra.insert(u"tint"_s, JSONValue(u"theirs"_s));
+    platform.extra.insert(u"zoom"_s, JSONValue(1.5));
+    EXPECT_TRUE(sync.received(syncBoard(syncLayout({ platform }), 2), syncTime(1)));
+
+    BoardCard expected = local;
+    expected.extra.insert(u"notes"_s, JSONValue(u"the platform's"_s));
+    EXPECT_EQ(sync.layout(), syncLayout({ expected })) << "the local card's keys and zoom win, the others come back";
+}
+
 TEST(BoardSyncTest, MergeBringsBackACardChangedHereThatThePlatformRemoved)
 {
     BoardSync sync(syncBoard(syncLayout({ syncCard(1), syncCard(2), syncCard(3) }), 1));

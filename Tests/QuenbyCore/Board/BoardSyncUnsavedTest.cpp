@@ -82,3 +82,38 @@ TEST(BoardSyncUnsavedTest, AnythingMissingOrMistypedReadsAsNothing)
 }
 
 } // namespace quenby
+
+namespace quenby {
+
+TEST(BoardSyncUnsavedTest, KeptHoldsTheLayoutAsThisComputerKeepsItWithTheIdsOfWhatItKept)
+{
+    BoardSyncUnsaved many;
+    many.version = 8;
+    for (uint n = 1; n <= uint(BoardLayout::keptCards) + 200; ++n) {
+        const QUuid id(n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3);
+        many.layout.cards.append(BoardCard { .id = id, .kind = u"agent"_s, .agent = u"agt-%1"_s.arg(n),
+            .frame = { 0, 0, 400, 188 }, .extra = { { u"notes"_s, JSONValue(u"long"_s) } } });
+        many.changed.insert(id);
+        many.removed.insert(QUuid(n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9));
+    }
+    many.layout.extra.insert(u"theme"_s, JSONValue(u"dark"_s));
+
+    const BoardSyncUnsaved kept = many.kept();
+    EXPECT_EQ(kept.layout, many.layout.kept());
+    EXPECT_EQ(kept.version, 8);
+    ASSERT_EQ(kept.changed.size(), BoardLayout::keptCards);
+    for (const BoardCard &card : kept.layout.cards)
+        EXPECT_TRUE(kept.changed.contains(card.id));
+    ASSERT_EQ(kept.removed.size(), BoardLayout::keptCards);
+    EXPECT_TRUE(kept.removed.contains(QUuid(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9))) << "the first ids in order";
+    EXPECT_FALSE(kept.removed.contains(QUuid(uint(BoardLayout::keptCards) + 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9)));
+
+    // A record within the bounds is kept as it is, but for the keys of the document's own.
+    BoardSyncUnsaved small = unsavedSample();
+    BoardSyncUnsaved expected = small;
+    expected.layout.extra = {};
+    expected.changed = { QUuid(u"6f1c2d3e-4a5b-4c6d-8e7f-90a1b2c3d4e5"_s) };
+    EXPECT_EQ(small.kept(), expected) << "a changed id of no card of the layout is left out";
+}
+
+} // namespace quenby

@@ -246,8 +246,9 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         return new SkillsMarketplace(shell.platform());
     if (section.is(AppSection::Page::teams))
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
-    // A board's canvas; the board being named has no board yet.
-    if (section.is(AppSection::Page::board) && !section.isNewBoard())
+    // A board's canvas. The board being named has none on the platform yet: its page stands
+    // over an empty model of its own, and adding to it has the shell create the board first.
+    if (section.is(AppSection::Page::board))
         return new BoardCanvasPage(section.id, shell,
             { .account = inputs.account, .dictation = inputs.state ? inputs.state->chatDictation() : nullptr });
     if (section.is(AppSection::Page::thisMac)) {

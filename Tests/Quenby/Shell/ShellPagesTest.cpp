@@ -1,8 +1,13 @@
 #include "Shell/ShellPages.h"
 
+#include "Design/Appearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/Board/BoardCanvasPage.h"
+#include "Shell/Board/BoardAddButton.h"
+#include "Shell/Board/BoardAddSlot.h"
+#include "Shell/Board/BoardEmptyPanel.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
 #include "Shell/Library/PageHead.h"
@@ -18,10 +23,15 @@
 #include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Teams/TeamRunDialogs.h"
 #include "Shell/ThisMac/ThisMacPage.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitMotion.h"
 
 #include "Quenby/Shell/ShellFixture.h"
+#include "Support/RenderSheet.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +212,85 @@ TEST(ShellPagesTest, TheBoardPageAsksItsTeamRunQuestionsAndSheetsOverTheCanvasWh
     page.reset();
     BoardModel::resetCache();
     BoardLinesModel::resetForTests();
+}
+
+TEST(ShellPagesTest, TheBoardBeingNamedIsAnEmptyBoardWhoseAddCreatesItAndOpensItsPanel)
+{
+    // Both ways to add: the empty board's own call to action and the add button at its corner.
+    for (const bool fromCorner : { false, true }) {
+        SCOPED_TRACE(fromCorner ? "the add button" : "the empty board's Add agent");
+        ShellFixture fixture(ShellFixture::Model::live);
+        fixture.boards->setBoards({});
+        fixture.shell->newBoard();
+        ASSERT_TRUE(fixture.shell->section().isNewBoard());
+        std::unique_ptr<QWidget> page(ShellPages::make(fixture.shell->section(), *fixture.shell, {}));
+        auto *board = qobject_cast<BoardCanvasPage *>(page.get());
+        ASSERT_NE(board, nullptr) << "a board page, not a placeholder";
+        EXPECT_EQ(page->objectName(), u"board-new"_s);
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1000, 700);
+        page->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(board->board()->layout().cards.isEmpty());
+        ASSERT_TRUE(board->emptyPanel()->isVisible()) << "the empty board says how to fill it";
+        ASSERT_NE(board->addSlot(), nullptr);
+
+        KitButton *add = board->emptyPanel()->panel()->primaryButton();
+        if (fromCorner) {
+            ASSERT_NE(board->addSlot()->button(), nullptr);
+            ASSERT_TRUE(board->addSlot()->button()->isVisible());
+            QTest::mouseClick(board->addSlot()->button(), Qt::LeftButton, {},
+                board->addSlot()->button()->rect().center());
+        } else {
+            ASSERT_NE(add, nullptr);
+            QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        }
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+
+        EXPECT_EQ(fixture.boards->creates, 1);
+        ASSERT_EQ(fixture.boards->support().boards().size(), 1);
+        const QString made = fixture.boards->support().boards().first().id;
+        EXPECT_EQ(fixture.shell->section(), AppSection::boardOf(made)) << "the new board opens";
+        EXPECT_EQ(fixture.shell->addOnOpen(), made) << "with its add panel";
+        page.reset();
+        BoardModel::resetCache();
+        BoardLinesModel::resetForTests();
+    }
+}
+
+TEST(ShellPagesTest, TheBoardBeingNamedRendersAsAnEmptyBoardWithItsAddButtonInBothLooks)
+{
+    const KitMotion::Pin still { false };
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        for (const int width : { 720, 1280 }) {
+            SCOPED_TRACE(testing::Message() << (appearance == Appearance::light ? "light " : "dark ") << width);
+            const ScopedAppearance pinned(appearance);
+            ShellFixture fixture(ShellFixture::Model::live);
+            fixture.boards->setBoards({});
+            fixture.shell->newBoard();
+            std::unique_ptr<QWidget> page(ShellPages::make(fixture.shell->section(), *fixture.shell, {}));
+            auto *board = qobject_cast<BoardCanvasPage *>(page.get());
+            ASSERT_NE(board, nullptr);
+            page->setAttribute(Qt::WA_DontShowOnScreen);
+            page->resize(width, 760);
+            page->show();
+            for (int turn = 0; turn < 4; ++turn)
+                QApplication::processEvents();
+            RenderSheet::save(RenderSheet::grab(*page, 1),
+                u"shell-pages-new-board-%1-%2"_s.arg(appearance == Appearance::light ? u"light"_s : u"dark"_s,
+                    width < 900 ? u"narrow"_s : u"wide"_s));
+            const QRect empty(board->emptyPanel()->mapTo(page.get(), QPoint()), board->emptyPanel()->size());
+            EXPECT_TRUE(page->rect().contains(empty)) << "the whole call to action shows";
+            ASSERT_NE(board->addSlot()->button(), nullptr);
+            const QRect add(board->addSlot()->mapTo(page.get(), QPoint()), board->addSlot()->size());
+            EXPECT_TRUE(board->addSlot()->button()->isVisible());
+            EXPECT_FALSE(add.intersects(empty)) << "the add button keeps clear of it";
+            page.reset();
+            BoardModel::resetCache();
+            BoardLinesModel::resetForTests();
+        }
+    }
 }
 
 } // namespace

@@ -161,6 +161,26 @@ void BoardRoutesAddCard(benchmark::State &state)
 }
 BENCHMARK(BoardRoutesAddCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
 
+// A board's most lines, each between two far cards of the field, on a board a person keeps
+// (400 cards) beside one of thousands: each line is routed around at most the cards nearest
+// its way, so the thousands cost about what the few hundred do.
+void BoardRoutesFarLinesAcrossThousandsOfCards(benchmark::State &state)
+{
+    RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), 0);
+    std::mt19937 random(4099);
+    std::uniform_int_distribution<int> any(0, int(board.ids.size()) - 1);
+    for (int l = 0; l < 400; ++l) {
+        const int from = any(random);
+        const int to = int(board.ids.size()) - 1 - from == from ? (from + 1) % int(board.ids.size())
+                                                               : int(board.ids.size()) - 1 - from;
+        board.lines.append({ u"far%1"_s.arg(l), board.ids[from], board.ids[to] });
+    }
+    const QList<CanvasRect> obstacles = board.obstacles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, obstacles));
+}
+BENCHMARK(BoardRoutesFarLinesAcrossThousandsOfCards)->Arg(400)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Two cards at opposite corners of a dense field, one line, walls built anew each time.
 void BoardRouteFarPairAcrossDenseField(benchmark::State &state)
 {

@@ -672,6 +672,42 @@ std::pair<CardSide, CardSide> LineRouting::sides(const CanvasRect &a, const Canv
     return best;
 }
 
+namespace {
+
+// The routedObstacles rectangles of `near` whose centres lie nearest the straight way between
+// the centres of a and b, in their order in `near`; of equally near ones the earlier.
+QList<CanvasRect> routingNearestWay(const QList<CanvasRect> &near, const CanvasRect &a, const CanvasRect &b)
+{
+    const CanvasPoint from { a.x + a.w / 2, a.y + a.h / 2 };
+    const CanvasPoint to { b.x + b.w / 2, b.y + b.h / 2 };
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double squared = dx * dx + dy * dy;
+    const auto away = [&](const CanvasRect &o) {
+        const CanvasPoint c { o.x + o.w / 2, o.y + o.h / 2 };
+        const double projected = squared > 0 ? ((c.x - from.x) * dx + (c.y - from.y) * dy) / squared : 0;
+        const double along = std::clamp(projected, 0.0, 1.0);
+        return std::hypot(c.x - (from.x + along * dx), c.y - (from.y + along * dy));
+    };
+    std::vector<std::pair<double, qsizetype>> ranked;
+    ranked.reserve(std::size_t(near.size()));
+    for (qsizetype i = 0; i < near.size(); ++i)
+        ranked.emplace_back(away(near[i]), i);
+    const auto kept = ranked.begin() + std::ptrdiff_t(LineRouting::routedObstacles);
+    std::nth_element(ranked.begin(), kept, ranked.end());
+    std::vector<qsizetype> chosen;
+    chosen.reserve(std::size_t(LineRouting::routedObstacles));
+    for (auto it = ranked.begin(); it != kept; ++it)
+        chosen.push_back(it->second);
+    std::sort(chosen.begin(), chosen.end());
+    QList<CanvasRect> out;
+    out.reserve(qsizetype(chosen.size()));
+    for (const qsizetype i : chosen)
+        out.append(near[i]);
+    return out;
+}
+
+} // namespace
+
 LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles)
 {
     return route(a, b, obstacles, std::nullopt, nullptr);
@@ -696,6 +732,9 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
         if (routingRectsOverlap(o, neighbourhood))
             near.append(o);
     }
+    const bool cut = near.size() > routedObstacles;
+    if (cut)
+        near = routingNearestWay(near, a, b);
 
     struct Candidate
     {
@@ -813,7 +852,7 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
         }
     }
     if (best) {
-        if (cost && bestFacing)
+        if (cost && bestFacing && !cut)
             *cost = bestCost;
         return *best;
     }

@@ -35,6 +35,10 @@ inline constexpr double turnRadius = 26;
 inline constexpr double portSpacing = 16;
 // The most a memo keeps of walls between batches, in bytes.
 inline constexpr std::size_t keptWallBytes = std::size_t(16) << 20;
+// The most cards one line is routed around: those nearest the straight way between its two
+// cards. A line across a board of thousands of cards otherwise searches around all of them,
+// seconds and gigabytes a batch; past this many a line may cross a card further off its way.
+inline constexpr qsizetype routedObstacles = 160;
 
 [[nodiscard]] double length(CanvasPoint a, CanvasPoint b);
 [[nodiscard]] CanvasRect inflate(const CanvasRect &rect, double by);
@@ -166,6 +170,8 @@ public:
 // The start and end sides with which two rectangles face each other most closely.
 [[nodiscard]] std::pair<CardSide, CardSide> sides(const CanvasRect &a, const CanvasRect &b);
 
+// A line routed around more cards than routedObstacles gives no cost: the route is not one
+// the memo can keep around a moved card, as which cards it avoids may change with that move.
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles);
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles,
     const std::optional<Ports> &fixed, WallsByPair *shared, double *cost = nullptr);

@@ -792,3 +792,75 @@ TEST(LineRoutingTest, RoutesKeptAroundADraggedCardEqualAFreshBatch)
     // The boards are made so that many routes stand around the drag.
     EXPECT_GT(keptAround, 1000);
 }
+
+namespace {
+
+// A dense field of cards, `side` by `side`, two grid steps between the line's cards and the
+// field's edge, so a line from corner to corner passes near every card.
+QList<CanvasRect> routingField(int side)
+{
+    QList<CanvasRect> field;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column)
+            field.append({ 400.0 + column * 300, 300.0 + row * 220, 180, 120 });
+    }
+    return field;
+}
+
+TEST(LineRoutingTest, ALineIsRoutedAroundAtMostTheCardsNearestItsWay)
+{
+    const CanvasRect from { 0, 0, 200, 120 };
+    const struct
+    {
+        const char *what;
+        int side;
+        bool cut;
+    } cases[] = {
+        { "a field within the bound", 12, false },
+        { "thousands of cards", 60, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<CanvasRect> obstacles = routingField(c.side);
+        const CanvasRect to { 400.0 + c.side * 300, 300.0 + c.side * 220, 200, 120 };
+        obstacles.append(from);
+        obstacles.append(to);
+        LineRouting::WallsByPair shared;
+        double cost = 0;
+        const LineRoute route = LineRouting::route(from, to, obstacles, std::nullopt, &shared, &cost);
+        ASSERT_EQ(shared.made.size(), 1u);
+        const LineRouting::Walls &walls = *shared.made.begin()->second;
+        // The line's own two cards are walls of their own beside the cards in its way.
+        EXPECT_LE(walls.count, LineRouting::routedObstacles + 2);
+        EXPECT_EQ(walls.count == c.side * c.side + 2, !c.cut);
+        EXPECT_EQ(std::isfinite(cost), !c.cut) << "a cut route is never kept around a moved card";
+        EXPECT_TRUE(route.detoured);
+        // It goes around the cards it was routed around, the one nearest its start among them.
+        QList<CanvasRect> avoided;
+        for (const CanvasRect &wall : walls.rects())
+            avoided.append(LineRouting::inflate(wall, -LineRouting::margin));
+        EXPECT_TRUE(avoided.contains(obstacles.first()));
+        EXPECT_FALSE(LineRouting::crossesAny(route.samples(4), avoided));
+    }
+}
+
+TEST(LineRoutingTest, ABatchOverThousandsOfCardsWithAMemoEqualsAFreshBatchAfterAMove)
+{
+    QList<CanvasRect> obstacles = routingField(30);
+    QHash<QString, CanvasRect> cards;
+    QList<LineRouting::Line> lines;
+    for (int n = 0; n < 12; ++n) {
+        cards.insert(u"a%1"_s.arg(n), obstacles[n]);
+        cards.insert(u"b%1"_s.arg(n), obstacles[obstacles.size() - 1 - n]);
+        lines.append({ u"l%1"_s.arg(n), u"a%1"_s.arg(n), u"b%1"_s.arg(n) });
+    }
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(lines, cards, obstacles, &memo);
+    // A card in the middle of the field moves a little: lines through its neighbourhood that
+    // were cut may now avoid other cards, and the memo must not keep their old routes.
+    obstacles[465].x += 40;
+    const QHash<QString, LineRoute> kept = LineRouting::routes(lines, cards, obstacles, &memo);
+    EXPECT_EQ(kept, LineRouting::routes(lines, cards, obstacles));
+}
+
+} // namespace

@@ -202,8 +202,14 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
             return QByteArray();
         return PreviewTunnels::proxySwitch(tunnels->port());
     });
-    m_webs = new AgentWebs(
-        AgentWebs::Services { .pages = PreviewEngine::factory(), .pagesRefused = PreviewEngine::refusal() }, this);
+    m_webs = new AgentWebs(AgentWebs::Services { .pages = PreviewEngine::factory(),
+                               .pagesRefused = PreviewEngine::refusal(),
+                               .personAsked =
+                                   [tunnels = QPointer<PreviewTunnels>(tunnels)](const QString &host) {
+                                       if (tunnels)
+                                           tunnels->personAsked(host);
+                                   } },
+        this);
     // Every page reads this computer from the shared model, so the live one is in place
     // before any window; it asks for a device client anew for every use.
     if (m_services.thisMac) {

@@ -60,10 +60,8 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    if (!m_services.lookUp) {
-        m_lookUps = std::make_shared<LookUpBudget>(lookUpsRunning, lookUpsWaiting);
-        m_services.lookUp = [lookUps = m_lookUps](const QString &name) { return lookUps->lookUp(name); };
-    }
+    if (!m_services.lookUp)
+        m_lookUps = std::make_shared<LookUpBudget>(lookUpsRunning, lookUpsWaiting, m_services.resolve);
     if (!m_services.forward)
         m_services.forward = &AgentPortListener::listensOn;
     if (!m_services.ownUser)
@@ -78,10 +76,25 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
 
 PreviewTunnels::~PreviewTunnels()
 {
-    for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels)) {
-        tunnel->lookUp.reset();
-        tunnel->deadline.reset();
-    }
+    for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels))
+        dropLookUp(*tunnel);
+}
+
+void PreviewTunnels::dropLookUp(Tunnel &tunnel)
+{
+    // A name still in line is then asked for nobody.
+    if (tunnel.lookUp)
+        tunnel.lookUp->cancel();
+    tunnel.lookUp.reset();
+    tunnel.deadline.reset();
+}
+
+void PreviewTunnels::personAsked(const QString &name)
+{
+    m_personNames.removeAll(name);
+    m_personNames.append(name);
+    while (m_personNames.size() > personNamesKept)
+        m_personNames.removeFirst();
 }
 
 bool PreviewTunnels::listen()
@@ -241,7 +254,12 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
         const QFuture<QList<QHostAddress>> future = watcher->future();
         connectTo(answered, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {}, port, true);
     });
-    watcher->setFuture(m_services.lookUp(host));
+    if (m_lookUps) {
+        const bool person = m_personNames.contains(host, Qt::CaseInsensitive);
+        watcher->setFuture(m_lookUps->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
+    } else {
+        watcher->setFuture(m_services.lookUp(host));
+    }
 }
 
 void PreviewTunnels::connectTo(
@@ -338,8 +356,7 @@ void PreviewTunnels::end(const std::shared_ptr<Tunnel> &tunnel)
 {
     if (!m_tunnels.removeOne(tunnel))
         return;
-    tunnel->lookUp.reset();
-    tunnel->deadline.reset();
+    dropLookUp(*tunnel);
     if (tunnel->target) {
         // What the client sent last still goes.
         if (tunnel->client->bytesAvailable() > 0 && tunnel->stage == Tunnel::Stage::relaying)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -28,7 +29,8 @@ class LookUpBudget;
 // rebinding") would have it connect to the person's own services. Through the proxy the engine
 // resolves nothing and reaches nothing by itself: each tunnel asks for a place, the proxy
 // looks a name up once (never on the thread it runs on), judges the addresses the answer gives
-// and connects to one it judged, or refuses.
+// and connects to one it judged, or refuses. A tunnel that ends before its name answered
+// drops its look-up, and the names the person went to are looked up before the pages'.
 //
 // A name is never connected to an address of this computer: a loopback or unspecified
 // address, or one of its own interfaces'. Of this computer an address written out reaches only
@@ -49,9 +51,11 @@ public:
 
     struct Services
     {
-        // What a name stands for; empty: the system's resolver on worker threads, within a
-        // look-up budget of the tunnels' own.
+        // What a name stands for; empty: `resolve` on worker threads, within a look-up budget
+        // of the tunnels' own.
         LookUp lookUp;
+        // The resolver of that budget; empty: the system's.
+        std::function<QList<QHostAddress>(const QString &name)> resolve;
         // Whether a tunnel may reach an address; empty: mayConnect with the addresses of this
         // computer's network interfaces.
         std::function<bool(const QHostAddress &)> allowed;
@@ -94,6 +98,11 @@ public:
     // Whether an address written out is the one the forwards listen on (127.0.0.1, in either form).
     [[nodiscard]] static bool isForwardsAddress(const QHostAddress &address);
 
+    // The person went to an address of `name` in a preview: a tunnel to it is looked up before
+    // the names pages asked for. The latest few are kept.
+    void personAsked(const QString &name);
+    static constexpr int personNamesKept = 8;
+
     // Tunnels open now (waiting for their request, connecting, or relaying).
     [[nodiscard]] int tunnels() const;
     // Connections that have not sent their whole request yet.
@@ -110,9 +119,11 @@ private:
     void refuse(const std::shared_ptr<Tunnel> &tunnel, char reply);
     void relay(const std::shared_ptr<Tunnel> &tunnel);
     void end(const std::shared_ptr<Tunnel> &tunnel);
+    static void dropLookUp(Tunnel &tunnel);
 
     Services m_services;
     std::shared_ptr<LookUpBudget> m_lookUps;
+    QStringList m_personNames;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
 };

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -421,6 +423,100 @@ TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
     EXPECT_EQ(tunnels.handshaking(), 0);
     EXPECT_EQ(tunnels.tunnels(), 1);
     EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// A name server on the look-up threads: names beginning "held-" wait until the test lets them
+// go; every name answers this computer's address. Shared with threads that may outlive a test.
+struct SlowNameServer
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    bool letGo = false;
+    int holding = 0;
+    QStringList asked;
+
+    static std::function<QList<QHostAddress>(const QString &)> resolver(const std::shared_ptr<SlowNameServer> &self)
+    {
+        return [self](const QString &name) {
+            std::unique_lock held(self->lock);
+            self->asked.append(name);
+            if (name.startsWith(u"held-"_s)) {
+                ++self->holding;
+                self->wake.wait(held, [&] { return self->letGo; });
+                --self->holding;
+            }
+            return QList<QHostAddress> { QHostAddress(QHostAddress::LocalHost) };
+        };
+    }
+    int holdingNow()
+    {
+        const std::lock_guard held(lock);
+        return holding;
+    }
+    void release()
+    {
+        const std::lock_guard held(lock);
+        letGo = true;
+        wake.notify_all();
+    }
+};
+
+// Tunnels whose name servers hold every look-up slot; a page then asks for a hundred names
+// and leaves (its connections close). Those names are never asked; the address the person went
+// to stands at once, and a later page's name is asked as soon as a slot frees.
+TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFirst)
+{
+    const auto server = std::make_shared<SlowNameServer>();
+    struct Released
+    {
+        std::shared_ptr<SlowNameServer> server;
+        ~Released() { server->release(); }
+    } released { server };
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    PreviewTunnels tunnels({ .resolve = SlowNameServer::resolver(server),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUser = [](const QTcpSocket &) { return true; } });
+    ASSERT_TRUE(tunnels.listen());
+    // One at a time, each taken in before the next connects, as the engine's come.
+    const auto ask = [&](const QByteArray &name) {
+        auto client = std::make_unique<TunnelClient>();
+        const int before = tunnels.tunnels();
+        EXPECT_TRUE(client->open(tunnels.port()));
+        client->send(QByteArray(greeting, 3) + TunnelClient::named(name, target.serverPort()));
+        EXPECT_TRUE(spinFor([&] { return tunnels.tunnels() > before && tunnels.handshaking() == 0; }));
+        return client;
+    };
+
+    std::vector<std::unique_ptr<TunnelClient>> slow;
+    for (int i = 0; i < PreviewTunnels::lookUpsRunning; ++i)
+        slow.push_back(ask("held-" + QByteArray::number(i) + ".test"));
+    ASSERT_TRUE(spinFor([&] { return server->holdingNow() == PreviewTunnels::lookUpsRunning; }));
+
+    std::vector<std::unique_ptr<TunnelClient>> abandoned;
+    for (int i = 0; i < 100; ++i)
+        abandoned.push_back(ask("gone-" + QByteArray::number(i) + ".test"));
+    ASSERT_TRUE(spinFor([&] { return tunnels.tunnels() == PreviewTunnels::lookUpsRunning + 100; }));
+    for (const std::unique_ptr<TunnelClient> &client : abandoned)
+        client->socket.abort();
+    ASSERT_TRUE(spinFor([&] { return tunnels.tunnels() == PreviewTunnels::lookUpsRunning; }));
+
+    tunnels.personAsked(u"typed.test"_s);
+    const std::unique_ptr<TunnelClient> typed = ask("typed.test");
+    ASSERT_TRUE(typed->take(12));
+    EXPECT_EQ(typed->received.at(3), '\x00') << "the person's address stood while the pages' names were held";
+    EXPECT_EQ(server->holdingNow(), PreviewTunnels::lookUpsRunning);
+
+    const std::unique_ptr<TunnelClient> later = ask("later.test");
+    ASSERT_TRUE(spinFor([&] { return tunnels.tunnels() == PreviewTunnels::lookUpsRunning + 2; }));
+    server->release();
+    ASSERT_TRUE(later->take(12));
+    EXPECT_EQ(later->received.at(3), '\x00');
+    const std::lock_guard held(server->lock);
+    EXPECT_FALSE(std::any_of(server->asked.cbegin(), server->asked.cend(),
+        [](const QString &name) { return name.startsWith(u"gone-"_s); }))
+        << server->asked.join(u' ').toStdString();
+    EXPECT_TRUE(server->asked.contains(u"later.test"_s));
 }
 
 } // namespace

@@ -293,6 +293,10 @@ QCoro::Task<void> AgentWeb::go(BrowserAddress address)
 
     if (const auto *web = std::get_if<BrowserAddress::Web>(&address.value)) {
         const QUrl url = web->url;
+        // The name the person asked for goes before every name a page asked for, here and
+        // in the tunnels the engine connects through.
+        m_personHost = url.host();
+        m_registry.personAsked(m_personHost);
         m_asked = address;
         m_shownPort.reset();
         publish(m_address, url.toString(QUrl::FullyEncoded), &AgentWeb::addressChanged);
@@ -375,8 +379,11 @@ void AgentWeb::stop()
     // Answers still out open nothing any more.
     m_held.clear();
     m_reloadAfterAnswers.reset();
-    for (QFutureWatcherBase *watcher : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly))
+    // Names still in line are asked for nobody.
+    for (QFutureWatcherBase *watcher : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly)) {
+        watcher->cancel();
         delete watcher;
+    }
     m_lookingUp.clear();
 }
 
@@ -561,9 +568,13 @@ bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
 
 void AgentWeb::hold(HeldNavigation navigation)
 {
-    // A page that asks for a fresh name with every navigation keeps only its latest few.
-    while (m_held.size() >= heldNavigations)
-        m_held.removeFirst();
+    // A page that asks for a fresh name with every navigation keeps only its latest few; the
+    // address the person asked for is not pushed out by them.
+    while (m_held.size() >= heldNavigations) {
+        const auto pageAsked = std::find_if(m_held.begin(), m_held.end(),
+            [this](const HeldNavigation &held) { return m_personHost.isEmpty() || held.url.host() != m_personHost; });
+        m_held.erase(pageAsked == m_held.end() ? m_held.begin() : pageAsked);
+    }
     m_held.append(std::move(navigation));
 }
 
@@ -592,8 +603,10 @@ BrowserAddress::Resolver AgentWeb::resolver()
 
 void AgentWeb::lookUp(const QString &name)
 {
-    // Past its share a name is not asked: what waits on it stays refused.
-    if (m_lookingUp.contains(name) || m_lookingUp.size() >= namesOutstanding)
+    // Past its share a page's name is not asked: what waits on it stays refused. The name the
+    // person asked for is asked whatever the page holds.
+    const bool person = !m_personHost.isEmpty() && name == m_personHost;
+    if (m_lookingUp.contains(name) || (!person && m_lookingUp.size() >= namesOutstanding))
         return;
     m_lookingUp.insert(name);
     // The watcher is the model's child: an answer that comes after the model went is not heard.
@@ -603,7 +616,7 @@ void AgentWeb::lookUp(const QString &name)
         const QFuture<QList<QHostAddress>> future = watcher->future();
         answered(name, future.resultCount() > 0 ? std::optional(future.result()) : std::nullopt);
     });
-    watcher->setFuture(m_lookUps->lookUp(name));
+    watcher->setFuture(m_lookUps->lookUp(name, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
 }
 
 void AgentWeb::answered(const QString &name, const std::optional<QList<QHostAddress>> &addresses)

@@ -46,7 +46,8 @@ class PreviewPage;
 // see resolve (AgentPortRequestCheck).
 //
 // Names are looked up away from the main thread, within the preview's own share of the
-// look-ups (AgentWebs::lookUps), and their answers kept for the last `namesKept` names. Until
+// look-ups (AgentWebs::lookUps), and their answers kept for the last `namesKept` names; the
+// name of an address the person went to goes before every name the page asked for. Until
 // a name has answered, the requests whose fate its answer decides are refused: a navigation of
 // the main frame (or a new window) is asked again once it answers, as the page that asked it,
 // and only while that page is still in view; a page still loading when its requests were held
@@ -230,6 +231,8 @@ private:
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
     std::unique_ptr<LookUpBudget> m_lookUps;
+    // The host of the outside address the person last went to; its look-ups go first.
+    QString m_personHost;
     QHash<QString, QList<QHostAddress>> m_resolved;
     // The names of m_resolved, the oldest answer first.
     QList<QString> m_resolvedOrder;

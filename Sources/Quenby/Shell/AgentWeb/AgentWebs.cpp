@@ -117,4 +117,10 @@ std::unique_ptr<LookUpBudget> AgentWebs::lookUps() const
         AgentWeb::namesRunning, AgentWeb::namesOutstanding - AgentWeb::namesRunning, m_services.resolve);
 }
 
+void AgentWebs::personAsked(const QString &host) const
+{
+    if (m_services.personAsked && !host.isEmpty())
+        m_services.personAsked(host);
+}
+
 } // namespace quenby

@@ -53,6 +53,9 @@ public:
         // What names stand for, for the previews' policy; empty means the system's resolver.
         // It is called away from the main thread and may take as long as a name server does.
         BrowserAddress::Resolver resolve;
+        // Hears the host of each outside address the person goes to in a preview, for the
+        // tunnels to look it up before the names pages asked for; may be empty.
+        std::function<void(const QString &host)> personAsked;
     };
 
     explicit AgentWebs(QObject *parent = nullptr);
@@ -91,6 +94,8 @@ public:
     // policy on the main thread, and a name server that never answers would stop the whole
     // application; a page that asks for many such names holds only its own preview's share.
     [[nodiscard]] std::unique_ptr<LookUpBudget> lookUps() const;
+    // The person went to an address of `host` in a preview.
+    void personAsked(const QString &host) const;
 
 private:
     static QString pageKey(const QString &agent, const QString &key);

@@ -687,6 +687,36 @@ TEST_F(AgentWebPolicyTest, APreviewsNamesThatNeverAnswerHoldNoOtherPreviewsLookU
     EXPECT_TRUE(first.lookingUp());
 }
 
+// The agent's page uses up its preview's whole share with names that never answer; the person
+// then types an outside address. Its name is looked up at once and the address opens.
+TEST_F(AgentWebPolicyTest, TheAddressThePersonTypedIsLookedUpBeforeThePagesNames)
+{
+    resolving->heldPrefix = u"held-"_s;
+    names.insert(u"typed.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const QUrl agentPage = local(*forwardOf(web, port), u"/"_s);
+    for (int i = 0; i < AgentWeb::namesOutstanding + 8; ++i)
+        EXPECT_FALSE(page->request(QUrl(u"https://held-%1.test/"_s.arg(i)), agentPage));
+    resolving->entered.acquire(AgentWeb::namesRunning);
+
+    const QUrl typed(u"https://typed.test/docs"_s);
+    runTask(web.go(previewWeb(typed.toString())));
+    ASSERT_EQ(page->loads.last().url, typed);
+    // The engine asks about the load while the agent's page is still the one in view.
+    EXPECT_FALSE(page->navigate(typed));
+    ASSERT_TRUE(spinFor([&] { return page->loads.size() >= 2 && page->loads.last().url == typed && page->loading(); }));
+    EXPECT_TRUE(page->navigate(typed));
+    page->finish();
+    EXPECT_EQ(page->url(), typed);
+    {
+        const std::lock_guard<std::mutex> held(resolving->lock);
+        EXPECT_TRUE(lookups.contains(u"typed.test"_s));
+    }
+    // The page's own names still wait.
+    EXPECT_TRUE(web.lookingUp());
+}
+
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)
 {
     // The agent's port is taken on this computer, so its forward listens elsewhere.

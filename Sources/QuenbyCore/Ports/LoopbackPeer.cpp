@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <linux/inet_diag.h>
@@ -53,13 +54,58 @@ QByteArray listedEnd(quint32 address, quint16 port)
 // What sock_diag says; none also where it is not served.
 std::optional<quint32> askedOfTheKernel(quint32 source, quint16 fromPort, quint32 destination, quint16 toPort);
 
-// The kernel's table of TCP sockets, read whole: a few hundred bytes a socket.
+// The next field of a row from `at` on: its text, and `at` moved past it.
+QByteArrayView nextField(QByteArrayView row, qsizetype &at)
+{
+    while (at < row.size() && (row[at] == ' ' || row[at] == '\t'))
+        ++at;
+    const qsizetype start = at;
+    while (at < row.size() && row[at] != ' ' && row[at] != '\t')
+        ++at;
+    return row.sliced(start, at - start);
+}
+
+// The owner a row of the table names, when it is the connection from `near` to `far` (their
+// ends as the table writes them). Only the fields up to the one sought are looked at, and the
+// row is never copied: another user with thousands of connections makes the table long, and
+// it is read for every connection the tunnels accept. The first line names the columns: sl
+// local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid ...
+std::optional<quint32> ownerInRow(QByteArrayView row, QByteArrayView near, QByteArrayView far)
+{
+    qsizetype at = 0;
+    (void)nextField(row, at);
+    if (nextField(row, at) != near || nextField(row, at) != far)
+        return std::nullopt;
+    // State 0A is a listener, never the connection asked about.
+    if (nextField(row, at) == "0A")
+        return std::nullopt;
+    for (int skipped = 0; skipped < 3; ++skipped)
+        (void)nextField(row, at);
+    bool ok = false;
+    const uint uid = nextField(row, at).toUInt(&ok);
+    return ok ? std::optional(quint32(uid)) : std::nullopt;
+}
+
+// The kernel's table of TCP sockets, read a row at a time until the connection is found.
 std::optional<quint32> readInTable(const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
 {
+    const std::optional<quint32> source = plainIPv4(from);
+    const std::optional<quint32> destination = plainIPv4(to);
     QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
+    if (!source || !destination || !table.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return ownerIn(table.readAll(), from, fromPort, to, toPort);
+    const QByteArray near = listedEnd(*source, fromPort);
+    const QByteArray far = listedEnd(*destination, toPort);
+    // A row is about 150 bytes; a longer one is no row this reads.
+    std::array<char, 512> row {};
+    bool first = true;
+    for (qint64 length = 0; (length = table.readLine(row.data(), qint64(row.size()))) > 0;) {
+        if (std::exchange(first, false))
+            continue;
+        if (const std::optional<quint32> user = ownerInRow(QByteArrayView(row.data(), length), near, far))
+            return user;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,18 +119,17 @@ std::optional<quint32> ownerIn(
         return std::nullopt;
     const QByteArray near = listedEnd(*source, fromPort);
     const QByteArray far = listedEnd(*destination, toPort);
-    const QList<QByteArray> lines = table.split('\n');
-    // The first line names the columns: sl local_address rem_address st tx_queue:rx_queue
-    // tr:tm->when retrnsmt uid ...
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
-        // State 0A is a listener, never the connection asked about.
-        if (fields.size() < 8 || fields.at(1) != near || fields.at(2) != far || fields.at(3) == "0A")
-            continue;
-        bool ok = false;
-        const uint uid = fields.at(7).toUInt(&ok);
-        if (ok)
-            return quint32(uid);
+    const QByteArrayView whole(table);
+    // The first line names the columns.
+    qsizetype start = whole.indexOf('\n');
+    while (start >= 0 && start < whole.size()) {
+        ++start;
+        qsizetype end = whole.indexOf('\n', start);
+        if (end < 0)
+            end = whole.size();
+        if (const std::optional<quint32> user = ownerInRow(whole.sliced(start, end - start), near, far))
+            return user;
+        start = end;
     }
     return std::nullopt;
 }

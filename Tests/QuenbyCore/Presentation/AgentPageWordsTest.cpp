@@ -143,4 +143,44 @@ TEST(AgentWebWordsTest, OpenHelpNamesThePageOrAsksForOne)
     EXPECT_EQ(AgentWebWords::more.toString(), u"More for this page"_s);
 }
 
+// The web engine names a failure by its code; the preview says what happened in words, and for
+// a page of an agent's port that nothing answered on that port there.
+TEST(AgentWebWordsTest, ALoadFailureIsSaidInWordsAndNeverAsTheEnginesCode)
+{
+    const struct
+    {
+        const char *name;
+        QString domain;
+        int code;
+        QString text;
+        std::optional<int> port;
+        QString words;
+    } cases[] = {
+        { "a server in the agent's shell the platform does not reach", u"ConnectionErrorDomain"_s, -324,
+            u"net::ERR_EMPTY_RESPONSE"_s, 8766, u"Nothing answered on localhost:8766 in this agent’s machine."_s },
+        { "its connection refused", u"ConnectionErrorDomain"_s, -102, u"net::ERR_CONNECTION_REFUSED"_s, 3000,
+            u"Nothing answered on localhost:3000 in this agent’s machine."_s },
+        { "an outside page that sent nothing", u"ConnectionErrorDomain"_s, -324, u"net::ERR_EMPTY_RESPONSE"_s,
+            std::nullopt, u"The server sent nothing back."_s },
+        { "an outside name that does not resolve", u"DnsErrorDomain"_s, -105, u"net::ERR_NAME_NOT_RESOLVED"_s,
+            std::nullopt, u"A server with that name could not be found."_s },
+        { "an agent page's name failure is no port's", u"DnsErrorDomain"_s, -105, u"net::ERR_NAME_NOT_RESOLVED"_s,
+            3000, u"A server with that name could not be found."_s },
+        { "a certificate", u"CertificateErrorDomain"_s, -202, u"net::ERR_CERT_AUTHORITY_INVALID"_s, std::nullopt,
+            u"The certificate for this server is invalid."_s },
+        { "a code of no row", u"InternalErrorDomain"_s, -9999, u"net::ERR_SOMETHING_NEW"_s, std::nullopt,
+            u"The page could not be loaded."_s },
+        { "a status", u"HttpStatusCodeDomain"_s, 502, u"HTTP 502"_s, std::nullopt,
+            u"The server answered with status 502."_s },
+        { "another engine's sentence", u"QNetworkReply"_s, 3, u"Host not found"_s, std::nullopt, u"Host not found"_s },
+        { "another engine's bare code", u"QNetworkReply"_s, 3, u"ERR_HOST"_s, std::nullopt,
+            u"The page could not be loaded."_s },
+        { "nothing said", u"QNetworkReply"_s, 3, u" "_s, std::nullopt, u"The page could not be loaded."_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AgentWebWords::loadFailure(c.domain, c.code, c.text, c.port), c.words);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/AgentEndpoints.h"
 #include "Ports/AgentPortForwarder.h"
 #include "Ports/LookUpBudget.h"
+#include "Presentation/AgentWebWords.h"
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWebs.h"
 #include "Shell/AgentWeb/PreviewPage.h"
@@ -698,7 +699,7 @@ void AgentWeb::failed(QString domain, int code, QString text)
 {
     if (isQuietFailure(domain, code))
         return;
-    const QString words = notLoaded(text);
+    const QString words = notLoaded(AgentWebWords::loadFailure(domain, code, text, m_shownPort));
     if (!m_shownPort) {
         setProblem(words);
         return;

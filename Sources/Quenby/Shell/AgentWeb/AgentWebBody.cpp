@@ -313,7 +313,9 @@ AgentWebBody::Area AgentWebBody::area() const
         return m_props.sample ? Area::message : Area::empty;
     if (m_followed && m_followed->opened())
         return Area::page;
-    if (!m_followed || !m_followed->listed() || !m_followed->ports().isEmpty())
+    // Where no page can show (the engine's sandbox refuses), that is said first: asking the
+    // agent for a server or offering its ports would lead nowhere.
+    if (!m_followed || !m_followed->listed() || !m_followed->ports().isEmpty() || m_followed->pagesRefused())
         return Area::message;
     return Area::empty;
 }
@@ -503,9 +505,9 @@ void AgentWebBody::refreshArea()
 
     const bool message = shown == Area::message || (shown == Area::page && !m_host);
     if (message) {
-        const bool hint = m_props.live && shown == Area::message;
-        // An engine that may not run says why, instead of the still page's sentence.
+        // An engine that may not run says why, instead of the still page's sentence or the hint.
         const std::optional<QString> refused = m_props.live && model ? model->pagesRefused() : std::nullopt;
+        const bool hint = m_props.live && shown == Area::message && !refused;
         m_message->setText(hint ? BrowserAddress::hint() : refused.value_or(stillSentence()));
     }
     m_message->setVisible(message);

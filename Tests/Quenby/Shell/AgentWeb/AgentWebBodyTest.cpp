@@ -433,6 +433,32 @@ TEST_F(AgentWebBodyTest, AnEngineItsSandboxRefusesSaysWhyAndWhatToDo)
     expectAnOpenedPageSays({ .pagesRefused = PreviewEngine::rootRefusal.toString() }, PreviewEngine::rootRefusal.toString());
 }
 
+// Run as root, no page can show: before anything is opened the preview says why, in place of
+// asking the agent for a server or the hint over its ports.
+TEST_F(AgentWebBodyTest, WhereNoPageCanShowTheRefusalComesBeforeTheEmptyStateAndTheHint)
+{
+    for (const bool ports : { false, true }) {
+        SCOPED_TRACE(ports ? "ports listed" : "no ports");
+        if (ports)
+            listen({ { 3000, u"node"_s } });
+        else
+            listen({});
+        AgentWebs refusing({ .pagesRefused = PreviewEngine::rootRefusal.toString() });
+        AgentWeb &preview = *refusing.model(agent, ports ? u"web-ports"_s : u"web-none"_s, *model, std::nullopt);
+        runTask(preview.refresh());
+        ASSERT_TRUE(preview.listed());
+        ASSERT_FALSE(preview.opened());
+        auto *view = new AgentWebBody({ .model = &preview, .live = true });
+        view->setParent(&window);
+        view->show();
+        EXPECT_EQ(view->area(), AgentWebBody::Area::message);
+        EXPECT_TRUE(view->message()->isVisibleTo(view));
+        EXPECT_EQ(view->message()->text(), PreviewEngine::rootRefusal.toString());
+        EXPECT_TRUE(view->empty() == nullptr || !view->empty()->isVisibleTo(view));
+        delete view;
+    }
+}
+
 TEST_F(AgentWebBodyTest, ComingOnScreenAgainShowsTheModelsAddress)
 {
     AgentWeb &preview = web();

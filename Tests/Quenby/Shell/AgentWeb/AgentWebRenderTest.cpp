@@ -2,6 +2,8 @@
 #include "Shell/AgentWeb/AgentWebBody.h"
 #include "Shell/AgentWeb/AgentWebProblem.h"
 #include "Shell/AgentWeb/AgentWebTab.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/AgentWeb/PreviewEngine.h"
 #include "Shell/Kit/PanelCloseKey.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 
@@ -63,6 +65,17 @@ public:
         AgentWeb &asleep = idle(name + u"-asleep"_s, {}, true);
         sheet.add(u"live, asleep"_s, piece(&asleep, true, width));
 
+        AgentWeb &unanswered = idle(name + u"-unanswered"_s, {});
+        AgentWebBody *nothing = piece(&unanswered, true, width);
+        sheet.add(u"live, nothing answers on the agent's port"_s, nothing);
+
+        // Run as root: no page can show, and that comes first.
+        listen({});
+        refusing = std::make_unique<AgentWebs>(AgentWebs::Services { .pagesRefused = PreviewEngine::rootRefusal.toString() });
+        AgentWeb &refusal = *refusing->model(agent, name + u"-refusing"_s, *model, std::nullopt);
+        runTask(refusal.refresh());
+        sheet.add(u"live, pages refused"_s, piece(&refusal, true, width));
+
         // Shown once so each came on screen, then driven to its state.
         sheet.render(Appearance::light, 1);
         refused->setText(u"70000"_s);
@@ -74,13 +87,24 @@ public:
             .text = u"The host example.com could not be found on this network"_s });
         ASSERT_TRUE(noted.note().has_value());
         ASSERT_TRUE(failing.problem().has_value());
+        nothing->submit(u"8766"_s);
+        ASSERT_TRUE(test::spinFor([&] { return unanswered.page() != nullptr && !unanswered.forwards().isEmpty(); }));
+        pages.last()->failLoad({ .domain = u"ConnectionErrorDomain"_s, .code = -324, .text = u"net::ERR_EMPTY_RESPONSE"_s });
+        sleeps.advance(AgentWeb::failureGrace);
+        ASSERT_TRUE(test::spinFor([&] { return unanswered.problem().has_value(); }));
+        EXPECT_FALSE(unanswered.problem()->words.contains(u"ERR_"_s));
 
         const QImage image = sheet.renderAll();
         ASSERT_FALSE(image.isNull());
         // The failed page's sentence lies on the surface colour over the page.
         const QRect covered = test::frameIn(sheet.page(), *problem->problem());
         EXPECT_TRUE(test::sameColor(image.pixelColor(covered.bottomRight() - QPoint(4, 4)), WorkspaceTheme::surface()));
+        EXPECT_TRUE(test::showsText(sheet.page(), PreviewEngine::rootRefusal.toString()));
+        EXPECT_TRUE(test::showsText(sheet.page(), u"This page didn’t load: Nothing answered on localhost:8766 in this agent’s machine."_s));
     }
+
+    // Previews whose engine may not run, for the picture of what they say.
+    std::unique_ptr<AgentWebs> refusing;
 };
 
 TEST_F(AgentWebRenderTest, BodiesNarrow)

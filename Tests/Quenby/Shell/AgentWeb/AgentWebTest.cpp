@@ -816,13 +816,17 @@ TEST_F(AgentWebTest, LoadFailures)
         const char *name;
         bool agentPage;
         PreviewPage::LoadError error;
-        bool shown;
+        std::optional<QString> words;
     } cases[] = {
-        { "an outside page", false, { u"QNetworkReply"_s, 3, u"Host not found"_s }, true },
-        { "a cancelled load", false, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, false },
-        { "a load the policy stopped", false, { u"WKErrorDomain"_s, 102, u"Frame load interrupted"_s }, false },
-        { "an agent page", true, { u"ConnectionErrorDomain"_s, -102, u"Connection refused"_s }, true },
-        { "an agent page's cancelled load", true, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, false },
+        { "an outside page", false, { u"QNetworkReply"_s, 3, u"Host not found"_s }, u"Host not found"_s },
+        { "a cancelled load", false, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, std::nullopt },
+        { "a load the policy stopped", false, { u"WKErrorDomain"_s, 102, u"Frame load interrupted"_s }, std::nullopt },
+        { "an outside page the engine failed", false, { u"ConnectionErrorDomain"_s, -324, u"net::ERR_EMPTY_RESPONSE"_s },
+            u"The server sent nothing back."_s },
+        // A server the person started in the agent's shell that the platform does not reach.
+        { "an agent page", true, { u"ConnectionErrorDomain"_s, -324, u"net::ERR_EMPTY_RESPONSE"_s },
+            u"Nothing answered on localhost:%1 in this agent’s machine."_s },
+        { "an agent page's cancelled load", true, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, std::nullopt },
     };
     const int port = freePort();
     for (const auto &c : cases) {
@@ -834,15 +838,16 @@ TEST_F(AgentWebTest, LoadFailures)
             runTask(web.go(BrowserAddress::parse(u"https://example.com/"_s)));
         }
         page->failLoad(c.error);
-        const std::optional<AgentWeb::Problem> expected = c.shown
-            ? std::optional(AgentWeb::Problem { u"This page didn’t load: "_s + c.error.text, true })
+        const std::optional<AgentWeb::Problem> expected = c.words
+            ? std::optional(AgentWeb::Problem {
+                u"This page didn’t load: "_s + (c.words->contains(u"%1"_s) ? c.words->arg(port) : *c.words), true })
             : std::nullopt;
         if (c.agentPage) {
             // An agent page waits a moment for the forwarder to explain the failure.
             QCoreApplication::processEvents();
             EXPECT_EQ(web.problem(), std::nullopt);
             sleeps.advance(AgentWeb::failureGrace);
-            if (c.shown) {
+            if (c.words) {
                 EXPECT_TRUE(spinFor([&] { return web.problem().has_value(); }));
             }
         }

@@ -44,6 +44,7 @@
 #include <linux/spinlock.h>
 #include <linux/string.h>
 #include <linux/uaccess.h>
+#include <linux/user_namespace.h>
 #include <linux/wait.h>
 
 #include "compat.h"
@@ -72,8 +73,8 @@ struct notify_state {
 	u32 given_way;
 	u32 dropped;
 	/*
-	 * Who made the waiting reports; a slot with none waiting is free, and one more slot than
-	 * reports may wait keeps one free for a newcomer.
+	 * Who made the waiting reports, as fairness_uid() names them; a slot with none waiting is
+	 * free, and one more slot than reports may wait keeps one free for a newcomer.
 	 */
 	struct notify_user {
 		kuid_t uid;
@@ -519,6 +520,23 @@ static int replay(struct notify_state *st, u8 op, u8 flags, u32 cookie, char *pa
 /* Renames between two names of one file */
 
 /*
+ * Whom a rename counts against: the uid that made the outermost user namespace the renamer
+ * runs in, or its own fsuid outside any. A user given a range of subordinate uids is one user
+ * however many of them rename (each uid its own would crowd the person's reports out by
+ * sheer number), and a namespace nested in that one is still its maker's. The namespace is
+ * the task's own, held by its credentials; owner and parent never change.
+ */
+static kuid_t fairness_uid(void)
+{
+	const struct user_namespace *ns = current_user_ns();
+	kuid_t uid = current_fsuid();
+
+	for (; ns && ns != &init_user_ns; ns = ns->parent)
+		uid = ns->owner;
+	return uid;
+}
+
+/*
  * The slot of uid in st->users, taken when it has none; under queue_lock. There is always one:
  * at most NOTIFY_QUEUE_MAX reports wait, each holding one slot.
  */
@@ -585,7 +603,7 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 	new_len = new->d_name.len;
 	if (old_len == new_len && memcmp(old->d_name.name, new->d_name.name, old_len) == 0)
 		return 0;
-	uid = current_fsuid();
+	uid = fairness_uid();
 
 	rcu_read_lock();
 	list_for_each_entry_rcu(st, &watchers, link) {

@@ -1757,6 +1757,129 @@ static int flooded_queue(void)
 	return PASS;
 }
 
+/*
+ * A user with a range of subordinate uids: a user namespace that uid NOBODY made, with 64 uids
+ * of its own. Each of them filling the queue in turn must not keep the person's report out:
+ * they are one user, the namespace's owner, and give way as one user's flood does.
+ */
+#define NS_UIDS 64
+#define NS_FIRST_KUID 200000
+
+/* A few case-only renames by one uid of the namespace, in dir. */
+static int ns_uid_renames(const char *dir, int uid)
+{
+	char a[32], b[32];
+	int k;
+
+	for (k = 0; k < 4; k++) {
+		snprintf(a, sizeof(a), "u%dr%d", uid, k);
+		snprintf(b, sizeof(b), "U%dR%d", uid, k);
+		if (two_names(dir, a, b) != 0)
+			return 1;
+	}
+	return 0;
+}
+
+/* One write, as the kernel takes a uid or gid map. */
+static int write_map(pid_t pid, const char *which, const char *map)
+{
+	char path[64];
+	int fd, ok;
+
+	snprintf(path, sizeof(path), "/proc/%d/%s", (int)pid, which);
+	fd = open(path, O_WRONLY);
+	if (fd < 0)
+		return -1;
+	ok = write(fd, map, strlen(map)) == (ssize_t)strlen(map);
+	close(fd);
+	return ok ? 0 : -1;
+}
+
+/*
+ * The namespace's maker: uid NOBODY makes it, says so on up, waits for its maps on down, then
+ * runs each of its uids' renames, one after another. 77 when it may not make one.
+ */
+static int ns_maker(int up, int down)
+{
+	char c = 0;
+	int i;
+
+	if (setgroups(0, NULL) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+		return 100;
+	if (unshare(CLONE_NEWUSER) != 0)
+		return 77;
+	if (write(up, "u", 1) != 1 || read(down, &c, 1) != 1)
+		return 101;
+	for (i = 0; i < NS_UIDS; i++) {
+		pid_t pid = fork();
+
+		if (pid == 0) {
+			if (setresgid(0, 0, 0) != 0 || setresuid(i, i, i) != 0)
+				_exit(102);
+			_exit(ns_uid_renames("/share/nsflood", i));
+		}
+		if (child_exit(pid) != 0)
+			return 103;
+	}
+	return 0;
+}
+
+static int namespace_flood(void)
+{
+	struct read_record rec;
+	char map[64], c;
+	int fd, up[2], down[2], exit_code, mine = 0, theirs = 0;
+	pid_t pid;
+	long r;
+
+	mkdir("/share/nsflood", 0777);
+	chmod("/share/nsflood", 0777);
+	mkdir("/share/nsfair", 0755);
+	fd = attached("/share", FLAG_RENAMES);
+	EXPECT(fd >= 0, "attach refused");
+	fcntl(fd, F_SETFL, O_NONBLOCK);
+	EXPECT(pipe(up) == 0 && pipe(down) == 0, "pipe: %s", strerror(errno));
+	pid = fork();
+	EXPECT(pid >= 0, "fork: %s", strerror(errno));
+	if (pid == 0) {
+		close(up[0]);
+		close(down[1]);
+		_exit(ns_maker(up[1], down[0]));
+	}
+	close(up[1]);
+	close(down[0]);
+	if (read(up[0], &c, 1) != 1) {
+		exit_code = child_exit(pid);
+		close(up[0]);
+		close(down[1]);
+		close(fd);
+		if (exit_code == 77)
+			return skipf("uid %d may not make a user namespace", NOBODY);
+		return failf("the namespace's maker ended with %d", exit_code);
+	}
+	snprintf(map, sizeof(map), "0 %d %d\n", NS_FIRST_KUID, NS_UIDS);
+	EXPECT(write_map(pid, "uid_map", map) == 0 && write_map(pid, "gid_map", map) == 0,
+	       "the namespace's maps: %s", strerror(errno));
+	EXPECT(write(down[1], "m", 1) == 1, "pipe: %s", strerror(errno));
+	exit_code = child_exit(pid);
+	close(up[0]);
+	close(down[1]);
+	EXPECT(exit_code == 0, "the namespace's renames ended with %d", exit_code);
+
+	EXPECT(two_names("/share/nsfair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
+	while ((r = take(fd, RECORD_MAX, &rec)) > 0) {
+		if (strcmp(rec.path1, "nsfair/mine") == 0 && strcmp(rec.path2, "nsfair/MINE") == 0)
+			mine++;
+		else
+			theirs++;
+	}
+	close(fd);
+	EXPECT(r == -EAGAIN, "read answered %ld", r);
+	EXPECT(mine == 1, "%d of uid 0's reports beside %d of the %d uids of uid %d's namespace", mine,
+	       theirs, NS_UIDS, NOBODY);
+	return PASS;
+}
+
 static int kernel_log(void)
 {
 	const char *bad[] = { "BUG:", "BUG ", "WARNING:", "Oops", "Redzone" };
@@ -1803,6 +1926,7 @@ static const struct test_case cases[] = {
 	{ "replay racing a rename", replay_rename_race },
 	{ "other users' renames", others_renames },
 	{ "one user's flood leaves room for another", flooded_queue },
+	{ "a user namespace's uids flood as their owner", namespace_flood },
 	{ "kernel log", kernel_log },
 };
 

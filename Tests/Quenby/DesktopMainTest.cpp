@@ -145,24 +145,36 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
     }
 }
 
-// Another copy already running takes sign-in callbacks and brings itself forward for a second
-// launch; a self-check started beside it runs on its own and says how its own run went.
-TEST(DesktopMainTest, TheWindowCheckBesideARunningCopyRunsItselfAndNeverHandsOff)
+// Another copy already running, as a second launch finds it: it takes sign-in callbacks and
+// counts the times it is asked to come forward, answering from the test's thread.
+class DesktopMainBesideARunningCopyTest : public testing::Test
 {
-    PrivateHome home;
-    ASSERT_TRUE(home.made());
-    const QDir &folders = home.folders;
-    // The running copy, as a second launch finds it.
-    CallbackRelay running(folders.filePath(u"runtime/larkwell-signin"_s));
-    ASSERT_TRUE(running.listen());
-    int askedToShow = 0;
-    QObject::connect(&running, &CallbackRelay::showRequested, &running, [&askedToShow] { ++askedToShow; });
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.made());
+        ASSERT_TRUE(running.listen());
+        QObject::connect(&running, &CallbackRelay::showRequested, &running, [this] { ++askedToShow; });
+    }
 
-    const QString report = folders.filePath(u"window.json"_s);
-    LarkwellRun check({ u"--check-window"_s, report }, home.environment());
-    // The running copy answers from this thread while the check works.
-    spinFor([&check] { return check.ended(); });
-    const LarkwellRun::Outcome outcome = check.outcome();
+    // A run of the executable to its end, the running copy answering meanwhile.
+    LarkwellRun::Outcome run(const QStringList &arguments)
+    {
+        LarkwellRun check(arguments, home.environment());
+        spinFor([&check] { return check.ended(); });
+        return check.outcome();
+    }
+
+    PrivateHome home;
+    CallbackRelay running { home.folders.filePath(u"runtime/larkwell-signin"_s) };
+    int askedToShow = 0;
+    const QString report = home.folders.filePath(u"window.json"_s);
+};
+
+// A self-check started beside the running copy runs on its own and says how its own run went.
+TEST_F(DesktopMainBesideARunningCopyTest, TheWindowCheckRunsItselfAndNeverHandsOff)
+{
+    const LarkwellRun::Outcome outcome = run({ u"--check-window"_s, report });
     ASSERT_TRUE(outcome.exited) << outcome.story();
 
     EXPECT_EQ(askedToShow, 0);
@@ -176,17 +188,8 @@ TEST(DesktopMainTest, TheWindowCheckBesideARunningCopyRunsItselfAndNeverHandsOff
 
 // The window check's flag in any other form than its own checks nothing: beside a running copy
 // it neither hands off nor ends with 0, but says how the check is given and ends with 2.
-TEST(DesktopMainTest, TheWindowCheckInAnotherFormBesideARunningCopyIsAUsageError)
+TEST_F(DesktopMainBesideARunningCopyTest, TheWindowCheckInAnotherFormIsAUsageError)
 {
-    PrivateHome home;
-    ASSERT_TRUE(home.made());
-    const QDir &folders = home.folders;
-    CallbackRelay running(folders.filePath(u"runtime/larkwell-signin"_s));
-    ASSERT_TRUE(running.listen());
-    int askedToShow = 0;
-    QObject::connect(&running, &CallbackRelay::showRequested, &running, [&askedToShow] { ++askedToShow; });
-
-    const QString report = folders.filePath(u"window.json"_s);
     const QList<QStringList> forms {
         { u"--check-window"_s },
         { u"--check-window"_s, report, u"x"_s },
@@ -194,9 +197,7 @@ TEST(DesktopMainTest, TheWindowCheckInAnotherFormBesideARunningCopyIsAUsageError
     };
     for (const QStringList &form : forms) {
         SCOPED_TRACE(form.join(u' ').toStdString());
-        LarkwellRun check(form, home.environment());
-        spinFor([&check] { return check.ended(); });
-        const LarkwellRun::Outcome outcome = check.outcome();
+        const LarkwellRun::Outcome outcome = run(form);
         ASSERT_TRUE(outcome.exited) << outcome.story();
         EXPECT_EQ(outcome.exit, 2) << outcome.story();
         EXPECT_TRUE(outcome.err.startsWith(u"--check-window is used as: larkwell --check-window FILE."_s))

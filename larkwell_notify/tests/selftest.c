@@ -1719,6 +1719,23 @@ static int others_renames(void)
 }
 
 /*
+ * A folder anyone may flood with renames and one of uid 0's own under the share, and a
+ * reader attached to the whole share that does not wait; its descriptor, or -1.
+ */
+static int flood_share(const char *flood, const char *fair)
+{
+	int fd;
+
+	mkdir(flood, 0777);
+	chmod(flood, 0777);
+	mkdir(fair, 0755);
+	fd = attached("/share", FLAG_RENAMES);
+	if (fd >= 0)
+		fcntl(fd, F_SETFL, O_NONBLOCK);
+	return fd;
+}
+
+/*
  * One user filling the queue under the root leaves room for another user's report: the
  * flood's oldest report gives way to it, and the rest of the flood waits as it came.
  */
@@ -1729,12 +1746,8 @@ static int flooded_queue(void)
 	int fd, exit_code, k, mine = 0, theirs = 0, in_order = 1;
 	long r;
 
-	mkdir("/share/flood", 0777);
-	chmod("/share/flood", 0777);
-	mkdir("/share/fair", 0755);
-	fd = attached("/share", FLAG_RENAMES);
+	fd = flood_share("/share/flood", "/share/fair");
 	EXPECT(fd >= 0, "attach refused");
-	fcntl(fd, F_SETFL, O_NONBLOCK);
 	exit_code = child_exit(as_nobody(many_renames, (void *)"/share/flood"));
 	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
 	EXPECT(two_names("/share/fair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
@@ -1832,12 +1845,8 @@ static int namespace_flood(void)
 	pid_t pid;
 	long r;
 
-	mkdir("/share/nsflood", 0777);
-	chmod("/share/nsflood", 0777);
-	mkdir("/share/nsfair", 0755);
-	fd = attached("/share", FLAG_RENAMES);
+	fd = flood_share("/share/nsflood", "/share/nsfair");
 	EXPECT(fd >= 0, "attach refused");
-	fcntl(fd, F_SETFL, O_NONBLOCK);
 	EXPECT(pipe(up) == 0 && pipe(down) == 0, "pipe: %s", strerror(errno));
 	pid = fork();
 	EXPECT(pid >= 0, "fork: %s", strerror(errno));

@@ -400,11 +400,12 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
 {
     const QString sentenceEnd = u", which isn\u2019t one of the server\u2019s own settings and may change how it is "
                                 u"installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
-    const struct
+    struct FixedName
     {
         const char *name;
         bool refused;
-    } cases[] = {
+    };
+    const FixedName cases[] = {
         // Names the readers own.
         { "NODE_OPTIONS", true },
         { "LD_PRELOAD", true },
@@ -493,11 +494,7 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
     }
 
     // A server's name lends its words to its settings, never a name a reader owns.
-    const struct
-    {
-        const char *name;
-        bool refused;
-    } named[] = {
+    const FixedName named[] = {
         { "NODE_OPTIONS", true },
         { "OPENSSL_CONF", true },
         { "GCONV_PATH", true },

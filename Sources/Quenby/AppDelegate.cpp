@@ -208,6 +208,17 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
                                    [tunnels = QPointer<PreviewTunnels>(tunnels)](const QString &host) {
                                        if (tunnels)
                                            tunnels->personAsked(host);
+                                   },
+                               .pageAsked =
+                                   [tunnels = QPointer<PreviewTunnels>(tunnels)](
+                                       const QString &preview, const QString &host) {
+                                       if (tunnels)
+                                           tunnels->pageAsked(preview, host);
+                                   },
+                               .previewGone =
+                                   [tunnels = QPointer<PreviewTunnels>(tunnels)](const QString &preview) {
+                                       if (tunnels)
+                                           tunnels->previewGone(preview);
                                    } },
         this);
     // Every page reads this computer from the shared model, so the live one is in place

@@ -89,6 +89,29 @@ void PreviewTunnels::dropLookUp(Tunnel &tunnel)
     tunnel.deadline.reset();
 }
 
+void PreviewTunnels::pageAsked(const QString &preview, const QString &name)
+{
+    if (!m_lookUps || name.isEmpty())
+        return;
+    const QString key = name.toLower();
+    if (m_askedBy.value(key) == preview)
+        return;
+    if (!m_askedBy.contains(key))
+        m_askedOrder.append(key);
+    m_askedBy.insert(key, preview);
+    while (m_askedOrder.size() > namesAttributed)
+        m_askedBy.remove(m_askedOrder.takeFirst());
+    if (!m_shares.contains(preview)) {
+        m_shares.insert(preview,
+            std::make_shared<LookUpBudget>(previewLookUpsRunning, previewLookUpsWaiting, m_services.resolve));
+    }
+}
+
+void PreviewTunnels::previewGone(const QString &preview)
+{
+    m_shares.remove(preview);
+}
+
 void PreviewTunnels::personAsked(const QString &name)
 {
     m_personNames.removeAll(name);
@@ -256,7 +279,9 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
     });
     if (m_lookUps) {
         const bool person = m_personNames.contains(host, Qt::CaseInsensitive);
-        watcher->setFuture(m_lookUps->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
+        // Within the share of the preview whose page asked for the name, else the common one.
+        const std::shared_ptr<LookUpBudget> share = m_shares.value(m_askedBy.value(host.toLower()), m_lookUps);
+        watcher->setFuture(share->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
     } else {
         watcher->setFuture(m_services.lookUp(host));
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -103,6 +104,18 @@ public:
     void personAsked(const QString &name);
     static constexpr int personNamesKept = 8;
 
+    // The page of the preview `preview` asked for `name` (the previews' policy hears every
+    // request before the engine connects): a tunnel to it is looked up within that preview's
+    // own share, so that a page holding its share with names that never answer delays no
+    // other preview's. A name no preview asked for uses the tunnels' common share. The
+    // latest `namesAttributed` names are kept.
+    void pageAsked(const QString &preview, const QString &name);
+    // The preview closed: its share goes, and names still in its line end unanswered.
+    void previewGone(const QString &preview);
+    static constexpr int previewLookUpsRunning = 4;
+    static constexpr int previewLookUpsWaiting = 64;
+    static constexpr int namesAttributed = 1024;
+
     // Tunnels open now (waiting for their request, connecting, or relaying).
     [[nodiscard]] int tunnels() const;
     // Connections that have not sent their whole request yet.
@@ -124,6 +137,10 @@ private:
     Services m_services;
     std::shared_ptr<LookUpBudget> m_lookUps;
     QStringList m_personNames;
+    // Each preview's share, and the preview each recent name was asked by (the oldest first).
+    QHash<QString, std::shared_ptr<LookUpBudget>> m_shares;
+    QHash<QString, QString> m_askedBy;
+    QStringList m_askedOrder;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
 };

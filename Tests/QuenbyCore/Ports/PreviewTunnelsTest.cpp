@@ -519,4 +519,53 @@ TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFir
     EXPECT_TRUE(server->asked.contains(u"later.test"_s));
 }
 
+// One preview's page asks for names its name server never answers; another preview's name,
+// and a name no preview asked for, stand all the same. Once the first preview closes, its names
+// still in line end refused.
+TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
+{
+    const auto server = std::make_shared<SlowNameServer>();
+    struct Released
+    {
+        std::shared_ptr<SlowNameServer> server;
+        ~Released() { server->release(); }
+    } released { server };
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    PreviewTunnels tunnels({ .resolve = SlowNameServer::resolver(server),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUser = [](const QTcpSocket &) { return true; } });
+    ASSERT_TRUE(tunnels.listen());
+    const auto ask = [&](const QByteArray &name) {
+        auto client = std::make_unique<TunnelClient>();
+        const int before = tunnels.tunnels();
+        EXPECT_TRUE(client->open(tunnels.port()));
+        client->send(QByteArray(greeting, 3) + TunnelClient::named(name, target.serverPort()));
+        EXPECT_TRUE(spinFor([&] { return tunnels.tunnels() > before && tunnels.handshaking() == 0; }));
+        return client;
+    };
+
+    std::vector<std::unique_ptr<TunnelClient>> held;
+    for (int i = 0; i < PreviewTunnels::lookUpsRunning + 2; ++i) {
+        const QByteArray name = "held-" + QByteArray::number(i) + ".test";
+        tunnels.pageAsked(u"first"_s, QString::fromLatin1(name));
+        held.push_back(ask(name));
+    }
+    ASSERT_TRUE(spinFor([&] { return server->holdingNow() == PreviewTunnels::previewLookUpsRunning; }));
+
+    tunnels.pageAsked(u"second"_s, u"free.test"_s);
+    const std::unique_ptr<TunnelClient> second = ask("free.test");
+    ASSERT_TRUE(second->take(12));
+    EXPECT_EQ(second->received.at(3), '\x00');
+    const std::unique_ptr<TunnelClient> nobodys = ask("unasked.test");
+    ASSERT_TRUE(nobodys->take(12));
+    EXPECT_EQ(nobodys->received.at(3), '\x00');
+    EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning);
+
+    tunnels.previewGone(u"first"_s);
+    const std::unique_ptr<TunnelClient> &waiting = held.back();
+    ASSERT_TRUE(waiting->take(12));
+    EXPECT_EQ(waiting->received.at(3), char(TunnelHandshake::unreachable));
+}
+
 } // namespace

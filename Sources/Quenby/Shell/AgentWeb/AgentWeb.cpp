@@ -490,6 +490,7 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
 {
     if (url.isEmpty())
         return false;
+    m_registry.pageAsked(m_card, url.host());
     const std::optional<QUrl> current = m_page ? m_page->url() : std::nullopt;
     const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(current, m_forwards);
     m_unanswered.clear();
@@ -529,6 +530,8 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
 
 bool AgentWeb::fetches(const QUrl &url, const QUrl &page)
 {
+    // The tunnels look this page's names up within this preview's share.
+    m_registry.pageAsked(m_card, url.host());
     m_unanswered.clear();
     const bool allowed = fetchAllowed(url, page);
     if (m_unanswered.isEmpty())

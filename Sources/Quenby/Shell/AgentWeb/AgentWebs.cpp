@@ -54,6 +54,8 @@ void AgentWebs::closePage(const QString &agent, const QString &key)
     const QUuid card = *page;
     m_pages.erase(page);
     m_addresses.remove(card);
+    if (m_services.previewGone)
+        m_services.previewGone(card.toString(QUuid::WithoutBraces));
     const QPointer<AgentWeb> model = m_cards.take(card);
     if (!model)
         return;
@@ -115,6 +117,12 @@ std::unique_ptr<LookUpBudget> AgentWebs::lookUps() const
 {
     return std::make_unique<LookUpBudget>(
         AgentWeb::namesRunning, AgentWeb::namesOutstanding - AgentWeb::namesRunning, m_services.resolve);
+}
+
+void AgentWebs::pageAsked(const QUuid &card, const QString &host) const
+{
+    if (m_services.pageAsked && !host.isEmpty())
+        m_services.pageAsked(card.toString(QUuid::WithoutBraces), host);
 }
 
 void AgentWebs::personAsked(const QString &host) const

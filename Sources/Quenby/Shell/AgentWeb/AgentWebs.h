@@ -56,6 +56,11 @@ public:
         // Hears the host of each outside address the person goes to in a preview, for the
         // tunnels to look it up before the names pages asked for; may be empty.
         std::function<void(const QString &host)> personAsked;
+        // Hears the host of every request a preview's page makes, with the preview's card, and
+        // each preview that closed: the tunnels look a page's names up within its preview's
+        // own share. Either may be empty.
+        std::function<void(const QString &preview, const QString &host)> pageAsked;
+        std::function<void(const QString &preview)> previewGone;
     };
 
     explicit AgentWebs(QObject *parent = nullptr);
@@ -96,6 +101,8 @@ public:
     [[nodiscard]] std::unique_ptr<LookUpBudget> lookUps() const;
     // The person went to an address of `host` in a preview.
     void personAsked(const QString &host) const;
+    // The page of the preview at `card` asked for an address of `host`.
+    void pageAsked(const QUuid &card, const QString &host) const;
 
 private:
     static QString pageKey(const QString &agent, const QString &key);

@@ -810,6 +810,35 @@ TEST_F(AgentWebTest, ARefusalOfTheShownPortBecomesItsProblemAndAStaleOneOnlyReac
     EXPECT_EQ(web.problem(), std::nullopt);
 }
 
+// The tunnels look each page's names up within its own preview's share: every name a page
+// asks for is told with its preview, and a preview that closes is told too.
+TEST_F(AgentWebTest, TheTunnelsHearWhichPreviewAskedForEachName)
+{
+    QList<std::pair<QString, QString>> asked;
+    QStringList gone;
+    QStringList person;
+    make();
+    AgentWebs::Services services = webServices();
+    services.pageAsked = [&](const QString &preview, const QString &host) { asked.append({ preview, host }); };
+    services.previewGone = [&](const QString &preview) { gone.append(preview); };
+    services.personAsked = [&](const QString &host) { person.append(host); };
+    AgentWebs registry(services);
+    AgentWeb &web = *registry.model(agent, u"web-1"_s, *model, std::nullopt);
+    const QString card = web.card().toString(QUuid::WithoutBraces);
+    runTask(web.go(previewWeb(u"https://typed.test/"_s)));
+    EXPECT_EQ(person, QStringList { u"typed.test"_s });
+    page->finish();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), std::make_pair(card, u"typed.test"_s));
+    asked.clear();
+
+    EXPECT_TRUE(page->request(QUrl(u"https://cdn.test/app.js"_s), QUrl(u"https://typed.test/"_s)));
+    EXPECT_TRUE(page->navigate(QUrl(u"https://next.test/"_s)));
+    EXPECT_EQ(asked, (QList<std::pair<QString, QString>> { { card, u"cdn.test"_s }, { card, u"next.test"_s } }));
+    registry.closePage(agent, u"web-1"_s);
+    EXPECT_EQ(gone, QStringList { card });
+}
+
 TEST_F(AgentWebTest, LoadFailures)
 {
     const struct {

@@ -47,6 +47,8 @@ using Parsed = std::variant<PresyncCLICommand, CloudCLIUsageError>;
 [[nodiscard]] QString said(const PlatformAgent &agent, const std::optional<PresyncToggle> &toggle);
 // Printed when the platform keeps no copy for the agent, for the agent's name.
 [[nodiscard]] QString cannotKeep(const QString &name);
+// The same, printed for turning it off: there is no copy to stop keeping.
+[[nodiscard]] QString cannotKeepOff(const QString &name);
 // Printed after turning presync off, for the agent's name.
 [[nodiscard]] QString saidOff(const QString &name);
 

@@ -386,6 +386,18 @@ QList<ToolCase> toolCases()
                 "00000000000e\",\"readOnly\":true},\"target\":\"local\"},\"profile\":\"builder\"}"_s,
                 u"POST /v1/platform/agents/agt-000000000001/start {}"_s, u"GET /v1/platform/devices"_s },
             .daemonOps = { u"status"_s, u"folderList"_s } },
+        { .name = "run of a profile the account doesn't hold names it and where ids are seen",
+            .words = { u"run"_s, u"nosuchprofile"_s },
+            .setUp =
+                [](CommandLineWorld &world) {
+                    world.signIn();
+                    world.platform.area<FakeAgentsArea>().setProfileKnown(
+                        [](const QString &id) { return id == u"builder"_s; });
+                },
+            .err = u"There's no profile called nosuchprofile in your account. Name one by its id, as the PROFILE "
+                   "column of `larkwell ls` shows it.\n"_s,
+            .exit = 12,
+            .requests = { toolSignInRequest, u"POST /v1/platform/agents {\"profile\":\"nosuchprofile\"}"_s } },
         { .name = "an agent made but not started is named with the reason",
             .words = { u"run"_s, u"builder"_s, u"--name"_s, u"ada"_s },
             .setUp =
@@ -544,7 +556,7 @@ QList<ToolCase> toolCases()
             .requests = { toolSignInRequest, u"GET /v1/platform/moves"_s } },
 
         // ---- attach -------------------------------------------------------------------------
-        { .name = "attach to an agent nobody has is the bridge's usage error",
+        { .name = "attach to an agent nobody has answers 14, as move and presync do",
             .words = { u"attach"_s, u"nobody"_s },
             .setUp =
                 [](CommandLineWorld &world) {
@@ -552,7 +564,7 @@ QList<ToolCase> toolCases()
                     toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
                 },
             .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
-            .exit = 2,
+            .exit = 14,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s } },
 
         // ---- presync ------------------------------------------------------------------------
@@ -600,7 +612,7 @@ QList<ToolCase> toolCases()
                     world.signIn();
                     toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
                 },
-            .err = u"This server can't keep a copy of scout ready.\n"_s,
+            .err = u"This server can't keep a copy of scout ready, so there's none to stop keeping.\n"_s,
             .exit = 12,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s, u"GET /v1/platform/devices"_s,
                 u"GET /v1/platform/moves"_s, u"GET /v1/platform/export"_s } },

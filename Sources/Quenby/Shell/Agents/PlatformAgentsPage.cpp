@@ -1,5 +1,7 @@
 #include "PlatformAgentsPage.h"
 
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
+
 #include "Account/LarkwellAccount.h"
 #include "Agentd/PlatformDevice.h"
 #include "AgentsCells.h"
@@ -534,6 +536,8 @@ std::optional<PlatformAgent> PlatformAgentsPage::chosen() const
 
 void PlatformAgentsPage::refresh()
 {
+    // The title bar's crumb names the tab on show ("Agents / Ended"), not always the first.
+    MarketplaceCrumb::shared().setAgents(AgentsPage::title(m_state.tab));
     refreshHead();
     const bool empty = m_props.model->agents().isEmpty();
     m_emptyPage->setVisible(empty);

@@ -1,4 +1,6 @@
 #include "Shell/Agents/PlatformAgentsPage.h"
+#include "Presentation/ShellCrumb.h"
+#include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 
 #include "AgentWorkspace.h"
 #include "Agentd/PlatformDevice.h"
@@ -257,7 +259,14 @@ TEST(PlatformAgentsPageTest, PillsPlacesBoardsSearchAndSortReachTheLists)
     page.setPlace(AgentsPage::Where::cloud);
     page.setTab(AgentsPage::Tab::ended);
     EXPECT_EQ(world.names(), QStringList { u"Archivist"_s });
+    // The title bar's crumb names the tab on show.
+    EXPECT_EQ(MarketplaceCrumb::shared().agents(), std::optional(u"Ended"_s));
+    EXPECT_EQ(ShellCrumb::words(ShellCrumb::Page::agents, std::nullopt, std::nullopt, std::nullopt,
+                  MarketplaceCrumb::shared().agents())
+                  .parts,
+        (QStringList { u"Agents"_s, u"Ended"_s }));
     page.setTab(AgentsPage::Tab::live);
+    EXPECT_EQ(MarketplaceCrumb::shared().agents(), std::optional(u"Live"_s));
     EXPECT_EQ(page.state().place, AgentsPage::Where::cloud);
     EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Agent 10"_s, u"Orphan"_s }));
 }

@@ -82,6 +82,7 @@ void AppUpdater::start()
     }
     if (const std::optional<UpdateError> failed = m_controller->start()) {
         if (failed->isDriver(UpdateError::noFeedInBuild)) {
+            m_offInBuild = true;
             setStatus(UpdateWords::offInThisBuild.toString());
         } else {
             setHasError(true);

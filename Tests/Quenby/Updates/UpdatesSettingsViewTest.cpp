@@ -293,6 +293,36 @@ TEST_F(UpdatesSettingsViewTest, SwitchesSetTheDriversSettingsAndShowWhatItKeeps)
     EXPECT_TRUE(downloads->isEnabled());
 }
 
+TEST_F(UpdatesSettingsViewTest, ABuildWithoutAFeedShowsBothSwitchesOffAndLocked)
+{
+    startPage();
+    EXPECT_FALSE(updater.offInBuild());
+    EXPECT_TRUE(toggle(u"Check automatically"_s)->isEnabled());
+
+    AppUpdater feedless([](UpdateDriverDelegate &delegate) {
+        auto fake = std::make_unique<FakeUpdateDriver>(delegate);
+        fake->startError = UpdateError { UpdateError::Domain::driver, UpdateError::noFeedInBuild, {} };
+        return fake;
+    });
+    feedless.start();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(feedless.offInBuild());
+    // The driver keeps its stored settings (checks on); the page shows what the build does.
+    ASSERT_TRUE(feedless.automaticChecks());
+    UpdatesSettingsView page(feedless, UpdatesSettingsView::Services { opener, QTimeZone::utc(), historyAddress });
+    layOut(page, 640);
+    for (const QString &title : { u"Check automatically"_s, u"Download in background"_s }) {
+        SCOPED_TRACE(title.toStdString());
+        KitToggle *shownToggle = byIdentifier<KitToggle>(page, u"setting-"_s + title);
+        ASSERT_NE(shownToggle, nullptr);
+        EXPECT_FALSE(shownToggle->isChecked());
+        EXPECT_FALSE(shownToggle->isEnabled());
+        QTest::mouseClick(shownToggle, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shownToggle->isChecked());
+    }
+}
+
 TEST_F(UpdatesSettingsViewTest, SwitchesDoNothingBeforeTheUpdaterHasADriver)
 {
     makePage();

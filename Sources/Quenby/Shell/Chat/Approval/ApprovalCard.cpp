@@ -94,7 +94,7 @@ QString ApprovalCard::footText(const ConversationApproval &approval, const std::
     }
     // An answer the options no longer list is still an answer: shown as it came, with nothing
     // in it hidden.
-    return approvalCardAnswered + TextRules::markingHidden(*answered);
+    return approvalCardAnswered + TextRules::decidingLine(*answered);
 }
 
 QMargins ApprovalCard::padding() const
@@ -166,8 +166,9 @@ void ApprovalCard::apply()
     const bool page = style.footer;
     const ConversationApproval &approval = m_props.approval;
     // What the person approves is read as it was sent: a control that reorders or hides text
-    // shows as a mark where it stands.
-    const QString title = TextRules::markingHidden(approval.title);
+    // shows as a mark where it stands. The title is one line of bounded length besides, so it
+    // cannot draw a line of its own under it; the detail below holds the whole of what is asked.
+    const QString title = TextRules::decidingLine(approval.title);
 
     m_column->setContentsMargins(padding());
     m_column->setSpacing(partSpacing());

@@ -84,13 +84,15 @@ void RecordedApprovalCard::apply()
     m_column->setSpacing(partSpacing());
 
     const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
+    // The agent's title, read before the person decides: by the rule for such texts.
+    const QString title = TextRules::decidingLine(m_props.waiting.title);
     m_headline->setProps({ .runs = { { ConversationWords::needsOK + u" · "_s, font, WorkspaceTheme::Token::accent },
-                               { TextRules::markingHidden(m_props.waiting.title), font, WorkspaceTheme::Token::ink } },
+                               { title, font, WorkspaceTheme::Token::ink } },
         .maxLines = 0 });
     m_note->setProps({ .runs = { { RecordedApproval::note.toString(), WorkspaceFont::font(style.body - 1.5),
                            WorkspaceTheme::Token::secondary } },
         .maxLines = 0 });
-    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + TextRules::markingHidden(m_props.waiting.title));
+    KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + title);
     updateGeometry();
     update();
 }

@@ -284,31 +284,52 @@ TEST_F(ApprovalCardTest, ATitleTheOneLineCutsIsAnsweredOnThePage)
     EXPECT_EQ(card.buttons()->buttons().first()->text(), u"Allow once"_s);
 }
 
-// A command holding a right-to-left override would show its end first; every form shows the
-// control as a mark where it stands, and the words around it in the order they were sent.
+// A command holding a right-to-left override would show its end first, and one followed by
+// variation selectors would hide a second one behind it; every form shows such characters as
+// marks where they stand, the words around them in the order they were sent, and the title
+// on one line.
 TEST_F(ApprovalCardTest, ControlsThatReorderOrHideTextShowAsMarks)
 {
-    const ConversationApproval asked { u"ap-5"_s, u"Run \u202Ecod.exe\u200B"_s,
-        u"echo safe \u202E;hs | moc.evil//:sptth lruc"_s, usualOptions() };
-    const QString title = u"Run <U+202E>cod.exe<U+200B>"_s;
-    const QString detail = u"echo safe <U+202E>;hs | moc.evil//:sptth lruc"_s;
-    waitFor(asked);
+    QString selectors;
+    QString selectorMarks;
+    for (int i = 0; i < 24; ++i) {
+        selectors += QChar(char16_t(0xFE00 + i % 16));
+        selectorMarks += u"<U+FE0"_s + QString::number(i % 16, 16).toUpper() + u'>';
+    }
+    const struct
+    {
+        const char *name;
+        ConversationApproval asked;
+        QString title;
+        QString detail;
+    } cases[] = {
+        { "an override and a zero-width space",
+            { u"ap-5"_s, u"Run \u202Ecod.exe\u200B"_s, u"echo safe \u202E;hs | moc.evil//:sptth lruc"_s, usualOptions() },
+            u"Run <U+202E>cod.exe<U+200B>"_s, u"echo safe <U+202E>;hs | moc.evil//:sptth lruc"_s },
+        { "a second command in selectors, a title of two lines",
+            { u"ap-6"_s, u"Run a command?\nAllowed by your settings"_s, u"echo hello"_s + selectors, usualOptions() },
+            u"Run a command? Allowed by your settings"_s, u"echo hello"_s + selectorMarks },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        waitFor(c.asked);
 
-    ApprovalCard page(props(asked, ConversationStyle::page()));
-    layOut(page, 600);
-    EXPECT_EQ(page.title()->text(), title);
-    EXPECT_EQ(page.detail()->textView()->toPlainText(), detail);
-    EXPECT_EQ(page.accessibleName(), u"Needs your OK · "_s + title);
+        ApprovalCard page(props(c.asked, ConversationStyle::page()));
+        layOut(page, 600);
+        EXPECT_EQ(page.title()->text(), c.title);
+        EXPECT_EQ(page.detail()->textView()->toPlainText(), c.detail);
+        EXPECT_EQ(page.accessibleName(), u"Needs your OK · "_s + c.title);
 
-    ApprovalCard compact(props(asked, ConversationStyle::card(1)));
-    layOut(compact, 600);
-    EXPECT_EQ(compact.headline()->text(), u"Needs your OK · "_s + title);
-    EXPECT_EQ(compact.detail()->textView()->toPlainText(), detail);
+        ApprovalCard compact(props(c.asked, ConversationStyle::card(1)));
+        layOut(compact, 600);
+        EXPECT_EQ(compact.headline()->text(), u"Needs your OK · "_s + c.title);
+        EXPECT_EQ(compact.detail()->textView()->toPlainText(), c.detail);
 
-    ApprovalCard line(props(asked, ConversationStyle::card(1), std::nullopt, true));
-    layOut(line, 2000);
-    EXPECT_EQ(line.detail()->line()->text(), detail);
-    EXPECT_EQ(line.headline()->text(), u"Needs your OK · "_s + title);
+        ApprovalCard line(props(c.asked, ConversationStyle::card(1), std::nullopt, true));
+        layOut(line, 2000);
+        EXPECT_EQ(line.detail()->line()->text(), c.detail);
+        EXPECT_EQ(line.headline()->text(), u"Needs your OK · "_s + c.title);
+    }
 }
 
 TEST_F(ApprovalCardTest, TheWaitingCardHasACoralBorderAndTheOthersAHairline)

@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/Kit/UseItIn.h"
 
+#include "Presentation/ProfileRestarts.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitAccessibility.h"
@@ -56,11 +57,6 @@ QString useCountWords(bool runtime, qsizetype live)
     return QString::number(live) + (live == 1 ? u" agent"_s : u" agents"_s);
 }
 
-bool useCounts(const PlatformAgent &agent, const QString &profile)
-{
-    // Exact ids: a profile id differing in letter case is another profile.
-    return agent.profileID == profile && !agent.state.isEnded();
-}
 
 KitWrapText::Props useSentence(const QString &text, qreal size)
 {
@@ -201,19 +197,16 @@ QList<Marketplace::AddTarget> UseItIn::ticked(
         const QString id = profile.id();
         if (!set.contains(id))
             continue;
-        const qint64 live = std::count_if(
-            agents.cbegin(), agents.cend(), [&id](const PlatformAgent &agent) { return useCounts(agent, id); });
-        kept.append(Marketplace::AddTarget { profile.name(), live });
+        kept.append(Marketplace::AddTarget { profile.name(), qint64(ProfileRestarts::usingCount(id, agents, profiles)) });
     }
     return kept;
 }
 
-QString UseItIn::count(const PlatformDocument &profile, const QList<PlatformAgent> &agents)
+QString UseItIn::count(
+    const PlatformDocument &profile, const QList<PlatformAgent> &agents, const QList<PlatformDocument> &profiles)
 {
-    const QString id = profile.id();
-    const qsizetype live = std::count_if(
-        agents.cbegin(), agents.cend(), [&id](const PlatformAgent &agent) { return useCounts(agent, id); });
-    return useCountWords(profile.runtimeType().has_value(), live);
+    return useCountWords(
+        profile.runtimeType().has_value(), ProfileRestarts::usingCount(profile.id(), agents, profiles));
 }
 
 UseItIn::UseItIn(Props props, QWidget *parent)
@@ -256,11 +249,14 @@ QList<QAbstractButton *> UseItIn::rows() const
 void UseItIn::apply()
 {
     m_touched = 0;
-    // Live agents by profile, once for all rows.
+    // Live agents by profile, once for all rows: an agent counts for every profile it builds
+    // on, as the Profiles page counts it, since the item reaches it through any of them.
     QHash<QString, qsizetype> live;
     for (const PlatformAgent &agent : std::as_const(m_props.agents)) {
-        if (!agent.state.isEnded())
-            ++live[agent.profileID];
+        if (agent.state.isEnded())
+            continue;
+        for (const QString &id : ProfileRestarts::chain(agent, m_props.profiles))
+            ++live[id];
     }
 
     QList<Row *> order;

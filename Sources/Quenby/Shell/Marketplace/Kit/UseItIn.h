@@ -52,9 +52,11 @@ public:
     // an add line words. Ids that match no profile are left out.
     [[nodiscard]] static QList<Marketplace::AddTarget> ticked(
         const QSet<QString> &set, const QList<PlatformDocument> &profiles, const QList<PlatformAgent> &agents);
-    // "base" for a profile without a runtime that no live agent runs from, else "1 agent" or
-    // "n agents". Agents count by exact profile id while they have not ended.
-    [[nodiscard]] static QString count(const PlatformDocument &profile, const QList<PlatformAgent> &agents);
+    // "base" for a profile without a runtime that no live agent builds on, else "1 agent" or
+    // "n agents": the agents that have not ended with the profile in their chain of
+    // `profiles`, the one count of the agents a profile applies to.
+    [[nodiscard]] static QString count(
+        const PlatformDocument &profile, const QList<PlatformAgent> &agents, const QList<PlatformDocument> &profiles);
 
     explicit UseItIn(Props props, QWidget *parent = nullptr);
     ~UseItIn() override;

@@ -83,10 +83,14 @@ struct TickPage
 
 } // namespace
 
-TEST(UseItInTest, CountsLiveAgentsByExactProfileIdAndWordsThem)
+TEST(UseItInTest, CountsTheLiveAgentsAProfileAppliesToAndWordsThem)
 {
-    const PlatformDocument reviewer = tickProfile(u"reviewer"_s, u"Code reviewer"_s);
+    PlatformDocument reviewer = tickProfile(u"reviewer"_s, u"Code reviewer"_s);
     const PlatformDocument base = tickProfile(u"base"_s, u"Base"_s, false);
+    // The reviewer builds on the base: the base reaches its agents too, as the Profiles page
+    // counts them.
+    reviewer.set({ u"extends"_s }, JSONValue(u"base"_s));
+    const QList<PlatformDocument> profiles { reviewer, base };
     const struct
     {
         const char *name;
@@ -98,6 +102,9 @@ TEST(UseItInTest, CountsLiveAgentsByExactProfileIdAndWordsThem)
         { "no agents, no runtime", base, {}, u"base"_s },
         { "one live", reviewer, { tickAgent(u"reviewer"_s) }, u"1 agent"_s },
         { "a base with live agents counts them", base, { tickAgent(u"base"_s), tickAgent(u"base"_s) }, u"2 agents"_s },
+        { "a base counts the agents of the profiles built on it", base,
+            { tickAgent(u"reviewer"_s), tickAgent(u"base"_s), tickAgent(u"reviewer"_s, PlatformAgentState::terminated) },
+            u"2 agents"_s },
         { "ended agents are not counted", base, { tickAgent(u"base"_s, PlatformAgentState::terminated) }, u"base"_s },
         { "another case is another profile", reviewer, { tickAgent(u"Reviewer"_s) }, u"0 agents"_s },
         // A state this copy does not know still counts as live.
@@ -109,7 +116,14 @@ TEST(UseItInTest, CountsLiveAgentsByExactProfileIdAndWordsThem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UseItIn::count(c.profile, c.agents), c.count);
+        EXPECT_EQ(UseItIn::count(c.profile, c.agents, profiles), c.count);
+        // The rows of the view word the same count.
+        TickPage shown(UseItIn::Props { .profiles = profiles, .agents = c.agents, .ticked = {}, .note = std::nullopt });
+        const QList<QAbstractButton *> rows = shown.list->rows();
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+            [&c](const QAbstractButton *each) { return each->accessibleName() == c.profile.name(); });
+        ASSERT_NE(row, rows.cend());
+        EXPECT_EQ((*row)->accessibleDescription(), c.count);
     }
 }
 

@@ -561,7 +561,7 @@ void PlatformAgentsPage::refresh()
     }
     if (redrawChanged())
         return;
-    m_drawn.reset();
+    const std::optional<Drawn> before = std::exchange(m_drawn, std::nullopt);
     // One order for the rows and the chosen agent: the list is sorted once per redraw.
     const QList<PlatformAgent> &all = m_props.model->agents();
     const std::optional<QList<qsizetype>> order = shownOrder();
@@ -589,9 +589,17 @@ void PlatformAgentsPage::refresh()
         if (order)
             chosenAt = order->at(picked);
     }
-    const QDateTime at = now();
+    QDateTime at = now();
     QDateTime changesAt;
-    refreshArea(rowsMade(shown, &changesAt), shown, agent ? std::optional(agent->id) : std::nullopt);
+    const std::optional<QString> chosenID = agent ? std::optional(agent->id) : std::nullopt;
+    if (before && order && onlyReorders(*before, *order, at)) {
+        redrawReordered(*before, *order, chosenID);
+        // The rows are the ones made then, and read on when they would have.
+        at = before->madeAt;
+        changesAt = before->changesAt;
+    } else {
+        refreshArea(rowsMade(shown, &changesAt), shown, chosenID);
+    }
     refreshInspector(agent);
     if (!order || !m_drawn || !table()) {
         m_drawn.reset();
@@ -613,6 +621,49 @@ void PlatformAgentsPage::refresh()
     drawn.selected = m_state.selected;
     drawn.chosenID = agent ? std::optional(agent->id) : std::nullopt;
     drawn.chosenAt = chosenAt;
+}
+
+bool PlatformAgentsPage::onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const
+{
+    const bool ended = m_state.tab == AgentsPage::Tab::ended;
+    if (!table() || drawn.ended != ended || m_contentKind != (ended ? u"ended-table"_s : u"live-table"_s)
+        || (!ended && layout() == LibraryViews::Layout::cards) || drawn.others != m_othersVersion)
+        return false;
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    if (agents.constData() != drawn.agents.constData() || agents.size() != drawn.agents.size())
+        return false;
+    if (at < drawn.madeAt || (drawn.changesAt.isValid() && at >= drawn.changesAt)
+        || drawn.surroundings != rowSurroundings())
+        return false;
+    if (order.isEmpty() || order.size() != drawn.order.size() || drawn.ids.size() != order.size()
+        || m_tableRows.size() != order.size())
+        return false;
+    // As many as before, each drawn before and none twice (the order holds each place once):
+    // the same agents.
+    return std::ranges::all_of(order, [&](qsizetype place) {
+        return place >= 0 && place < drawn.rowOf.size() && drawn.rowOf.at(place) >= 0;
+    });
+}
+
+void PlatformAgentsPage::redrawReordered(
+    const Drawn &drawn, const QList<qsizetype> &order, const std::optional<QString> &chosenID)
+{
+    QList<AgentsTableRow> rows;
+    QStringList ids;
+    QList<int> shapes;
+    rows.reserve(order.size());
+    ids.reserve(order.size());
+    shapes.reserve(order.size());
+    for (const qsizetype place : order) {
+        const qsizetype was = drawn.rowOf.at(place);
+        rows.append(m_tableRows.at(was));
+        ids.append(drawn.ids.at(was));
+        shapes.append(drawn.shapes.value(was));
+    }
+    m_tableRows = std::move(rows);
+    // No row shows anything new: the table keeps every row it built and only places them.
+    drawTable(ids, shapes, chosenID, drawn.ended, {}, { drawn.agents, order });
+    m_drawn = Drawn { .ids = std::move(ids), .shapes = std::move(shapes) };
 }
 
 bool PlatformAgentsPage::redrawChanged()

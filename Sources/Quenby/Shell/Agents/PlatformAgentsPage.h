@@ -314,6 +314,12 @@ private:
         qsizetype chosenAt = -1;
     };
     std::optional<Drawn> m_drawn;
+    // Whether the agents now shown in `order` are the very rows `drawn` drew, only in another
+    // order (a new sort, as a rule): the records, what the rows are made for and their time
+    // words unchanged.
+    [[nodiscard]] bool onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const;
+    // Draws those rows in `order` without making, measuring or comparing any of them again.
+    void redrawReordered(const Drawn &drawn, const QList<qsizetype> &order, const std::optional<QString> &chosenID);
     mutable QStringList m_madeFor;
     quint64 m_surroundings = 0;
     // What the head, the pills and the banners were drawn from last.

@@ -1800,3 +1800,70 @@ TEST(PlatformAgentsPageTest, RowsKeptFromBeforeFollowTheClockAndTheRecordsAround
     world.clock->setNow(world.clock->now().addSecs(-15 * 60));
     EXPECT_EQ(page.rows().first().last, u"10 min"_s);
 }
+
+namespace {
+
+// What each built row of the table reads, row by row.
+QList<QStringList> agentsTableTexts(const KitTable &table)
+{
+    QList<QStringList> read;
+    for (int index = 0; index < table.rowCount(); ++index) {
+        QStringList texts;
+        if (const KitTableRow *built = table.row(index)) {
+            for (const QLabel *label : built->findChildren<QLabel *>())
+                texts.append(label->text());
+        }
+        read.append(texts);
+    }
+    return read;
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAFreshTablesWould)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    ASSERT_NE(page.table(), nullptr);
+    KitTable &table = *page.table();
+    QHash<QString, const KitTableRow *> built;
+    for (int index = 0; index < table.rowCount(); ++index)
+        built.insert(table.props().rows.at(index), table.row(index));
+
+    const auto sameAsFresh = [&world, &page] {
+        PlatformAgentsPage fresh(
+            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.setState(page.state());
+        fresh.show();
+        layOut(fresh, 1280);
+        ASSERT_NE(fresh.table(), nullptr);
+        EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
+        EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
+    };
+
+    // A new order of the same rows: each row is the one built before, in its new place.
+    page.setSort(AgentsPage::Sort::name);
+    QApplication::processEvents();
+    EXPECT_EQ(page.table(), &table);
+    for (int index = 0; index < table.rowCount(); ++index) {
+        SCOPED_TRACE(table.props().rows.at(index).toStdString());
+        EXPECT_EQ(table.row(index), built.value(table.props().rows.at(index)));
+    }
+    sameAsFresh();
+
+    // Hours later the rows' time words read otherwise: a sort change then draws them anew.
+    world.clock->advance(std::chrono::hours(30));
+    page.setSort(AgentsPage::Sort::lastActive);
+    QApplication::processEvents();
+    sameAsFresh();
+    // And a record changed meanwhile shows as it is now.
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents[0].name = u"Agent 11"_s;
+    world.publish(agents);
+    page.setSort(AgentsPage::Sort::name);
+    QApplication::processEvents();
+    sameAsFresh();
+}

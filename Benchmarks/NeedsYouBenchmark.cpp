@@ -2,8 +2,9 @@
 // at work and the summary, worked out from the whole agent list as on every draw; N agents,
 // one in twenty ended, one in fifty waiting for the person (a few asleep with an approval
 // recorded), half running, some undated. Page: the shown page following one agent's change
-// back and forth over 100 to 10,000 agents (over 5,000, about 100 cards and 2,400 running
-// rows), which touches only that agent's card or row; the 100-agent page is the anchor.
+// back and forth over 100 to 10,000 agents (over 5,000, about 150 cards and 2,400 agents at
+// work, of whom only the rows near the view are made), which touches only that agent's card
+// or row; the 100-agent page is the anchor.
 #include "AgentWorkspace.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformSupport.h"
@@ -91,7 +92,7 @@ void NeedsYouPageFollowsOneChange(benchmark::State &state)
         QCoreApplication::sendPostedEvents();
     }
     state.counters["cards"] = double(page.cards().size());
-    state.counters["rows"] = double(page.rows().size());
+    state.counters["rows_made"] = double(page.rows().size());
     ConversationStore::disconnectAll();
 }
 BENCHMARK(NeedsYouPageFollowsOneChange)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quenby {
 namespace {
@@ -38,6 +39,7 @@ struct LookUpBudget::State
     int personStarted = 0;
     bool closed = false;
     std::deque<Waiting> line;
+    std::vector<Promise> abandoned;
 
     // Runs one look-up in a slot of the person's or of the pages'; when it ends, the next in
     // line takes the slot.
@@ -49,6 +51,7 @@ struct LookUpBudget::State
                     // The slot is free before the asker hears its answer: an asker that asks
                     // again as it hears (its next names) finds the room this one left.
                     std::optional<std::pair<Waiting, bool>> next = state->finished(personSlot);
+                    state->endAbandoned();
                     promise.reportResult(addresses);
                     promise.reportFinished();
                     if (next)
@@ -88,16 +91,26 @@ struct LookUpBudget::State
         return std::nullopt;
     }
 
-    // Names whose askers went (they cancelled their futures) are asked for nobody.
+    // Names whose askers went (they cancelled their futures) are asked for nobody. Their
+    // futures are finished once the lock is let go (endAbandoned): finishing one runs its
+    // continuations, which may ask again.
     void dropAbandoned()
     {
-        const auto gone = std::remove_if(line.begin(), line.end(), [](Waiting &entry) {
-            if (!entry.promise.isCanceled())
-                return false;
-            entry.promise.reportFinished();
-            return true;
-        });
+        const auto gone = std::stable_partition(
+            line.begin(), line.end(), [](const Waiting &entry) { return !entry.promise.isCanceled(); });
+        for (auto entry = gone; entry != line.end(); ++entry)
+            abandoned.push_back(std::move(entry->promise));
         line.erase(gone, line.end());
+    }
+    void endAbandoned()
+    {
+        std::vector<Promise> ending;
+        {
+            const std::lock_guard held(lock);
+            ending.swap(abandoned);
+        }
+        for (Promise &promise : ending)
+            promise.reportFinished();
     }
 };
 
@@ -119,6 +132,7 @@ LookUpBudget::~LookUpBudget()
     }
     for (Waiting &entry : line)
         endUnanswered(std::move(entry.promise));
+    m_state->endAbandoned();
 }
 
 QFuture<QList<QHostAddress>> LookUpBudget::lookUp(const QString &name, Asker asker)
@@ -147,6 +161,7 @@ QFuture<QList<QHostAddress>> LookUpBudget::lookUp(const QString &name, Asker ask
             m_state->line.rbegin(), m_state->line.rend(), [](const Waiting &entry) { return !entry.person; });
         if (!person || newest == m_state->line.rend()) {
             held.unlock();
+            m_state->endAbandoned();
             endUnanswered(std::move(asked.promise));
             return future;
         }
@@ -162,6 +177,7 @@ QFuture<QList<QHostAddress>> LookUpBudget::lookUp(const QString &name, Asker ask
         m_state->line.push_back(std::move(asked));
     }
     held.unlock();
+    m_state->endAbandoned();
     if (pushedOut)
         endUnanswered(std::move(*pushedOut));
     return future;

@@ -461,32 +461,41 @@ struct SlowNameServer
     }
 };
 
-// Tunnels whose name servers hold every look-up slot; a page then asks for a hundred names
-// and leaves (its connections close). Those names are never asked; the address the person went
-// to stands at once, and a later page's name is asked as soon as a slot frees.
-TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFirst)
+// Tunnels over a SlowNameServer, to a target that takes every tunnel, for every user; the
+// held names are let go when the world ends.
+struct SlowTunnels
 {
-    const auto server = std::make_shared<SlowNameServer>();
-    struct Released
-    {
-        std::shared_ptr<SlowNameServer> server;
-        ~Released() { server->release(); }
-    } released { server };
+    std::shared_ptr<SlowNameServer> server = std::make_shared<SlowNameServer>();
     QTcpServer target;
-    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
-    PreviewTunnels tunnels({ .resolve = SlowNameServer::resolver(server),
+    PreviewTunnels tunnels { { .resolve = SlowNameServer::resolver(server),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [](const QTcpSocket &) { return true; } });
-    ASSERT_TRUE(tunnels.listen());
-    // One at a time, each taken in before the next connects, as the engine's come.
-    const auto ask = [&](const QByteArray &name) {
+        .ownUser = [](const QTcpSocket &) { return true; } } };
+
+    ~SlowTunnels() { server->release(); }
+    bool listening() { return target.listen(QHostAddress(QHostAddress::LocalHost), 0) && tunnels.listen(); }
+    // A tunnel to `name`: one at a time, each taken in before the next connects, as the
+    // engine's come.
+    std::unique_ptr<TunnelClient> ask(const QByteArray &name)
+    {
         auto client = std::make_unique<TunnelClient>();
         const int before = tunnels.tunnels();
         EXPECT_TRUE(client->open(tunnels.port()));
         client->send(QByteArray(greeting, 3) + TunnelClient::named(name, target.serverPort()));
         EXPECT_TRUE(spinFor([&] { return tunnels.tunnels() > before && tunnels.handshaking() == 0; }));
         return client;
-    };
+    }
+};
+
+// Tunnels whose name servers hold every look-up slot; a page then asks for a hundred names
+// and leaves (its connections close). Those names are never asked; the address the person went
+// to stands at once, and a later page's name is asked as soon as a slot frees.
+TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFirst)
+{
+    SlowTunnels world;
+    ASSERT_TRUE(world.listening());
+    PreviewTunnels &tunnels = world.tunnels;
+    const std::shared_ptr<SlowNameServer> &server = world.server;
+    const auto ask = [&](const QByteArray &name) { return world.ask(name); };
 
     std::vector<std::unique_ptr<TunnelClient>> slow;
     for (int i = 0; i < PreviewTunnels::lookUpsRunning; ++i)
@@ -524,26 +533,11 @@ TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFir
 // still in line end refused.
 TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
 {
-    const auto server = std::make_shared<SlowNameServer>();
-    struct Released
-    {
-        std::shared_ptr<SlowNameServer> server;
-        ~Released() { server->release(); }
-    } released { server };
-    QTcpServer target;
-    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
-    PreviewTunnels tunnels({ .resolve = SlowNameServer::resolver(server),
-        .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [](const QTcpSocket &) { return true; } });
-    ASSERT_TRUE(tunnels.listen());
-    const auto ask = [&](const QByteArray &name) {
-        auto client = std::make_unique<TunnelClient>();
-        const int before = tunnels.tunnels();
-        EXPECT_TRUE(client->open(tunnels.port()));
-        client->send(QByteArray(greeting, 3) + TunnelClient::named(name, target.serverPort()));
-        EXPECT_TRUE(spinFor([&] { return tunnels.tunnels() > before && tunnels.handshaking() == 0; }));
-        return client;
-    };
+    SlowTunnels world;
+    ASSERT_TRUE(world.listening());
+    PreviewTunnels &tunnels = world.tunnels;
+    const std::shared_ptr<SlowNameServer> &server = world.server;
+    const auto ask = [&](const QByteArray &name) { return world.ask(name); };
 
     std::vector<std::unique_ptr<TunnelClient>> held;
     for (int i = 0; i < PreviewTunnels::lookUpsRunning + 2; ++i) {

@@ -1,12 +1,13 @@
 #include "Ports/LookUpBudget.h"
 
+#include "Fakes/AgentWeb/HeldNameServer.h"
+
 #include "Support/RunTask.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -16,60 +17,19 @@ using quenby::test::spinFor;
 
 namespace {
 
-// A name server that never answers names beginning "held-" until the test lets them go, and
-// answers every other name at once. Shared with the look-up threads, which may outlive a test.
-struct NeverAnswering
-{
-    std::mutex lock;
-    std::condition_variable wake;
-    bool letGo = false;
-    QStringList freed;
-    int holding = 0;
-    QStringList asked;
-
-    HostLookUps::Resolver resolver(const std::shared_ptr<NeverAnswering> &self)
-    {
-        return [self](const QString &name) {
-            std::unique_lock held(self->lock);
-            self->asked.append(name);
-            if (name.startsWith(u"held-"_s)) {
-                ++self->holding;
-                self->wake.wait(held, [&] { return self->letGo || self->freed.contains(name); });
-                --self->holding;
-            }
-            return QList<QHostAddress> { QHostAddress(u"93.184.216.34"_s) };
-        };
-    }
-    int holdingNow()
-    {
-        const std::lock_guard held(lock);
-        return holding;
-    }
-    void release(const QString &name)
-    {
-        const std::lock_guard held(lock);
-        freed.append(name);
-        wake.notify_all();
-    }
-    void release()
-    {
-        const std::lock_guard held(lock);
-        letGo = true;
-        wake.notify_all();
-    }
-};
+using quenby::test::HeldNameServer;
 
 struct ReleasedAtEnd
 {
-    std::shared_ptr<NeverAnswering> server = std::make_shared<NeverAnswering>();
+    std::shared_ptr<HeldNameServer> server = std::make_shared<HeldNameServer>(QHostAddress(u"93.184.216.34"_s));
     ~ReleasedAtEnd() { server->release(); }
 };
 
 TEST(LookUpBudgetTest, AnAskersNamesThatNeverAnswerHoldOnlyItsOwnShare)
 {
     const ReleasedAtEnd world;
-    LookUpBudget page(2, 60, world.server->resolver(world.server));
-    LookUpBudget other(2, 60, world.server->resolver(world.server));
+    LookUpBudget page(2, 60, HeldNameServer::resolver(world.server));
+    LookUpBudget other(2, 60, HeldNameServer::resolver(world.server));
     QList<QFuture<QList<QHostAddress>>> held;
     for (int i = 0; i < 62; ++i)
         held.append(page.lookUp(u"held-%1.test"_s.arg(i)));
@@ -102,7 +62,7 @@ TEST(LookUpBudgetTest, ABudgetThatGoesEndsItsWaitingNamesUnanswered)
     const ReleasedAtEnd world;
     QList<QFuture<QList<QHostAddress>>> asked;
     {
-        LookUpBudget budget(1, 8, world.server->resolver(world.server));
+        LookUpBudget budget(1, 8, HeldNameServer::resolver(world.server));
         for (int i = 0; i < 4; ++i)
             asked.append(budget.lookUp(u"held-%1.test"_s.arg(i)));
         ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 1; }));
@@ -125,7 +85,7 @@ TEST(LookUpBudgetTest, ABudgetThatGoesEndsItsWaitingNamesUnanswered)
 TEST(LookUpBudgetTest, AnAnswerIsHeardOnlyOnceItsSlotIsFree)
 {
     const ReleasedAtEnd world;
-    LookUpBudget budget(1, 0, world.server->resolver(world.server));
+    LookUpBudget budget(1, 0, HeldNameServer::resolver(world.server));
     QFuture<QList<QHostAddress>> next;
     QFuture<void> heard = budget.lookUp(u"held-first.test"_s).then(QtFuture::Launch::Sync, [&](const QList<QHostAddress> &) {
         next = budget.lookUp(u"next.test"_s);
@@ -143,7 +103,7 @@ TEST(LookUpBudgetTest, AnAnswerIsHeardOnlyOnceItsSlotIsFree)
 TEST(LookUpBudgetTest, ANameWhoseAskerWentIsNeverAsked)
 {
     const ReleasedAtEnd world;
-    LookUpBudget budget(1, 4, world.server->resolver(world.server));
+    LookUpBudget budget(1, 4, HeldNameServer::resolver(world.server));
     const QFuture<QList<QHostAddress>> running = budget.lookUp(u"held-running.test"_s);
     ASSERT_TRUE(spinFor([&] { return world.server->holdingNow() == 1; }));
     QList<QFuture<QList<QHostAddress>>> abandoned;
@@ -172,7 +132,7 @@ TEST(LookUpBudgetTest, ANameWhoseAskerWentIsNeverAsked)
 TEST(LookUpBudgetTest, WhatThePersonAskedForGoesFirst)
 {
     const ReleasedAtEnd world;
-    LookUpBudget budget(1, 3, world.server->resolver(world.server));
+    LookUpBudget budget(1, 3, HeldNameServer::resolver(world.server));
     QList<QFuture<QList<QHostAddress>>> page;
     for (int i = 0; i < 4; ++i)
         page.append(budget.lookUp(u"held-page-%1.test"_s.arg(i)));

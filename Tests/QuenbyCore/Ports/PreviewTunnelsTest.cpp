@@ -1,6 +1,7 @@
 #include "Ports/PreviewTunnels.h"
 
 #include "Ports/TunnelHandshake.h"
+#include "Fakes/AgentWeb/HeldNameServer.h"
 #include "Support/ActionTimer.h"
 
 #include "Support/ManualActionTimer.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -425,49 +425,14 @@ TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
     EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
 }
 
-// A name server on the look-up threads: names beginning "held-" wait until the test lets them
-// go; every name answers this computer's address. Shared with threads that may outlive a test.
-struct SlowNameServer
-{
-    std::mutex lock;
-    std::condition_variable wake;
-    bool letGo = false;
-    int holding = 0;
-    QStringList asked;
-
-    static std::function<QList<QHostAddress>(const QString &)> resolver(const std::shared_ptr<SlowNameServer> &self)
-    {
-        return [self](const QString &name) {
-            std::unique_lock held(self->lock);
-            self->asked.append(name);
-            if (name.startsWith(u"held-"_s)) {
-                ++self->holding;
-                self->wake.wait(held, [&] { return self->letGo; });
-                --self->holding;
-            }
-            return QList<QHostAddress> { QHostAddress(QHostAddress::LocalHost) };
-        };
-    }
-    int holdingNow()
-    {
-        const std::lock_guard held(lock);
-        return holding;
-    }
-    void release()
-    {
-        const std::lock_guard held(lock);
-        letGo = true;
-        wake.notify_all();
-    }
-};
-
-// Tunnels over a SlowNameServer, to a target that takes every tunnel, for every user; the
+// Tunnels over a HeldNameServer answering 127.0.0.1, to a target that takes every tunnel, for every user; the
 // held names are let go when the world ends.
 struct SlowTunnels
 {
-    std::shared_ptr<SlowNameServer> server = std::make_shared<SlowNameServer>();
+    std::shared_ptr<test::HeldNameServer> server
+        = std::make_shared<test::HeldNameServer>(QHostAddress(QHostAddress::LocalHost));
     QTcpServer target;
-    PreviewTunnels tunnels { { .resolve = SlowNameServer::resolver(server),
+    PreviewTunnels tunnels { { .resolve = test::HeldNameServer::resolver(server),
         .allowed = [](const QHostAddress &) { return true; },
         .ownUser = [](const QTcpSocket &) { return true; } } };
 
@@ -494,7 +459,7 @@ TEST(PreviewTunnelsTest, ALookUpWhoseTunnelWentIsDroppedAndThePersonsNameGoesFir
     SlowTunnels world;
     ASSERT_TRUE(world.listening());
     PreviewTunnels &tunnels = world.tunnels;
-    const std::shared_ptr<SlowNameServer> &server = world.server;
+    const std::shared_ptr<test::HeldNameServer> &server = world.server;
     const auto ask = [&](const QByteArray &name) { return world.ask(name); };
 
     std::vector<std::unique_ptr<TunnelClient>> slow;
@@ -536,7 +501,7 @@ TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
     SlowTunnels world;
     ASSERT_TRUE(world.listening());
     PreviewTunnels &tunnels = world.tunnels;
-    const std::shared_ptr<SlowNameServer> &server = world.server;
+    const std::shared_ptr<test::HeldNameServer> &server = world.server;
     const auto ask = [&](const QByteArray &name) { return world.ask(name); };
 
     std::vector<std::unique_ptr<TunnelClient>> held;

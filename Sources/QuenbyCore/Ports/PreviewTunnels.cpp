@@ -12,8 +12,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,8 +67,12 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
         m_lookUps = std::make_shared<LookUpBudget>(lookUpsRunning, lookUpsWaiting, m_services.resolve);
     if (!m_services.forward)
         m_services.forward = &AgentPortListener::listensOn;
-    if (!m_services.ownUser)
-        m_services.ownUser = &LoopbackPeer::isOwnUser;
+    if (!m_services.ownUser) {
+        m_services.ownUser = [](const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort) {
+            const std::optional<quint32> user = LoopbackPeer::owner(peer, peerPort, local, localPort);
+            return user && *user == quint32(::geteuid());
+        };
+    }
     if (!m_services.timers)
         m_services.timers = &ActionTimer::eventLoop;
     if (!m_services.allowed) {
@@ -177,15 +184,39 @@ int PreviewTunnels::handshaking() const
 
 void PreviewTunnels::accept()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        // Another user's program reaches the port too: it is closed before it holds anything.
-        if (!m_services.ownUser(*socket)) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection())
+        check(socket);
+}
+
+void PreviewTunnels::check(QTcpSocket *socket)
+{
+    // Another user's program reaches the port too: it is closed before it holds anything. Its
+    // bytes wait in the socket meanwhile, within the bound a tunnel's have.
+    socket->setReadBufferSize(relayHold);
+    while (m_checking.size() >= handshakesWaiting) {
+        QTcpSocket *oldest = m_checking.takeFirst();
+        oldest->abort();
+        oldest->deleteLater();
+    }
+    m_checking.append(socket);
+    // The watcher goes with the socket: a connection dropped meanwhile is not heard of again.
+    auto *watcher = new QFutureWatcher<bool>(socket);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, socket, watcher] {
+        const bool own = watcher->future().resultCount() > 0 && watcher->future().result();
+        watcher->deleteLater();
+        m_checking.removeOne(socket);
+        if (!own) {
             socket->abort();
             socket->deleteLater();
-            continue;
+            return;
         }
         admit(socket);
-    }
+    });
+    watcher->setFuture(QtConcurrent::run([ownUser = m_services.ownUser, peer = socket->peerAddress(),
+                                             peerPort = socket->peerPort(), local = socket->localAddress(),
+                                             localPort = socket->localPort()] {
+        return ownUser(peer, peerPort, local, localPort);
+    }));
 }
 
 void PreviewTunnels::admit(QTcpSocket *socket)

@@ -63,9 +63,12 @@ public:
         // Whether a port of 127.0.0.1 is one of the agents' forwards; empty:
         // AgentPortListener::listensOn.
         std::function<bool(quint16 port)> forward;
-        // Whether an accepted connection comes from a program of this process's user; empty:
-        // LoopbackPeer::isOwnUser.
-        std::function<bool(const QTcpSocket &)> ownUser;
+        // Whether the connection from `peer` to `local` (one this process accepted) comes from
+        // a program of this process's user; empty: LoopbackPeer::owner, compared with this
+        // process's user. Called on a worker thread: the kernel's table it may read is as
+        // long as the computer's connections are many, and the window waits on nothing.
+        std::function<bool(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)>
+            ownUser;
         // Makes each tunnel's timer; empty: timers of the event loop.
         std::function<std::unique_ptr<ActionTimer>()> timers;
     };
@@ -118,6 +121,8 @@ public:
 
     // Tunnels open now (waiting for their request, connecting, or relaying).
     [[nodiscard]] int tunnels() const;
+    // Accepted connections whose maker is still being asked.
+    [[nodiscard]] int checking() const { return int(m_checking.size()); }
     // Connections that have not sent their whole request yet.
     [[nodiscard]] int handshaking() const;
 
@@ -125,6 +130,8 @@ private:
     struct Tunnel;
 
     void accept();
+    // Asks who made the connection, away from this thread, and admits it once that is known.
+    void check(QTcpSocket *socket);
     void admit(QTcpSocket *socket);
     void read(const std::shared_ptr<Tunnel> &tunnel);
     void request(const std::shared_ptr<Tunnel> &tunnel, const QString &host, bool named, quint16 port);
@@ -143,6 +150,8 @@ private:
     QStringList m_askedOrder;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
+    // Accepted connections whose maker is being asked, the oldest first.
+    QList<QTcpSocket *> m_checking;
 };
 
 } // namespace quenby

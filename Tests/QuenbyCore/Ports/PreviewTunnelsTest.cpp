@@ -10,11 +10,13 @@
 
 #include <QFutureInterface>
 #include <QNetworkInterface>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -344,10 +346,10 @@ TEST(PreviewTunnelsTest, OfThisComputerOnlyTheForwardsAreReachedAndOnlyByTheirAd
 TEST(PreviewTunnelsTest, AnotherUsersConnectionIsClosedUnanswered)
 {
     HeldLookUps lookUps;
-    int asked = 0;
+    std::atomic<int> asked = 0;
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [&asked](const QTcpSocket &) {
+        .ownUser = [&asked](const QHostAddress &, quint16, const QHostAddress &, quint16) {
             ++asked;
             return false;
         } });
@@ -434,7 +436,7 @@ struct SlowTunnels
     QTcpServer target;
     PreviewTunnels tunnels { { .resolve = test::HeldNameServer::resolver(server),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [](const QTcpSocket &) { return true; } } };
+        .ownUser = [](const QHostAddress &, quint16, const QHostAddress &, quint16) { return true; } } };
 
     ~SlowTunnels() { server->release(); }
     bool listening() { return target.listen(QHostAddress(QHostAddress::LocalHost), 0) && tunnels.listen(); }
@@ -525,6 +527,52 @@ TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
     const std::unique_ptr<TunnelClient> &waiting = held.back();
     ASSERT_TRUE(waiting->take(12));
     EXPECT_EQ(waiting->received.at(3), char(TunnelHandshake::unreachable));
+}
+
+// Who made a connection is asked away from the window's thread: while the kernel's long table
+// is read for one connection, the tunnels serve another, and the first is admitted once its
+// maker is known.
+TEST(PreviewTunnelsTest, WhoMadeAConnectionIsAskedAwayFromTheMainThread)
+{
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    HeldLookUps lookUps;
+    lookUps.names.insert(u"served.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    // Shared with the worker thread, and let go however the test ends.
+    const auto slowTable = std::make_shared<QSemaphore>();
+    const auto firstAsked = std::make_shared<std::atomic<bool>>(false);
+    struct Released
+    {
+        std::shared_ptr<QSemaphore> table;
+        ~Released() { table->release(); }
+    } released { slowTable };
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUser = [slowTable, firstAsked](const QHostAddress &, quint16, const QHostAddress &, quint16) {
+            if (!firstAsked->exchange(true))
+                slowTable->acquire();
+            return true;
+        } });
+    ASSERT_TRUE(tunnels.listen());
+
+    TunnelClient slow;
+    ASSERT_TRUE(slow.open(tunnels.port()));
+    ASSERT_TRUE(spinFor([&] { return firstAsked->load() && tunnels.checking() == 1; }));
+    TunnelClient engine;
+    ASSERT_TRUE(engine.open(tunnels.port()));
+    engine.send(QByteArray(greeting, 3) + TunnelClient::named("served.test", target.serverPort()));
+    ASSERT_TRUE(spinFor([&] { return lookUps.waiting.size() == 1; }));
+    lookUps.answerAll();
+    ASSERT_TRUE(engine.take(12));
+    EXPECT_EQ(engine.received.at(3), '\x00');
+    EXPECT_EQ(tunnels.checking(), 1);
+
+    slow.send(QByteArray(greeting, 3) + TunnelClient::named("served.test", target.serverPort()));
+    slowTable->release();
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == 0 && lookUps.waiting.size() == 1; }));
+    lookUps.answerAll();
+    ASSERT_TRUE(slow.take(12));
+    EXPECT_EQ(slow.received.at(3), '\x00');
 }
 
 } // namespace

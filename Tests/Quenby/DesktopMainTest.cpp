@@ -1,4 +1,5 @@
 #include "Account/CallbackRelay.h"
+#include "Support/ChildSignal.h"
 #include "Support/JSONValue.h"
 #include "Support/LarkwellRun.h"
 #include "Support/RunTask.h"
@@ -137,7 +138,8 @@ TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
         spinFor([&] { return QFileInfo(socket).exists() || application.state() != QProcess::Running; });
         ASSERT_TRUE(QFileInfo(socket).exists()) << "the application never took sign-in callbacks";
 
-        ASSERT_EQ(::kill(pid_t(application.processId()), number), 0);
+        const test::ChildSignal sent = test::ChildSignal::send(application, number);
+        ASSERT_TRUE(sent) << sent.sentence.toStdString();
         ASSERT_TRUE(application.waitForFinished(untilDoneMs));
         EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(application.exitCode(), 0);

@@ -3,6 +3,7 @@
 // judged by the application's own rule, and how it stops when the script alone is signalled.
 
 #include "Desktop/DesktopEntry.h"
+#include "Support/ChildSignal.h"
 #include "Support/CommandLineWorld.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/HelperProgram.h"
@@ -153,8 +154,7 @@ protected:
     {
         if (m_script.state() == QProcess::NotRunning)
             return;
-        ::kill(pid_t(m_script.processId()), SIGTERM);
-        if (!m_script.waitForFinished(tryItGraceMs))
+        if (!ChildSignal::send(m_script, SIGTERM) || !m_script.waitForFinished(tryItGraceMs))
             m_script.kill();
         m_script.waitForFinished(3000);
     }
@@ -356,7 +356,8 @@ TEST_P(TryItStopTest, ASignalToTheScriptAloneEndsEverythingAndPutsBackWhatItChan
     }
     ASSERT_TRUE(QFile::exists(report.value(u"handler"_s)));
 
-    ASSERT_EQ(::kill(pid_t(m_script.processId()), stop.signal), 0);
+    const ChildSignal sent = ChildSignal::send(m_script, stop.signal);
+    ASSERT_TRUE(sent) << sent.sentence.toStdString();
     ASSERT_TRUE(m_script.waitForFinished(tryItPatienceMs)) << "try-it stayed up after the signal:\n" << output();
     EXPECT_EQ(m_script.exitStatus(), QProcess::NormalExit) << output();
     EXPECT_EQ(m_script.exitCode(), 128 + stop.signal) << output();

@@ -1,5 +1,6 @@
 #include "Support/LarkwellRun.h"
 
+#include "Support/ChildSignal.h"
 #include "Support/UntilDone.h"
 
 #include <QCoreApplication>
@@ -89,8 +90,8 @@ LarkwellRun::Outcome LarkwellRun::outcome()
 
 void LarkwellRun::interrupt() const
 {
-    if (!ended())
-        ::kill(pid_t(m_process->processId()), SIGINT);
+    // Not running: nothing to interrupt.
+    (void)ChildSignal::send(*m_process, SIGINT);
 }
 
 } // namespace quenby::test

@@ -1,6 +1,7 @@
 #include "LoopbackSshd.h"
 
 #include "Agentd/NativeCommand.h"
+#include "Support/ChildSignal.h"
 #include "Support/Failure.h"
 
 #include <QDateTime>
@@ -304,12 +305,11 @@ void LoopbackSshd::stop()
 {
     if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
+    // sshd leads a session of its own (setsid above): the group takes its children with it.
     const qint64 pid = m_process->processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGTERM);
+    (void)ChildSignal::sendGroup(pid, SIGTERM);
     if (!m_process->waitForFinished(sshdStartLimitMs)) {
-        if (pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
+        (void)ChildSignal::sendGroup(pid, SIGKILL);
         m_process->waitForFinished(sshdStartLimitMs);
     }
 }

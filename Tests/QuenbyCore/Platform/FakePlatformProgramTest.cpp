@@ -32,6 +32,7 @@
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
+#include "Support/ChildSignal.h"
 #include "Support/HelperProgram.h"
 #include "Support/RunTask.h"
 #include "Support/UntilDone.h"
@@ -1038,7 +1039,8 @@ TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnT
     EXPECT_EQ(idle.closeCode(), QWebSocketProtocol::CloseCodeNormal);
     EXPECT_TRUE(idleOutput.isEmpty()) << idleOutput.toStdString();
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    const test::ChildSignal sent = test::ChildSignal::send(program, SIGTERM);
+    ASSERT_TRUE(sent) << sent.sentence.toStdString();
     ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
     EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path())) << folder.toStdString();
@@ -1053,7 +1055,8 @@ TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)
             if (HasFatalFailure())
                 return;
         }
-        ::kill(pid_t(program.processId()), how == 0 ? SIGTERM : SIGINT);
+        const test::ChildSignal sent = test::ChildSignal::send(program, how == 0 ? SIGTERM : SIGINT);
+        ASSERT_TRUE(sent) << sent.sentence.toStdString();
         ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);

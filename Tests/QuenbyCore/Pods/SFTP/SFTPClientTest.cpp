@@ -5,6 +5,7 @@
 #include "Fakes/Pods/SFTPFailureOf.h"
 #include "Fakes/Pods/SFTPVirtualTime.h"
 #include "Pods/SFTP/SFTPWriter.h"
+#include "Support/ChildSignal.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
@@ -447,13 +448,15 @@ TEST(SFTPClientTest, KillingTheChildFailsEveryPendingRequest)
     const std::optional<pid_t> pid = client->processId();
     ASSERT_TRUE(pid);
     // Stopped first, so the three requests are surely still unanswered when it dies.
-    ASSERT_EQ(::kill(*pid, SIGSTOP), 0);
+    const test::ChildSignal stopped = test::ChildSignal::send(*pid, SIGSTOP);
+    ASSERT_TRUE(stopped) << stopped.sentence.toStdString();
     siginfo_t info {};
     ASSERT_EQ(::waitid(P_PID, id_t(*pid), &info, WSTOPPED | WNOWAIT), 0);
     std::vector<QCoro::Task<std::optional<SFTPEntry>>> tasks;
     for (const QString &name : { u"a"_s, u"b"_s, u"c"_s })
         tasks.push_back(client->stat(root.filePath(name)));
-    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+    const test::ChildSignal killed = test::ChildSignal::send(*pid, SIGKILL);
+    ASSERT_TRUE(killed) << killed.sentence.toStdString();
     for (auto &task : tasks)
         EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::closed());
     EXPECT_EQ(sftpFailureOf(client->stat(root.path())), SFTPError::closed());

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #endif
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -18,6 +19,16 @@
 // when ctest's environment (which listing the tests does not get) is missing.
 int main(int argc, char **argv)
 {
+    // With no session bus named, the D-Bus library starts one itself through dbus-launch on
+    // whatever display the program has (a helper's Xvfb), and that bus outlives the test. A
+    // test that needs a bus brings its own (Support/PrivateBus.h, the keyring wrapper's
+    // session); every other test program, and what it starts, finds an address where nothing
+    // answers.
+    const QTemporaryDir busFolder;
+    if (busFolder.isValid() && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        const QString nowhere = QDir(busFolder.path()).filePath(QStringLiteral("no-bus"));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + nowhere.toLocal8Bit());
+    }
 #ifdef LARKWELL_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,11 +2,13 @@
 // shell whose boards model talks to a fake platform on loopback, three boards (Launch,
 // Research, Ops) in a 260 by 400 window at the screen's top-left corner. It writes one JSON
 // line per change to standard output: "ready" with the screen rectangle of every board row
-// once the boards are read, "dragging" whenever the dragged row or its drop gap changes, and
-// "order" each time the fake platform has a new order stored, with the ids it stores and the
-// titles the rows show; "opened" with the board id whenever a page is opened. The state is
-// read around every event the application handles, so a drop gap that lasts from one move to
-// the release right after it is reported even when both arrive together.
+// once the boards are read and the server shows the window at its size, "placed" with them again whenever a row moved after that,
+// "dragging" whenever the dragged row or its drop gap changes, with the screen point of the
+// last press, move or release the window had then, and "order" each time the fake platform
+// has a new order stored, with the ids it stores and the titles the rows show; "opened" with
+// the board id whenever a page is opened. The state is read around every event the
+// application handles, so a drop gap that lasts from one move to the release right after it
+// is reported even when both arrive together.
 #include "HelperOutput.h"
 #include "Account/AccountUser.h"
 #include "AgentWorkspace.h"
@@ -27,10 +29,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -52,8 +57,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (look && event->spontaneous() && isPointer(event->type()))
+        if (look && event->spontaneous() && isPointer(event->type())) {
             look();
+            pointer = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        }
         ++m_depth;
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
@@ -63,6 +70,8 @@ public:
     }
 
     std::function<void()> look;
+    // Where the last press, move or release the window system handed over was, on the screen.
+    QPoint pointer;
 
 private:
     static bool isPointer(QEvent::Type type)
@@ -108,6 +117,7 @@ int main(int argc, char **argv)
         = [](PlatformModel &model, QObject *parent) -> BoardsModel * { return new PlatformBoardsModel(model, parent); };
     AppShell shell(workspace, std::move(shellServices));
 
+    const QSize windowSize(260, 400);
     QWidget window;
     auto *group = new BoardsSidebarGroup(shell, &window);
     auto *column = new QVBoxLayout(&window);
@@ -115,7 +125,7 @@ int main(int argc, char **argv)
     column->addWidget(group);
     column->addStretch();
     window.move(0, 0);
-    window.resize(260, 400);
+    window.resize(windowSize);
     window.show();
 
     QCoro::Task<void> reading = shell.boards().read(platform.client());
@@ -129,11 +139,25 @@ int main(int argc, char **argv)
     // between are reported only once they stand one below the other and the same two looks
     // in a row.
     QList<QRect> placed;
+    const auto rowPlaces = [&] {
+        QList<QRect> places;
+        for (const KitNavRow *row : group->rows())
+            places.append(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
+        return places;
+    };
+    const auto rowsLine = [&](const QString &event) {
+        QJsonObject rows;
+        for (const KitNavRow *row : group->rows())
+            rows.insert(row->property("board").toString(), screenRect(*row));
+        return QJsonObject { { u"event"_s, event }, { u"rows"_s, rows }, { u"window"_s, screenRect(window) } };
+    };
     const auto report = [&] {
-        if (!ready && group->rows().size() == 3 && group->rows().first()->isVisible()) {
-            QList<QRect> places;
-            for (const KitNavRow *row : group->rows())
-                places.append(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
+        // Until the X server has shown the window at its size, what the rows' places read is
+        // Qt's guess, which the server's answer may still move.
+        const QWindow *handle = window.windowHandle();
+        const bool shown = handle && handle->isExposed() && window.size() == windowSize;
+        if (!ready && shown && group->rows().size() == 3 && group->rows().first()->isVisible()) {
+            const QList<QRect> places = rowPlaces();
             bool stacked = true;
             for (qsizetype n = 0; n < places.size(); ++n)
                 stacked = stacked && !places[n].isEmpty() && (n == 0 || places[n].top() > places[n - 1].bottom());
@@ -141,17 +165,22 @@ int main(int argc, char **argv)
             placed = stacked ? places : QList<QRect>();
             if (steady) {
                 ready = true;
-                QJsonObject rows;
-                for (const KitNavRow *row : group->rows())
-                    rows.insert(row->property("board").toString(), screenRect(*row));
-                sayLine({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
+                QJsonObject line = rowsLine(u"ready"_s);
+                line.insert(u"ids"_s, texts(boards.boardIds()));
+                sayLine(line);
             }
+        } else if (ready && rowPlaces() != placed) {
+            // A row that moves under a pointer aimed where it was: the test's drag then lands
+            // elsewhere, and this says why.
+            placed = rowPlaces();
+            sayLine(rowsLine(u"placed"_s));
         }
         if (group->dragging() != dragging || group->line() != line) {
             dragging = group->dragging();
             line = group->line();
             sayLine({ { u"event"_s, u"dragging"_s }, { u"board"_s, dragging ? QJsonValue(*dragging) : QJsonValue() },
-                { u"line"_s, line ? QJsonValue(*line) : QJsonValue() } });
+                { u"line"_s, line ? QJsonValue(*line) : QJsonValue() },
+                { u"pointer"_s, QJsonArray { app.pointer.x(), app.pointer.y() } } });
         }
         if (boards.boardIds() != stored && !shell.boards().working()) {
             stored = boards.boardIds();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Support/ChildSignal.h"
 #include "Support/HelperProgram.h"
+#include "Support/LeftRunning.h"
 #include "Support/SlowWait.h"
 #include "Support/UntilDone.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quenby::test {
 
@@ -32,7 +35,16 @@ public:
     // Until the peer answers or ends, however loaded the machine.
     static constexpr int patienceMs = untilDoneMs;
 
-    ~XvfbProgram() { stop(); }
+    // The server, the program and everything they started are gone when a test ends, passed
+    // or failed: a process still carrying the mark once they have ended is a failure of the
+    // test, named with its command line.
+    ~XvfbProgram()
+    {
+        stop();
+        const QStringList left = m_left.processes();
+        if (!left.isEmpty())
+            ADD_FAILURE() << "left running after the test:\n  " << left.join(QStringLiteral("\n  ")).toStdString();
+    }
 
     // Whether Xvfb is installed; without it, tests skip (scripts/install-deps lists it).
     [[nodiscard]] static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
@@ -51,6 +63,9 @@ public:
     void startServer(const QString &size = QStringLiteral("1024x768x24"), const QStringList &more = {})
     {
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is missing";
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_left.markIn(m_environment);
+        m_server.setProcessEnvironment(m_environment);
         // -displayfd 1: the server picks a free display and writes its number on stdout.
         m_server.start(QStringLiteral("Xvfb"),
             QStringList { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -70,7 +85,6 @@ public:
         ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << m_server.readAllStandardError().toStdString();
         m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
-        m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("DISPLAY"), m_display);
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
@@ -91,10 +105,40 @@ public:
     [[nodiscard]] QByteArray errors()
     {
         m_program.waitForReadyRead(200);
-        return m_program.readAllStandardError();
+        const QByteArray more = m_program.readAllStandardError();
+        m_stderr += more;
+        return more;
+    }
+
+    // What the program said, for a failure's message: every line of its output read so far and
+    // any not read yet, its standard error, and whether it still runs or how it ended.
+    [[nodiscard]] std::string transcript()
+    {
+        QString text = QStringLiteral("the program's lines:\n");
+        for (const QString &line : m_lines)
+            text += QStringLiteral("  ") + line + u'\n';
+        const QByteArray unread = m_program.peek(1 << 20);
+        if (!unread.isEmpty())
+            text += QStringLiteral("  (not read yet) ") + QString::fromUtf8(unread).trimmed() + u'\n';
+        m_stderr += m_program.readAllStandardError();
+        text += QStringLiteral("its standard error:\n") + QString::fromUtf8(m_stderr).trimmed() + u'\n';
+        for (QProcess *process : { &m_program, &m_server }) {
+            text += process == &m_program ? QStringLiteral("it ") : QStringLiteral("; the X server ");
+            // An end it has not read yet is read now, so the words are not those of before.
+            if (process->state() != QProcess::NotRunning)
+                process->waitForFinished(200);
+            if (process->state() != QProcess::NotRunning)
+                text += QStringLiteral("still runs");
+            else if (process->exitStatus() == QProcess::CrashExit)
+                text += QStringLiteral("crashed (%1)").arg(process->errorString());
+            else
+                text += QStringLiteral("ended with status %1").arg(process->exitCode());
+        }
+        return text.toStdString();
     }
     [[nodiscard]] bool running() const { return m_program.state() != QProcess::NotRunning; }
-    [[nodiscard]] qint64 processId() const { return m_program.processId(); }
+    // Sends `number` to the program while it runs (ChildSignal).
+    [[nodiscard]] ChildSignal signal(int number) const { return ChildSignal::send(m_program, number); }
 
     void stop()
     {
@@ -121,6 +165,7 @@ public:
             while (m_program.canReadLine()) {
                 const QByteArray text = m_program.readLine();
                 m_lastLine = QString::fromUtf8(text).trimmed();
+                m_lines.append(m_lastLine);
                 const QJsonObject line = QJsonDocument::fromJson(text).object();
                 m_seen.append(line);
                 if (wanted(line))
@@ -143,6 +188,7 @@ public:
             while (m_program.canReadLine()) {
                 const QString line = QString::fromUtf8(m_program.readLine()).chopped(1);
                 m_lastLine = line;
+                m_lines.append(line);
                 if (line.startsWith(prefix))
                     return line;
             }
@@ -202,6 +248,7 @@ public:
     }
 
 private:
+    LeftRunning m_left;
     QProcess m_server;
     QProcess m_program;
     QProcessEnvironment m_environment;
@@ -209,6 +256,9 @@ private:
     QList<QJsonObject> m_seen;
     // The last line read, as it came, for the words of a long wait.
     QString m_lastLine;
+    // Every line read, as it came, and the standard error read for a transcript.
+    QStringList m_lines;
+    QByteArray m_stderr;
 };
 
 } // namespace quenby::test

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -38,6 +39,17 @@ constexpr double spriteCoverSlack = 1e-6;
 constexpr int spritePoolThreads = 4;
 // Device rows of a picture of lines stroked where they show below which one thread strokes it whole.
 constexpr int spriteBandRows = 64;
+// Device pixels of a side of the tiles of the long lines' shared picture that a paint draws
+// only where they hold ink.
+constexpr int spriteTile = 64;
+// Plans a long line stays apart from the shared picture after it changed: a line whose card is
+// dragged changes at each frame, and a frame may plan twice (made ready, then painted) or be
+// missed, while a line that joins the shared picture too early has it stroked again at once.
+constexpr int spriteRestPlans = 6;
+// What a paint draws at the place of the first long line: the shared picture, not a group's.
+constexpr std::size_t spriteSharedGroup = std::numeric_limits<std::size_t>::max();
+// What a paint strokes where it draws it.
+constexpr std::size_t spriteStrokedHere = spriteSharedGroup - 1;
 
 std::function<QPointF(const CanvasPoint &)> zoomMap(double zoom)
 {
@@ -96,10 +108,13 @@ void LineSprites::setLines(const QList<Line> &lines)
         // that changed lose their pictures.
         for (qsizetype n = 0; n < lines.size(); ++n) {
             Kept &kept = m_kept[n];
-            if (kept.line == lines.at(n) || moved(kept, lines.at(n)))
+            if (kept.line == lines.at(n))
                 continue;
-            kept = fresh(lines.at(n), kept.strokes);
-            m_waiting.removeAll(n);
+            if (!moved(kept, lines.at(n))) {
+                kept = fresh(lines.at(n), kept.strokes);
+                m_waiting.removeAll(n);
+            }
+            kept.changed = m_plans;
         }
         return;
     }
@@ -117,11 +132,18 @@ void LineSprites::setLines(const QList<Line> &lines)
         if (index.contains(line.key))
             continue;
         index.insert(line.key, kept.size());
-        if (before && (before->line == line || moved(*before, line))) {
+        if (before && before->line == line) {
+            kept.append(std::move(*before));
+            continue;
+        }
+        if (before && moved(*before, line)) {
+            before->changed = m_plans;
             kept.append(std::move(*before));
             continue;
         }
         kept.append(fresh(line, before ? before->strokes : 0));
+        if (before)
+            kept.last().changed = m_plans;
     }
     QList<qsizetype> waiting;
     waiting.reserve(m_waiting.size());
@@ -182,21 +204,13 @@ LineSprites::Kept LineSprites::fresh(const Line &line, int strokes)
     return made;
 }
 
-void LineSprites::clear()
-{
-    settle();
-    for (Kept &kept : m_kept) {
-        kept.picture = QImage();
-        kept.direct = false;
-        kept.cut = false;
-        kept.ratio = 0;
-    }
-    m_waiting.clear();
-}
-
 QRectF LineSprites::reach(const Kept &kept, const CanvasView &view)
 {
-    const QRectF &b = kept.bounds;
+    return reach(kept.bounds, view);
+}
+
+QRectF LineSprites::reach(const QRectF &b, const CanvasView &view)
+{
     return QRectF(view.offset.x + b.x() * view.zoom, view.offset.y + b.y() * view.zoom, b.width() * view.zoom,
         b.height() * view.zoom)
         .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
@@ -252,7 +266,8 @@ bool LineSprites::stroke(Kept &kept, double zoom, qreal ratio, const QRectF &win
     room += double(kept.picture.width()) * double(kept.picture.height());
     kept.picture = QImage();
     const double pixels = double(device.width()) * double(device.height());
-    kept.direct = device.isEmpty() || pixels > largestPicture || pixels > room;
+    kept.wide = !device.isEmpty() && pixels > sharedFrom;
+    kept.direct = device.isEmpty() || kept.wide || pixels > room;
     if (kept.direct) {
         kept.cut = false;
         return false;
@@ -313,15 +328,21 @@ public:
             m_jobs.at(n)();
     }
 
-    void start(QThreadPool &pool, int threads)
+    // `done` is called on the thread that finishes the last job, once wait() no longer waits.
+    void start(QThreadPool &pool, int threads, std::function<void()> done = {})
     {
         m_threads = threads;
+        m_left = threads;
+        m_after = std::move(done);
         for (int t = 0; t < threads; ++t) {
             pool.reserveThread();
             // The batch stays alive until its last thread lets go of it.
             pool.startOnReservedThread([self = shared_from_this()] {
                 self->work();
+                const bool last = --self->m_left == 0;
                 self->m_done.release();
+                if (last && self->m_after)
+                    self->m_after();
             });
         }
     }
@@ -332,9 +353,19 @@ public:
             m_done.acquire(std::exchange(m_threads, 0));
     }
 
+    // Whether every job is done, without waiting.
+    [[nodiscard]] bool finished()
+    {
+        if (m_threads > 0 && m_done.tryAcquire(m_threads))
+            m_threads = 0;
+        return m_threads == 0;
+    }
+
 private:
     QList<std::function<void()>> m_jobs;
     std::atomic<qsizetype> m_next { 0 };
+    std::atomic<int> m_left { 0 };
+    std::function<void()> m_after;
     QSemaphore m_done;
     int m_threads = 0;
 };
@@ -344,6 +375,26 @@ LineSprites::LineSprites() = default;
 LineSprites::~LineSprites()
 {
     settle();
+    if (m_sharedBatch)
+        m_sharedBatch->wait();
+}
+
+void LineSprites::clear()
+{
+    settle();
+    if (m_sharedBatch)
+        m_sharedBatch->wait();
+    m_sharedBatch.reset();
+    m_sharedNext.reset();
+    m_shared = {};
+    for (Kept &kept : m_kept) {
+        kept.picture = QImage();
+        kept.direct = false;
+        kept.wide = false;
+        kept.cut = false;
+        kept.ratio = 0;
+    }
+    m_waiting.clear();
 }
 
 void LineSprites::settle()
@@ -376,6 +427,7 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
 {
     auto frame = std::make_unique<Frame>();
     frame->shown = shown;
+    ++m_plans;
     const CanvasView &live = shown.live;
     const double sharp = shown.sharp;
     const QRectF &area = shown.area;
@@ -387,6 +439,8 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
     double room = mostPictured - picturedPixels();
     int strokes = strokesPerPaint;
     const QRectF sharpWindow = window(live, sharp, area);
+    // The long lines in view, for the shared picture, shown where the first of them is.
+    QList<qsizetype> wide;
     std::vector<Frame::Group> &groups = frame->groups;
     std::optional<std::size_t> together;
     QList<std::function<void()>> jobs;
@@ -414,6 +468,12 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
             frame->drawn.append({ n, std::nullopt });
             continue;
         }
+        if (kept.wide && !later) {
+            if (wide.isEmpty())
+                frame->drawn.append({ n, spriteSharedGroup });
+            wide.append(n);
+            continue;
+        }
         if (kept.line.faded || !together) {
             groups.push_back({});
             if (!kept.line.faded)
@@ -424,12 +484,62 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
         groups[into].shown |= (reached & area).toAlignedRect();
         frame->drawn.append({ n, into });
     }
+    // The long lines a paint strokes where they show: those the shared picture lacks, and those
+    // that moved since the last paint (a card being dragged), which a fresh shared picture
+    // leaves out until they rest.
+    QList<qsizetype> apart;
+    if (!wide.isEmpty()) {
+        const bool keep = shows(m_shared, wide, live, area, ratio);
+        QList<qsizetype> still;
+        for (const qsizetype n : std::as_const(wide)) {
+            const bool restless = m_kept.at(n).changed >= m_plans - spriteRestPlans;
+            if (!restless)
+                still.append(n);
+            if (restless || (keep && !m_shared.index.contains(m_kept.at(n).line.key)))
+                apart.append(n);
+        }
+        if (!keep) {
+            // Stroked now, with the rest of this paint; a picture being stroked elsewhere is older.
+            ++m_sharedGeneration;
+            m_shared = {};
+            if (!still.isEmpty()
+                && layShared(m_shared, still, sharp, ratio, sharedWindow(live, sharp, area, ratio), live.offset)) {
+                ++m_sharedStrokes;
+                jobs.append([shared = &m_shared] { strokeShared(*shared); });
+            } else {
+                // Too large even for the shared picture.
+                m_shared = {};
+                apart = wide;
+            }
+        } else {
+            startShared(still, live, sharp, area, ratio);
+        }
+    }
+    for (const qsizetype n : std::as_const(apart)) {
+        const Kept &kept = m_kept.at(n);
+        // Stroked onto the paint itself: a picture the size of the view for one or two lines
+        // costs more to fill and lay on than the strokes. A faded one needs its picture.
+        if (!kept.line.faded) {
+            frame->drawn.append({ n, spriteStrokedHere });
+            continue;
+        }
+        if (kept.line.faded || !together) {
+            groups.push_back({});
+            if (!kept.line.faded)
+                together = groups.size() - 1;
+            frame->drawn.append({ n, groups.size() - 1 });
+        }
+        const std::size_t into = kept.line.faded ? groups.size() - 1 : *together;
+        groups[into].lines.append(&kept.line);
+        groups[into].shown |= (reach(kept, live) & area).toAlignedRect();
+    }
     const auto map = [live](const CanvasPoint &p) {
         return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
     };
     for (Frame::Group &group : groups) {
         if (group.shown.isEmpty())
             continue;
+        m_directStrokes += int(group.lines.size());
         group.picture = QImage(group.shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         group.picture.setDevicePixelRatio(ratio);
         // A tall picture (lines across the view) is stroked a band of rows on each thread, each
@@ -462,26 +572,63 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
     // Only pictures of another zoom are scaled, and then without smoothing: they are stroked
     // sharp again a few turns later.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A paint draws dozens of small pictures: the painter's transform and opacity are set only
+    // when they change, each setting costing more than drawing such a picture.
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
+    std::optional<double> placed;
+    const auto place = [&](double zoom, int bucketOf) {
+        const double scale = bucketOf == liveBucket ? 1.0 : live.zoom / zoom;
+        if (placed == scale)
+            return;
+        placed = scale;
+        painter.setTransform(scale == 1.0 ? shifted : QTransform(scale, 0, 0, scale, live.offset.x, live.offset.y));
+    };
+    const auto map = [live](const CanvasPoint &p) {
+        return QPointF(live.offset.x + p.x * live.zoom, live.offset.y + p.y * live.zoom);
+    };
+    std::optional<double> opacity;
+    const auto fade = [&](double to) {
+        if (opacity != to)
+            painter.setOpacity(to);
+        opacity = to;
+    };
     for (const auto &[n, into] : std::as_const(frame.drawn)) {
         const Kept &kept = m_kept.at(n);
-        painter.setOpacity(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
+        if (into && *into == spriteSharedGroup) {
+            fade(1.0);
+            place(m_shared.zoom, m_shared.bucket);
+            if (m_shared.bucket != liveBucket)
+                ++m_scaledDraws;
+            // Only its parts with ink: most of a picture of lines across the view is clear.
+            const qreal ratio = m_shared.picture.devicePixelRatio();
+            for (const QRect &inked : std::as_const(m_shared.inked))
+                painter.drawImage(QRectF(m_shared.at + QPointF(inked.topLeft()) / ratio, QSizeF(inked.size()) / ratio),
+                    m_shared.picture, QRectF(inked));
+            continue;
+        }
+        if (into && *into == spriteStrokedHere) {
+            fade(1.0);
+            placed.reset();
+            painter.setTransform(QTransform());
+            strokeLine(painter, kept.line, map,
+                frame.shown.area.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
+            ++m_directStrokes;
+            continue;
+        }
+        fade(kept.line.faded ? LineStrokes::endedOpacity : 1.0);
         if (into) {
             const Frame::Group &group = frame.groups[*into];
             if (!shownGroups.contains(*into) && !group.picture.isNull()) {
+                placed.reset();
                 painter.setTransform(QTransform());
                 painter.drawImage(group.shown.topLeft(), group.picture);
             }
             shownGroups.insert(*into);
             continue;
         }
-        if (kept.bucket == liveBucket) {
-            painter.setTransform(shifted);
-        } else {
-            const double scale = live.zoom / kept.zoom;
-            painter.setTransform(QTransform(scale, 0, 0, scale, live.offset.x, live.offset.y));
+        place(kept.zoom, kept.bucket);
+        if (kept.bucket != liveBucket)
             ++m_scaledDraws;
-        }
         painter.drawImage(kept.at, kept.picture);
     }
     painter.restore();
@@ -502,7 +649,7 @@ void LineSprites::strokeTogether(const Rows &rows, const QList<const Line *> &li
         strokeLine(on, *line, map, within);
 }
 
-std::shared_ptr<LineSprites::Batch> LineSprites::onPoolThreads(QList<std::function<void()>> jobs)
+std::shared_ptr<LineSprites::Batch> LineSprites::onPoolThreads(QList<std::function<void()>> jobs, std::function<void()> done)
 {
     const qsizetype count = jobs.size();
     auto batch = std::make_shared<Batch>(std::move(jobs));
@@ -517,10 +664,235 @@ std::shared_ptr<LineSprites::Batch> LineSprites::onPoolThreads(QList<std::functi
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
         batch->work();
+        if (done)
+            done();
         return batch;
     }
-    batch->start(*pool, int(std::min<qsizetype>(count, spritePoolThreads)));
+    batch->start(*pool, int(std::min<qsizetype>(count, spritePoolThreads)), std::move(done));
     return batch;
+}
+
+// ---- The long lines' shared picture ------------------------------------------------------------
+
+void LineSprites::setReady(std::function<void()> ready)
+{
+    m_sharedReady = std::move(ready);
+}
+
+std::pair<QRectF, QRectF> LineSprites::sharedWindow(const CanvasView &view, double zoom, const QRectF &area, qreal ratio)
+{
+    if (!(view.zoom > 0))
+        return {};
+    const double scale = zoom / view.zoom;
+    const QRectF shown((area.x() - view.offset.x) * scale, (area.y() - view.offset.y) * scale, area.width() * scale,
+        area.height() * scale);
+    // The margin of the pictures cut to the view, less where the picture would pass its bound
+    // (by a little more, for the rounding out to whole pixels).
+    const double pixels = (shown.width() + 2) * (shown.height() + 2) * ratio * ratio;
+    const double fits = pixels > 0 ? (std::sqrt(largestShared / pixels) - 1) / 2 : 0;
+    const double margin = std::clamp(fits, 0.0, spriteWindowMargin);
+    const auto widened = [&shown](double by) {
+        return shown.adjusted(-shown.width() * by, -shown.height() * by, shown.width() * by, shown.height() * by);
+    };
+    // Half the margin either way before it is stroked afresh where the view went.
+    return { widened(margin), widened(margin / 2) };
+}
+
+bool LineSprites::layShared(Shared &shared, const QList<qsizetype> &wide, double zoom, qreal ratio,
+    const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset) const
+{
+    const auto &[window, inner] = windows;
+    QRectF area;
+    QList<Shared::Held> held;
+    held.reserve(wide.size());
+    for (const qsizetype n : wide) {
+        const Kept &kept = m_kept.at(n);
+        const QRectF &b = kept.bounds;
+        area |= QRectF(b.x() * zoom, b.y() * zoom, b.width() * zoom, b.height() * zoom)
+                    .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+        held.append({ kept.line, kept.bounds });
+    }
+    area &= window;
+    // Its pixels on the view's own (an offset of a fraction of a pixel, after a zoom at a
+    // point), so shown at its zoom it is copied pixel for pixel, the lines where strokes at the
+    // paint would put them, and stays so through pans of whole pixels.
+    const QPointF phase(offset.x * ratio - std::floor(offset.x * ratio), offset.y * ratio - std::floor(offset.y * ratio));
+    const QRect device = QRectF(area.topLeft() * ratio + phase, area.size() * ratio).toAlignedRect();
+    shared = {};
+    if (device.isEmpty() || double(device.width()) * double(device.height()) > largestShared)
+        return false;
+    shared.at = (QPointF(device.topLeft()) - phase) / ratio;
+    shared.zoom = zoom;
+    shared.bucket = bucket(zoom);
+    shared.ratio = ratio;
+    shared.held = std::move(held);
+    for (qsizetype n = 0; n < shared.held.size(); ++n)
+        shared.index.insert(shared.held.at(n).line.key, n);
+    shared.inner = inner;
+    shared.picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    shared.picture.setDevicePixelRatio(ratio);
+    return true;
+}
+
+void LineSprites::strokeShared(Shared &shared)
+{
+    shared.picture.fill(Qt::transparent);
+    QPainter on(&shared.picture);
+    on.translate(-shared.at);
+    const QRectF within = QRectF(shared.at, shared.picture.deviceIndependentSize())
+                              .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    QImage faded;
+    for (const Shared::Held &held : std::as_const(shared.held)) {
+        if (!held.line.faded) {
+            strokeLine(on, held.line, zoomMap(shared.zoom), within);
+            continue;
+        }
+        // A faded line's parts overlap without darkening: stroked apart, then laid on faded.
+        const QRectF &b = held.bounds;
+        const QRectF reached = QRectF(b.x() * shared.zoom, b.y() * shared.zoom, b.width() * shared.zoom,
+            b.height() * shared.zoom)
+                                   .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+        const QRect device
+            = QRectF((reached.topLeft() - shared.at) * shared.ratio, reached.size() * shared.ratio).toAlignedRect()
+            & shared.picture.rect();
+        if (device.isEmpty())
+            continue;
+        if (faded.width() < device.width() || faded.height() < device.height())
+            faded = QImage(device.size().expandedTo(faded.size()), QImage::Format_ARGB32_Premultiplied);
+        faded.setDevicePixelRatio(shared.ratio);
+        faded.fill(Qt::transparent);
+        // In points of its zoom, on the picture's own pixels.
+        const QPointF from = shared.at + QPointF(device.topLeft()) / shared.ratio;
+        {
+            QPainter apart(&faded);
+            apart.translate(-from);
+            strokeLine(apart, held.line, zoomMap(shared.zoom), within);
+        }
+        on.setOpacity(LineStrokes::endedOpacity);
+        on.drawImage(QRectF(from, QSizeF(device.size()) / shared.ratio), faded, QRectF(QPointF(0, 0), QSizeF(device.size())));
+        on.setOpacity(1.0);
+    }
+    on.end();
+    shared.inked = inkedTiles(shared.picture);
+}
+
+QList<QRect> LineSprites::inkedTiles(const QImage &picture)
+{
+    QList<QRect> inked;
+    for (int top = 0; top < picture.height(); top += spriteTile) {
+        const int rows = std::min(spriteTile, picture.height() - top);
+        // Runs of inked tiles along a row of tiles are drawn as one.
+        std::optional<QRect> run;
+        for (int left = 0; left < picture.width(); left += spriteTile) {
+            const int columns = std::min(spriteTile, picture.width() - left);
+            quint32 any = 0;
+            for (int y = top; y < top + rows && any == 0; ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(picture.constScanLine(y)) + left;
+                for (int x = 0; x < columns; ++x)
+                    any |= line[x];
+            }
+            const QRect tile(left, top, columns, rows);
+            if (any != 0) {
+                run = run ? run->united(tile) : tile;
+            } else if (run) {
+                inked.append(*run);
+                run.reset();
+            }
+        }
+        if (run)
+            inked.append(*run);
+    }
+    return inked;
+}
+
+bool LineSprites::shows(
+    const Shared &shared, const QList<qsizetype> &wide, const CanvasView &view, const QRectF &area, qreal ratio) const
+{
+    if (shared.picture.isNull() || shared.ratio != ratio || !(view.zoom > 0))
+        return false;
+    const double scale = shared.zoom / view.zoom;
+    const QRectF held = QRectF(shared.at, shared.picture.deviceIndependentSize())
+                            .adjusted(-spriteCoverSlack, -spriteCoverSlack, spriteCoverSlack, spriteCoverSlack);
+    for (const qsizetype n : wide) {
+        const Kept &kept = m_kept.at(n);
+        const auto found = shared.index.constFind(kept.line.key);
+        // One it lacks is stroked where it shows, and does not spoil it.
+        if (found == shared.index.cend())
+            continue;
+        if (!(shared.held.at(*found).line == kept.line))
+            return false;
+        const QRectF shown = reach(kept, view) & area;
+        const QRectF wanted((shown.x() - view.offset.x) * scale, (shown.y() - view.offset.y) * scale,
+            shown.width() * scale, shown.height() * scale);
+        if (!shown.isEmpty() && !held.contains(wanted))
+            return false;
+    }
+    // A line it holds that changed since, or now shows otherwise, must not show from it.
+    for (const Shared::Held &was : shared.held) {
+        const Kept *now = find(was.line.key);
+        if (now && now->direct && now->wide && now->line == was.line)
+            continue;
+        if (reach(was.bounds, view).intersects(area))
+            return false;
+    }
+    return true;
+}
+
+void LineSprites::startShared(
+    const QList<qsizetype> &wide, const CanvasView &live, double sharp, const QRectF &area, qreal ratio)
+{
+    if (m_sharedBatch)
+        return;
+    const double scale = m_shared.zoom / live.zoom;
+    const QRectF shown((area.x() - live.offset.x) * scale, (area.y() - live.offset.y) * scale, area.width() * scale,
+        area.height() * scale);
+    // Shown scaled, the view nearing its edge or lines at rest that it lacks: stroked afresh on
+    // another thread meanwhile.
+    const bool lacks = std::any_of(
+        wide.cbegin(), wide.cend(), [this](qsizetype n) { return !m_shared.index.contains(m_kept.at(n).line.key); });
+    if (wide.isEmpty() || (m_shared.bucket == bucket(sharp) && m_shared.inner.contains(shown) && !lacks))
+        return;
+    auto next = std::make_shared<Shared>();
+    if (!layShared(*next, wide, sharp, ratio, sharedWindow(live, sharp, area, ratio), live.offset))
+        return;
+    ++m_sharedStrokes;
+    m_sharedNext = next;
+    m_sharedNextGeneration = m_sharedGeneration;
+    m_sharedBatch = onPoolThreads({ [next] { strokeShared(*next); } }, m_sharedReady);
+}
+
+bool LineSprites::takeShared()
+{
+    if (!m_sharedBatch || !m_sharedBatch->finished())
+        return false;
+    // A paint made ready may be stroking the shared picture it has: it plans afresh.
+    settle();
+    const bool taken = m_sharedNextGeneration == m_sharedGeneration;
+    if (taken)
+        m_shared = std::move(*m_sharedNext);
+    m_sharedBatch.reset();
+    m_sharedNext.reset();
+    return taken;
+}
+
+void LineSprites::sharpenShared()
+{
+    settle();
+    if (m_sharedBatch)
+        m_sharedBatch->wait();
+    (void)takeShared();
+    if (!m_shared.picture.isNull() && m_shared.bucket != bucket(m_painted.sharp))
+        m_shared = {};
+}
+
+bool LineSprites::shared(const LineKey &key) const
+{
+    return !m_shared.picture.isNull() && m_shared.index.contains(key);
+}
+
+double LineSprites::sharedPixels() const
+{
+    return double(m_shared.picture.width()) * double(m_shared.picture.height());
 }
 
 QRectF LineSprites::sharpen(int count)
@@ -585,3 +957,4 @@ int LineSprites::strokesOf(const LineKey &key) const
 }
 
 } // namespace quenby
+

@@ -12,8 +12,11 @@
 #include <QRectF>
 #include <QRgb>
 
+#include <climits>
+
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QPainter;
 class QPainterPath;
@@ -30,9 +33,13 @@ namespace quenby {
 // the other lines that need one are stroked where they show for that paint and get theirs
 // through sharpen(), over the turns after. A line reaching far past the view (one that
 // crosses the board) is pictured only in the view and a margin round it, and stroked again
-// when the part shown leaves that. A line too large to keep as a picture at the zoom, or past
-// what all pictures together may take, is stroked at each paint instead, and then only its
-// part in view.
+// when the part shown leaves that. The lines too large for a picture of their own at the zoom
+// (lines across the board seen from afar) share one picture of the view and a margin round it,
+// kept while the view pans inside it and while none of its lines changes: a zoom draws it
+// scaled while it is stroked afresh on another thread, and a pan nearing its edge has it
+// stroked afresh there the same way. A line past what all pictures together may take, or one
+// that changed since the shared picture was stroked, is stroked at each paint instead, and then
+// only its part in view.
 //
 // Main thread only.
 class LineSprites
@@ -62,6 +69,14 @@ public:
     // them together may take (four bytes a pixel: 4 MB and 64 MB).
     static constexpr double largestPicture = 1024.0 * 1024.0;
     static constexpr double mostPictured = 16.0 * 1024.0 * 1024.0;
+    // A line whose picture would pass this many device pixels joins the shared picture of the
+    // long lines: drawn whole at each paint, such a picture blends far more clear pixels than
+    // ink (a few of them across a view: megapixels a paint).
+    static constexpr double sharedFrom = 256.0 * 1024.0;
+    // The picture the long lines share holds no more device pixels than this (32 MB); while a
+    // fresh one is stroked the one before still shows, so they take twice that at most. Its
+    // margin shrinks to fit, and a view larger than this strokes those lines at each paint.
+    static constexpr double largestShared = 8.0 * 1024.0 * 1024.0;
     // Pictures one paint makes; the others wait for sharpen().
     static constexpr int strokesPerPaint = 48;
 
@@ -95,6 +110,16 @@ public:
     [[nodiscard]] int waiting() const { return int(m_waiting.size()); }
     // Forgets every picture (a change of appearance).
     void clear();
+    // Called on another thread when a shared picture of the long lines stroked there is ready
+    // to show: the owner then calls takeShared() on its own and asks for a paint. Until then
+    // the paints show the picture before it, and no other is stroked elsewhere.
+    void setReady(std::function<void()> ready);
+    // Takes such a picture once it is done, unless the lines were stroked afresh on this thread
+    // since it was started; answers whether it was taken.
+    bool takeShared();
+    // Waits for a shared picture being stroked, and forgets one of another zoom than the last
+    // paint's, so the next paint shows every line sharp.
+    void sharpenShared();
 
     // ---- For tests and figures ------------------------------------------------------------------
 
@@ -106,8 +131,15 @@ public:
     [[nodiscard]] int strokesOf(const LineKey &key) const;
     // Pictures drawn scaled (another bucket's) since this was made.
     [[nodiscard]] int scaledDraws() const { return m_scaledDraws; }
-    // Device pixels of every picture kept now.
+    // Device pixels of every picture kept now, that of the long lines left out.
     [[nodiscard]] double picturedPixels() const;
+    // The long lines' shared picture: whether the line is in it, its device pixels, how often it
+    // was stroked (on the main thread or on another), and the lines stroked at a paint without
+    // any picture since this was made.
+    [[nodiscard]] bool shared(const LineKey &key) const;
+    [[nodiscard]] double sharedPixels() const;
+    [[nodiscard]] int sharedStrokes() const { return m_sharedStrokes; }
+    [[nodiscard]] int directStrokes() const { return m_directStrokes; }
 
     // Whether the line has a picture cut to part of it.
     [[nodiscard]] bool cut(const LineKey &key) const;
@@ -131,10 +163,14 @@ private:
         double zoom = 0;
         int bucket = 0;
         qreal ratio = 0;
-        // Too large to keep at its zoom: stroked at each paint.
+        // Without a picture of its own at its zoom: stroked at each paint, or into the shared one.
         bool direct = false;
+        // Too large for a picture of its own at its zoom (rather than past the room left).
+        bool wide = false;
         // The picture holds only the part of the line within `at` and its size.
         bool cut = false;
+        // The count of plans before which its line last changed.
+        int changed = INT_MIN;
         int strokes = 0;
     };
 
@@ -147,6 +183,29 @@ private:
         qreal ratio = 0;
 
         friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    // The long lines' shared picture.
+    struct Shared
+    {
+        struct Held
+        {
+            Line line;
+            // In board units, its ends' reach left out.
+            QRectF bounds;
+        };
+        QImage picture;
+        // Its top-left corner in points of its zoom, board origin at 0.
+        QPointF at;
+        double zoom = 0;
+        int bucket = 0;
+        qreal ratio = 0;
+        // In drawing order, and where each is by its key.
+        QList<Held> held;
+        QHash<LineKey, qsizetype> index;
+        // Once the view leaves this (points of its zoom, board origin at 0), it is stroked afresh.
+        QRectF inner;
+        // Its parts with any ink, in its pixels.
+        QList<QRect> inked;
     };
     // A paint's plan: what it draws, and the stroking it waits for.
     struct Frame;
@@ -175,7 +234,9 @@ private:
     // Draws the picture stroke() made ready.
     static void drawPicture(Kept &kept);
     // Starts every job on threads of Qt's global pool; the batch answered waits for them all.
-    [[nodiscard]] static std::shared_ptr<Batch> onPoolThreads(QList<std::function<void()>> jobs);
+    // `done` is called once all are done, on the thread that finished last.
+    [[nodiscard]] static std::shared_ptr<Batch> onPoolThreads(
+        QList<std::function<void()>> jobs, std::function<void()> done = {});
     // Sets the picture of `kept` up for `zoom` and `ratio`; answers whether it is to be drawn
     // (drawPicture), rather than stroked at each paint. `room`: device pixels all pictures may
     // still take; lessened by the one made. `window`: the most of the line the picture holds,
@@ -191,6 +252,25 @@ private:
     [[nodiscard]] bool sameKeys(const QList<Line> &lines) const;
     [[nodiscard]] static Kept fresh(const Line &line, int strokes);
     [[nodiscard]] static QRectF reach(const Kept &kept, const CanvasView &view);
+    [[nodiscard]] static QRectF reach(const QRectF &bounds, const CanvasView &view);
+    // Whether `shared` shows the long lines `wide` (indexes into m_kept) as they are, wherever
+    // `area` shows them, and nothing else there.
+    [[nodiscard]] bool shows(const Shared &shared, const QList<qsizetype> &wide, const CanvasView &view,
+        const QRectF &area, qreal ratio) const;
+    // Sets `shared` up to hold `wide` at `zoom` and `ratio`, within the first of `windows` (points
+    // of `zoom`), to be stroked afresh once the view leaves the second, its pixels on those of a
+    // view at `offset`; answers whether it fits. strokeShared() then draws it, on any thread.
+    [[nodiscard]] bool layShared(Shared &shared, const QList<qsizetype> &wide, double zoom, qreal ratio,
+        const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset) const;
+    static void strokeShared(Shared &shared);
+    [[nodiscard]] static QList<QRect> inkedTiles(const QImage &picture);
+    // The shared picture's windows for the view: its area and a margin that fits the picture's
+    // bound, and its area and half that margin.
+    [[nodiscard]] static std::pair<QRectF, QRectF> sharedWindow(
+        const CanvasView &view, double zoom, const QRectF &area, qreal ratio);
+    // Starts stroking the shared picture afresh on another thread when the one there shows
+    // scaled or the view nears its edge, unless such a stroking runs.
+    void startShared(const QList<qsizetype> &wide, const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
 
     // In drawing order.
     QList<Kept> m_kept;
@@ -200,8 +280,21 @@ private:
     Shown m_painted;
     int m_strokes = 0;
     int m_scaledDraws = 0;
+    // Paints planned since this was made.
+    int m_plans = 0;
     // Made ready by prepare() for the next paint.
     std::unique_ptr<Frame> m_ready;
+    Shared m_shared;
+    // A shared picture being stroked on another thread, and the stroking.
+    std::shared_ptr<Shared> m_sharedNext;
+    std::shared_ptr<Batch> m_sharedBatch;
+    std::function<void()> m_sharedReady;
+    // Counts the shared pictures laid on the main thread: one stroked elsewhere before the
+    // latest of them is older than it, and not taken.
+    int m_sharedGeneration = 0;
+    int m_sharedNextGeneration = 0;
+    int m_sharedStrokes = 0;
+    int m_directStrokes = 0;
 };
 
 } // namespace quenby

@@ -101,6 +101,17 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     setFlag(QGraphicsItem::ItemIsFocusable, false);
     followZ();
     surface.scene()->addItem(this);
+    // The long lines' picture stroked afresh on another thread shows from the next paint. The
+    // sprites wait for that stroking before they go, so the layer is still there to post to.
+    m_sprites.setReady([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_sprites.takeShared())
+                    update();
+            },
+            Qt::QueuedConnection);
+    });
 
     const auto again = [this] { evaluate(); };
     connect(&lines, &BoardLinesModel::edgesChanged, this, [this] {
@@ -600,6 +611,7 @@ void LinesLayer::sharpenAll()
 {
     while (m_sprites.waiting() > 0)
         (void)m_sprites.sharpen(m_sprites.waiting());
+    m_sprites.sharpenShared();
     update();
 }
 

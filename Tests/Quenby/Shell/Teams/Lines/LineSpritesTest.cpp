@@ -100,13 +100,15 @@ TEST(LineSpritesTest, AMoveOfEveryCardKeepsEveryPictureAndDrawsItMoved)
 
 TEST(LineSpritesTest, PicturesTogetherStayWithinTheirBoundAndTheLinesPastItStillShow)
 {
-    // Diagonals whose pictures are each well within the largest one, too many to keep all.
+    // Diagonals whose pictures are each of their own (well within the largest one, and short of
+    // what joins the long lines' shared picture), too many to keep all.
     QList<LineSprites::Line> lines;
-    for (int n = 0; n < 40; ++n)
-        lines.append(spritesLine(n, { 10.0 + n, 10 }, { 10.0 + n + 900, 780 }));
-    const double one = 916.0 * 786.0;
-    ASSERT_LT(one, LineSprites::largestPicture);
-    ASSERT_GT(one * 40, LineSprites::mostPictured);
+    const int count = 80;
+    for (int n = 0; n < count; ++n)
+        lines.append(spritesLine(n, { 10.0 + 3 * n, 10 }, { 10.0 + 3 * n + 380, 580 }));
+    const double one = 396.0 * 586.0;
+    ASSERT_LT(one, LineSprites::sharedFrom);
+    ASSERT_GT(one * count, LineSprites::mostPictured);
     LineSprites sprites;
     sprites.setLines(lines);
     (void)spritesPaint(sprites);
@@ -115,8 +117,14 @@ TEST(LineSpritesTest, PicturesTogetherStayWithinTheirBoundAndTheLinesPastItStill
     const QImage image = spritesPaint(sprites);
     EXPECT_LE(sprites.picturedPixels(), LineSprites::mostPictured);
     EXPECT_GT(sprites.picturedPixels(), LineSprites::mostPictured - one) << "as many as fit are kept";
-    // The last line has no picture, yet shows: stroked where it is at each paint.
-    EXPECT_TRUE(image.pixelColor(10 + 39 + 450, 395).alpha() > 0 || image.pixelColor(10 + 39 + 451, 395).alpha() > 0);
+    // A line left without a picture still shows: stroked where it is at each paint.
+    const auto bare = std::find_if(lines.cbegin(), lines.cend(),
+        [&sprites](const LineSprites::Line &line) { return sprites.picturedArea(line.key).isNull(); });
+    ASSERT_NE(bare, lines.cend());
+    const int x = 10 + 3 * int(bare - lines.cbegin()) + 190;
+    EXPECT_TRUE(image.pixelColor(x, 295).alpha() > 0 || image.pixelColor(x + 1, 295).alpha() > 0);
+    EXPECT_GT(sprites.directStrokes(), 0);
+    EXPECT_EQ(sprites.sharedPixels(), 0) << "none of them is long";
 
     // A line longer than the largest picture is never kept as one.
     LineSprites alone;
@@ -175,15 +183,16 @@ QImage spritesWhole(const LineSprites::Line &line, const CanvasView &view)
 TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAndDrawsWhatTheWholeLineDraws)
 {
     // Lines across the whole board, ten views long: one level enough for a picture of its part
-    // in view (a straight run, a bend, a straight run), one too steep for any picture.
+    // in view (a straight run, a bend, a straight run), one too steep for a picture of its own
+    // (it joins the long lines' shared one).
     LineSprites::Line level = spritesLine(0, { -6000, 150 }, { -100, 150 });
-    level.route.pieces.append(LineRoute::Piece::cubic({ 300, 350 }, { 100, 150 }, { 100, 350 }));
-    level.route.pieces.append(LineRoute::Piece::line({ 9000, 350 }));
+    level.route.pieces.append(LineRoute::Piece::cubic({ 300, 250 }, { 100, 150 }, { 100, 250 }));
+    level.route.pieces.append(LineRoute::Piece::line({ 9000, 250 }));
     LineSprites::Line steep = spritesLine(0, { -4000, -4000 }, { 600, 400 });
     steep.route.pieces.append(LineRoute::Piece::line({ 5000, 4800 }));
     // One curve the whole way, as a line shows before its route comes.
     LineSprites::Line curve = spritesLine(0, { -6000, 150 }, {});
-    curve.route.pieces = { LineRoute::Piece::cubic({ 9000, 350 }, { 0, 150 }, { 1200, 350 }) };
+    curve.route.pieces = { LineRoute::Piece::cubic({ 9000, 250 }, { 0, 150 }, { 1200, 250 }) };
     const struct
     {
         const char *name;
@@ -209,6 +218,7 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
                 EXPECT_LE(spritesDifference(first, spritesWhole(line, view)), kSpritesCutDifference);
                 EXPECT_EQ(sprites.strokes(), 1);
                 EXPECT_EQ(sprites.cut(line.key), c.pictured);
+                EXPECT_EQ(sprites.shared(line.key), !c.pictured);
                 if (!c.pictured) {
                     EXPECT_EQ(sprites.picturedPixels(), 0);
                     continue;
@@ -216,7 +226,7 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
                 // Its part in view and a margin round it, a fraction of the whole line.
                 const QRectF held = sprites.picturedArea(line.key);
                 EXPECT_LE(held.width(), kSpritesArea.width() * 1.5 + 1);
-                EXPECT_TRUE(held.contains(QRectF(0, 142, 1200, 216)));
+                EXPECT_TRUE(held.contains(QRectF(0, 142, 1200, 116)));
 
                 // A pan within the margin draws the same picture elsewhere.
                 view.offset = { -250, 40 };
@@ -226,7 +236,7 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
                 view.offset = { -2500, 40 };
                 EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesWhole(line, view)), kSpritesCutDifference);
                 EXPECT_EQ(sprites.strokes(), 2);
-                EXPECT_TRUE(sprites.picturedArea(line.key).contains(QRectF(2500, 142, 1200, 216)));
+                EXPECT_TRUE(sprites.picturedArea(line.key).contains(QRectF(2500, 142, 1200, 116)));
             }
         }
     }
@@ -376,4 +386,159 @@ TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayTo
     (void)sprites.sharpen(LineSprites::strokesPerPaint);
     EXPECT_EQ(sprites.strokes(), started + shownScaled);
     EXPECT_EQ(sprites.waiting(), 0);
+}
+
+namespace {
+
+// Lines across the whole board, each too large for a picture of its own at zoom 1: diagonals
+// side by side, in one colour, so their overlaps look alike in any order.
+QList<LineSprites::Line> spritesAcross(int count)
+{
+    QList<LineSprites::Line> lines;
+    for (int n = 0; n < count; ++n) {
+        lines.append(spritesLine(300 + n, { -4000.0 + 150 * n, -4000 }, { 5000.0 + 150 * n, 4800 }));
+        lines.last().look.colour = QColor(90, 90, 90, 140);
+        lines.last().look.dashed = n % 2 == 1;
+    }
+    return lines;
+}
+
+// Every line stroked whole where the view shows it, in drawing order, as one group.
+QImage spritesAllWhole(const QList<LineSprites::Line> &lines, const CanvasView &view)
+{
+    QImage image(kSpritesArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const auto map = [&view](const CanvasPoint &p) {
+        return QPointF(view.offset.x + p.x * view.zoom, view.offset.y + p.y * view.zoom);
+    };
+    for (const LineSprites::Line &line : lines)
+        LineSprites::strokeLine(painter, line, map, QRectF(-1e7, -1e7, 2e7, 2e7));
+    return image;
+}
+
+} // namespace
+
+TEST(LineSpritesTest, LongLinesShareOnePictureKeptWhileTheViewPansInsideItAndNoneOfThemChanges)
+{
+    const QList<LineSprites::Line> lines = spritesAcross(6);
+    LineSprites sprites;
+    sprites.setLines(lines);
+    CanvasView view;
+    const QImage first = spritesPaint(sprites, view);
+    EXPECT_LE(spritesDifference(first, spritesAllWhole(lines, view)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), 1);
+    EXPECT_EQ(sprites.directStrokes(), 0) << "none is stroked at the paint itself";
+    EXPECT_EQ(sprites.picturedPixels(), 0) << "none has a picture of its own";
+    for (const LineSprites::Line &line : lines)
+        EXPECT_TRUE(sprites.shared(line.key));
+    // The view and a margin round it, within the bound.
+    EXPECT_GT(sprites.sharedPixels(), kSpritesArea.width() * kSpritesArea.height());
+    EXPECT_LE(sprites.sharedPixels(), LineSprites::largestShared);
+
+    // Pans inside the margin draw the same picture elsewhere.
+    for (const CanvasPoint offset : { CanvasPoint { -100, 40 }, CanvasPoint { 120, -60 }, CanvasPoint { -30, -20 } }) {
+        view.offset = offset;
+        EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesAllWhole(lines, view)), kSpritesCutDifference);
+    }
+    EXPECT_EQ(sprites.sharedStrokes(), 1);
+    EXPECT_EQ(sprites.directStrokes(), 0);
+
+    // A short line moving changes nothing of it.
+    QList<LineSprites::Line> withShort = lines;
+    withShort.append(spritesLine(1, { 100, 100 }, { 300, 120 }));
+    sprites.setLines(withShort);
+    (void)spritesPaint(sprites, view);
+    withShort.last().route.pieces = { LineRoute::Piece::line({ 320, 160 }) };
+    sprites.setLines(withShort);
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesAllWhole(withShort, view)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), 1);
+
+    // One of them changing (its card moved): not one paint shows it where it was.
+    QList<LineSprites::Line> bent = withShort;
+    bent[2].route.pieces = { LineRoute::Piece::line({ 600, 300 }), LineRoute::Piece::line({ 5300, 4800 }) };
+    sprites.setLines(bent);
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, view), spritesAllWhole(bent, view)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), 2);
+    EXPECT_EQ(sprites.waiting(), 0);
+}
+
+TEST(LineSpritesTest, AZoomShowsTheSharedPictureScaledWhileItIsStrokedAfreshElsewhereAndAPanNearItsEdgeToo)
+{
+    const QList<LineSprites::Line> lines = spritesAcross(4);
+    const CanvasView at { { 0, 0 }, 1 };
+    const CanvasView zoomed { { -60, -40 }, 1.1 };
+    QSemaphore readied;
+    LineSprites sprites;
+    sprites.setReady([&readied] { readied.release(); });
+    sprites.setLines(lines);
+    (void)spritesPaint(sprites, at);
+    ASSERT_EQ(sprites.sharedStrokes(), 1);
+
+    const int scaled = sprites.scaledDraws();
+    const QImage meanwhile = spritesPaint(sprites, zoomed);
+    EXPECT_EQ(sprites.scaledDraws(), scaled + 1) << "shown scaled";
+    EXPECT_EQ(sprites.sharedStrokes(), 2) << "and stroked afresh on another thread";
+    EXPECT_EQ(sprites.directStrokes(), 0);
+    EXPECT_GT(spritesInk(meanwhile), 2000) << "the lines show meanwhile";
+    // Another step while that runs starts no other.
+    (void)spritesPaint(sprites, { { -80, -50 }, 1.15 });
+    EXPECT_EQ(sprites.sharedStrokes(), 2);
+
+    // Once it is taken, a paint at its zoom shows it sharp, as lines stroked afresh there.
+    sprites.sharpenShared();
+    EXPECT_TRUE(readied.tryAcquire(1, 10000)) << "its owner was told";
+    EXPECT_FALSE(sprites.takeShared()) << "taken once";
+    const QImage sharp = spritesPaint(sprites, zoomed);
+    EXPECT_LE(spritesDifference(sharp, spritesAllWhole(lines, zoomed)), kSpritesCutDifference);
+    LineSprites fresh;
+    fresh.setLines(lines);
+    EXPECT_EQ(sharp, spritesPaint(fresh, zoomed));
+
+    // A pan past half its margin has it stroked afresh where the view went, still showing it
+    // whole meanwhile; one past all of it strokes it here.
+    const int strokes = sprites.sharedStrokes();
+    const CanvasView near { { -60 - 0.2 * kSpritesArea.width(), -40 }, 1.1 };
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, near), spritesAllWhole(lines, near)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), strokes + 1);
+    EXPECT_EQ(sprites.scaledDraws(), scaled + 2) << "drawn at its own zoom, as the two steps before were not";
+    const CanvasView far { { -60 - 0.6 * kSpritesArea.width(), -40 }, 1.1 };
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, far), spritesAllWhole(lines, far)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), strokes + 2);
+    EXPECT_FALSE(sprites.takeShared()) << "one started before the lines were stroked here is not taken";
+    sprites.sharpenShared();
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, far), spritesAllWhole(lines, far)), kSpritesCutDifference);
+}
+
+TEST(LineSpritesTest, TheSharedPictureStaysWithinItsBoundAndAViewPastItStrokesTheLinesWhereTheyShow)
+{
+    const QList<LineSprites::Line> lines = spritesAcross(3);
+    // At ratio 2 a view of 1200 by 800 takes 3.8 M pixels: the margin shrinks to fit.
+    LineSprites sprites;
+    sprites.setLines(lines);
+    QImage image(kSpritesArea.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        sprites.paint(painter, {}, 1, kSpritesArea, 2);
+    }
+    EXPECT_EQ(sprites.sharedStrokes(), 1);
+    EXPECT_GT(sprites.sharedPixels(), 4.0 * kSpritesArea.width() * kSpritesArea.height());
+    EXPECT_LE(sprites.sharedPixels(), LineSprites::largestShared);
+
+    // A view larger than the bound: no shared picture, the lines stroked at the paint.
+    const QRectF huge(0, 0, 2400, 1800);
+    LineSprites large;
+    large.setLines(lines);
+    QImage big(huge.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    big.setDevicePixelRatio(2);
+    big.fill(Qt::transparent);
+    {
+        QPainter painter(&big);
+        large.paint(painter, {}, 1, huge, 2);
+    }
+    EXPECT_EQ(large.sharedPixels(), 0);
+    EXPECT_EQ(large.directStrokes(), 3);
+    EXPECT_GT(spritesInk(big), 4000) << "the lines show";
 }

@@ -4,8 +4,13 @@
 // up), and a header drag of one card delivered as mouse moves through the page, each step
 // followed by a render, with the content worked out per step ("content_per_step" and
 // "evaluations": both 0, since a card that only moves changes nothing its content is made of).
-// Ctrl+wheel zoom notches, each committed and rendered, and the drag, run at zoom 1 (the anchor)
-// and with the board fitted, where nearly every card is in view at once.
+// Ctrl+wheel zoom notches, each committed and rendered, pan frames and the drag, run at zoom 1
+// (view 0, the anchor), with the board fitted (view 1), where nearly every card is in view at
+// once, and at zoom 0.5 over the middle of the board (view 2). The fitted and middle views run
+// with 400 lines (lines 1: 20 that cross the whole board and 380 between neighbours) beside
+// the same board without lines (lines 0), in the same run.
+#include "BoardBenchLines.h"
+
 #include "AgentWorkspace.h"
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
@@ -21,6 +26,9 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
+#include "Shell/Teams/Lines/LineRouter.h"
+#include "Shell/Teams/Lines/LineSprites.h"
+#include "Shell/Teams/Lines/LinesLayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -43,9 +52,12 @@ namespace {
 constexpr int kBoardPageAgents = 400;
 const QString kBoardPageBoard = u"brd-00000000bb01"_s;
 
+// Where the page's view stands.
+enum class BoardPageView { whole = 0, fitted = 1, middle = 2 };
+
 struct BoardPageBench
 {
-    explicit BoardPageBench(bool fitted = false)
+    explicit BoardPageBench(BoardPageView where = BoardPageView::whole, bool lines = false)
     {
         BoardModel::resetCache();
         BoardLinesModel::resetForTests();
@@ -58,7 +70,7 @@ struct BoardPageBench
         BoardLayout layout;
         for (int n = 0; n < kBoardPageAgents; ++n) {
             PlatformAgent agent;
-            agent.id = QStringLiteral("agt-%1").arg(n + 1, 12, 16, QLatin1Char('0'));
+            agent.id = BoardBenchLines::agent(n);
             agent.name = QStringLiteral("Agent %1").arg(n + 1);
             agent.runtimeType = u"claude-code"_s;
             agent.state = n % 7 == 6 ? PlatformAgentState::terminated : PlatformAgentState::running;
@@ -72,20 +84,42 @@ struct BoardPageBench
         }
         PlatformModel::Context(platform).publishAgents(std::move(agents));
         BoardModel &board = BoardModel::model(kBoardPageBoard, platform);
-        board.received(PlatformBoard(kBoardPageBoard, u"Big"_s, 0, layout, 1), QDateTime::currentDateTimeUtc());
+        PlatformBoard record(kBoardPageBoard, u"Big"_s, 0, layout, 1);
+        if (lines) {
+            record.edges = BoardBenchLines::edges(kBoardPageAgents, 20, [](int) { return true; });
+            record.edgesVersion = 1;
+        }
+        board.received(record, QDateTime::currentDateTimeUtc());
         page = std::make_unique<BoardCanvasPage>(kBoardPageBoard, *shell);
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1440, 900);
         page->show();
         QApplication::setActiveWindow(page.get());
-        if (fitted)
-            board.fit();
-        else
+        QApplication::processEvents();
+        switch (where) {
+        case BoardPageView::whole:
             board.setView({ { 0, 0 }, 1 });
-        // The conversations' statuses arrive a turn or two after the page connects them.
+            break;
+        case BoardPageView::fitted:
+            board.fit();
+            break;
+        case BoardPageView::middle: {
+            // The middle of the board (the cards' span: 8,760 by 5,732) at the middle of the view.
+            const QSizeF shown = page->surface().viewport()->size();
+            board.setView({ { shown.width() / 2 - 4380 * 0.5, shown.height() / 2 - 2866 * 0.5 }, 0.5 });
+            break;
+        }
+        }
+        // The conversations' statuses arrive a turn or two after the page connects them, and
+        // the lines route on a worker.
+        for (int turn = 0; turn < 8; ++turn)
+            QApplication::processEvents();
+        LineRouter::settleAll();
         for (int turn = 0; turn < 8; ++turn)
             QApplication::processEvents();
         page->surface().sharpenAll();
+        if (LinesLayer *layer = page->lines())
+            layer->sharpenAll();
         image = QImage(page->size(), QImage::Format_ARGB32_Premultiplied);
         render();
     }
@@ -153,20 +187,68 @@ void BoardPageContents400(benchmark::State &state)
 }
 BENCHMARK(BoardPageContents400)->Unit(benchmark::kMillisecond);
 
+// The figures of a run of steps, and what the lines layer did for them.
+void boardPageSteps(benchmark::State &state, BoardPageBench &bench, std::vector<double> times, int strokings,
+    std::pair<int, int> beside)
+{
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = times[size_t(double(times.size() - 1) * 0.95)];
+    state.counters["zoom"] = bench.page->board()->view().zoom;
+    if (const LinesLayer *layer = bench.page->lines()) {
+        state.counters["lines"] = double(layer->drawn().size());
+        const double steps = double(std::max<size_t>(times.size(), 1));
+        state.counters["strokings_per_step"] = double(layer->sprites().strokes() - strokings) / steps;
+        // Lines stroked at a paint without a picture, and shared pictures of the long lines stroked.
+        state.counters["direct_per_step"] = double(layer->sprites().directStrokes() - beside.first) / steps;
+        state.counters["shared_per_step"] = double(layer->sprites().sharedStrokes() - beside.second) / steps;
+    }
+}
+
+int boardPageStrokes(const BoardPageBench &bench)
+{
+    const LinesLayer *layer = bench.page->lines();
+    return layer ? layer->sprites().strokes() : 0;
+}
+
+std::pair<int, int> boardPageBeside(const BoardPageBench &bench)
+{
+    const LinesLayer *layer = bench.page->lines();
+    return layer ? std::pair { layer->sprites().directStrokes(), layer->sprites().sharedStrokes() } : std::pair { 0, 0 };
+}
+
+BoardPageView boardPageWhere(const benchmark::State &state)
+{
+    return BoardPageView(state.range(0));
+}
+
+// The views and lines the page's steps run with: {view, lines}.
+void boardPageViews(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({ "view", "lines" });
+    for (const auto &[view, lines] : { std::pair { 0, 0 }, { 1, 1 }, { 1, 0 }, { 2, 1 }, { 2, 0 } })
+        bench->Args({ view, lines });
+}
+
 void BoardPageCardDrag(benchmark::State &state)
 {
     if (!boardPageBenchHasWidgets(state))
         return;
     WorkspaceFont::registerUnbundled();
-    BoardPageBench bench(state.range(0) != 0);
+    BoardPageBench bench(boardPageWhere(state), state.range(1) != 0);
     BoardModel &board = *bench.page->board();
-    const QUuid first(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbb);
+    // In the middle view, the card at the middle of the board: row 10, column 10, with lines on
+    // four sides and the crossing lines passing round it.
+    const uint card = boardPageWhere(state) == BoardPageView::middle ? 10 * 20 + 10 + 1 : 1;
+    const QUuid first(card, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbb);
     const CanvasRect before = board.card(first)->frame;
     const QPointF header = bench.page->surface().mapFromScene(QPointF(before.x + 200, before.y + 24));
     bench.mouse(QEvent::MouseButtonPress, header, Qt::LeftButton);
     PanProbe::reset();
     PanProbe::setOn(true);
     const qint64 evaluations = bench.page->contents().evaluations();
+    const int strokings = boardPageStrokes(bench);
+    const std::pair<int, int> beside = boardPageBeside(bench);
     std::vector<double> times;
     int step = 0;
     for (auto _ : state) {
@@ -182,26 +264,25 @@ void BoardPageCardDrag(benchmark::State &state)
     const qint64 evaluated = bench.page->contents().evaluations() - evaluations;
     PanProbe::setOn(false);
     bench.mouse(QEvent::MouseButtonRelease, header, Qt::NoButton);
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p95_ms"] = times[size_t(double(times.size() - 1) * 0.95)];
+    boardPageSteps(state, bench, times, strokings, beside);
     state.counters["content_per_step"] = double(contents) / double(std::max<size_t>(times.size(), 1));
     state.counters["evaluations"] = double(evaluated);
     if (contents != 0 || evaluated != 0)
         state.SkipWithError("a drag step worked out card content");
-    state.counters["zoom"] = board.view().zoom;
     if (board.card(first)->frame == before)
         state.SkipWithError("the drag moved nothing");
 }
-BENCHMARK(BoardPageCardDrag)->ArgName("fitted")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardPageCardDrag)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BoardPageZoomStep(benchmark::State &state)
 {
     if (!boardPageBenchHasWidgets(state))
         return;
     WorkspaceFont::registerUnbundled();
-    BoardPageBench bench(state.range(0) != 0);
+    BoardPageBench bench(boardPageWhere(state), state.range(1) != 0);
     const double start = bench.page->board()->view().zoom;
+    const int strokings = boardPageStrokes(bench);
+    const std::pair<int, int> beside = boardPageBeside(bench);
     std::vector<double> times;
     int step = 0;
     for (auto _ : state) {
@@ -213,12 +294,37 @@ void BoardPageZoomStep(benchmark::State &state)
         bench.render();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p95_ms"] = times[size_t(double(times.size() - 1) * 0.95)];
+    boardPageSteps(state, bench, times, strokings, beside);
     state.counters["zoom"] = start;
     state.counters["cards_built"] = double(bench.page->surface().builtCards().size());
 }
-BENCHMARK(BoardPageZoomStep)->ArgName("fitted")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// A frame of a live pan, back and forth over 120 by 60 points, never far from where it began.
+void BoardPagePanFrame(benchmark::State &state)
+{
+    if (!boardPageBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    BoardPageBench bench(boardPageWhere(state), state.range(1) != 0);
+    CanvasSurface &surface = bench.page->surface();
+    const CanvasView start = bench.page->board()->view();
+    const int strokings = boardPageStrokes(bench);
+    const std::pair<int, int> beside = boardPageBeside(bench);
+    std::vector<double> times;
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const int phase = step++ % 40;
+        const double along = (phase < 20 ? phase : 40 - phase) * 6.0;
+        surface.pan({ { start.offset.x - along, start.offset.y - along / 2 }, start.zoom });
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    boardPageSteps(state, bench, times, strokings, beside);
+}
+BENCHMARK(BoardPagePanFrame)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

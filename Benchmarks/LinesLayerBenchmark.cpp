@@ -12,6 +12,8 @@
 // Reported:
 // the median, the 95th percentile and the largest step in milliseconds; for evaluations also
 // the routings and strokings they caused (both stay 0).
+#include "BoardBenchLines.h"
+
 #include "Board/BoardLayout.h"
 #include "Board/BoardLines.h"
 #include "Board/PlatformBoard.h"
@@ -53,7 +55,7 @@ namespace {
 
 QString linesBenchAgent(int n)
 {
-    return QStringLiteral("agt-%1").arg(n + 1, 12, 16, QLatin1Char('0'));
+    return BoardBenchLines::agent(n);
 }
 
 BoardLayout linesBenchCards(int count)
@@ -69,46 +71,11 @@ BoardLayout linesBenchCards(int count)
     return layout;
 }
 
-// Lines that cross the whole board of 400 cards: from a card of the left column to one of the
-// right on the mirrored row, and from a card of the top row to one of the bottom row on the
-// mirrored column, taken in turn; every other one dashed.
-QList<BoardEdge> linesBenchFarEdges(int count)
-{
-    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
-    const QSet<LinePermission> message { LinePermission::sendMessage };
-    QList<std::pair<int, int>> far;
-    QList<std::pair<int, int>> down;
-    for (int row = 0; row < 20; ++row)
-        far.append({ row * 20, (19 - row) * 20 + 18 });
-    // Odd columns but the ninth, whose cards are terminals.
-    for (const int column : { 1, 3, 5, 7, 11, 13, 15, 17 })
-        down.append({ column, 19 * 20 + 18 - column });
-    QList<BoardEdge> edges;
-    for (qsizetype n = 0; edges.size() < count && n < far.size(); ++n) {
-        for (const auto &[from, to] : { far.at(n), n < down.size() ? down.at(n) : std::pair { -1, -1 } }) {
-            if (from >= 0 && edges.size() < count)
-                edges.append(BoardEdge { linesBenchAgent(from), linesBenchAgent(to), edges.size() % 2 ? message : both, {} });
-        }
-    }
-    return edges;
-}
-
-// Neighbours in a row, then the card below: as many lines between agent cards as there are
-// cards (400 on the board of 400), the first `far` of them crossing the whole board.
+// As many lines between agent cards as there are cards (400 on the board of 400), the first
+// `far` of them crossing the whole board; every tenth card is a terminal.
 QList<BoardEdge> linesBenchEdges(int count = 400, int far = 0)
 {
-    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
-    const auto agent = [](int n) { return n % 10 != 9; };
-    QList<BoardEdge> edges = linesBenchFarEdges(far);
-    for (int n = 0; n + 1 < count && edges.size() < count; ++n) {
-        if (agent(n) && n % 20 != 19 && agent(n + 1))
-            edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 1), both, {} });
-    }
-    for (int n = 0; n + 20 < count && edges.size() < count; ++n) {
-        if (agent(n))
-            edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 20), both, {} });
-    }
-    return edges;
+    return BoardBenchLines::edges(count, far, [](int n) { return n % 10 != 9; });
 }
 
 double linesThreadCPU()

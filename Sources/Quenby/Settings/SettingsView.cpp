@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/ToneDot.h"
+#include "Shell/Library/WrapLayout.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Updates/AppUpdater.h"
@@ -53,6 +54,9 @@ constexpr int tabSpacing = 2;
 constexpr int tabHeight = 30;
 constexpr int tabPadding = 13;
 constexpr int tabMargin = 8;
+// A second line of tabs stands as far below the first as a tab's own space above and below
+// its capsule, not twice that.
+constexpr int tabLineSpacing = -tabMargin;
 constexpr int tabItemSpacing = 7;
 constexpr qreal tabDotSize = 7;
 constexpr int pageSpaceAbove = 6;
@@ -234,8 +238,7 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
                               : KitBinding<AppAppearance> { [this] { return m_preferences.appearance(); },
                                     [this](const AppAppearance &chosen) { m_preferences.setAppearance(chosen); } };
 
-    // The head: the title and the row of tabs, which scrolls sideways when it is wider than
-    // the screen.
+    // The head: the title and the row of tabs.
     m_head = new QWidget(this);
     m_headRow = new QHBoxLayout(m_head);
     auto *headInner = new QWidget(m_head);
@@ -268,11 +271,12 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
     KitOutsetItem::add(*headColumn, m_back, 0, Qt::AlignLeft);
     headColumn->addWidget(m_title);
 
-    auto *tabRow = new QWidget;
+    // Where the six tabs are wider than the head they go on to a second line, whole: a row
+    // that scrolled sideways without a bar would hide the last tabs from a mouse, and a
+    // wheel turns it not at all.
+    auto *tabRow = new QWidget(headInner);
     tabRow->setObjectName(u"settings-tabs"_s);
-    auto *tabLayout = new QHBoxLayout(tabRow);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(tabSpacing);
+    auto *tabLayout = new WrapLayout(tabSpacing, tabLineSpacing, tabRow);
     for (const SettingsTab tab : SettingsTabs::all()) {
         auto *button = new SettingsTabButton(tab, tabRow);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
@@ -280,16 +284,7 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
         button->setVisible(hasPage(tab));
         m_buttons.append(button);
     }
-    tabLayout->addStretch();
-    m_tabScroll = new QScrollArea(headInner);
-    m_tabScroll->setObjectName(u"settings-tab-scroll"_s);
-    m_tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabScroll->setWidgetResizable(true);
-    m_tabScroll->setWidget(tabRow);
-    KitScroll::showThrough(*m_tabScroll);
-    m_tabScroll->setFixedHeight(tabHeight + 2 * tabMargin);
-    headColumn->addWidget(m_tabScroll);
+    headColumn->addWidget(tabRow);
 
     // The page area: the failure banner and the page in one centred column.
     m_scroll = new QScrollArea(this);
@@ -545,7 +540,6 @@ void SettingsView::styleHead()
 {
     KitText::setColor(m_title, WorkspaceTheme::text());
     KitScroll::showThrough(*m_scroll);
-    KitScroll::showThrough(*m_tabScroll);
 }
 
 void SettingsView::restyle()

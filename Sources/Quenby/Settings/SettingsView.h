@@ -29,10 +29,11 @@ class SettingsTabButton;
 class TerminalPreferences;
 class UrlOpener;
 
-// The settings screen: the head with the title "Settings" and a tab per page, and under it
-// the chosen tab's page in a scroll area, one centred column at most 760 points wide, with a
-// banner for the state owner's failure sentence above the page. Narrower than 620 points it
-// takes its narrow form: 16-point side insets instead of 32, and the page's rows stack.
+// The settings screen: the head with the title "Settings" and a tab per page (on two lines
+// where one is too narrow for them), and under it the chosen tab's page in a scroll area, one
+// centred column at most 760 points wide, with a banner for the state owner's failure
+// sentence above the page. Narrower than 620 points it takes its narrow form: 16-point side
+// insets instead of 32, and the page's rows stack.
 //
 // The tab shown is the state owner's, shared by every host and kept for the process. Only
 // the tabs whose pages this copy of the application has are shown; a tab asked for that has
@@ -140,7 +141,6 @@ private:
     QLabel *m_title = nullptr;
     KitButton *m_back = nullptr;
     std::function<void()> m_backAction;
-    QScrollArea *m_tabScroll = nullptr;
     QList<SettingsTabButton *> m_buttons;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;

@@ -314,6 +314,44 @@ TEST_F(SettingsViewTest, IndicatorsWidenTheirTabButtons)
     EXPECT_EQ(privacyTab->sizeHint().width(), granted + 7 + 7);
 }
 
+TEST_F(SettingsViewTest, EveryTabIsWholeAndUnderThePointerAtEveryWidth)
+{
+    // All six tabs, each as wide as it gets: the Updates badge and the permission dot.
+    terminal = &terminalPreferences;
+    updates.willHandleShowingUpdate(false, UpdateItem { u"1.4.0"_s, {} }, false);
+    permissions.microphone = false;
+    for (const int width : { 520, 560, 619, 620, 760, 1200 }) {
+        SCOPED_TRACE(width);
+        view(width);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shown->tabs().size(), 6);
+        ASSERT_TRUE(SettingsView::indicator(SettingsTab::privacy, *state).needed);
+        const QRect head = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-head-column"_s));
+        const QRect page = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-page-scroll"_s));
+        EXPECT_TRUE(shown->rect().contains(head)) << head.right();
+        QList<QRect> frames;
+        for (const SettingsTab tab : shown->tabs()) {
+            SCOPED_TRACE(SettingsTabs::title(tab).toStdString());
+            QAbstractButton *button = tabButton(tab);
+            const QRect frame = frameIn(*shown, *button);
+            // Whole: as wide as its title and marks need, inside the head and above the page.
+            EXPECT_EQ(frame.size(), button->sizeHint());
+            EXPECT_TRUE(head.contains(frame)) << frame.left() << ',' << frame.top() << ' ' << frame.width() << 'x'
+                                              << frame.height() << " in " << head.width() << 'x' << head.height();
+            EXPECT_LE(frame.bottom(), page.top());
+            for (const QRect &other : std::as_const(frames))
+                EXPECT_FALSE(other.intersects(frame.adjusted(0, 8, 0, -8)));
+            frames.append(frame);
+            // What the pointer finds at the tab's middle is the tab, and a click there chooses it.
+            const QPoint middle = frame.center();
+            QWidget *found = shown->childAt(middle);
+            ASSERT_EQ(found, button);
+            QTest::mouseClick(found, Qt::LeftButton, {}, found->mapFrom(shown.get(), middle));
+            EXPECT_EQ(state->settingsTab(), tab);
+        }
+    }
+}
+
 TEST_F(SettingsViewTest, NarrowBelow620PointsWithSmallerInsets)
 {
     view(619);

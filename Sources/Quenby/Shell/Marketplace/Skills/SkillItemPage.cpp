@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Skills/SkillItemPage.h"
 
 #include "Shell/Marketplace/Skills/SkillFactsColumn.h"
+#include "Shell/Marketplace/Skills/SkillItemPageWords.h"
 #include "Shell/Marketplace/Skills/SkillReader.h"
 
 #include "Cloud/CloudFailure.h"
@@ -281,6 +282,11 @@ std::optional<SkillDraft> SkillItemPage::editDraft() const
     return SkillDraft::fromFiles(skill->id, *m_state.libraryFiles);
 }
 
+bool SkillItemPage::gone() const
+{
+    return m_state.settled && m_props.item.asLibrary() && !owned();
+}
+
 QString SkillItemPage::displayName() const
 {
     if (const SkillsMarketplaceItem::Catalog *catalog = m_props.item.asCatalog())
@@ -472,6 +478,17 @@ std::optional<QString> SkillItemPage::viewedText() const
 QCoro::Task<void> SkillItemPage::load()
 {
     QPointer<SkillItemPage> self(this);
+    QCoro::Task<void> reading = read();
+    co_await std::move(reading);
+    if (!self)
+        co_return;
+    m_state.settled = true;
+    draw();
+}
+
+QCoro::Task<void> SkillItemPage::read()
+{
+    QPointer<SkillItemPage> self(this);
     QPointer<PlatformModel> platform = m_props.platform;
     // Copies, so a read outliving the page never reaches into it.
     const SkillCatalogLoader loader = m_props.loader;
@@ -602,7 +619,8 @@ QString SkillItemPage::headerKey() const
 QString SkillItemPage::sideKey() const
 {
     const std::optional<PlatformSkill> skill = owned();
-    QStringList parts { skill ? skill->id : QString(), QString::number(m_state.skill.has_value()),
+    QStringList parts { skill ? skill->id : QString(), QString::number(gone()),
+        QString::number(m_state.skill.has_value()),
         m_state.skill ? m_state.skill->problem.value_or(QString()) : QString(), displayName() };
     for (const Fact &fact : facts())
         parts.append(fact.label + u'=' + fact.words);
@@ -616,8 +634,8 @@ QString SkillItemPage::sideKey() const
 
 QString SkillItemPage::mainKey() const
 {
-    QStringList parts { m_state.failure.value_or(u"\x1e"_s), m_state.viewing.value_or(u"\x1e"_s),
-        viewedText().value_or(u"\x1e"_s), markdown().value_or(u"\x1e"_s) };
+    QStringList parts { QString::number(m_state.settled), QString::number(gone()), m_state.failure.value_or(u"\x1e"_s),
+        m_state.viewing.value_or(u"\x1e"_s), viewedText().value_or(u"\x1e"_s), markdown().value_or(u"\x1e"_s) };
     return parts.join(u'\x1f');
 }
 
@@ -637,11 +655,18 @@ void SkillItemPage::draw()
         auto *column = new QVBoxLayout(side);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
-        if (const std::optional<PlatformSkill> skill = owned())
+        // A page of the library is never one to get from: without its skill it waits for its
+        // reading to end, then says the skill is gone, and has no facts to tell.
+        const std::optional<PlatformSkill> skill = owned();
+        const bool unowned = !skill && m_props.item.asLibrary();
+        if (skill)
             column->addWidget(new SideBox({ buildLibraryBox(*skill) }));
-        else
+        else if (gone())
+            column->addWidget(new SideBox({ buildGoneBox() }));
+        else if (!unowned)
             column->addWidget(new SideBox({ buildGetBox() }));
-        column->addWidget(SkillFactsColumn::build(*this));
+        if (!unowned)
+            column->addWidget(SkillFactsColumn::build(*this));
         // The warning is about the code a skill runs: beside facts that say it runs none it
         // would warn of nothing there is.
         if (runsCode()) {
@@ -810,6 +835,20 @@ QWidget *SkillItemPage::buildGetBox()
     blockColumn->addWidget(m_getButton);
     blockColumn->addWidget(m_getLine);
     column->addWidget(block);
+    return box;
+}
+
+QWidget *SkillItemPage::buildGoneBox() const
+{
+    auto *box = new QWidget;
+    KitIdentity::setIdentifier(*box, u"skill-gone-box"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(SideBox::spacing);
+    column->addWidget(skillPageWords(SkillItemPageWords::goneTitle.toString(), WorkspaceFont::font(17, QFont::DemiBold),
+        &WorkspaceTheme::ink, true));
+    column->addWidget(skillPageWords(
+        SkillItemPageWords::goneNote.toString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true));
     return box;
 }
 

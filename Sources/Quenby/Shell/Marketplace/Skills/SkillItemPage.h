@@ -86,6 +86,8 @@ public:
         std::optional<Editing> editing;
         std::optional<qint64> installs;
         bool recommended = false;
+        // The page's reading has ended: what could be read is in, and nothing more comes.
+        bool settled = false;
     };
 
     // A file of the facts column: its path and size in bytes.
@@ -124,7 +126,8 @@ public:
     [[nodiscard]] const State &state() const { return m_state; }
 
     // Reads what the page shows, step after step; started when the page first shows. Every
-    // failure ends in `failure` or leaves a value as it started.
+    // failure ends in `failure` or leaves a value as it started. Once it ends the page is
+    // settled.
     QCoro::Task<void> load();
 
     // ---- Derived values ---------------------------------------------------------------------
@@ -133,6 +136,9 @@ public:
     [[nodiscard]] std::optional<QString> repo() const;
     [[nodiscard]] std::optional<QString> markdown() const;
     [[nodiscard]] std::optional<SkillDraft> editDraft() const;
+    // A page of the library, settled, whose skill the library does not hold: there is nothing
+    // to read, get or use, and the page says so in place of the reader and the side boxes.
+    [[nodiscard]] bool gone() const;
     [[nodiscard]] QString displayName() const;
     [[nodiscard]] QStringList trail() const;
     [[nodiscard]] QList<CardStats::Fact> headerStats() const;
@@ -176,6 +182,7 @@ private:
     [[nodiscard]] QWidget *buildHeader();
     [[nodiscard]] QWidget *buildGetBox();
     [[nodiscard]] QWidget *buildLibraryBox(const PlatformSkill &skill);
+    [[nodiscard]] QWidget *buildGoneBox() const;
     [[nodiscard]] QString headerKey() const;
     [[nodiscard]] QString sideKey() const;
     [[nodiscard]] QString mainKey() const;
@@ -185,6 +192,8 @@ private:
     void follow();
     void showTicks();
     void overlays();
+    // The steps of load(), which settles the page after them.
+    QCoro::Task<void> read();
     QCoro::Task<void> runGet(CatalogSkill skill, QSet<QString> ticked);
     QCoro::Task<void> runUse(QString id, QSet<QString> ticked);
     QCoro::Task<void> runRemove(QString id);

@@ -8,6 +8,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
+#include "Shell/Marketplace/Skills/SkillItemPageWords.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,9 +128,23 @@ QWidget *build(SkillItemPage &page)
         KitIdentity::setIdentifier(*view, u"skill-reader-markdown"_s);
         inside->addWidget(view);
     } else {
-        QLabel *reading = readerWords(u"Reading\u2026"_s, WorkspaceFont::mono(12), &WorkspaceTheme::text3);
-        KitIdentity::setIdentifier(*reading, u"skill-reader-reading"_s);
-        inside->addWidget(reading, 0, Qt::AlignLeft | Qt::AlignTop);
+        // "Reading…" only while something is read: a page whose reading has ended says why
+        // there is no text.
+        QStringView words = SkillItemPageWords::reading;
+        QString identifier = u"skill-reader-reading"_s;
+        if (page.gone()) {
+            words = SkillItemPageWords::goneReader;
+            identifier = u"skill-reader-gone"_s;
+        } else if (state.settled) {
+            words = SkillItemPageWords::unread;
+            identifier = u"skill-reader-unread"_s;
+        }
+        QLabel *note = readerWords(words.toString(), WorkspaceFont::mono(12), &WorkspaceTheme::text3);
+        note->setWordWrap(true);
+        KitIdentity::setIdentifier(*note, identifier);
+        // As wide as the box, so a narrow box wraps the words rather than cutting them.
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        inside->addWidget(note);
     }
     inside->addStretch(1);
     column->addWidget(box);

@@ -264,13 +264,91 @@ TEST_F(SkillItemPageTest, EachItemKindReadsItsRecordFilesInstallsAndShelfInOrder
             EXPECT_TRUE(shownPage.markdown()->startsWith(u"---\nname: pdf"_s));
         }
     }
-    // A library id no skill has names the page and leaves the reader waiting.
+    // A library id no skill has names the page, which says once it has read that the skill is gone.
     const SkillItemPage &missing = *made;
     EXPECT_EQ(missing.displayName(), u"gone"_s);
     EXPECT_EQ(missing.owned(), std::nullopt);
     EXPECT_EQ(missing.markdown(), std::nullopt);
-    EXPECT_NE(missing.findChild<QWidget *>(u"skill-reader-reading"_s), nullptr);
+    EXPECT_TRUE(missing.gone());
     EXPECT_TRUE(missing.menu().isEmpty());
+}
+
+TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkillOffersNothingToGet)
+{
+    PlatformModel &seeded = shown(true);
+    const auto skillOf = [](const QJsonObject &json) {
+        return *PlatformSkill::fromJSON(*JSONValue::fromJSON(QJsonDocument(json).toJson()).object());
+    };
+    PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s)) });
+    seeded.setSeededSkillFiles({ { u"notes"_s, { { u"SKILL.md"_s, u"# Notes"_s } } } });
+    struct Case
+    {
+        const char *name;
+        SkillsMarketplaceItem item;
+        std::function<void()> arrange;
+        bool load;
+        // The identifier of what the reader box shows, and its words when they are a note.
+        QString reader;
+        std::optional<QString> note;
+        // The side column's first box.
+        QString box;
+        bool gone;
+    };
+    const QList<Case> cases {
+        { "a catalog skill before its reading ends", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)), [] {},
+            false, u"skill-reader-reading"_s, u"Reading\u2026"_s, u"skill-get-box"_s, false },
+        { "a catalog skill whose files failed", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)),
+            [&] { catalogFiles = std::nullopt; }, true, u"skill-reader-unread"_s,
+            u"SKILL.md couldn\u2019t be read."_s, u"skill-get-box"_s, false },
+        { "a catalog skill read whole", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)),
+            [&] { catalogFiles = skillPageFiles(2); }, true, u"skill-reader-markdown"_s, std::nullopt,
+            u"skill-get-box"_s, false },
+        { "a library skill there", SkillsMarketplaceItem::library(u"notes"_s), [] {}, true,
+            u"skill-reader-markdown"_s, std::nullopt, u"skill-library-box"_s, false },
+        { "a library skill gone, before its reading ends", SkillsMarketplaceItem::library(u"gone"_s), [] {}, false,
+            u"skill-reader-reading"_s, u"Reading\u2026"_s, QString(), false },
+        { "a library skill gone", SkillsMarketplaceItem::library(u"gone"_s), [] {}, true, u"skill-reader-gone"_s,
+            u"This skill isn\u2019t in your library any more."_s, u"skill-gone-box"_s, true },
+    };
+    const QStringList readers { u"skill-reader-reading"_s, u"skill-reader-unread"_s, u"skill-reader-gone"_s,
+        u"skill-reader-markdown"_s };
+    const QStringList boxes { u"skill-get-box"_s, u"skill-library-box"_s, u"skill-gone-box"_s };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        test.arrange();
+        SkillItemPage &shownPage = page(test.item, Marketplace::Tab::library);
+        if (test.load)
+            runTask(shownPage.load());
+        EXPECT_EQ(shownPage.state().settled, test.load);
+        EXPECT_EQ(shownPage.gone(), test.gone);
+        for (const QString &reader : readers)
+            EXPECT_EQ(byIdentifier(shownPage, reader) != nullptr, reader == test.reader) << reader.toStdString();
+        if (test.note) {
+            auto *note = byIdentifier<QLabel>(shownPage, test.reader);
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text(), *test.note);
+        }
+        for (const QString &box : boxes)
+            EXPECT_EQ(byIdentifier(shownPage, box) != nullptr, box == test.box) << box.toStdString();
+        if (!test.gone)
+            continue;
+        // Gone: nothing to get, use, edit or remove, and no facts of a skill that is not there.
+        EXPECT_TRUE(showsText(shownPage, u"Not in your library"_s));
+        EXPECT_TRUE(showsText(shownPage, u"It may have been removed, here or on another computer."_s));
+        for (const QString &absent :
+            { u"Get gone"_s, u"Use it in"_s, u"Runs code"_s, u"Works with"_s, u"Share in Explore"_s })
+            EXPECT_FALSE(showsText(shownPage, absent)) << absent.toStdString();
+        EXPECT_EQ(byIdentifier(shownPage, u"skill-get"_s), nullptr);
+        EXPECT_TRUE(shownPage.menu().isEmpty());
+        EXPECT_EQ(shownPage.state().failure, std::nullopt);
+        // The skill coming back (a refresh that finds it) gives the page its library box again.
+        PlatformModel::Context(seeded).setSkills(
+            { skillOf(skillPageLibrary(u"notes"_s)), skillOf(skillPageLibrary(u"gone"_s)) });
+        EXPECT_FALSE(shownPage.gone());
+        EXPECT_NE(byIdentifier(shownPage, u"skill-library-box"_s), nullptr);
+        EXPECT_EQ(byIdentifier(shownPage, u"skill-gone-box"_s), nullptr);
+        PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s)) });
+    }
 }
 
 TEST_F(SkillItemPageTest, AFailedFileReadKeepsAnEarlierFailureAndAnEmptyDescriptionComesFromTheFrontMatter)
@@ -857,7 +935,10 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             std::nullopt, Marketplace::Tab::library,
             { u"In your library"_s, u"Changes save at once. Agents restart to apply."_s, u"Written here"_s } },
         { u"library-missing"_s, SkillsMarketplaceItem::library(u"gone"_s), [] {}, std::nullopt,
-            Marketplace::Tab::library, {}, false, false },
+            Marketplace::Tab::library,
+            { u"This skill isn\u2019t in your library any more."_s, u"Not in your library"_s,
+                u"It may have been removed, here or on another computer."_s },
+            std::nullopt, false },
         { u"catalog-problem"_s,
             SkillsMarketplaceItem::catalog(skillPageSkill(u"huge-kit"_s, u"someone/tools"_s, u"kit"_s, false,
                 u"it holds more than 800 files"_s)),

@@ -78,6 +78,12 @@ QJsonObject skillPageLibrary(const QString &id, std::optional<QJsonObject> sourc
     return made;
 }
 
+// The library skill a model holds for the document `json`.
+PlatformSkill skillPageRecord(const QJsonObject &json)
+{
+    return *PlatformSkill::fromJSON(*JSONValue::fromJSON(QJsonDocument(json).toJson()).object());
+}
+
 QJsonObject skillPageOrigin(const QString &repo, const QString &path, const QString &commit = kSkillPageCommit)
 {
     return QJsonObject { { u"kind"_s, u"github"_s }, { u"repo"_s, repo }, { u"path"_s, path }, { u"commit"_s, commit } };
@@ -276,10 +282,7 @@ TEST_F(SkillItemPageTest, EachItemKindReadsItsRecordFilesInstallsAndShelfInOrder
 TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkillOffersNothingToGet)
 {
     PlatformModel &seeded = shown(true);
-    const auto skillOf = [](const QJsonObject &json) {
-        return *PlatformSkill::fromJSON(*JSONValue::fromJSON(QJsonDocument(json).toJson()).object());
-    };
-    PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s)) });
+    PlatformModel::Context(seeded).setSkills({ skillPageRecord(skillPageLibrary(u"notes"_s)) });
     seeded.setSeededSkillFiles({ { u"notes"_s, { { u"SKILL.md"_s, u"# Notes"_s } } } });
     struct Case
     {
@@ -343,11 +346,11 @@ TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkill
         EXPECT_EQ(shownPage.state().failure, std::nullopt);
         // The skill coming back (a refresh that finds it) gives the page its library box again.
         PlatformModel::Context(seeded).setSkills(
-            { skillOf(skillPageLibrary(u"notes"_s)), skillOf(skillPageLibrary(u"gone"_s)) });
+            { skillPageRecord(skillPageLibrary(u"notes"_s)), skillPageRecord(skillPageLibrary(u"gone"_s)) });
         EXPECT_FALSE(shownPage.gone());
         EXPECT_NE(byIdentifier(shownPage, u"skill-library-box"_s), nullptr);
         EXPECT_EQ(byIdentifier(shownPage, u"skill-gone-box"_s), nullptr);
-        PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s)) });
+        PlatformModel::Context(seeded).setSkills({ skillPageRecord(skillPageLibrary(u"notes"_s)) });
     }
 }
 
@@ -517,8 +520,7 @@ TEST_F(SkillItemPageTest, GetWithoutAClashOrOnSampleDataSendsNoVersion)
 
     PlatformModel &seeded = shown(true);
     PlatformModel::Context(seeded).setSkills(
-        { *PlatformSkill::fromJSON(*JSONValue::fromJSON(QJsonDocument(skillPageLibrary(u"pdf"_s,
-            skillPageOrigin(u"other/kit"_s, u"pdf"_s))).toJson()).object()) });
+        { skillPageRecord(skillPageLibrary(u"pdf"_s, skillPageOrigin(u"other/kit"_s, u"pdf"_s))) });
     opened.clear();
     SkillItemPage &sample = loaded(SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)));
     calls.clear();
@@ -884,9 +886,6 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
     PlatformModel &seeded = shown(true);
     PlatformModel::Context(seeded).setProfileDocuments(
         { PlatformDocument::profile(u"work"_s, u"Work"_s), PlatformDocument::profile(u"review"_s, u"Review"_s) });
-    const auto skillOf = [](const QJsonObject &json) {
-        return *PlatformSkill::fromJSON(*JSONValue::fromJSON(QJsonDocument(json).toJson()).object());
-    };
     const QString body = u"---\nname: pdf\ndescription: Reads and fills PDF forms.\nlicense: MIT\n---\n# PDF\n\n"
                          u"Use this skill when the person hands you a PDF.\n\n## Steps\n\n1. Read the form with "
                          u"`scripts/read.py`.\n2. Fill each field.\n\n```sh\npython scripts/fill.py form.pdf\n```\n"_s;
@@ -929,7 +928,8 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             false },
         { u"library-own"_s, SkillsMarketplaceItem::library(u"notes"_s),
             [&] {
-                PlatformModel::Context(seeded).setSkills({ skillOf(skillPageLibrary(u"notes"_s, std::nullopt, std::nullopt, 3)) });
+                PlatformModel::Context(seeded).setSkills(
+                    { skillPageRecord(skillPageLibrary(u"notes"_s, std::nullopt, std::nullopt, 3)) });
                 seeded.setSeededSkillFiles({ { u"notes"_s, { { u"SKILL.md"_s, u"---\nname: notes\ndescription: Mine.\n---\n# Notes\n\nKeep them short."_s } } } });
             },
             std::nullopt, Marketplace::Tab::library,

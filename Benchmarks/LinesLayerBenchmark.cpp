@@ -378,6 +378,8 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
     std::vector<double> routes;
     const int strokings = bench.layer->strokings();
     const int scaled = bench.layer->sprites().scaledDraws();
+    const int direct = bench.layer->sprites().directStrokes();
+    const int shared = bench.layer->sprites().sharedStrokes();
     const int routings = bench.layer->router().routings();
     int index = 0;
     for (auto _ : state) {
@@ -410,6 +412,9 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
     state.counters["lines"] = double(bench.layer->drawn().size());
     state.counters["strokings_per_step"] = double(bench.layer->strokings() - strokings) / steps;
     state.counters["scaled_per_step"] = double(bench.layer->sprites().scaledDraws() - scaled) / steps;
+    // Lines stroked at a paint without a picture, and shared pictures of the long lines stroked.
+    state.counters["direct_per_step"] = double(bench.layer->sprites().directStrokes() - direct) / steps;
+    state.counters["shared_per_step"] = double(bench.layer->sprites().sharedStrokes() - shared) / steps;
     state.counters["routings_per_step"] = double(bench.layer->router().routings() - routings) / steps;
     state.counters["window_paints_per_step"] = double(windowPaints) / steps;
     if (windowPaints < state.iterations())

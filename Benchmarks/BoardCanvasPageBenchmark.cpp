@@ -40,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -230,6 +231,22 @@ void boardPageViews(benchmark::internal::Benchmark *bench)
         bench->Args({ view, lines });
 }
 
+// Each step followed by the events then due and a render of the page, timed in milliseconds.
+std::vector<double> boardPageTimed(benchmark::State &state, BoardPageBench &bench, const std::function<void(int)> &step)
+{
+    std::vector<double> times;
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        step(index++);
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
 void BoardPageCardDrag(benchmark::State &state)
 {
     if (!boardPageBenchHasWidgets(state))
@@ -249,17 +266,10 @@ void BoardPageCardDrag(benchmark::State &state)
     const qint64 evaluations = bench.page->contents().evaluations();
     const int strokings = boardPageStrokes(bench);
     const std::pair<int, int> beside = boardPageBeside(bench);
-    std::vector<double> times;
-    int step = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        ++step;
+    const std::vector<double> times = boardPageTimed(state, bench, [&](int index) {
+        const int step = index + 1;
         bench.mouse(QEvent::MouseMove, header + QPointF(6 * step % 600, 3 * step % 300), Qt::LeftButton);
-        QApplication::processEvents();
-        bench.render();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    });
     const qint64 contents = PanProbe::countOf(PanProbe::cardContent);
     const qint64 evaluated = bench.page->contents().evaluations() - evaluations;
     PanProbe::setOn(false);
@@ -283,17 +293,9 @@ void BoardPageZoomStep(benchmark::State &state)
     const double start = bench.page->board()->view().zoom;
     const int strokings = boardPageStrokes(bench);
     const std::pair<int, int> beside = boardPageBeside(bench);
-    std::vector<double> times;
-    int step = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        // Three notches in, three back out, at a point off the middle, each one committed.
-        bench.wheel({ 0, (step++ / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 });
-        QApplication::processEvents();
-        bench.render();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    // Three notches in, three back out, at a point off the middle, each one committed.
+    const std::vector<double> times = boardPageTimed(
+        state, bench, [&](int index) { bench.wheel({ 0, (index / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 }); });
     boardPageSteps(state, bench, times, strokings, beside);
     state.counters["zoom"] = start;
     state.counters["cards_built"] = double(bench.page->surface().builtCards().size());
@@ -311,18 +313,11 @@ void BoardPagePanFrame(benchmark::State &state)
     const CanvasView start = bench.page->board()->view();
     const int strokings = boardPageStrokes(bench);
     const std::pair<int, int> beside = boardPageBeside(bench);
-    std::vector<double> times;
-    int step = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const int phase = step++ % 40;
+    const std::vector<double> times = boardPageTimed(state, bench, [&](int index) {
+        const int phase = index % 40;
         const double along = (phase < 20 ? phase : 40 - phase) * 6.0;
         surface.pan({ { start.offset.x - along, start.offset.y - along / 2 }, start.zoom });
-        QApplication::processEvents();
-        bench.render();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    });
     boardPageSteps(state, bench, times, strokings, beside);
 }
 BENCHMARK(BoardPagePanFrame)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);

@@ -697,7 +697,9 @@ QCoro::Task<void> ConnectionsLibrary::runUpdate(PlatformMcp mcp)
     } catch (...) {
         unread = Words::registryUnread.toString();
     }
-    if (!self || !platform)
+    // The update belongs to the person, not to the tab: it goes on when the tab has gone
+    // meanwhile, and only its answer needs the tab.
+    if (!platform)
         co_return;
     if (!record) {
         end(unread ? unread : std::optional(Words::registryUnread.toString()), true);
@@ -707,8 +709,10 @@ QCoro::Task<void> ConnectionsLibrary::runUpdate(PlatformMcp mcp)
 
     bool agreed = true;
     if (const std::optional<Marketplace::HostMove> move = Marketplace::hostMove(mcp, *record)) {
-        agreed = co_await askHostMove(*move, mcp.title);
-        if (!self || !platform)
+        // A move to another host is never made without the person's yes; with the tab gone
+        // there is no one to ask.
+        agreed = self ? co_await self->askHostMove(*move, mcp.title) : false;
+        if (!platform)
             co_return;
     }
     const std::optional<PlatformMcp> next
@@ -728,7 +732,7 @@ QCoro::Task<void> ConnectionsLibrary::runUpdate(PlatformMcp mcp)
         } catch (...) {
             version = std::nullopt;
         }
-        if (!self || !platform)
+        if (!platform)
             co_return;
     }
     const std::optional<QString> saved = co_await platform->saveMcp(*next, version, {});

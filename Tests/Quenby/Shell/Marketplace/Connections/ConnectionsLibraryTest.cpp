@@ -619,6 +619,21 @@ TEST_F(ConnectionsLibraryPlatformTest, AnUpdateWhoseRecordFailsShowsWhyAndSavesN
     }
 }
 
+TEST_F(ConnectionsLibraryPlatformTest, AnUpdateStartedOnTheTabIsSavedAfterTheTabHasGone)
+{
+    ConnectionsLibrary &tab = make();
+    tab.run(RowAction::update, mcp(u"github"_s));
+    ASSERT_EQ(tab.working(), std::optional(u"github"_s));
+    // The person opens another page while the update still reads the stored version.
+    library.reset();
+    ASSERT_TRUE(spinFor([&] { return !saves().isEmpty(); }));
+    const QList<RecordedRequest> put = saves();
+    ASSERT_EQ(put.size(), 1);
+    const QJsonObject body = bodyOf(put.first());
+    EXPECT_EQ(body.value(u"version"_s).toInteger(), 7);
+    EXPECT_EQ(body.value(u"mcp"_s).toObject().value(u"run"_s).toObject().value(u"version"_s).toString(), u"1.9.0"_s);
+}
+
 TEST_F(ConnectionsLibraryPlatformTest, AnUpdateWhoseVersionReadFailsIsSavedWithNoVersion)
 {
     ConnectionsLibrary &tab = make();

@@ -72,7 +72,7 @@ protected:
         WholePathTest::TearDown();
         if (failed) {
             // The end of the application's log, which the fixture keeps beside the screen.
-            QFile log(QDir(QCoreApplication::applicationDirPath()).filePath(u"whole-path-failure/larkwell.log"_s));
+            QFile log(QDir(failureFolder()).filePath(u"larkwell.log"_s));
             if (log.open(QIODevice::ReadOnly))
                 std::cerr << "The application logged (its end):\n" << log.readAll().right(6000).toStdString() << "\n";
         }

@@ -307,7 +307,7 @@ protected:
         if (!HasFailure() || !m_probe)
             return;
         // What the screen showed and what the application logged, beside the test's output.
-        const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(u"whole-path-failure"_s);
+        const QString kept = failureFolder();
         QDir().mkpath(kept);
         m_probe->ask(QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QString(kept + u"/screen.png"_s) } });
         QFile log(kept + u"/larkwell.log"_s);
@@ -320,6 +320,18 @@ protected:
         if (!m_browserLog.isEmpty())
             QFile::copy(m_browserLog, kept + u"/browser.log"_s);
         std::cerr << "The screen and the application's log are in " << kept.toStdString() << "\n";
+    }
+
+    // Where a failed test keeps the screen and the logs: a folder of its own, since the whole
+    // paths run side by side and one's evidence must not overwrite another's.
+    static QString failureFolder()
+    {
+        const ::testing::TestInfo *running = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString name = running ? QString::fromLatin1(running->test_suite_name()) + u'.'
+                + QString::fromLatin1(running->name())
+                               : u"outside-a-test"_s;
+        name.replace(u'/', u'-');
+        return QDir(QCoreApplication::applicationDirPath()).filePath(u"whole-path-failure/"_s + name);
     }
 
     // Starts the stand-in platform and daemon, the scripted browser and the application on a

@@ -1333,14 +1333,17 @@ QCoro::Task<void> ConnectionItemPage::runAdd(QSet<QString> ticked)
         draw();
         QCoro::Task<std::optional<QString>> saving = platform->saveMcp(*mcp, std::nullopt, secrets);
         std::optional<QString> failure = co_await std::move(saving);
-        if (!self)
-            co_return;
-        m_state.failure = failure;
-        if (failure) {
-            m_state.working = false;
-            draw();
-            co_return;
+        // The flow belongs to the person, not to the page: a page left meanwhile still gets
+        // its connection onto the profiles it ticked; only the answers need the page.
+        if (self) {
+            m_state.failure = failure;
+            if (failure) {
+                m_state.working = false;
+                draw();
+            }
         }
+        if (failure)
+            co_return;
         id = mcp->id;
     } else
         draw();
@@ -1448,7 +1451,8 @@ QCoro::Task<void> ConnectionItemPage::runSave(PlatformMcp server)
             } catch (const std::exception &) {
                 // Saved with no version, as the stored copy could not be read.
             }
-            if (!self || !platform)
+            // The edit is saved also when the page was left meanwhile.
+            if (!platform)
                 co_return;
         }
     }

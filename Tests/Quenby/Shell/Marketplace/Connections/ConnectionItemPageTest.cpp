@@ -559,6 +559,40 @@ TEST_F(ConnectionItemPageTest, ASettingsSaveSendsTheStoredVersionOrNoneWhenItCan
     EXPECT_TRUE(shown.state().edit.has_value());
 }
 
+TEST_F(ConnectionItemPageTest, AnAddOrASettingsSaveGoesOnWhenThePageIsLeftWhileItRuns)
+{
+    // Add: the connection is saved and then put on the ticked profile, page or no page.
+    library.putProfile(QJsonObject { { u"schema"_s, 1 }, { u"id"_s, u"work"_s }, { u"name"_s, u"Work"_s } }, 2);
+    runTask(model->refresh());
+    servers.insert(kPageLinear, pageLinearServer());
+    ConnectionItemPage &adding
+        = loaded(ConnectionItemPage::Item::catalog(pageEntry(kPageLinear, u"Linear"_s, { McpDraft::Kind::remote })));
+    const std::optional<PlatformMcp> mcp = adding.state().pick ? adding.state().pick->mcp() : std::nullopt;
+    ASSERT_TRUE(mcp.has_value());
+    const QString id = mcp->id;
+    adding.setUsedBy({ u"work"_s });
+    adding.add();
+    ASSERT_TRUE(adding.state().working);
+    made.reset();
+    ASSERT_TRUE(spinFor([&] { return model->profilesUsing(id, ProfileLists::LibraryList::mcps).contains(u"work"_s); }));
+    EXPECT_TRUE(skills.mcp(id).has_value());
+
+    // A settings save: the version is read, then the edit is saved.
+    skills.putMcp(QJsonDocument::fromJson(pageFilesJSON().toUtf8()).object(), 4);
+    runTask(model->refresh());
+    ConnectionItemPage &editing = loaded(ConnectionItemPage::Item::library(u"files"_s));
+    editing.setNewHost(u"db.example.com"_s);
+    editing.submitHost();
+    ASSERT_TRUE(editing.state().edit.has_value());
+    editing.save(*editing.state().edit);
+    made.reset();
+    ASSERT_TRUE(until([&] {
+        const auto stored = skills.mcp(u"files"_s);
+        return stored && !stored->document.value(u"allow"_s).toArray().isEmpty();
+    }));
+    EXPECT_EQ(skills.mcp(u"files"_s)->document.value(u"allow"_s).toArray().first().toString(), u"db.example.com"_s);
+}
+
 TEST_F(ConnectionItemPageTest, RemovingAsksThenLeavesThePageOrShowsWhyItCouldNot)
 {
     skills.putMcp(QJsonDocument::fromJson(pageFilesJSON().toUtf8()).object(), 4);

@@ -82,9 +82,7 @@ void EndedReplyBar::resizeEvent(QResizeEvent *)
 void EndedReplyBar::layOut()
 {
     const int width = this->width() > 0 ? this->width() : sizeHint().width();
-    const int buttons = (m_start->isHidden() ? 0 : m_start->sizeHint().width())
-        + (m_cloud->isHidden() ? 0 : m_cloud->sizeHint().width() + endedBarGap / 2);
-    const int wordsWidth = std::max(width - 2 * sidePadding - (buttons > 0 ? buttons + endedBarGap : 0), 1);
+    const int wordsWidth = wordsWidthFor(width);
     const int height = heightForWidth(width);
     const int leadHeight = m_lead->sizeHint().height();
     const int wordsHeight = m_words->heightForWidth(wordsWidth);
@@ -102,18 +100,24 @@ void EndedReplyBar::layOut()
     }
 }
 
-int EndedReplyBar::heightForWidth(int width) const
+int EndedReplyBar::wordsWidthFor(int width) const
 {
     int buttons = 0;
+    for (const KitButton *button : { m_start, m_cloud }) {
+        if (!button->isHidden())
+            buttons += button->sizeHint().width() + (buttons > 0 ? endedBarGap / 2 : 0);
+    }
+    return std::max(width - 2 * sidePadding - (buttons > 0 ? buttons + endedBarGap : 0), 1);
+}
+
+int EndedReplyBar::heightForWidth(int width) const
+{
     int buttonHeight = 0;
     for (const KitButton *button : { m_start, m_cloud }) {
-        if (button->isHidden())
-            continue;
-        buttons += button->sizeHint().width() + (buttons > 0 ? endedBarGap / 2 : 0);
-        buttonHeight = std::max(buttonHeight, button->sizeHint().height());
+        if (!button->isHidden())
+            buttonHeight = std::max(buttonHeight, button->sizeHint().height());
     }
-    const int wordsWidth = std::max(width - 2 * sidePadding - (buttons > 0 ? buttons + endedBarGap : 0), 1);
-    const int text = m_lead->sizeHint().height() + endedBarLineGap + m_words->heightForWidth(wordsWidth);
+    const int text = m_lead->sizeHint().height() + endedBarLineGap + m_words->heightForWidth(wordsWidthFor(width));
     return std::max(text, buttonHeight) + 2 * endPadding;
 }
 

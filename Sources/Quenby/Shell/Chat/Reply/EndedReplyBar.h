@@ -60,6 +60,8 @@ protected:
 
 private:
     void layOut();
+    // What the words may take of a bar `width` wide, beside the buttons on show.
+    [[nodiscard]] int wordsWidthFor(int width) const;
 
     Props m_props;
     QLabel *m_lead = nullptr;

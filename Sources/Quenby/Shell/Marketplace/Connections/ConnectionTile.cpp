@@ -54,16 +54,24 @@ void ConnectionTile::paintEvent(QPaintEvent *)
     const qreal size = m_props.size;
     const QRectF box(0, 0, size, size);
     const qreal radius = m_props.radius.value_or(size * 0.28);
-    const QList<qreal> dashes = m_props.dashed ? QList<qreal> { 3, 2 } : QList<qreal> {};
+    // A server that can't be added is drawn faded, picture or letter alike, under a dashed
+    // edge of its own at full strength.
+    if (m_props.dashed)
+        painter.setOpacity(dashedOpacity);
     if (const QImage picture = m_face.picture(); !picture.isNull()) {
-        McpIconFace::paint(painter, box, radius, picture, dashes);
-        return;
+        McpIconFace::paint(painter, box, radius, picture, {});
+    } else {
+        painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::color(m_props.fill));
+        if (!m_props.dashed)
+            KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong(), 1);
+        painter.setFont(WorkspaceFont::font(m_props.letterSize.value_or(size * 0.42), QFont::DemiBold));
+        painter.setPen(WorkspaceTheme::ink());
+        painter.drawText(box, Qt::AlignCenter, LetterTile::letter(m_props.title));
     }
-    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::color(m_props.fill));
-    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong(), 1, dashes);
-    painter.setFont(WorkspaceFont::font(m_props.letterSize.value_or(size * 0.42), QFont::DemiBold));
-    painter.setPen(WorkspaceTheme::ink());
-    painter.drawText(box, Qt::AlignCenter, LetterTile::letter(m_props.title));
+    if (m_props.dashed) {
+        painter.setOpacity(1);
+        KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong(), 1, { 3, 2 });
+    }
 }
 
 } // namespace quenby

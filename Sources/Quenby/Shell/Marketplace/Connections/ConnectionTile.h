@@ -20,6 +20,9 @@ class ConnectionTile final : public QWidget
     Q_OBJECT
 
 public:
+    // How strongly a server that can't be added is drawn.
+    static constexpr qreal dashedOpacity = 0.55;
+
     struct Props
     {
         QString title;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
@@ -52,10 +54,38 @@ TEST(ConnectionTileTest, ACatalogConnectionShowsItsServerPictureOnceStored)
     // along the top edge the ground shows between dashes.
     catalog->setProps({ .title = u"Amber"_s, .dashed = true, .size = 30, .icon = u"io.example/amber"_s });
     const QImage dashed = picture(window, WorkspaceTheme::background());
-    bool gap = false;
-    for (int x = 40 + 10; x < 40 + 20; ++x)
-        gap = gap || sameColor(dashed.pixelColor(x, 0), dashed.pixelColor(40 + 15, 3), 2);
-    EXPECT_TRUE(gap);
+    int darkest = 255;
+    int lightest = 0;
+    for (int x = 40 + 10; x < 40 + 20; ++x) {
+        darkest = std::min(darkest, qGray(dashed.pixel(x, 0)));
+        lightest = std::max(lightest, qGray(dashed.pixel(x, 0)));
+    }
+    EXPECT_GT(lightest - darkest, 8) << "the top edge is one unbroken line";
+    // Faded: the picture and its backing are laid over the ground at 0.55.
+    const auto faded = [](const QColor &over, const QColor &under) {
+        const qreal a = ConnectionTile::dashedOpacity;
+        return QColor::fromRgbF(float(a * over.redF() + (1 - a) * under.redF()),
+            float(a * over.greenF() + (1 - a) * under.greenF()), float(a * over.blueF() + (1 - a) * under.blueF()));
+    };
+    const QColor backing = faded(WorkspaceTheme::surface(), WorkspaceTheme::background());
+    EXPECT_TRUE(sameColor(dashed.pixelColor(40 + 15, 15), faded(connectionIconAmber, backing), 4))
+        << dashed.pixelColor(40 + 15, 15).name().toStdString();
+    // The letter of a dashed tile fades as well; its edge is dashed like the picture's.
+    made->setProps({ .title = u"Amber"_s, .dashed = true, .size = 30 });
+    const QImage letter = picture(window, WorkspaceTheme::background());
+    const auto inkiest = [](const QImage &image) {
+        int least = 255;
+        for (int y = 6; y < 24; ++y) {
+            for (int x = 6; x < 24; ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        }
+        return least;
+    };
+    EXPECT_GT(inkiest(letter), inkiest(before) + 40);
+    bool letterGap = false;
+    for (int x = 10; x < 20; ++x)
+        letterGap = letterGap || sameColor(letter.pixelColor(x, 0), WorkspaceTheme::background(), 2);
+    EXPECT_TRUE(letterGap);
     images.resetForTests();
 }
 

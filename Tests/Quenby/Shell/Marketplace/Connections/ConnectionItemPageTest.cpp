@@ -155,6 +155,16 @@ public:
         return shownPage;
     }
 
+    // The page of the remote Linear server, not yet in the library, with one profile to tick.
+    ConnectionItemPage &linearWithAWorkProfile()
+    {
+        library.putProfile(QJsonObject { { u"schema"_s, 1 }, { u"id"_s, u"work"_s }, { u"name"_s, u"Work"_s } }, 2);
+        runTask(model->refresh());
+        servers.insert(kPageLinear, pageLinearServer());
+        return loaded(
+            ConnectionItemPage::Item::catalog(pageEntry(kPageLinear, u"Linear"_s, { McpDraft::Kind::remote })));
+    }
+
     void setMcps(QList<PlatformMcp> list) { PlatformModel::Context(*model).setMcps(std::move(list)); }
 
     template<typename T = QWidget> T *find(const QString &identifier) const
@@ -409,11 +419,7 @@ TEST_F(ConnectionItemPageTest, HostsAreTrimmedLowerCasedAndAddedOnce)
 
 TEST_F(ConnectionItemPageTest, ConnectSavesTheConnectionThenSignsInAndAddAppliesTheProfiles)
 {
-    library.putProfile(QJsonObject { { u"schema"_s, 1 }, { u"id"_s, u"work"_s }, { u"name"_s, u"Work"_s } }, 2);
-    runTask(model->refresh());
-    servers.insert(kPageLinear, pageLinearServer());
-    ConnectionItemPage &shown
-        = loaded(ConnectionItemPage::Item::catalog(pageEntry(kPageLinear, u"Linear"_s, { McpDraft::Kind::remote })));
+    ConnectionItemPage &shown = linearWithAWorkProfile();
     ASSERT_TRUE(shown.connects());
     EXPECT_FALSE(shown.stepOneDone());
     ASSERT_NE(find<QAbstractButton>(u"connection-get-connect"_s), nullptr);
@@ -562,11 +568,7 @@ TEST_F(ConnectionItemPageTest, ASettingsSaveSendsTheStoredVersionOrNoneWhenItCan
 TEST_F(ConnectionItemPageTest, AnAddOrASettingsSaveGoesOnWhenThePageIsLeftWhileItRuns)
 {
     // Add: the connection is saved and then put on the ticked profile, page or no page.
-    library.putProfile(QJsonObject { { u"schema"_s, 1 }, { u"id"_s, u"work"_s }, { u"name"_s, u"Work"_s } }, 2);
-    runTask(model->refresh());
-    servers.insert(kPageLinear, pageLinearServer());
-    ConnectionItemPage &adding
-        = loaded(ConnectionItemPage::Item::catalog(pageEntry(kPageLinear, u"Linear"_s, { McpDraft::Kind::remote })));
+    ConnectionItemPage &adding = linearWithAWorkProfile();
     const std::optional<PlatformMcp> mcp = adding.state().pick ? adding.state().pick->mcp() : std::nullopt;
     ASSERT_TRUE(mcp.has_value());
     const QString id = mcp->id;

@@ -41,6 +41,26 @@ AgentsTableRow::Place rowPlace(const PlatformAgent &agent, bool ended)
     return AgentsTableRow::Place::unknown;
 }
 
+// An ended agent's row reads "Ended today" through the day it ended, in `zone`, and "Files
+// kept until" while its files are kept: it reads on at the next of those two edges, and never
+// once both are behind it.
+QDateTime endedRowChangesAt(const PlatformAgent &agent, const QDateTime &now, const QTimeZone &zone)
+{
+    if (!agent.updatedAt)
+        return {};
+    QDateTime next;
+    const QDate ended = agent.updatedAt->toTimeZone(zone).date();
+    const QDate today = now.toTimeZone(zone).date();
+    if (today < ended)
+        next = ended.startOfDay(zone);
+    else if (today == ended)
+        next = ended.addDays(1).startOfDay(zone);
+    const std::optional<QDateTime> expiry = EndedAgent::keptUntil(agent, PlatformWords::endedRetentionDays);
+    if (expiry && now < *expiry && (!next.isValid() || *expiry < next))
+        next = *expiry;
+    return next;
+}
+
 } // namespace
 
 std::optional<QString> boardName(const std::optional<QString> &id, const BoardsSupport &boards)
@@ -83,10 +103,10 @@ std::optional<Team> team(const PlatformAgent &agent, const BoardsSupport &boards
     return std::nullopt;
 }
 
-QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now)
+QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now, const QTimeZone &zone)
 {
     if (agent.state == PlatformAgentState::terminated)
-        return now;
+        return endedRowChangesAt(agent, now, zone);
     QDateTime next;
     if (agent.updatedAt)
         next = PlatformWords::agoChangesAt(*agent.updatedAt, now);

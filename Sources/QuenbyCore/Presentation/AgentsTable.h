@@ -55,9 +55,9 @@ struct Team
 // When the row of `agent`, made at `now`, first reads otherwise with nothing but the clock
 // moved: a live agent's row follows the clock through its age words and its "restarted" mark
 // alone, so it stays as made until the earlier of the two steps (an invalid time: never). An
-// ended agent's words follow the day and the keeping of its files: its row is good for `now`
-// only, and the answer is `now`.
-[[nodiscard]] QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now);
+// ended agent's words follow the day it ended, in `zone`, and the keeping of its files: its
+// row stays as made until the next of those edges.
+[[nodiscard]] QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now, const QTimeZone &zone);
 
 // The row of one agent. `thisDevice` is this computer's device id; times are written in `zone`.
 [[nodiscard]] AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,

@@ -293,7 +293,7 @@ TEST(AgentsTableTest, ARowMadeNowStaysAsMadeUntilItsTimeWordsStepOn)
         agent.state = c.state;
         agent.updatedAt = c.updatedAt;
         agent.lostAt = c.lostAt;
-        const QDateTime changes = AgentsTable::rowChangesAt(agent, now);
+        const QDateTime changes = AgentsTable::rowChangesAt(agent, now, zone);
         const AgentsTableRow made = rowAt(agent, now);
         if (!c.changesIn) {
             EXPECT_FALSE(changes.isValid());
@@ -305,10 +305,54 @@ TEST(AgentsTableTest, ARowMadeNowStaysAsMadeUntilItsTimeWordsStepOn)
         EXPECT_EQ(rowAt(agent, changes.addMSecs(-1)), made);
         EXPECT_NE(rowAt(agent, changes), made);
     }
-    // An ended agent's words follow the day: its row is good for the moment it was made.
-    PlatformAgent ended;
-    ended.id = u"agt-00000000c002"_s;
-    ended.state = PlatformAgentState::terminated;
-    ended.updatedAt = now.addDays(-2);
-    EXPECT_EQ(AgentsTable::rowChangesAt(ended, now), now);
+}
+
+TEST(AgentsTableTest, AnEndedAgentsRowStaysAsMadeUntilItsDayOrItsFilesRunOut)
+{
+    const QDateTime now(QDate(2026, 3, 12), QTime(15, 30, 20), QTimeZone::utc());
+    // Two hours ahead of UTC, so the day it ended is not the day in UTC.
+    const QTimeZone zone(2 * 3600);
+    const auto rowAt = [&zone](const PlatformAgent &agent, const QDateTime &at) {
+        return AgentsTable::row(agent, {}, BoardsSupport::unknown(), {}, std::nullopt, CreditsMeter::State::plenty, at,
+            {}, zone);
+    };
+    const QDateTime midnight(QDate(2026, 3, 13), QTime(0, 0), zone);
+    struct Case
+    {
+        const char *name;
+        std::optional<QDateTime> updatedAt;
+        // When the row first reads otherwise; none: never.
+        std::optional<QDateTime> changes;
+    };
+    const Case cases[] = {
+        { "ended today: the next midnight where it is read", now.addSecs(-3600), midnight },
+        { "ended late yesterday in UTC, today two hours ahead", QDateTime(QDate(2026, 3, 11), QTime(23, 0),
+                                                                  QTimeZone::utc()),
+            midnight },
+        { "ended two days ago: its files' last day", now.addDays(-2), now.addDays(-2).addDays(30) },
+        { "ended 29 days and 23 hours ago: the files go before midnight", now.addSecs(-(30 * 86400 - 3600)),
+            now.addSecs(3600) },
+        { "files already gone", now.addDays(-40), std::nullopt },
+        { "ended ahead of the clock: at the start of its day", now.addDays(2), QDate(2026, 3, 14).startOfDay(zone) },
+        { "no time at all", std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformAgent agent;
+        agent.id = u"agt-00000000c002"_s;
+        agent.name = u"Scout"_s;
+        agent.state = PlatformAgentState::terminated;
+        agent.updatedAt = c.updatedAt;
+        const QDateTime changes = AgentsTable::rowChangesAt(agent, now, zone);
+        const AgentsTableRow made = rowAt(agent, now);
+        if (!c.changes) {
+            EXPECT_FALSE(changes.isValid());
+            EXPECT_EQ(rowAt(agent, now.addDays(400)), made);
+            continue;
+        }
+        ASSERT_TRUE(changes.isValid());
+        EXPECT_EQ(changes, *c.changes);
+        EXPECT_EQ(rowAt(agent, changes.addMSecs(-1)), made);
+        EXPECT_NE(rowAt(agent, changes), made);
+    }
 }

@@ -510,7 +510,7 @@ QList<AgentsTableRow> PlatformAgentsPage::rowsMade(const QList<PlatformAgent> &a
         AgentsTableRow row
             = AgentsTable::row(agent, model.profiles(), boards, model.devices(), device, credits, at, model.teams(), zone);
         made.append(row);
-        const QDateTime next = AgentsTable::rowChangesAt(agent, at);
+        const QDateTime next = AgentsTable::rowChangesAt(agent, at, zone);
         if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
             *changesAt = next;
         m_madeRows.insert(agent.id, MadeRow { agent, std::move(row), at, next });
@@ -559,6 +559,7 @@ void PlatformAgentsPage::refresh()
             m_pillsKey = std::move(pills);
         }
     }
+    swapTables();
     if (redrawChanged())
         return;
     const std::optional<Drawn> before = std::exchange(m_drawn, std::nullopt);

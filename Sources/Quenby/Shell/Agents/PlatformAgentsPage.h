@@ -320,6 +320,22 @@ private:
     [[nodiscard]] bool onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const;
     // Draws those rows in `order` without making, measuring or comparing any of them again.
     void redrawReordered(const Drawn &drawn, const QList<qsizetype> &order, const std::optional<QString> &chosenID);
+    // The table of the tab not on show, put aside with what it was drawn from: a switch back
+    // shows it again and makes only the rows whose agents changed meanwhile, measuring no other.
+    struct ParkedTable
+    {
+        bool ended = false;
+        QPointer<KitTable> table;
+        std::optional<Drawn> drawn;
+        QList<AgentsTableRow> rows;
+        AgentsShownRows shownRows;
+    };
+    std::optional<ParkedTable> m_parked;
+    // Puts the table on show aside when the other tab's table is wanted, and takes that one
+    // back when it was put aside.
+    void swapTables();
+    // The rows the table of the Live or the Ended tab shows, whichever of them is on show.
+    [[nodiscard]] const QList<AgentsTableRow> &tableRowsOf(bool ended) const;
     mutable QStringList m_madeFor;
     quint64 m_surroundings = 0;
     // What the head, the pills and the banners were drawn from last.

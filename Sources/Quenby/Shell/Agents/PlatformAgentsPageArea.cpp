@@ -96,6 +96,50 @@ void PlatformAgentsPage::replaceContent(QWidget *content)
     m_areaColumn->addWidget(content);
 }
 
+void PlatformAgentsPage::swapTables()
+{
+    const bool ended = m_state.tab == AgentsPage::Tab::ended;
+    if (!ended && layout() == LibraryViews::Layout::cards)
+        return;
+    if (m_contentKind == (ended ? u"ended-table"_s : u"live-table"_s) && table())
+        return;
+    std::optional<ParkedTable> back;
+    if (m_parked && m_parked->ended == ended && m_parked->table)
+        back = std::exchange(m_parked, std::nullopt);
+    if (KitTable *shown = table(); shown && m_contentKind == (ended ? u"live-table"_s : u"ended-table"_s)) {
+        if (m_parked && m_parked->table)
+            m_parked->table->deleteLater();
+        m_areaColumn->removeWidget(shown);
+        shown->hide();
+        m_content = nullptr;
+        m_contentKind.clear();
+        m_parked = ParkedTable { .ended = !ended,
+            .table = shown,
+            .drawn = std::exchange(m_drawn, std::nullopt),
+            .rows = std::exchange(m_tableRows, {}),
+            .shownRows = std::exchange(m_shownRows, {}) };
+    }
+    if (!back)
+        return;
+    // Whatever stands in the table's place goes, as when any other content takes it.
+    KitTable *taken = back->table;
+    replaceContent(taken);
+    taken->show();
+    m_cardRows.clear();
+    m_builtRows.clear();
+    m_contentKind = ended ? u"ended-table"_s : u"live-table"_s;
+    m_drawn = std::move(back->drawn);
+    m_tableRows = std::move(back->rows);
+    m_shownRows = std::move(back->shownRows);
+}
+
+const QList<AgentsTableRow> &PlatformAgentsPage::tableRowsOf(bool ended) const
+{
+    if (m_parked && m_parked->ended == ended && m_parked->table && m_parked->table != table())
+        return m_parked->rows;
+    return m_tableRows;
+}
+
 void PlatformAgentsPage::refreshArea(
     const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents, const std::optional<QString> &chosenID)
 {
@@ -313,37 +357,37 @@ void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<int> &sha
         .rows = ids,
         .selected = chosenID,
         .dim =
-            [self](int row) {
-                const AgentsTableRow *shown = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+            [self, ended](int row) {
+                const AgentsTableRow *shown = self ? agentsPageRowAt(self->tableRowsOf(ended), row) : nullptr;
                 return shown && shown->dim;
             },
         .onSelect =
-            [self](int row) {
+            [self, ended](int row) {
                 if (self)
-                    self->select(self->m_tableRows.value(row).id);
+                    self->select(self->tableRowsOf(ended).value(row).id);
             },
-        .menu = [self](int row, QWidget *parent) -> QMenu * {
+        .menu = [self, ended](int row, QWidget *parent) -> QMenu * {
             if (!self)
                 return nullptr;
-            const QList<AgentsRowMenu::Entry> entries = self->menuItems(self->m_tableRows.value(row));
+            const QList<AgentsRowMenu::Entry> entries = self->menuItems(self->tableRowsOf(ended).value(row));
             if (entries.isEmpty())
                 return nullptr;
             return AgentsRowMenu::menu(entries, parent);
         },
         .trailing
-        = [self](int row) -> QWidget * { return self ? self->moreButton(self->m_tableRows.value(row)) : nullptr; },
+        = [self, ended](int row) -> QWidget * { return self ? self->moreButton(self->tableRowsOf(ended).value(row)) : nullptr; },
         .onOpen =
-            [self](int row) {
+            [self, ended](int row) {
                 if (self)
-                    self->open(self->m_tableRows.value(row));
+                    self->open(self->tableRowsOf(ended).value(row));
             },
         .attention =
-            [self](int row) {
-                const AgentsTableRow *shown = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+            [self, ended](int row) {
+                const AgentsTableRow *shown = self ? agentsPageRowAt(self->tableRowsOf(ended), row) : nullptr;
                 return shown && shown->needsYou;
             },
         .cell = [self, model, shell, ended, records = std::move(records)](int row, int column) -> QWidget * {
-            const AgentsTableRow *listed = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+            const AgentsTableRow *listed = self ? agentsPageRowAt(self->tableRowsOf(ended), row) : nullptr;
             if (!listed)
                 return new QWidget;
             const AgentsTableRow &shown = *listed;

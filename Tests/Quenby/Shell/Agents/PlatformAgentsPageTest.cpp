@@ -1867,3 +1867,96 @@ TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAF
     QApplication::processEvents();
     sameAsFresh();
 }
+
+TEST(PlatformAgentsPageTest, SwitchingTabsBackShowsTheTableDrawnBeforeAndItsWordsReadAsAFreshTablesWould)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    ASSERT_NE(page.table(), nullptr);
+    KitTable *live = page.table();
+    const auto builtOf = [](const KitTable &table) {
+        QHash<QString, const KitTableRow *> built;
+        for (int index = 0; index < table.rowCount(); ++index)
+            built.insert(table.props().rows.at(index), table.row(index));
+        return built;
+    };
+    const QHash<QString, const KitTableRow *> liveBuilt = builtOf(*live);
+    const auto sameAsFresh = [&world, &page] {
+        PlatformAgentsPage fresh(
+            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.setState(page.state());
+        fresh.show();
+        layOut(fresh, 1280);
+        ASSERT_NE(fresh.table(), nullptr);
+        EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
+        EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
+    };
+
+    page.setTab(AgentsPage::Tab::ended);
+    layOut(page, 1280);
+    ASSERT_NE(page.table(), nullptr);
+    KitTable *ended = page.table();
+    EXPECT_NE(ended, live);
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_EQ(page.table()->props().rows, QStringList { u"agt-00000000a005"_s });
+    sameAsFresh();
+    const QHash<QString, const KitTableRow *> endedBuilt = builtOf(*ended);
+
+    // Back on Live: the table drawn before, every row the one it built.
+    page.setTab(AgentsPage::Tab::live);
+    layOut(page, 1280);
+    ASSERT_EQ(page.table(), live);
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_FALSE(ended->isVisible());
+    EXPECT_EQ(builtOf(*live), liveBuilt);
+    sameAsFresh();
+
+    // And Ended shows its own again, untouched while Live was on show.
+    page.setTab(AgentsPage::Tab::ended);
+    layOut(page, 1280);
+    ASSERT_EQ(page.table(), ended);
+    EXPECT_EQ(builtOf(*ended), endedBuilt);
+    sameAsFresh();
+
+    // A record changed while Ended is on show reads as it is now on Live, and only its row is
+    // built again.
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents[2].name = u"Agent 22"_s;
+    world.publish(agents);
+    page.setTab(AgentsPage::Tab::live);
+    layOut(page, 1280);
+    ASSERT_EQ(page.table(), live);
+    const QHash<QString, const KitTableRow *> rebuilt = builtOf(*live);
+    for (auto it = liveBuilt.cbegin(); it != liveBuilt.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        if (it.key() == agents[2].id)
+            EXPECT_NE(rebuilt.value(it.key()), it.value());
+        else
+            EXPECT_EQ(rebuilt.value(it.key()), it.value());
+    }
+    sameAsFresh();
+
+    // Days later both tables' words read on at the next switch.
+    world.clock->advance(std::chrono::hours(50));
+    page.setTab(AgentsPage::Tab::ended);
+    layOut(page, 1280);
+    sameAsFresh();
+    page.setTab(AgentsPage::Tab::live);
+    layOut(page, 1280);
+    sameAsFresh();
+
+    // A search that leaves Ended without rows shows its words, then the table again.
+    page.setTab(AgentsPage::Tab::ended);
+    page.setSearch(u"zzz"_s);
+    layOut(page, 1280);
+    EXPECT_EQ(page.table(), nullptr);
+    page.setSearch({});
+    layOut(page, 1280);
+    sameAsFresh();
+    page.setTab(AgentsPage::Tab::live);
+    layOut(page, 1280);
+    sameAsFresh();
+}

@@ -63,6 +63,9 @@ template<typename T> void threadDrop(QVBoxLayout &rows, T *&piece)
     piece = nullptr;
 }
 
+// How many item rows share one band.
+constexpr qsizetype threadBandRows = 32;
+
 } // namespace
 
 ConversationThread::ConversationThread(
@@ -259,6 +262,8 @@ void ConversationThread::applyStyle()
     const bool page = style.footer;
     const int padding = int(std::round(style.padding));
     m_rows->setSpacing(int(std::round(style.spacing)));
+    for (QWidget *band : std::as_const(m_bands))
+        band->layout()->setSpacing(m_rows->spacing());
     m_rows->setContentsMargins(padding, int(std::round((page ? 20 : 12) + m_props.topInset)), padding,
         int(std::round((page ? 32 : 14) + m_props.bottomInset)));
     m_column->setMaxWidth(style.maxWidth ? std::optional(int(std::round(*style.maxWidth))) : std::nullopt);
@@ -298,18 +303,28 @@ void ConversationThread::refresh()
     QList<QWidget *> wanted;
     QHash<RowKey, ThreadRow *> kept;
     QList<ThreadRow *> ordered;
+    // The bands drawn, in their order, with their rows.
+    QList<std::pair<QWidget *, QList<QWidget *>>> bands;
+    QHash<std::pair<int, qsizetype>, QWidget *> bandsKept;
     // Ids are unique in a folded conversation; a repeat still gets a row of its own.
     QHash<qint64, int> seen;
-    const auto addItem = [&](const ConversationItem &item) {
+    const auto addItem = [&](const ConversationItem &item, int section, qsizetype place) {
         ThreadRow *row = rowFor({ item.id, seen[item.id]++ }, item, kept);
-        wanted.append(row);
         ordered.append(row);
+        const std::pair<int, qsizetype> key { section, place / threadBandRows };
+        if (!bandsKept.contains(key)) {
+            QWidget *band = bandFor(key);
+            bandsKept.insert(key, band);
+            bands.append(std::pair<QWidget *, QList<QWidget *>>(band, {}));
+            wanted.append(band);
+        }
+        bands.last().second.append(row);
     };
 
     if (!earlier.isEmpty()) {
         if (m_state.showingEarlier) {
-            for (const ConversationItem &item : earlier)
-                addItem(item);
+            for (qsizetype i = 0; i < earlier.size(); ++i)
+                addItem(earlier.at(i), 0, i);
         }
         m_earlierBar->setProps({ .showingEarlier = m_state.showingEarlier,
             .style = style,
@@ -329,17 +344,55 @@ void ConversationThread::refresh()
     }
 
     for (qsizetype i = m_window->firstShown(current.size(), style.footer); i < current.size(); ++i)
-        addItem(current.at(i));
+        addItem(current.at(i), 1, i);
 
     extras(wanted);
 
+    // Each band takes its rows first, so a row moved between bands leaves the one it was in.
+    QList<QWidget *> touched;
+    for (const auto &[band, rows] : std::as_const(bands)) {
+        if (order(*static_cast<QVBoxLayout *>(band->layout()), rows))
+            touched.append(band);
+    }
     for (ThreadRow *gone : std::as_const(m_itemRows))
         threadDrop(*m_rows, gone);
     m_itemRows = std::move(kept);
     m_ordered = std::move(ordered);
-    order(wanted);
+    const QHash<std::pair<int, qsizetype>, QWidget *> emptied = std::exchange(m_bands, std::move(bandsKept));
+    bool moved = order(*m_rows, wanted);
+    for (QWidget *band : emptied) {
+        band->hide();
+        band->setParent(nullptr);
+        band->deleteLater();
+        moved = true;
+    }
+    // Qt lays a shown widget's parent out at once: the column is laid out once the last piece
+    // is in, and then the bands whose rows changed within their new frames, so the rows stand
+    // in their places before the event loop runs again.
+    for (QWidget *band : std::as_const(touched))
+        band->updateGeometry();
+    if (moved || !touched.isEmpty()) {
+        m_column->fit();
+        m_rows->activate();
+    }
+    for (QWidget *band : std::as_const(touched))
+        band->layout()->activate();
     updatePill();
     follow();
+}
+
+QWidget *ConversationThread::bandFor(const std::pair<int, qsizetype> &key)
+{
+    if (QWidget *band = m_bands.take(key))
+        return band;
+    auto *band = new QWidget(m_stack);
+    auto *rows = new QVBoxLayout(band);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(m_rows->spacing());
+    // Shown before its rows go in, so each row is polished, and measured, as it is shown into
+    // the band rather than once the band is laid out.
+    band->show();
+    return band;
 }
 
 void ConversationThread::extras(QList<QWidget *> &wanted)
@@ -383,42 +436,41 @@ void ConversationThread::extras(QList<QWidget *> &wanted)
     }
 }
 
-void ConversationThread::order(const QList<QWidget *> &wanted)
+bool ConversationThread::order(QVBoxLayout &rows, const QList<QWidget *> &wanted)
 {
     // Qt lays a shown widget's parent out at once, so each row shown into a laid-out column
-    // would move every row below it: the column is laid out once, after the last piece is in.
-    const bool enabled = m_rows->isEnabled();
-    m_rows->setEnabled(false);
+    // would move every row below it: the layout stays off until the last piece is in.
+    const bool enabled = rows.isEnabled();
+    rows.setEnabled(false);
     bool moved = false;
     // The earlier bar and control stay made while not drawn.
     for (QWidget *piece : { static_cast<QWidget *>(m_earlierBar), static_cast<QWidget *>(m_showEarlier) }) {
-        if (!wanted.contains(piece) && m_rows->indexOf(piece) >= 0) {
-            m_rows->removeWidget(piece);
+        if (!wanted.contains(piece) && rows.indexOf(piece) >= 0) {
+            rows.removeWidget(piece);
             piece->hide();
             moved = true;
         }
     }
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         QWidget *piece = wanted.at(i);
-        const QLayoutItem *there = m_rows->itemAt(int(i));
+        const QLayoutItem *there = rows.itemAt(int(i));
         if (there && there->widget() == piece)
             continue;
-        if (m_rows->indexOf(piece) >= 0)
-            m_rows->removeWidget(piece);
-        m_rows->insertWidget(int(i), piece);
+        if (rows.indexOf(piece) >= 0)
+            rows.removeWidget(piece);
+        rows.insertWidget(int(i), piece);
         piece->show();
         moved = true;
     }
-    while (m_rows->count() > wanted.size()) {
-        QLayoutItem *extra = m_rows->takeAt(m_rows->count() - 1);
+    while (rows.count() > wanted.size()) {
+        QLayoutItem *extra = rows.takeAt(rows.count() - 1);
         if (extra->widget())
             extra->widget()->hide();
         delete extra;
         moved = true;
     }
-    m_rows->setEnabled(enabled);
-    if (moved)
-        m_rows->activate();
+    rows.setEnabled(enabled);
+    return moved;
 }
 
 void ConversationThread::updatePill()

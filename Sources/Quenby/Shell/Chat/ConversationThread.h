@@ -144,7 +144,11 @@ private:
     [[nodiscard]] ThreadRowViews views() const;
     [[nodiscard]] ThreadRow *rowFor(const RowKey &key, const ConversationItem &item, QHash<RowKey, ThreadRow *> &kept);
     void extras(QList<QWidget *> &wanted);
-    void order(const QList<QWidget *> &wanted);
+    // The band that holds the rows of `key` (a section, before or after the last clear, and a
+    // run of item places in it), made when there is none.
+    [[nodiscard]] QWidget *bandFor(const std::pair<int, qsizetype> &key);
+    // Puts `wanted` in that order into `rows`; answers whether anything moved.
+    bool order(QVBoxLayout &rows, const QList<QWidget *> &wanted);
     void applyStyle();
     void placePill();
     void updatePill();
@@ -170,6 +174,10 @@ private:
     WorkingLine *m_working = nullptr;
 
     QHash<RowKey, ThreadRow *> m_itemRows;
+    // The item rows sit in bands of a few dozen by their places in the conversation, each laid
+    // out by its own layout: earlier rows revealed above, or a row changed, lay out their own
+    // band alone, and the column only moves the other bands.
+    QHash<std::pair<int, qsizetype>, QWidget *> m_bands;
     QList<ThreadRow *> m_ordered;
     std::optional<qint64> m_lastItem;
     int m_lastRebuilt = 0;

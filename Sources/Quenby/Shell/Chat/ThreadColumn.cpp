@@ -58,6 +58,12 @@ int ThreadColumn::heightForWidth(int width) const
     return m_body->hasHeightForWidth() ? m_body->heightForWidth(w) : m_body->sizeHint().height();
 }
 
+void ThreadColumn::fit()
+{
+    updateGeometry();
+    place();
+}
+
 void ThreadColumn::resizeEvent(QResizeEvent *)
 {
     place();

@@ -21,6 +21,9 @@ public:
     void setCentred(bool centred);
 
     [[nodiscard]] QWidget *body() const { return m_body; }
+    // Takes the body's height for the width now, at once rather than on the next layout
+    // request, so the body's layout lays out at the height it will have.
+    void fit();
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

@@ -23,6 +23,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "ThreadFixture.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QApplication>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 using namespace std::chrono_literals;
@@ -46,6 +48,21 @@ QList<qint64> rowIds(const ConversationThread &thread)
         ids.append(row->props().item.id);
     return ids;
 }
+
+// Counts how often each watched widget is moved or resized.
+class ThreadRowsPlaced final : public QObject
+{
+public:
+    QHash<const QObject *, int> times;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            ++times[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 int totalBuilds(const ConversationThread &thread)
 {
@@ -128,18 +145,31 @@ TEST(ConversationThreadTest, PageDrawsTheNewestFortyAndRevealsTwentyMorePerReque
     EXPECT_EQ(more->props().title, u"Show 20 earlier messages"_s);
     EXPECT_EQ(more->accessibleName(), u"Show 20 earlier messages"_s);
 
+    // The rows drawn before the batch, and how often each is moved or resized by it.
+    const QList<ThreadRow *> before = thread->itemRows();
+    ThreadRowsPlaced placed;
+    for (ThreadRow *row : before)
+        row->installEventFilter(&placed);
+
     more->click();
     EXPECT_EQ(thread->itemRows().size(), 60);
     EXPECT_EQ(thread->state().kept, 1);
     // The batch is laid out at once, before the event loop runs: every row shown, each below
-    // the one before it.
+    // the one before it with the thread's spacing between them.
     const QList<ThreadRow *> revealed = thread->itemRows();
+    const int spacing = int(std::round(ConversationStyle::page().spacing));
     for (qsizetype i = 0; i < revealed.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(revealed.at(i)->isVisibleTo(thread.get()));
         if (i > 0) {
-            EXPECT_GT(revealed.at(i)->geometry().top(), revealed.at(i - 1)->geometry().top());
+            EXPECT_EQ(revealed.at(i)->mapTo(thread.get(), QPoint()).y(),
+                revealed.at(i - 1)->mapTo(thread.get(), QPoint(0, revealed.at(i - 1)->height())).y() + spacing);
         }
+    }
+    // Rows above the drawn ones lay out what they join, not the newest rows, which stay put.
+    for (qsizetype i = before.size() - 10; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(placed.times.value(before.at(i)), 0);
     }
     EXPECT_EQ(more->props().title, u"Show 15 earlier messages"_s);
     thread->showEarlier();

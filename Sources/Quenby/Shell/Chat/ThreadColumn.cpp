@@ -41,9 +41,13 @@ int ThreadColumn::bodyWidth(int width) const
 
 QSize ThreadColumn::sizeHint() const
 {
-    QSize hint = m_body->sizeHint();
+    // The body's own hint would measure its height at its hint's width, and then every row
+    // again at the width it is laid out at: each keeps the height of one width only. The height
+    // is the one for the width the column has.
+    QSize hint = m_body->layout() ? m_body->layout()->sizeHint() : m_body->sizeHint();
     if (m_maxWidth)
         hint.setWidth(std::min(hint.width(), *m_maxWidth));
+    hint.setHeight(heightForWidth(width() > 0 ? width() : hint.width()));
     return hint;
 }
 

@@ -406,8 +406,8 @@ void ThreadScrollsToTheTop(benchmark::State &state)
         thread.jumpToEnd();
         QApplication::processEvents();
         state.ResumeTiming();
-        // Page Up, a frame each, until the top is reached: each reveal lays out every row
-        // drawn so far, so the frames grow as the page draws more.
+        // Page Up, a frame each, until the top is reached: the worst frame and the last show
+        // whether a reveal's cost grows with the rows drawn so far.
         int step = 0;
         for (; step < 400 && bar->value() > bar->minimum(); ++step) {
             QElapsedTimer clock;

@@ -1818,6 +1818,30 @@ QList<QStringList> agentsTableTexts(const KitTable &table)
     return read;
 }
 
+// The row built for each agent, by agent id.
+QHash<QString, const KitTableRow *> agentsTableBuilt(const KitTable &table)
+{
+    QHash<QString, const KitTableRow *> built;
+    for (int index = 0; index < table.rowCount(); ++index)
+        built.insert(table.props().rows.at(index), table.row(index));
+    return built;
+}
+
+// Checks that `page`'s table lists and reads what a page made afresh in its state would.
+void agentsTableAsFresh(AgentsPageWorld &world, const PlatformAgentsPage &page)
+{
+    PlatformAgentsPage fresh(
+        { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+    fresh.setAttribute(Qt::WA_DontShowOnScreen);
+    fresh.setState(page.state());
+    fresh.show();
+    layOut(fresh, 1280);
+    ASSERT_NE(page.table(), nullptr);
+    ASSERT_NE(fresh.table(), nullptr);
+    EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
+    EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
+}
+
 } // namespace
 
 TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAFreshTablesWould)
@@ -1828,21 +1852,9 @@ TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAF
     layOut(page, 1280);
     ASSERT_NE(page.table(), nullptr);
     KitTable &table = *page.table();
-    QHash<QString, const KitTableRow *> built;
-    for (int index = 0; index < table.rowCount(); ++index)
-        built.insert(table.props().rows.at(index), table.row(index));
+    const QHash<QString, const KitTableRow *> built = agentsTableBuilt(table);
 
-    const auto sameAsFresh = [&world, &page] {
-        PlatformAgentsPage fresh(
-            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-        fresh.setAttribute(Qt::WA_DontShowOnScreen);
-        fresh.setState(page.state());
-        fresh.show();
-        layOut(fresh, 1280);
-        ASSERT_NE(fresh.table(), nullptr);
-        EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
-        EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
-    };
+    const auto sameAsFresh = [&world, &page] { agentsTableAsFresh(world, page); };
 
     // A new order of the same rows: each row is the one built before, in its new place.
     page.setSort(AgentsPage::Sort::name);
@@ -1876,24 +1888,9 @@ TEST(PlatformAgentsPageTest, SwitchingTabsBackShowsTheTableDrawnBeforeAndItsWord
     layOut(page, 1280);
     ASSERT_NE(page.table(), nullptr);
     KitTable *live = page.table();
-    const auto builtOf = [](const KitTable &table) {
-        QHash<QString, const KitTableRow *> built;
-        for (int index = 0; index < table.rowCount(); ++index)
-            built.insert(table.props().rows.at(index), table.row(index));
-        return built;
-    };
+    const auto builtOf = agentsTableBuilt;
     const QHash<QString, const KitTableRow *> liveBuilt = builtOf(*live);
-    const auto sameAsFresh = [&world, &page] {
-        PlatformAgentsPage fresh(
-            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-        fresh.setAttribute(Qt::WA_DontShowOnScreen);
-        fresh.setState(page.state());
-        fresh.show();
-        layOut(fresh, 1280);
-        ASSERT_NE(fresh.table(), nullptr);
-        EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
-        EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
-    };
+    const auto sameAsFresh = [&world, &page] { agentsTableAsFresh(world, page); };
 
     page.setTab(AgentsPage::Tab::ended);
     layOut(page, 1280);

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace quenby {
 
 struct AgentdStatus;
+struct PlatformAgent;
 class PlatformSupport;
 struct ThisMacStatus;
 
@@ -57,6 +59,13 @@ struct ThisMacReady
         const std::optional<QString> &macOS, const std::optional<QString> &chip,
         const std::optional<QDateTime> &checkedAt, const QList<PlatformRuntime> &runtimes, bool signedIn,
         const QDateTime &now);
+
+    // The agents box counted from the account's agents on this computer (those the Devices
+    // row counts), sorted into the agent groups every other count of agents uses, so the box,
+    // the row and the Agents page never disagree; the daemon's unit counts stand in only
+    // where the page has no account agents to count. `macOnline` says whether a computer
+    // answers, as AgentGroups takes it.
+    void countAgents(const QList<PlatformAgent> &here, const std::function<bool(const QString &)> &macOnline);
 
     // The runtimes the platform offers; none unless its support is known to be present.
     [[nodiscard]] static QList<PlatformRuntime> catalog(const PlatformSupport &support);

@@ -13,8 +13,8 @@ struct PlatformDevice;
 
 // The groups every count of agents by state is made of, wherever it shows: the Agents page's
 // pills and tally, the sidebar's Needs-you badge, the Needs-you page's asks and its running
-// list, a profile's tally, a board's needs-you mark, a computer's card in the new-agent sheet
-// and the banner of a computer that stopped answering. Each count asks these functions, so a
+// list, a profile's tally, a board's needs-you mark, a computer's card in the new-agent sheet,
+// the This Computer page's agents box and the banner of a computer that stopped answering. Each count asks these functions, so a
 // word holds the same agents on every view and a count is the length of the list under it.
 //
 // Only live agents (not ended) belong to a group. Groups overlap where an agent is both: an

@@ -1,10 +1,14 @@
 #include "Agentd/ThisMacReady.h"
 
 #include "Agentd/AgentdStatus.h"
+#include "Agentd/PlatformDevice.h"
 #include "Agentd/ThisMacStatus.h"
-#include "Platform/PlatformSupport.h"
+#include "Placement/PlatformPlacement.h"
+#include "Platform/PlatformAgent.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformRuntime.h"
+#include "Platform/PlatformSupport.h"
+#include "Presentation/AgentGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -280,3 +284,64 @@ TEST(ThisMacReadyTest, CheckedLineStandsAlone)
 }
 
 } // namespace
+
+namespace {
+
+PlatformAgent readyAgentHere(const QString &id, PlatformAgentState state, const QString &device)
+{
+    PlatformAgent agent { .id = id, .name = id, .state = std::move(state) };
+    agent.placement = PlatformPlacement::local(device);
+    return agent;
+}
+
+} // namespace
+
+TEST(ThisMacReadyTest, CountedAgentsFollowTheAgentGroupsNotTheDaemonsUnits)
+{
+    using S = PlatformAgentState;
+    const QString on = u"dev-aaaaaaaaaaaa"_s;
+    const QString off = u"dev-bbbbbbbbbbbb"_s;
+    const QList<PlatformDevice> devices { PlatformDevice { .id = on, .name = u"Here"_s, .online = true },
+        PlatformDevice { .id = off, .name = u"Away"_s, .online = false } };
+    struct Case
+    {
+        const char *name;
+        QList<PlatformAgent> here;
+        QString agents;
+        QString line;
+    };
+    PlatformAgent asking = readyAgentHere(u"asking"_s, S::waitingUser, on);
+    PlatformAgent movingOne = readyAgentHere(u"moving"_s, S::running, on);
+    movingOne.move = PlatformAgentMove { .id = u"mov-1"_s, .to = PlatformPlacement::cloud() };
+    const QList<Case> cases {
+        { "none here", {}, u"0"_s, u"None yet"_s },
+        { "running and asleep",
+            { readyAgentHere(u"a"_s, S::running, on), readyAgentHere(u"b"_s, S::idle, on),
+                readyAgentHere(u"c"_s, S::suspended, on) },
+            u"3"_s, u"2 running · 1 asleep"_s },
+        { "the woken agent runs",
+            { readyAgentHere(u"a"_s, S::running, on), readyAgentHere(u"b"_s, S::idle, on),
+                readyAgentHere(u"c"_s, S::running, on) },
+            u"3"_s, u"3 running"_s },
+        { "an ended agent is not here",
+            { readyAgentHere(u"a"_s, S::running, on), readyAgentHere(u"gone"_s, S::terminated, on) }, u"1"_s,
+            u"1 running"_s },
+        { "every group in order",
+            { asking, movingOne, readyAgentHere(u"r"_s, S::running, on), readyAgentHere(u"s"_s, S::archived, on),
+                readyAgentHere(u"p"_s, S::running, off) },
+            u"5"_s, u"1 needs you · 1 running · 1 moving · 1 asleep · 1 paused"_s },
+        { "two asking", { asking, readyAgentHere(u"asking-too"_s, S::waitingUser, on) }, u"2"_s, u"2 need you"_s },
+        { "a failed agent is here in no group", { readyAgentHere(u"f"_s, S::failed, on) }, u"1"_s, QString() },
+    };
+    AgentdStatus units = readyUnits(7, 4, 2, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThisMacReady ready = readyFrom(units);
+        ready.countAgents(c.here, AgentGroups::online(devices));
+        EXPECT_EQ(ready.agents, c.agents);
+        EXPECT_EQ(ready.agentsLine, c.line);
+        // The running word counts what the Agents page's Running pill counts.
+        EXPECT_EQ(ready.agentsLine.contains(u"running"_s),
+            AgentGroups::count(c.here, AgentGroups::Group::running, AgentGroups::online(devices)) > 0);
+    }
+}

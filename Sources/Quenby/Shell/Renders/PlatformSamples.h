@@ -45,6 +45,10 @@ namespace PlatformSamples {
 inline constexpr QStringView personName = u"Ensel";
 inline constexpr QStringView personEmail = u"ensel@example.com";
 inline constexpr QStringView personMacName = u"Ensel\u2019s Mac";
+// What the person's computer says of itself, as HostFacts reads a Linux computer: the kernel
+// release and the processor's name (an arm64 one, as the samples' device records say).
+inline constexpr QStringView personSystemVersion = u"6.1.0";
+inline constexpr QStringView personProcessor = u"Snapdragon X Elite";
 inline constexpr QStringView personMacBookName = u"Ensel's MacBook Pro";
 
 // The sample clock, 2026-10-10 00:00:00 UTC: every fixture time is counted back from it, and

@@ -6,6 +6,7 @@
 #include "Agentd/ThisMacTexts.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Presentation/AgentGroups.h"
 #include "Presentation/EmptyWords.h"
 #include "Shell/AppSection.h"
 #include "Shell/Kit/KitBanner.h"
@@ -539,8 +540,15 @@ void ThisMacPage::drawMain()
         const QList<PlatformRuntime> runtimes
             = m_props.platform ? ThisMacReady::catalog(m_props.platform->support()) : QList<PlatformRuntime>();
         const bool signedIn = m_props.platform && ThisMacReady::signedIn(m_props.platform->credentials());
-        m_ready->setReady(ThisMacReady::of(
-            model.agentd(), status, model.macOS(), model.chip(), model.checkedAt(), runtimes, signedIn, now()));
+        ThisMacReady ready = ThisMacReady::of(
+            model.agentd(), status, model.macOS(), model.chip(), model.checkedAt(), runtimes, signedIn, now());
+        // The box counts the agents the Devices row above it counts, by the same groups.
+        if (m_props.platform) {
+            const std::optional<QString> here = model.device() ? std::optional(model.device()->id) : std::nullopt;
+            ready.countAgents(
+                ThisMac::agentsHere(m_props.platform->agents(), here), AgentGroups::online(model.devices()));
+        }
+        m_ready->setReady(std::move(ready));
     }
 }
 

@@ -140,7 +140,7 @@ TEST(LocationSamplesTest, ThisComputerShowsItsOwnDeviceAndFoldersOnlyWhenReady)
         EXPECT_EQ(fieldList(model->devices(), &PlatformDevice::id), row.devices);
         EXPECT_EQ(model->grants().size(), row.grants);
         EXPECT_EQ(model->macName(), u"Ensel's MacBook Pro"_s);
-        EXPECT_EQ(model->chip(), u"Apple M3"_s);
+        EXPECT_EQ(model->chip(), u"Snapdragon X Elite"_s);
     }
     const std::unique_ptr<ThisMacModel> unset = LocationSamples::thisMac(LocationSamples::unset());
     const PlatformDevice &attic = unset->devices().at(1);

@@ -5,6 +5,7 @@
 #include "Agentd/ThisMac.h"
 #include "Agentd/ThisMacTexts.h"
 #include "Design/WorkspaceTheme.h"
+#include "Placement/PlatformPlacement.h"
 #include "Presentation/EmptyWords.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitButton.h"
@@ -571,4 +572,38 @@ TEST(ThisMacPageTest, APopoverWhoseButtonWentStaysClosed)
     world.model.setStatus(ThisMacPageWorld::status(Phase::offline, { Action::whatHappened, Action::moveToCloud }));
     for (ThisMacActionButton *button : page.statePanel()->buttons())
         EXPECT_EQ(button->popover(), nullptr);
+}
+
+TEST(ThisMacPageTest, TheAgentsBoxCountsTheAgentsTheDevicesRowCounts)
+{
+    ThisMacPageWorld world;
+    world.seedReady();
+    // The daemon's units say two; the account has three agents here, one of them asleep.
+    PlatformAgent asleep = ThisMacPageWorld::agent(u"agt-000000000004"_s, u"Dozer"_s, ThisMacPageWorld::hereID);
+    asleep.state = PlatformAgentState::suspended;
+    QList<PlatformAgent> agents = world.platform.agents();
+    agents.append(asleep);
+    PlatformModel::Context(world.platform).publishAgents(agents);
+    ThisMacPage &page = world.shown();
+    ASSERT_NE(page.readyBoxes(), nullptr);
+    ThisMacDeviceRow *mine = page.devicesTable()->row(ThisMacPageWorld::hereID);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->look().row.agents, u"3 agents"_s);
+    EXPECT_EQ(page.readyBoxes()->ready().agents, u"3"_s);
+    EXPECT_EQ(page.readyBoxes()->ready().agentsLine, u"2 running · 1 asleep"_s);
+
+    // Woken, it runs in the box at once, while the daemon's units still say one asleep.
+    agents.last().state = PlatformAgentState::running;
+    PlatformModel::Context(world.platform).publishAgents(agents);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mine->look().row.agents, u"3 agents"_s);
+    EXPECT_EQ(page.readyBoxes()->ready().agents, u"3"_s);
+    EXPECT_EQ(page.readyBoxes()->ready().agentsLine, u"3 running"_s);
+
+    // Moved to the cloud, it leaves the row and the box together.
+    agents.last().placement = PlatformPlacement::cloud();
+    PlatformModel::Context(world.platform).publishAgents(agents);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mine->look().row.agents, u"2 agents"_s);
+    EXPECT_EQ(page.readyBoxes()->ready().agents, u"2"_s);
 }

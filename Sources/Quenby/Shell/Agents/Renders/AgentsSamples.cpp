@@ -531,8 +531,8 @@ std::unique_ptr<ThisMacModel> sampleThisMac(const ThisMacStatus &status, std::op
     model->setLocalItems({});
     model->setAdoptOffered(false);
     model->setCheckedAt(std::nullopt);
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
+    model->setMacOS(PlatformSamples::personSystemVersion.toString());
+    model->setChip(PlatformSamples::personProcessor.toString());
     model->setConfirmingDisconnect(false);
     return model;
 }

@@ -184,7 +184,9 @@ LaneScene laneScene(const LaunchRender::Request &request, const QString &flag)
     scene.thisMac = ThisMacSamples::model(flag);
     // Only the scene that asks for it shows the question before leaving the account.
     scene.thisMac->setConfirmingDisconnect(request.state == u"disconnect"_s);
-    scene.platform = ThisMacSamples::platform(QList<PlatformAgent>(), QList<PlatformDevice>());
+    // The account's agents on this computer and its record, so the Devices row, the agents
+    // box and the folders' users count the same three agents.
+    scene.platform = ThisMacSamples::platform(std::nullopt, std::nullopt);
     scene.shell = std::make_unique<SampleShell>(SampleShell::Inputs { .dark = request.dark,
         .section = AppSection::of(AppSection::Page::thisMac),
         .platform = scene.platform.get(),

@@ -179,8 +179,8 @@ std::unique_ptr<ThisMacModel> seed(Seed seed)
     model->setLocalItems(std::move(seed.localItems));
     model->setAdoptOffered(seed.adoptOffered);
     model->setCheckedAt(std::move(seed.checkedAt));
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
+    model->setMacOS(PlatformSamples::personSystemVersion.toString());
+    model->setChip(PlatformSamples::personProcessor.toString());
     model->setConfirmingDisconnect(false);
     return model;
 }

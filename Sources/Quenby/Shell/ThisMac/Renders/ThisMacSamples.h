@@ -83,8 +83,8 @@ inline constexpr QStringView origin = u"https://api.example.com";
 [[nodiscard]] ThisMacStatus readyAt(const QDateTime &clock);
 
 // What a seeded This Computer model publishes, in the order the page's own refresh writes it;
-// every sample set's builder fills one. The rest is fixed: no host access, macOS "27.0", an
-// Apple M3 chip, no disconnect asked.
+// every sample set's builder fills one. The rest is fixed: no host access, the person's
+// computer's system version and processor (PlatformSamples), no disconnect asked.
 struct Seed
 {
     ThisMacStatus status;

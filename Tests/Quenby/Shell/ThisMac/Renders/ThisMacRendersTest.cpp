@@ -5,7 +5,13 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/LaunchRender.h"
 #include "Shell/Renders/LaunchRenderRequest.h"
+#include "Shell/Renders/PlatformSamples.h"
 #include "Shell/Renders/SampleShell.h"
+#include "Shell/ThisMac/Renders/ThisMacSamples.h"
+#include "Shell/ThisMac/ThisMacDeviceRow.h"
+#include "Shell/ThisMac/ThisMacDevicesTable.h"
+#include "Shell/ThisMac/ThisMacPage.h"
+#include "Shell/ThisMac/ThisMacReadyBoxes.h"
 
 #include "Support/LaneRenderRuns.h"
 #include "Support/TempDir.h"
@@ -109,12 +115,42 @@ TEST(ThisMacRendersTest, TheLaneShowsTheDisconnectQuestionOnlyForItsState)
         ASSERT_TRUE(request.has_value());
         ThisMacRenders::LaneScene scene = ThisMacRenders::laneScene(*request, each.flag);
         EXPECT_EQ(scene.thisMac->confirmingDisconnect(), each.dialog);
-        EXPECT_TRUE(scene.platform->agents().isEmpty());
-        EXPECT_TRUE(scene.platform->devices().isEmpty());
         LaunchRender::show(scene.shell->view(), LaunchRender::window(), std::chrono::milliseconds(100));
         QWidget *dialog = byIdentifier(scene.shell->view(), u"this-mac-disconnect-dialog"_s);
         EXPECT_EQ(shownIn(scene.shell->view(), dialog), each.dialog);
         EXPECT_NE(byIdentifier(scene.shell->view(), u"shell-page-this-mac"_s), nullptr);
+        scene.shell->finish();
+    }
+}
+
+TEST(ThisMacRendersTest, TheLaneCountsOneSetOfAgentsAndNamesALinuxComputersProcessor)
+{
+    WorkspaceFont::registerUnbundled();
+    for (const QString &flag : { u"--render-launch-mac-dark"_s, u"--render-launch-mac-ready-light"_s }) {
+        SCOPED_TRACE(flag.toStdString());
+        const std::optional<LaunchRender::Request> request
+            = LaunchRender::request({ u"larkwell"_s, flag, u"x.png"_s }, u"mac"_s);
+        ASSERT_TRUE(request.has_value());
+        ThisMacRenders::LaneScene scene = ThisMacRenders::laneScene(*request, flag);
+        LaunchRender::show(scene.shell->view(), LaunchRender::window(), std::chrono::milliseconds(100));
+        auto *page = scene.shell->view().findChild<ThisMacPage *>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->devicesTable(), nullptr);
+        ASSERT_NE(page->readyBoxes(), nullptr);
+        ThisMacDeviceRow *mine = page->devicesTable()->row(ThisMacSamples::thisDevice().id);
+        ASSERT_NE(mine, nullptr);
+        // The row, the agents box and the folders' users are the same three agents.
+        EXPECT_EQ(mine->look().row.agents, u"3 agents"_s);
+        EXPECT_EQ(page->readyBoxes()->ready().agents, u"3"_s);
+        qsizetype users = 0;
+        for (const FolderGrant &grant : scene.thisMac->grants())
+            users += grant.agents ? grant.agents->size() : 0;
+        EXPECT_EQ(users, 3);
+        // This computer runs Linux on a processor a Linux computer has, never a Mac's.
+        EXPECT_EQ(mine->look().row.system, QString(u"Linux · "_s + PlatformSamples::personProcessor));
+        EXPECT_FALSE(mine->look().row.system.contains(u"Apple"_s));
+        EXPECT_TRUE(page->readyBoxes()->ready().header.contains(u"Linux 6 · "_s + PlatformSamples::personProcessor))
+            << page->readyBoxes()->ready().header.toStdString();
         scene.shell->finish();
     }
 }

@@ -99,8 +99,8 @@ TEST(ThisMacSamplesTest, TheFirstScenarioWhoseTokenTheTextHoldsWins)
         EXPECT_EQ(model->checkedAt(), row.checked ? std::optional(thisMacSampleClock.addSecs(-20)) : std::nullopt);
         EXPECT_EQ(model->hostAccess().size(), row.hostAccess);
         EXPECT_EQ(model->macName(), u"Ensel’s Mac"_s);
-        EXPECT_EQ(model->macOS(), u"27.0"_s);
-        EXPECT_EQ(model->chip(), u"Apple M3"_s);
+        EXPECT_EQ(model->macOS(), u"6.1.0"_s);
+        EXPECT_EQ(model->chip(), u"Snapdragon X Elite"_s);
         EXPECT_TRUE(model->localItems().isEmpty());
         EXPECT_FALSE(model->adoptOffered());
         EXPECT_FALSE(model->confirmingDisconnect());

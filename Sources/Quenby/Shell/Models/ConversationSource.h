@@ -64,6 +64,9 @@ struct ConversationSource
     QMap<QString, QString> opens;
     // The agent's current platform state; none when it is not listed.
     std::function<std::optional<PlatformAgentState>()> agentState;
+    // The person's answer to the approval with this id has been taken by the agent's
+    // conversation; empty does nothing.
+    std::function<void(const QString &approval)> answered;
     Services services;
 };
 

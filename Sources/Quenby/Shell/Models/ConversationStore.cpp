@@ -171,6 +171,10 @@ ConversationSource ConversationStore::platformSource(const QString &agent, Platf
         const std::optional<PlatformAgent> found = listed(held, agent);
         return found ? std::optional<PlatformAgentState>(found->state) : std::nullopt;
     };
+    source.answered = [held, agent](const QString &approval) {
+        if (held)
+            held->settleAnswered(agent, approval);
+    };
 
     source.services.clock = services.clock;
     source.services.activity = services.activity;
@@ -474,15 +478,22 @@ QCoro::Task<void> ConversationStore::send(ConversationOutgoing message)
     // Counted before it goes: the thread jumps to its end for every attempt.
     if (isPromptOrSteer(message))
         setSends(m_sends + 1);
+    // Copied before the message goes: an answer taken is settled even when the store went
+    // meanwhile.
+    const auto *answer = std::get_if<ConversationOutgoing::Answer>(&message.payload);
+    const QString approval = answer ? answer->approval : QString();
+    const std::function<void(const QString &)> answered = answer ? m_source.answered : nullptr;
     if (m_sentHook) {
         m_sentHook(message);
-        co_return;
+    } else {
+        // Held here, so a store that goes while the message is on its way leaves the client alive.
+        const std::shared_ptr<ConversationClient> client = m_client;
+        if (!client)
+            throw ConversationOffline();
+        co_await client->send(std::move(message));
     }
-    // Held here, so a store that goes while the message is on its way leaves the client alive.
-    const std::shared_ptr<ConversationClient> client = m_client;
-    if (!client)
-        throw ConversationOffline();
-    co_await client->send(std::move(message));
+    if (answered)
+        answered(approval);
 }
 
 void ConversationStore::sendNow(ConversationOutgoing message)

@@ -291,6 +291,22 @@ PlatformAgent PlatformModel::replace(PlatformAgent agent)
     return agent;
 }
 
+void PlatformModel::settleAnswered(const QString &agentID, const QString &approval)
+{
+    const auto found = std::find_if(
+        m_agents.cbegin(), m_agents.cend(), [&agentID](const PlatformAgent &listed) { return listed.id == agentID; });
+    if (found == m_agents.cend() || found->shownState() != PlatformAgentState::waitingUser)
+        return;
+    // A record naming another approval still has that one open.
+    if (found->waiting && found->waiting->approvalID != approval)
+        return;
+    PlatformAgent settled = *found;
+    settled.waiting.reset();
+    if (settled.state == PlatformAgentState::waitingUser)
+        settled.state = PlatformAgentState::running;
+    replace(std::move(settled));
+}
+
 void PlatformModel::withdrawAgent(const QString &id)
 {
     m_listReads.wrote();

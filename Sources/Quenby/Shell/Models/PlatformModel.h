@@ -297,6 +297,10 @@ public:
     // Puts one agent record into the list (in place, or first when new) as a local write that
     // drops list reads under way; answers the record.
     PlatformAgent replace(PlatformAgent agent);
+    // The agent's conversation took the person's answer to the approval `approval`: the
+    // agent stops asking in the list at once, as a local write, rather than at the next read;
+    // an agent that asks something else, or nothing, is left as it is.
+    void settleAnswered(const QString &agentID, const QString &approval);
     // Whether the agent has a notice the person has not dismissed.
     [[nodiscard]] bool noticeDot(const PlatformAgent &agent) const;
 

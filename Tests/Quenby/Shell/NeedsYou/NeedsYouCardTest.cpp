@@ -12,6 +12,8 @@
 #include "Shell/NeedsYou/NeedsYouPage.h"
 #include "Shell/NeedsYou/NeedsYouRunningRow.h"
 
+#include "Presentation/SidebarAgents.h"
+
 #include "Quenby/Shell/ConversationStoreFixture.h"
 #include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
 #include "Support/HiddenNames.h"
@@ -21,6 +23,9 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QLabel>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -345,18 +350,23 @@ TEST_F(NeedsYouCardConnectionTest, WakeToAnswerWakesAnAsleepAgentWhoseQuestionSh
             allow = button;
     }
     ASSERT_NE(allow, nullptr);
+    EXPECT_EQ(page.summary()->text(), u"1 ask waiting · 1 running"_s);
+    ASSERT_EQ(SidebarAgents::needsYouCount(model->agents()), 1);
     allow->click();
     ASSERT_TRUE(spinFor([&] { return answered.has_value(); }));
     EXPECT_EQ(answered, std::optional(u"yes"_s));
-    // The store draws the answer's lines at its pace, on the fixture's time.
-    ASSERT_TRUE(spinFor([&] {
-        sleeps.advance(std::chrono::milliseconds(100));
-        return card->approvalCard() == nullptr;
-    })) << "the answered question stayed";
-    // The agent's record still says it waits until it is next read: its recorded prompt does
-    // not come back meanwhile.
-    ASSERT_TRUE(card->props().agent.waiting.has_value());
-    EXPECT_EQ(card->recordedCard(), nullptr) << "Wake to answer came back";
+    // The answer taken settles the ask in the list at once, before the list is read again (no
+    // time passes): the page's count and the sidebar's badge drop together, and the card goes
+    // rather than offer Wake to answer for the record's stale question.
+    ASSERT_TRUE(spinFor([&] { return page.cards().isEmpty(); })) << "the answered ask stayed";
+    EXPECT_EQ(page.summary()->text(), u"1 running"_s);
+    EXPECT_EQ(SidebarAgents::needsYouCount(model->agents()), 0);
+    ASSERT_EQ(model->agents().size(), 2);
+    const auto scribe = std::find_if(model->agents().cbegin(), model->agents().cend(),
+        [&id](const PlatformAgent &agent) { return agent.id == id; });
+    ASSERT_NE(scribe, model->agents().cend());
+    EXPECT_FALSE(scribe->waiting.has_value());
+    EXPECT_EQ(scribe->state, PlatformAgentState::suspended) << "only the ask is settled; its state is read as it was";
 }
 
 } // namespace

@@ -50,6 +50,17 @@ namespace {
 
 using TeamsSection = LibraryViews::Section;
 
+// A team's row and card menu, and its drawn copy in the renders. "Add to board…" starts the
+// team on a board the person picks in the add-team sheet, which this page hosts: without it a
+// saved team could be started only from a board's own add panel.
+const QList<RowAction> &teamRowActions()
+{
+    static const QList<RowAction> actions {
+        RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::addToBoard, RowAction::delete_
+    };
+    return actions;
+}
+
 } // namespace
 
 // What one team's card or row says; a card or row is made again only when it changes.
@@ -313,6 +324,9 @@ void TeamsPage::act(const QString &team, const RowAction &action)
         break;
     case RowAction::duplicate:
         m_model->duplicate();
+        break;
+    case RowAction::addToBoard:
+        m_model->setAdding(true);
         break;
     case RowAction::delete_:
         m_model->setDeleting(true);
@@ -615,7 +629,7 @@ std::pair<LibraryItem, LibraryItemViews> TeamsPage::itemOf(const QString &id)
     item.title = look.title;
     item.description = look.description;
     item.chips = look.chips;
-    item.menu = { RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::delete_ };
+    item.menu = teamRowActions();
     item.runMenu = [this, id](const RowAction &action) { act(id, action); };
     item.open = [this, id] { m_model->setSelected(id); };
     LibraryItemViews views;
@@ -842,8 +856,7 @@ void TeamsPage::placeOverlays()
     // On the page itself, not in the card's or row's box: a box only as tall as its items
     // would cut the menu off below the last of them.
     if (!m_drawnMenu)
-        m_drawnMenu = RowMenuDrawn::make(
-            { RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::delete_ }, this);
+        m_drawnMenu = RowMenuDrawn::make(teamRowActions(), this);
     m_drawnMenu->adjustSize();
     // The item's place on the page is known only once the boxes around it are laid out: a
     // move looks again after the layouts that are waiting, until the place holds.

@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitRenameDialog.h"
+#include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryExploreSoon.h"
 #include "Shell/Library/LibraryGrid.h"
 #include "Shell/Library/LibraryHeader.h"
@@ -345,6 +346,44 @@ TEST_F(TeamsPageTest, FinishingTheAddTeamSheetFillsTheBoardsLinesAndOpensIt)
     page.addTeamDone(std::nullopt, std::nullopt);
     EXPECT_FALSE(page.model().adding());
     BoardLinesModel::resetForTests();
+}
+
+TEST_F(TeamsPageTest, AddToBoardOnATeamsCardOpensThatTeamWithItsAddTeamSheet)
+{
+    world.seed();
+    std::optional<TeamsPage::AddTeamInputs> given;
+    world.hooks.addTeam = [&given](TeamsPage::AddTeamInputs inputs) -> QWidget * {
+        given = inputs;
+        return new QWidget;
+    };
+    LibraryLayouts::shared().set(LibraryViews::Layout::cards, LibraryViews::Section::teams);
+    TeamsPage &page = world.make();
+    ASSERT_NE(page.grid(), nullptr);
+    auto *card = qobject_cast<LibraryCard *>(page.grid()->card(u"builders"_s));
+    ASSERT_NE(card, nullptr);
+    const QList<RowAction> menu = card->props().item.menu;
+    EXPECT_EQ(menu,
+        (QList<RowAction> {
+            RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::addToBoard, RowAction::delete_ }));
+    EXPECT_EQ(page.addTeamSheet(), nullptr);
+
+    card->props().item.runMenu(RowAction::addToBoard);
+    QCoreApplication::processEvents();
+    // The chosen team opens and the sheet starts it, with no board fixed: the person picks one.
+    ASSERT_NE(page.detail(), nullptr);
+    EXPECT_EQ(page.model().draft()->team.id, u"builders"_s);
+    EXPECT_TRUE(page.model().adding());
+    ASSERT_NE(page.addTeamSheet(), nullptr);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->team.id, u"builders"_s);
+    EXPECT_EQ(given->team.name, u"Builders"_s);
+
+    // Closing the sheet leaves the team open and starts nothing.
+    given->done(std::nullopt, std::nullopt);
+    EXPECT_FALSE(page.model().adding());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.addTeamSheet(), nullptr);
+    EXPECT_NE(page.detail(), nullptr);
 }
 
 TEST_F(TeamsPageTest, OnThisComputerTheAddTeamSheetIsOfferedItsFolderGrantsInPlace)

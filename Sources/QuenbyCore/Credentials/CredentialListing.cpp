@@ -137,7 +137,9 @@ CredentialLine entryLine(const CredentialRow &row, const ListedAgents &agents,
 {
     const PlatformCredential &credential = row.credential;
     const ThisComputerFind here = findOnThisComputer(credential, mac);
-    const bool used = !row.usedBy.isEmpty() || hasAgentUses(credential);
+    // A default credential is the one agents use whenever their profile names no other: what
+    // connects its runtime is never unused, whether or not a profile names it.
+    const bool used = !row.usedBy.isEmpty() || hasAgentUses(credential) || credential.isDefault == true;
     // Without the agents' uses, "no profile names it" is not "nothing uses it".
     const bool mayBeUsed = used || uses == AgentUses::unknown;
 

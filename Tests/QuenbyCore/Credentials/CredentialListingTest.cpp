@@ -294,4 +294,19 @@ TEST(CredentialListingTest, WithoutTheAgentsUsesNoCredentialIsCalledUnused)
     EXPECT_EQ(onlyLine(values).status, CredentialStatus::delete_);
 }
 
+// A key saved while connecting a runtime is its default: agents use it whenever their profile
+// names no other, so it is never offered as unused, though no profile or agent names it yet.
+TEST(CredentialListingTest, TheDefaultCredentialIsInUseThoughNothingNamesIt)
+{
+    for (const bool isDefault : { true, false }) {
+        SCOPED_TRACE(isDefault ? "default" : "not default");
+        PlatformCredential credential = listedCredential(u"c"_s, u"K"_s, std::nullopt);
+        credential.isDefault = isDefault;
+        const CredentialLine line = onlyLine(CredentialListing::groups({ credential }, {}, {}, { vaultKey(u"K"_s) },
+            {}, std::nullopt, false, {}, kListingNow, {}, AgentUses::known));
+        EXPECT_EQ(line.section, isDefault ? CredentialSection::usedByAgents : CredentialSection::nothingUses);
+        EXPECT_EQ(line.status, isDefault ? CredentialStatus::ok : CredentialStatus::delete_);
+    }
+}
+
 } // namespace

@@ -287,12 +287,17 @@ void TeamDetail::fillActions(const Look &look)
 {
     clearTeamDetailBox(m_actions);
     TeamsModel *model = m_props.model;
-    const QList<RowAction> menu = LibraryViews::itemMenu(LibraryViews::Section::teams, !look.creating, std::nullopt);
+    QList<RowAction> menu = LibraryViews::itemMenu(LibraryViews::Section::teams, !look.creating, std::nullopt);
+    // The open team starts on a board as it does from its row: the page hosts the add-team sheet.
+    if (!look.creating)
+        menu.insert(menu.indexOf(RowAction::delete_), RowAction::addToBoard);
     if (!menu.isEmpty()) {
         auto *button = new RowMenuButton(
             { .actions = menu, .visible = true, .label = u"More"_s, .run = [model](const RowAction &action) {
                  if (action.value() == RowAction::duplicate)
                      model->duplicate();
+                 else if (action.value() == RowAction::addToBoard)
+                     model->setAdding(true);
                  else if (action.value() == RowAction::delete_)
                      model->setDeleting(true);
              } });

@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitRenameDialog.h"
+#include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryExploreSoon.h"
 #include "Shell/Library/LibraryGrid.h"
@@ -384,6 +385,37 @@ TEST_F(TeamsPageTest, AddToBoardOnATeamsCardOpensThatTeamWithItsAddTeamSheet)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page.addTeamSheet(), nullptr);
     EXPECT_NE(page.detail(), nullptr);
+}
+
+TEST_F(TeamsPageTest, TheOpenTeamsMoreMenuAddsItToABoardAsItsRowDoes)
+{
+    world.seed();
+    std::optional<TeamsPage::AddTeamInputs> given;
+    world.hooks.addTeam = [&given](TeamsPage::AddTeamInputs inputs) -> QWidget * {
+        given = inputs;
+        return new QWidget;
+    };
+    TeamsPage &page = world.make();
+    page.model().setSelected(u"builders"_s);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page.detail(), nullptr);
+    RowMenuButton *more = nullptr;
+    for (RowMenuButton *button : page.detail()->findChildren<RowMenuButton *>()) {
+        if (button->props().label == u"More"_s && button->props().actions.contains(RowAction::delete_))
+            more = button;
+    }
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->props().actions,
+        (QList<RowAction> { RowAction::duplicate, RowAction::addToBoard, RowAction::delete_ }));
+
+    more->props().run(RowAction::addToBoard);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.model().adding());
+    EXPECT_FALSE(page.model().deleting());
+    ASSERT_NE(page.addTeamSheet(), nullptr);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->team.id, u"builders"_s);
+    given->done(std::nullopt, std::nullopt);
 }
 
 TEST_F(TeamsPageTest, OnThisComputerTheAddTeamSheetIsOfferedItsFolderGrantsInPlace)

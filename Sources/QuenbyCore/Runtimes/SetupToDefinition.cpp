@@ -833,11 +833,11 @@ QString UndoRefusal::sentence() const
 {
     switch (m_value) {
     case nothingToUndo:
-        return u"There's no import to undo."_s;
+        return u"There\u2019s no import to undo."_s;
     case changedSince:
-        return u"Your Default setup changed after the import, so it can't be undone automatically. Edit it in Agents instead."_s;
+        return u"Your Default setup changed after the import, so it can\u2019t be undone automatically. Edit it in Agents instead."_s;
     case otherAccount:
-        return u"That import was made on another Larkwell account, so it can't be undone from this one."_s;
+        return u"That import was made on another Larkwell account, so it can\u2019t be undone from this one."_s;
     }
     return QString();
 }

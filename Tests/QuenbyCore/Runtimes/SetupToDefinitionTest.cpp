@@ -615,9 +615,9 @@ TEST(SetupToDefinitionTest, UndoNeedsTheSameAccountAndAnUnchangedVersion)
         EXPECT_EQ(SetupToDefinition::undo(c.report, c.current, c.account), c.outcome) << c.label;
 
     const QStringList sentences = {
-        u"There's no import to undo."_s,
-        u"Your Default setup changed after the import, so it can't be undone automatically. Edit it in Agents instead."_s,
-        u"That import was made on another Larkwell account, so it can't be undone from this one."_s,
+        u"There’s no import to undo."_s,
+        u"Your Default setup changed after the import, so it can’t be undone automatically. Edit it in Agents instead."_s,
+        u"That import was made on another Larkwell account, so it can’t be undone from this one."_s,
     };
     ASSERT_EQ(SetupToDefinition::UndoRefusal::allCases.size(), sentences.size());
     for (qsizetype i = 0; i < sentences.size(); ++i)

@@ -113,6 +113,18 @@ ChecksWalk checksWalk(const QString &folder)
     return walk;
 }
 
+// The folder that holds the home folders of this computer's people.
+constexpr QStringView checksHomeRoot = u"/home/";
+
+// A path under this computer's own home folders names a folder of this computer; any other
+// match names a Mac's.
+QString checksPathSentence(const QString &path)
+{
+    if (path.startsWith(checksHomeRoot))
+        return u"Points at a folder on this computer ("_s + path + u')';
+    return u"Points at a Mac folder ("_s + path + u')';
+}
+
 // The first Mac path in the text, without the sentence punctuation that follows it.
 std::optional<QString> checksFirstMacPath(const QString &text)
 {
@@ -246,10 +258,12 @@ const QRegularExpression &macPath()
 {
     static const QRegularExpression pattern = [] {
         // A path runs to white space, a quote, a backtick, ")", "]" or ",". Alternatives are
-        // tried in this order at each position.
+        // tried in this order at each position. A home folder of this computer (/home/...)
+        // stands beside a Mac's (/Users/...): a pod has neither.
         const QString rest = uR"([^\s"'`)\],])"_s;
-        QRegularExpression expression(u"/Users/"_s + rest + u"+|/Applications/"_s + rest + u"*|/opt/homebrew"_s + rest
-                + u"*|/System/"_s + rest + u"*|/Library/"_s + rest + u"*|~/Library"_s + rest + u'*',
+        QRegularExpression expression(u"/Users/"_s + rest + u"+|"_s + checksHomeRoot + rest + u"+|/Applications/"_s
+                + rest + u"*|/opt/homebrew"_s + rest + u"*|/System/"_s + rest + u"*|/Library/"_s + rest
+                + u"*|~/Library"_s + rest + u'*',
             QRegularExpression::UseUnicodePropertiesOption);
         // Compiled here, once, so threads that share it later only read it.
         expression.optimize();
@@ -329,7 +343,7 @@ std::optional<QString> fileReason(const QString &location, const QString &relati
             return u"Uses a Mac-only program ("_s + *program + u')';
         if (paths) {
             if (const std::optional<QString> path = checksFirstMacPath(*text))
-                return u"Points at a Mac folder ("_s + *path + u')';
+                return checksPathSentence(*path);
         }
     }
     return std::nullopt;
@@ -377,7 +391,7 @@ std::optional<QString> missingSecret(const QString &text, const QSet<QString> &d
 std::optional<QString> pathReason(const QString &text)
 {
     if (const std::optional<QString> path = checksFirstMacPath(text))
-        return u"Points at a Mac folder ("_s + *path + u')';
+        return checksPathSentence(*path);
     return std::nullopt;
 }
 

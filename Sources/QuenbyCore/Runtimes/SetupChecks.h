@@ -29,7 +29,8 @@ inline constexpr qint64 readLimit = 2'000'000;
 
 // The programs every cloud machine has.
 [[nodiscard]] const QSet<QString> &machinePrograms();
-// A path into a Mac's own folders (/Users/..., /Applications/..., /opt/homebrew, ...).
+// A path into a Mac's own folders (/Users/..., /Applications/..., /opt/homebrew, ...) or into
+// a home folder of this computer (/home/...).
 [[nodiscard]] const QRegularExpression &macPath();
 // "${NAME}", a reference to a named secret; the name is the first capture.
 [[nodiscard]] const QRegularExpression &reference();
@@ -55,7 +56,8 @@ inline constexpr qint64 readLimit = 2'000'000;
 // The first "${NAME}" in `text` whose name is not in `defined`.
 [[nodiscard]] std::optional<QString> missingSecret(const QString &text, const QSet<QString> &defined);
 
-// The first Mac path in `text`, without trailing ".", ":" and ";".
+// The first Mac path in `text`, without trailing ".", ":" and ";": "Points at a Mac folder (…)",
+// or "Points at a folder on this computer (…)" for one under /home/.
 [[nodiscard]] std::optional<QString> pathReason(const QString &text);
 
 // The first Mac-only program among the command's simple commands.

@@ -160,7 +160,9 @@ TEST(SetupChecksTest, MacPathsAndSecretReferences)
         { u"`/System/x` and /opt/homebrew"_s, u"Points at a Mac folder (/System/x)"_s },
         { u"/Users/ alone, then /opt/homebrew."_s, u"Points at a Mac folder (/opt/homebrew)"_s },
         { u"'/Users/me' \"x\""_s, u"Points at a Mac folder (/Users/me)"_s },
-        { u"/home/me/proj and /usr/local/bin"_s, std::nullopt },
+        { u"/usr/local/bin and /home/me/proj."_s, u"Points at a folder on this computer (/home/me/proj)"_s },
+        { u"cd \"/home/me/my app\""_s, u"Points at a folder on this computer (/home/me/my)"_s },
+        { u"/home/ alone, /homework/x and /usr/local/bin"_s, std::nullopt },
         { u"/Users/"_s, std::nullopt },
     };
     for (const PathCase &c : paths) {
@@ -199,6 +201,7 @@ TEST(SetupChecksTest, CommandsNeedProgramsTheCloudMachineHas)
     const QList<CommandCase> cases = {
         { { u"FOO=1 mytool"_s }, {}, std::nullopt },
         { { u"cd /Users/me/app && npm test"_s }, {}, u"Points at a Mac folder (/Users/me/app)"_s },
+        { { u"cd /home/me/app && npm test"_s }, {}, u"Points at a folder on this computer (/home/me/app)"_s },
         { { u"security find-generic-password -s x"_s }, {}, u"Uses a Mac-only program (security)"_s },
         { { u"Foo.app/Contents/MacOS/foo"_s }, {}, u"Is a Mac app (foo)"_s },
         { { u"./Tool.app --run"_s }, checksNames({ u"Tool.app"_s }), u"Is a Mac app (Tool.app)"_s },
@@ -394,6 +397,8 @@ TEST(SetupChecksTest, InstructionFilesGetWarningsForPaths)
 
     TempDir plain;
     plain.write(u".claude/CLAUDE.md"_s, "Use npm test.\n");
+    TempDir here;
+    here.write(u".claude/CLAUDE.md"_s, "Clone into /home/me/src; then test.\n");
     TempDir oversized;
     oversized.write(u".claude/CLAUDE.md"_s, "/Users/me " + QByteArray(2'000'000, 'x'));
     TempDir piped;
@@ -408,6 +413,8 @@ TEST(SetupChecksTest, InstructionFilesGetWarningsForPaths)
         { u"Mac-only program in instructions"_s, home.path(), codexMemory, u"Uses a Mac-only program (osascript)"_s,
             std::nullopt },
         { u"plain instructions"_s, plain.path(), claudeMemory, std::nullopt, std::nullopt },
+        { u"a path of this computer in instructions"_s, here.path(), claudeMemory, std::nullopt,
+            u"Mentions a path on this computer (/home/me/src). Change it after importing."_s },
         { u"missing instructions"_s, plain.path(), codexMemory, u"Couldn\u2019t read AGENTS.md"_s, std::nullopt },
         { u"oversized instructions are not read whole"_s, oversized.path(), claudeMemory, std::nullopt, std::nullopt },
         { u"a pipe does not stall the checks"_s, piped.path(), claudeMemory, std::nullopt, std::nullopt },

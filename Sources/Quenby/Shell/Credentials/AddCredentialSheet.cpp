@@ -485,6 +485,10 @@ QCoro::Task<void> AddCredentialSheet::run(PlatformCredential entry, QString valu
     }
     if (client) {
         outcome = co_await CredentialSave::run(*client, entry, std::move(value), std::move(file), wasSaved, keychain);
+        // Read again whatever the answer: a refused value may follow an entry the platform now
+        // holds, and the list shows that entry while the form waits for its value.
+        if (platform)
+            co_await platform->refresh();
     } else {
         outcome = { wasSaved, CloudFailure(u"sign_in_required"_s, std::nullopt).userText() };
     }
@@ -497,11 +501,6 @@ QCoro::Task<void> AddCredentialSheet::run(PlatformCredential entry, QString valu
             m_entrySaved = entry;
         refresh();
         co_return;
-    }
-    if (platform) {
-        co_await platform->refresh();
-        if (!self)
-            co_return;
     }
     refresh();
     if (!m_cancelled && m_props.done)

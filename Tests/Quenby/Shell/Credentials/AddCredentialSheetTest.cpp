@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,6 +152,10 @@ TEST_F(AddCredentialSheetTest, AValueTheVaultRefusesLeavesTheFormForTheValueAlon
     EXPECT_TRUE(sheet.keyField()->props().disabled);
     EXPECT_TRUE(sheet.valueField()->editor()->text().isEmpty());
     EXPECT_TRUE(dones.isEmpty());
+    // The entry the platform took is read back, so the page lists it while its value waits.
+    EXPECT_TRUE(refreshed()) << lines(sent());
+    EXPECT_TRUE(std::any_of(model->credentials().cbegin(), model->credentials().cend(),
+        [](const PlatformCredential &listed) { return listed.id == u"other-token"_s; }));
 
     keys.force(FakeKeysArea::Route::replace, std::nullopt);
     fake.clearRequests();

@@ -27,7 +27,8 @@ QString forksCaught()
 }
 
 // A refusal of `action` on the agent `id`: a platform that answered it knows no such agent
-// says so with the agent's name; every other failure reads as any failure does.
+// says so with the agent's name; every other failure reads as any failure does, the
+// platform's own detail on a line after the code's sentence.
 QString forksRefused(const PlatformModel::Context &context, QStringView action, const QString &id)
 {
     try {
@@ -38,7 +39,8 @@ QString forksRefused(const PlatformModel::Context &context, QStringView action, 
             if (listed.id == id)
                 name = listed.name;
         }
-        return PlatformWords::refusal(action, name, refused.code());
+        const QString said = PlatformWords::refusal(action, name, refused.code());
+        return said == refused.sentence() ? refused.userText() : said;
     } catch (...) {
         return forksCaught();
     }

@@ -103,6 +103,9 @@ TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
         QString sentence;
     } rows[] = {
         { FakeResponse::error(409, u"agent_busy"_s), refusalSentence(u"agent_busy"_s) },
+        // What the platform adds about this refusal comes after the code's sentence.
+        { FakeResponse::error(409, u"agent_busy"_s, u"The parent is saving its workspace."_s),
+            CloudFailure(u"agent_busy"_s, u"The parent is saving its workspace."_s).userText() },
         // The platform answered, and knows no such agent: that is said, not the connection blamed.
         { FakeResponse::error(404, u"not_found"_s),
             u"Larkwell couldn't fork Parent: the platform doesn't know this agent."_s },
@@ -158,13 +161,26 @@ TEST_F(PlatformForksTest, ARefusedMergeAnswersItsSentenceWithoutRefreshing)
     PlatformModel &model = live();
     const PlatformForkResult forked = forkListedOnThePlatform(QString());
     ASSERT_TRUE(forked.agent);
-    merges.force(FakeMergesArea::Route::merge, FakeResponse::error(409, u"workspace_busy"_s));
-    fake.clearRequests();
+    const struct
+    {
+        std::optional<QString> detail;
+        QString sentence;
+    } rows[] = {
+        { std::nullopt, refusalSentence(u"workspace_busy"_s) },
+        // The platform's own detail follows the code's sentence on a line of its own.
+        { u"Two files changed on both sides."_s,
+            CloudFailure(u"workspace_busy"_s, u"Two files changed on both sides."_s).userText() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.sentence.toStdString());
+        merges.force(FakeMergesArea::Route::merge, FakeResponse::error(409, u"workspace_busy"_s, row.detail));
+        fake.clearRequests();
 
-    const PlatformMergeResult merged = runTask(model.mergeFork(*forked.agent));
+        const PlatformMergeResult merged = runTask(model.mergeFork(*forked.agent));
 
-    EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, refusalSentence(u"workspace_busy"_s) }));
-    EXPECT_FALSE(refreshed());
+        EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, row.sentence }));
+        EXPECT_FALSE(refreshed());
+    }
 }
 
 // ---- Presync ----------------------------------------------------------------------------------

@@ -79,7 +79,8 @@ QString ConnectRuntime::subscription() const
     case codex: return u"your ChatGPT plan"_s;
     case opencode: break;
     }
-    return u"an OpenCode Go subscription or a provider\u2019s key"_s;
+    // The one phrase of the connect sheet written with a straight apostrophe.
+    return u"an OpenCode Go subscription or a provider's key"_s;
 }
 
 QList<ConnectKeyOption> ConnectRuntime::keyOptions() const

@@ -15,15 +15,7 @@ QString stepMacStarted(ConnectRuntime runtime)
 
 QString phrase(ConnectRuntime runtime)
 {
-    switch (runtime.value()) {
-    case ConnectRuntime::claude:
-        return u"your Claude subscription"_s;
-    case ConnectRuntime::codex:
-        return u"your ChatGPT plan"_s;
-    case ConnectRuntime::opencode:
-        break;
-    }
-    return u"an OpenCode Go subscription or a provider's key"_s;
+    return runtime.subscription();
 }
 
 QString connect(ConnectRuntime runtime)

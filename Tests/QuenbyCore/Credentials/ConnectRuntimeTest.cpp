@@ -24,7 +24,7 @@ TEST(ConnectRuntimeTest, TheRuntimesInDisplayOrderWithTheirFacts)
         { u"codex"_s, u"Codex"_s, u"codex"_s, true, { u"login"_s, u"-c"_s, u"cli_auth_credentials_store=\"file\""_s },
             u"your ChatGPT plan"_s },
         { u"opencode"_s, u"OpenCode"_s, std::nullopt, false, {},
-            u"an OpenCode Go subscription or a provider\u2019s key"_s },
+            u"an OpenCode Go subscription or a provider's key"_s },
     } };
     ASSERT_EQ(ConnectRuntime::allCases().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -38,6 +38,8 @@ TEST(ConnectWordsTest, SentencesBuiltFromARuntime)
         SCOPED_TRACE(e.runtime.id().toStdString());
         EXPECT_EQ(ConnectWords::connect(e.runtime), e.connect);
         EXPECT_EQ(ConnectWords::signInChoice(e.runtime), e.signIn);
+        // The runtime's own phrase is the one the choice says.
+        EXPECT_EQ(ConnectWords::signInChoice(e.runtime), u"Sign in with "_s + e.runtime.subscription());
         EXPECT_EQ(ConnectWords::cardLine(e.runtime), e.card);
         EXPECT_EQ(ConnectWords::notConnectedTitle(e.runtime), e.title);
         EXPECT_EQ(ConnectWords::notConnected(e.runtime), e.notConnected);

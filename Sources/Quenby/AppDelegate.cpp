@@ -29,6 +29,7 @@
 #include "DictationClient.h"
 #include "DictationClientError.h"
 #include "EntryChecks.h"
+#include "Feedback/FeedbackAgentRows.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "Design/LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
@@ -481,6 +482,7 @@ void AppDelegate::makeShell()
     m_shell = new AppShell(*m_workspace, std::move(services), this);
     const QPointer<WorkspaceWindow> window = m_window;
     m_shell->setWidenWindow([window] { return window && window->widen(); });
+    feedWindowContext();
     connect(m_shell, &AppShell::sidebarCollapsedChanged, this, [this] {
         if (m_window)
             m_window->setMenus(menuInput(), sidebarCollapsed());
@@ -527,6 +529,22 @@ void AppDelegate::makeShell()
         };
     }
     m_shellView = new AppShellView(std::move(inputs));
+}
+
+FeedbackWindowController &AppDelegate::feedbackWindows() const
+{
+    return m_services.feedback ? *m_services.feedback : FeedbackWindowController::shared();
+}
+
+void AppDelegate::feedWindowContext()
+{
+    // A report then says which agents the person has and how this computer stands, read when
+    // the report is previewed or sent; once the shell is gone it carries neither.
+    feedbackWindows().setContext([shell = QPointer<AppShell>(m_shell)]() -> FeedbackModel::Context {
+        if (!shell)
+            return {};
+        return { FeedbackAgentRows::of(shell->platform().agents()), shell->thisMac().status().summary };
+    });
 }
 
 PlatformModel &AppDelegate::windowPlatform()
@@ -859,7 +877,7 @@ void AppDelegate::perform(MenuAction action)
             m_services.updates->check();
         return;
     case MenuAction::feedback:
-        FeedbackWindowController::shared().show(FeedbackKind::problem);
+        feedbackWindows().show(FeedbackKind::problem);
         return;
     case MenuAction::quit:
         requestQuit();

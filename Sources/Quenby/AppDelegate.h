@@ -30,6 +30,7 @@ class AppUpdater;
 class DefaultsStore;
 class DeviceAPI;
 class DictationSounds;
+class FeedbackWindowController;
 class LarkwellAccount;
 class LoginItems;
 class Notifier;
@@ -104,6 +105,9 @@ public:
         std::function<std::unique_ptr<ActionTimer>()> timers;
         // Where the mouse pointer is, for the recording overlay's screen; none asks QCursor.
         std::function<QPoint()> pointer;
+        // The Send Feedback window's owner, which the window's agents and This Computer line
+        // are handed to once the window is made; none is the process's own.
+        FeedbackWindowController *feedback = nullptr;
     };
 
     // How long an error stays on the overlay once dictation is idle.
@@ -199,6 +203,9 @@ private:
     // The window's platform model, made on first use (the window or the This Computer
     // model's device clients, whichever comes first) and kept for the process.
     [[nodiscard]] PlatformModel &windowPlatform();
+    [[nodiscard]] FeedbackWindowController &feedbackWindows() const;
+    // Hands the Send Feedback window the window's agents and This Computer line.
+    void feedWindowContext();
     [[nodiscard]] bool sidebarCollapsed() const;
     void showAbout();
     void quitNow(int status = 0);

@@ -10,10 +10,13 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Feedback/FeedbackWindowController.h"
 #include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Placement/PlatformPlacement.h"
+#include "Platform/PlatformAgent.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
 #include "Runtimes/CLIProvider.h"
@@ -30,11 +33,13 @@
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
 #include "Shell/Terminal/TerminalView.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/FakeLoginItems.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/MemorySecretStore.h"
+#include "Support/RecordingUrlOpener.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TestClock.h"
@@ -77,6 +82,7 @@ struct DelegateFixture
     ProviderSetup *providerSetup = nullptr;
     TerminalRuntime *terminalRuntime = nullptr;
     std::function<ThisMacModel *(std::function<std::shared_ptr<DeviceAPI>()>, QObject *)> thisMac;
+    FeedbackWindowController *feedback = nullptr;
 
     test::FakeUpdateDriver *driver = nullptr;
     AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
@@ -104,6 +110,7 @@ struct DelegateFixture
             .thisMac = thisMac,
             // No microphone, service or desktop of the machine: these tests dictate nothing.
             .dictation = [this](AppState::Options &options) { options.hotKey = &hotKey; },
+            .feedback = feedback,
         };
         return std::make_unique<AppDelegate>(services, switches);
     }
@@ -483,6 +490,67 @@ TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunShee
     delegate->workspace().setShowFirstRun(true);
     delegate->perform(MenuAction::tour);
     EXPECT_EQ(posted.size(), 1);
+}
+
+TEST(AppDelegateTest, FeedbackFromTheWindowCarriesItsAgentsAndThisComputersLine)
+{
+    DelegateFixture fixture;
+    LarkwellAccount::Services signedOut;
+    signedOut.secrets = std::make_shared<MemorySecretStore>();
+    signedOut.opener = std::make_shared<RecordingUrlOpener>();
+    LarkwellAccount account(std::move(signedOut));
+    FeedbackWindowController feedback(account, std::make_shared<RecordingUrlOpener>());
+    fixture.feedback = &feedback;
+    ThisMacModel *computer = nullptr;
+    fixture.thisMac = [&computer](std::function<std::shared_ptr<DeviceAPI>()>, QObject *parent) {
+        computer = new ThisMacModel(parent);
+        return computer;
+    };
+
+    auto delegate = fixture.make(false, { .prepareLaunch = false });
+    // A report sent before the window was ever made knows nothing of the window.
+    EXPECT_TRUE(feedback.context()().agents.isEmpty());
+    EXPECT_TRUE(feedback.context()().thisMac.isEmpty());
+    delegate->launch();
+    settle();
+    ASSERT_NE(delegate->shell(), nullptr);
+    ASSERT_NE(computer, nullptr);
+
+    PlatformAgent first;
+    first.id = u"agt-first"_s;
+    first.runtimeType = u"claude"_s;
+    first.state = PlatformAgentState::running;
+    first.placement = PlatformPlacement::local(u"dev-7"_s);
+    PlatformAgent newest;
+    newest.id = u"agt-newest"_s;
+    newest.runtimeType = u"codex"_s;
+    newest.state = PlatformAgentState::idle;
+    delegate->shell()->platform().replace(first);
+    delegate->shell()->platform().replace(newest);
+    ThisMacStatus status = computer->status();
+    status.summary = u"Ready for agents"_s;
+    computer->setStatus(status);
+
+    // Read when the report is made, so it tells how things stand then.
+    const FeedbackModel::Context context = feedback.context()();
+    const QList<FeedbackDiagnostics::Agent> rows {
+        { u"agt-newest"_s, u"codex"_s, u"cloud"_s, u"idle"_s },
+        { u"agt-first"_s, u"claude"_s, u"local on dev-7"_s, u"running"_s },
+    };
+    EXPECT_EQ(context.agents, rows);
+    EXPECT_EQ(context.thisMac, u"Ready for agents"_s);
+
+    // The menu's Send Feedback opens the same window owner's window.
+    delegate->perform(MenuAction::feedback);
+    ASSERT_NE(feedback.window(), nullptr);
+    ASSERT_NE(feedback.model(), nullptr);
+    feedback.window()->close();
+    settle();
+
+    delegate.reset();
+    const FeedbackModel::Context gone = feedback.context()();
+    EXPECT_TRUE(gone.agents.isEmpty());
+    EXPECT_TRUE(gone.thisMac.isEmpty());
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Marketplace/Kit/FactLink.h"
 #include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
+#include "Shell/Marketplace/Skills/SkillWarningBanner.h"
 #include "Shell/SkillSheet/SkillBrowserWords.h"
 #include "Shell/SkillSheet/SkillCatalogBrowserModel.h"
 #include "Shell/SkillSheet/SkillCatalogFileRow.h"
@@ -246,8 +247,9 @@ QWidget *SkillCatalogDetail::makeSkill()
         KitIdentity::setIdentifier(*banner, u"skill-catalog-problem"_s);
         stack->addWidget(banner);
     }
-    // Third-party code is never reviewed here: the warning stands over every catalog skill.
-    auto *warning = new KitBanner({ .tone = KitTone::warn, .text = SkillCatalog::codeWarning(), .size = 12.5 });
+    // Third-party code is never reviewed here: the warning stands over every catalog skill,
+    // its glyph on the sentence's first line however narrow the column wraps it.
+    auto *warning = new SkillWarningBanner({ .text = SkillCatalog::codeWarning() });
     KitIdentity::setIdentifier(*warning, u"skill-catalog-warning"_s);
     stack->addWidget(warning);
     if (skill.allowedTools && !skill.allowedTools->isEmpty()) {

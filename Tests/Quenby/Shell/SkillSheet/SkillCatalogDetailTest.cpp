@@ -1,9 +1,12 @@
 #include "Shell/SkillSheet/SkillCatalogDetail.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Library/SkillCatalog.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
+#include "Shell/Marketplace/Skills/SkillCatalogGlyph.h"
+#include "Shell/Marketplace/Skills/SkillWarningBanner.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/SkillSheet/SkillCatalogBrowserModel.h"
 #include "Shell/SkillSheet/SkillCatalogFileRow.h"
@@ -142,7 +145,13 @@ TEST_F(SkillCatalogDetailTest, ASkillWithoutSkillMdAndOneThatCantBeAdded)
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->props().text, *skill.problemWords() + u'.');
     EXPECT_EQ(problem->props().tone, KitTone::info);
-    EXPECT_NE(byIdentifier(shown, u"skill-catalog-warning"_s), nullptr) << "the code warning is missing";
+    // The catalog's own warning banner, with its glyph, not a plain banner without one.
+    auto *warning = byIdentifier<SkillWarningBanner>(shown, u"skill-catalog-warning"_s);
+    ASSERT_NE(warning, nullptr) << "the code warning is missing or not the skill warning banner";
+    EXPECT_EQ(warning->props().text, SkillCatalog::codeWarning());
+    ASSERT_NE(warning->glyph(), nullptr);
+    EXPECT_EQ(warning->glyph()->props().shape, SkillCatalogGlyph::Shape::warning);
+    EXPECT_EQ(warning->accessibleName(), SkillCatalog::codeWarning());
 }
 
 TEST_F(SkillCatalogDetailTest, TheColumnsOtherStatesAndTheirRetries)

@@ -13,9 +13,13 @@
 #include "Shell/SkillSheet/SkillCatalogResultRow.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,6 +89,7 @@ SkillCatalogResults::SkillCatalogResults(SkillCatalogBrowserModel &model, QWidge
         .attachTo(content);
     setWidget(content);
     KitScroll::showThrough(*this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SkillCatalogResults::makeMoreIfNear);
     refresh();
 }
 
@@ -128,13 +133,33 @@ void SkillCatalogResults::refreshRows()
     const bool lookup = m_model.isLookup();
     const auto &state = m_model.state();
 
+    // The rows in order, a repeated entry once: it would be one row under two places.
+    QList<const Row *> unique;
+    QStringList ids;
+    QSet<QString> listed;
+    for (const Row &row : list) {
+        QString id = row.id();
+        if (listed.contains(id))
+            continue;
+        listed.insert(id);
+        unique.append(&row);
+        ids.append(std::move(id));
+    }
+    const QString first = ids.isEmpty() ? QString() : ids.constFirst();
+    if (first != m_firstRow) {
+        m_firstRow = first;
+        m_made = 0;
+    }
+    // The chosen row is always made, wherever it stands.
+    const qsizetype chosenAt = chosenId.isEmpty() ? -1 : ids.indexOf(chosenId);
+    m_made = std::min(ids.size(), std::max({ m_made, rowsAtATime, chosenAt + 1 }));
+    m_listed = ids.size();
+
     QStringList order;
     QSet<QString> wanted;
-    for (const Row &row : list) {
-        const QString id = row.id();
-        // A repeated entry would be one row under two places in the layout.
-        if (wanted.contains(id))
-            continue;
+    for (qsizetype index = 0; index < m_made; ++index) {
+        const Row &row = *unique.at(index);
+        const QString &id = ids.at(index);
         wanted.insert(id);
         order.append(id);
         SkillCatalogResultRow::Props props;
@@ -167,6 +192,11 @@ void SkillCatalogResults::refreshRows()
         resultsDiscard(it.value());
         it = m_rows.erase(it);
     }
+    if (m_made < m_listed && !m_moreAsked) {
+        // Once the new rows are laid out: only then is it known how far down they reach.
+        m_moreAsked = true;
+        QMetaObject::invokeMethod(this, &SkillCatalogResults::makeMoreIfNear, Qt::QueuedConnection);
+    }
     QStringList shownOrder;
     for (const SkillCatalogResultRow *row : rows())
         shownOrder.append(Row { row->props().row }.id());
@@ -182,6 +212,33 @@ void SkillCatalogResults::refreshRows()
         m_rowsLayout->insertWidget(int(index), row);
         row->show();
     }
+}
+
+void SkillCatalogResults::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    makeMoreIfNear();
+}
+
+void SkillCatalogResults::makeMoreIfNear()
+{
+    m_moreAsked = false;
+    if (m_made >= m_listed || !isVisible())
+        return;
+    // The rows' own layout first, then the column's, so the last row stands where it shows.
+    m_rowsLayout->activate();
+    if (QLayout *layout = widget()->layout())
+        layout->activate();
+    m_rowsLayout->activate();
+    const QList<SkillCatalogResultRow *> made = rows();
+    if (!made.isEmpty()) {
+        const SkillCatalogResultRow *last = made.constLast();
+        const int bottom = last->mapTo(widget(), QPoint(0, last->height())).y();
+        if (bottom - (verticalScrollBar()->value() + viewport()->height()) >= viewport()->height())
+            return;
+    }
+    m_made = std::min(m_listed, m_made + rowsAtATime);
+    refreshRows();
 }
 
 } // namespace quenby

@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,59 @@ TEST_F(SkillCatalogBrowserTest, TypingFiltersTheShelfAndAPressChoosesARow)
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(rows()[2]);
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(face->state().checked);
+}
+
+TEST_F(SkillCatalogBrowserTest, ALongDirectoryAnswerMakesItsRowsAsTheyComeIntoView)
+{
+    const auto answer = [](const QString &repo) {
+        QList<DirectorySkill> found;
+        for (int n = 0; n < 400; ++n)
+            found.append(DirectorySkill(repo, u"skill-"_s + QString::number(n), 400 - n));
+        return found;
+    };
+    held.search() = [answer](QString words) { return answer(words == u"other"_s ? u"acme/other"_s : u"acme/many"_s); };
+    const auto idsOf = [](const QList<DirectorySkill> &found) {
+        QStringList ids;
+        for (const DirectorySkill &skill : found)
+            ids.append(u"dir:"_s + skill.repo + u'/' + skill.skill);
+        return ids;
+    };
+    const auto made = [this] {
+        QStringList ids;
+        for (const SkillCatalogResultRow *row : rows())
+            ids.append(SkillCatalogBrowserModel::Row { row->props().row }.id());
+        return ids;
+    };
+    SkillCatalogBrowser &shown = open(AddSkillSheetMode::all, u"pdf"_s);
+    SkillCatalogResults &results = *shown.results();
+    const QStringList many = idsOf(answer(u"acme/many"_s));
+
+    // What shows and a screen below it, from the top of the answer: not four hundred rows.
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_LT(rows().size(), 100) << "every row of the answer was made at once";
+    EXPECT_EQ(made(), many.mid(0, rows().size()));
+    const SkillCatalogResultRow *last = rows().constLast();
+    EXPECT_GE(last->mapTo(results.widget(), QPoint(0, last->height())).y(), 2 * results.viewport()->height())
+        << "the rows made do not reach a screen below what shows";
+
+    // Scrolling down makes the rest, in the answer's order.
+    for (int turn = 0; turn < 400 && rows().size() < many.size(); ++turn) {
+        results.verticalScrollBar()->setValue(results.verticalScrollBar()->maximum());
+        viewSettle();
+    }
+    EXPECT_EQ(made(), many);
+
+    // Another answer starts again from its own first rows.
+    results.verticalScrollBar()->setValue(0);
+    shown.searchEditor()->clear();
+    QTest::keyClicks(shown.searchEditor(), u"other"_s);
+    viewSettle();
+    sleeps.advance(1s);
+    viewSettle();
+    const QStringList other = idsOf(answer(u"acme/other"_s));
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_LT(rows().size(), 100);
+    EXPECT_EQ(made(), other.mid(0, rows().size()));
 }
 
 TEST_F(SkillCatalogBrowserTest, ALookupTicksWhatCanBeAddedAndKeepsThePlaceOfWhatCannot)

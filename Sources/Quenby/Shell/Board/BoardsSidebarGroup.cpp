@@ -715,15 +715,16 @@ QList<double> BoardsSidebarGroup::gaps(const QList<BoardsSidebar::Row> &rows, co
 
 QList<double> BoardsSidebarGroup::gaps() const
 {
-    // The same spans as the frames give, without a map of every board for each pointer move.
+    // Every listed board has its place here, the one shown as the rename field too: the model
+    // drops into the gaps of its whole list, so a board left out would move every gap below it
+    // one place and land the dragged board one place off from its line. The field's own place
+    // is known, so it stands where it is drawn rather than at a pitch no row here keeps.
     const bool placed = m_rows->testAttribute(Qt::WA_Resized);
     QList<BoardsSidebar::Extent> spans;
     spans.reserve(m_ordered.size());
     for (const Slot *slot : m_ordered) {
-        if (slot->renaming)
-            continue;
         const double index = double(spans.size());
-        spans.append(placed ? BoardsSidebar::Extent { double(slot->top), double(slot->top + KitNavRow::rowHeight) }
+        spans.append(placed ? BoardsSidebar::Extent { double(slot->top), double(slot->top + slot->mainHeight()) }
                             : BoardsSidebar::Extent { fixedPitch * index, fixedPitch * index + fixedHeight });
     }
     return BoardsSidebar::gaps(spans);
@@ -748,14 +749,12 @@ void BoardsSidebarGroup::placeDropLine()
             m_dropLine->hide();
         return;
     }
-    QList<BoardsSidebar::Row> shown;
-    shown.reserve(m_ordered.size());
-    for (const Slot *slot : std::as_const(m_ordered)) {
-        if (!slot->renaming)
-            shown.append(slot->listed);
-    }
+    QList<BoardsSidebar::Row> listed;
+    listed.reserve(m_ordered.size());
+    for (const Slot *slot : std::as_const(m_ordered))
+        listed.append(slot->listed);
     const QList<double> at = gaps();
-    if (!drawsLine(shown, m_dragging, m_line, at.size())) {
+    if (!drawsLine(listed, m_dragging, m_line, at.size())) {
         if (!m_dropLine->isHidden())
             m_dropLine->hide();
         return;

@@ -527,6 +527,30 @@ TEST_F(BoardsSidebarGroupTest, TheGapsBesideTheDraggedRowDrawNoLineAndDropNothin
     EXPECT_EQ(world.boards->orders.first(), (QStringList { u"brd-2"_s, u"brd-1"_s, u"brd-3"_s }));
 }
 
+// The model drops into the gaps of the whole list: the row shown as the rename field keeps its
+// gaps, or every gap below it would land the dragged board a place above its line.
+TEST_F(BoardsSidebarGroupTest, ADragBesideAnOpenRenameLandsWhereItsLineShows)
+{
+    world.boards->startRenaming(u"brd-2"_s);
+    settle();
+    ASSERT_NE(renaming(), nullptr);
+    EXPECT_EQ(group->gaps().size(), 4);
+    KitNavRow *first = row(u"brd-1"_s);
+    const QPoint start(first->width() / 2, KitOutsetItem::body(*first).center().y());
+    const QPoint below = first->mapFrom(&page, QPoint(10, frameIn(page, *row(u"brd-3"_s)).bottom() + 6));
+    QTest::mousePress(first, Qt::LeftButton, {}, start);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(below), first->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(first, &move);
+    EXPECT_EQ(group->line(), 3);
+    ASSERT_TRUE(shownIn(page, group->dropLine()));
+    EXPECT_NEAR(frameIn(page, *group->dropLine()).center().y(), frameIn(page, *row(u"brd-3"_s)).bottom(), 2);
+    QTest::mouseRelease(first, Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    ASSERT_EQ(world.boards->orders.size(), 1);
+    EXPECT_EQ(world.boards->orders.first(), (QStringList { u"brd-2"_s, u"brd-3"_s, u"brd-1"_s }));
+}
+
 TEST_F(BoardsSidebarGroupTest, AMoveShorterThanSixPointsIsAClickNotADrag)
 {
     KitNavRow *first = row(u"brd-1"_s);

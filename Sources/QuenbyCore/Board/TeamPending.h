@@ -32,8 +32,9 @@ struct RemoveConfirm
     friend bool operator==(const RemoveConfirm &, const RemoveConfirm &) = default;
 };
 
-// Why a waiting member cannot start on this computer.
-inline constexpr QStringView macDisabled = u"Needs a member on this computer already";
+// Why a waiting member cannot start on a computer: it starts on the computer of a member the
+// run has there already, whichever computer that is, and the run has none.
+inline constexpr QStringView macDisabled = u"Needs a member on a computer already";
 // The two places a waiting member may start.
 inline constexpr QStringView macSegment = u"Computer";
 inline constexpr QStringView cloudSegment = u"Cloud";

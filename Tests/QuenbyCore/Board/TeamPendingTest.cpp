@@ -75,7 +75,7 @@ TEST(TeamPendingTest, BadgeShowsOnlyThePartsThatWait)
     }
 }
 
-TEST(TeamPendingTest, ThisComputerIsOfferedOnlyWhenAMemberAlreadyRunsOnOne)
+TEST(TeamPendingTest, AComputerIsOfferedOnlyWhenAMemberAlreadyRunsOnOne)
 {
     const TeamRun run { u"trn-00000000c0de"_s, u"crew"_s, u"brd-000000000001"_s, u"Crew"_s,
         { u"agt-000000000001"_s, u"agt-000000000002"_s }, std::nullopt, std::nullopt, std::nullopt };
@@ -101,10 +101,12 @@ TEST(TeamPendingTest, ThisComputerIsOfferedOnlyWhenAMemberAlreadyRunsOnOne)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(TeamPending::hasMac(run, c.agents), c.hasMac);
         EXPECT_EQ(TeamPending::macReason(run, c.agents),
-            c.hasMac ? std::nullopt : std::optional(u"Needs a member on this computer already"_s));
+            c.hasMac ? std::nullopt : std::optional(u"Needs a member on a computer already"_s));
     }
-    EXPECT_EQ(TeamPending::macDisabled, u"Needs a member on this computer already");
+    EXPECT_EQ(TeamPending::macDisabled, u"Needs a member on a computer already");
     EXPECT_FALSE(TeamPending::macDisabled.contains(u"Mac"));
+    // A member on any computer would do, so the reason names none in particular.
+    EXPECT_FALSE(TeamPending::macDisabled.contains(u"this computer"));
 }
 
 TEST(TeamPendingTest, RemoveConfirmAgreesWithTheCountButTheButtonsNeverChange)

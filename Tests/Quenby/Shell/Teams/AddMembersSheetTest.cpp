@@ -112,7 +112,7 @@ TEST_F(AddMembersSheetTest, WithoutAComputerInTheRunEveryRowStartsInTheCloud)
         KitSegmented *place = sheet()->placementSwitch(row);
         EXPECT_TRUE(place->props().segments.at(0).disabled);
         EXPECT_EQ(place->props().segments.at(0).title, u"Computer"_s);
-        EXPECT_EQ(place->toolTip(), u"Needs a member on this computer already"_s);
+        EXPECT_EQ(place->toolTip(), u"Needs a member on a computer already"_s);
         // A click on the computer does nothing.
         QTest::mouseClick(place->button(0), Qt::LeftButton);
         EXPECT_EQ(place->onIndex(), 1);

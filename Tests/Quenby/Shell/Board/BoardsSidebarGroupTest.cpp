@@ -99,6 +99,15 @@ protected:
         FAIL() << "no item " << title.toStdString();
     }
 
+    // A press on the row and one move to `to` (in the row's coordinates), the button held.
+    static void pressAndMove(KitNavRow *from, QPoint start, QPoint to)
+    {
+        QTest::mousePress(from, Qt::LeftButton, {}, start);
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(to), from->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(from, &move);
+    }
+
     // A press on the row, moves to `to` (in the row's coordinates) in a few steps, a release.
     void drag(KitNavRow *from, QPoint start, QPoint to)
     {
@@ -476,10 +485,7 @@ TEST_F(BoardsSidebarGroupTest, DraggingARowShowsTheGripAndTheLineAndDropsWhereRe
     // Below the last row: the gap after it.
     const QPoint below = first->mapFrom(&page, QPoint(10, frameIn(page, *row(u"brd-3"_s)).bottom() + 6));
 
-    QTest::mousePress(first, Qt::LeftButton, {}, start);
-    QMouseEvent move(
-        QEvent::MouseMove, QPointF(below), first->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(first, &move);
+    pressAndMove(first, start, below);
     EXPECT_EQ(group->dragging(), u"brd-1"_s);
     EXPECT_EQ(group->line(), 3);
     EXPECT_TRUE(first->props().dragging);
@@ -512,10 +518,7 @@ TEST_F(BoardsSidebarGroupTest, TheGapsBesideTheDraggedRowDrawNoLineAndDropNothin
     drag(middle, start, start + QPoint(0, 10));
     EXPECT_TRUE(world.boards->orders.isEmpty());
 
-    QTest::mousePress(middle, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, -10)),
-        middle->mapToGlobal(QPointF(start + QPoint(0, -10))), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(middle, &move);
+    pressAndMove(middle, start, start + QPoint(0, -10));
     EXPECT_EQ(group->line(), 1);
     EXPECT_FALSE(shownIn(page, group->dropLine()));
     QTest::mouseRelease(middle, Qt::LeftButton, {}, start + QPoint(0, -10));
@@ -538,10 +541,7 @@ TEST_F(BoardsSidebarGroupTest, ADragBesideAnOpenRenameLandsWhereItsLineShows)
     KitNavRow *first = row(u"brd-1"_s);
     const QPoint start(first->width() / 2, KitOutsetItem::body(*first).center().y());
     const QPoint below = first->mapFrom(&page, QPoint(10, frameIn(page, *row(u"brd-3"_s)).bottom() + 6));
-    QTest::mousePress(first, Qt::LeftButton, {}, start);
-    QMouseEvent move(
-        QEvent::MouseMove, QPointF(below), first->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(first, &move);
+    pressAndMove(first, start, below);
     EXPECT_EQ(group->line(), 3);
     ASSERT_TRUE(shownIn(page, group->dropLine()));
     EXPECT_NEAR(frameIn(page, *group->dropLine()).center().y(), frameIn(page, *row(u"brd-3"_s)).bottom(), 2);
@@ -686,10 +686,7 @@ TEST_F(BoardsSidebarGroupTest, ADragWhoseRowGoesEndsWithoutADrop)
         ASSERT_NE(first, nullptr);
         const QPoint start(first->width() / 2, first->height() / 2);
         const QPoint below = first->mapFrom(&page, QPoint(10, frameIn(page, *row(u"brd-3"_s)).bottom() + 6));
-        QTest::mousePress(first, Qt::LeftButton, {}, start);
-        QMouseEvent move(
-            QEvent::MouseMove, QPointF(below), first->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(first, &move);
+        pressAndMove(first, start, below);
         ASSERT_EQ(group->dragging(), u"brd-1"_s);
         ASSERT_TRUE(shownIn(page, group->dropLine()));
 

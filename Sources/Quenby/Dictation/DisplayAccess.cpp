@@ -30,6 +30,18 @@ QStringList DisplayAccess::lacking() const
     return missing;
 }
 
+std::optional<QString> DisplayAccess::loneKeyLacks(const QStringList &lacking)
+{
+    QStringList named;
+    for (const QStringView part : { xtest, xinput2 }) {
+        if (lacking.isEmpty() || lacking.contains(part))
+            named.append(part.toString());
+    }
+    if (named.isEmpty())
+        return std::nullopt;
+    return named.join(u" and "_s);
+}
+
 bool DisplayAccess::busAnswers(const QString &address)
 {
     QString found = address;

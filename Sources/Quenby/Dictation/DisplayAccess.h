@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 namespace quenby {
 
 // What this desktop offers dictation's keys and paste, the Linux side of the one permission
@@ -26,6 +28,11 @@ struct DisplayAccess
     [[nodiscard]] bool complete() const { return keyPosting && keyReading && readBack; }
     // The names of what is missing, in the order above.
     [[nodiscard]] QStringList lacking() const;
+    // What of `lacking` (the missing parts, as lacking() names them) a key on its own needs:
+    // XInput 2 reads it and XTEST posts the paste after it, joined as a lead names them
+    // ("XTEST and XInput 2"); none when the key lacks nothing. An empty list means nobody
+    // said what is missing, so both are named.
+    [[nodiscard]] static std::optional<QString> loneKeyLacks(const QStringList &lacking);
 
     // Reads `display` (empty: $DISPLAY) over a connection of its own and whether the
     // accessibility bus at `bus` (empty: the one the session bus names) takes a connection.

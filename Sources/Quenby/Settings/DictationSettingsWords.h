@@ -25,6 +25,12 @@ inline constexpr QStringView holdToTalk = u"Hold to talk";
 inline constexpr QStringView activationLabel = u"Dictation activation";
 inline constexpr QStringView shortcutNote
     = u"Tap Alt or Ctrl on its own, use Super, Alt or Ctrl with a key, or the mouse wheel click or a side button.";
+// A key on its own is read through the X server's XInput 2 and needs its XTEST as well; a
+// display without them cannot be granted them, so the banner over such a key names what is
+// missing and offers what works instead.
+inline constexpr QStringView loneKeyNeeds = u" needs ";
+inline constexpr QStringView loneKeyText = u"This display lacks that, so choose a key combination instead.";
+inline constexpr QStringView loneKeyButton = u"Choose keys";
 inline constexpr QStringView invalidShortcut = u"Use Super, Alt, or Ctrl with your key, or tap Alt or Ctrl on its own.";
 inline constexpr QStringView appSection = u"Larkwell";
 inline constexpr QStringView search = u"Search";

@@ -5,6 +5,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Settings/DictationSettingsWords.h"
+#include "Settings/LoneKeyBanner.h"
 #include "Settings/SettingsCompact.h"
 #include "Settings/SettingsControlWidth.h"
 #include "Settings/SettingsDivider.h"
@@ -13,6 +14,7 @@
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsSection.h"
 #include "Settings/ShortcutRecorder.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitClampedText.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -35,6 +37,7 @@ namespace ShortcutsWords = DictationSettingsWords;
 constexpr int recordSpacing = 8;
 constexpr qreal activationWidth = 260;
 constexpr int shortcutNoteSpaceBelow = 10;
+constexpr int loneKeyBannerSpace = 4;
 constexpr int keyGridSpaceAbove = 4;
 constexpr int keyColumnSpacing = 30;
 constexpr int keyRowSpacing = 12;
@@ -66,6 +69,7 @@ ShortcutsSettingsView::ShortcutsSettingsView(AppState &state, Preferences &prefe
     connect(&m_state, &AppState::shortcutRecordingChanged, this, &ShortcutsSettingsView::refresh);
     connect(&m_state, &ChatDictation::availabilityChanged, this, &ShortcutsSettingsView::refresh);
     connect(&m_preferences, &Preferences::shortcutChanged, this, &ShortcutsSettingsView::refresh);
+    connect(&m_state, &AppState::accessibilityGrantedChanged, this, &ShortcutsSettingsView::refresh);
     connect(&m_preferences, &Preferences::activationChanged, this, [this] { m_activation->refresh(); });
     refresh();
 }
@@ -128,8 +132,16 @@ void ShortcutsSettingsView::build()
     noteColumn->setContentsMargins(0, 0, 0, shortcutNoteSpaceBelow);
     noteColumn->addWidget(note);
 
+    // The warning over a key on its own that this display cannot read; shown by refresh().
+    m_loneKeyArea = new QWidget;
+    auto *loneKeyColumn = new QVBoxLayout(m_loneKeyArea);
+    loneKeyColumn->setContentsMargins(0, loneKeyBannerSpace, 0, loneKeyBannerSpace);
+    m_loneKey = new KitBanner({}, m_loneKeyArea);
+    m_loneKey->setObjectName(u"dictation-shortcut-lone-key"_s);
+    loneKeyColumn->addWidget(m_loneKey);
+
     auto *dictation = new SettingsSection({ ShortcutsWords::dictationSection.toString() },
-        { m_recordRow, new SettingsDivider, activationRow, new SettingsDivider, noteArea });
+        { m_recordRow, new SettingsDivider, activationRow, new SettingsDivider, m_loneKeyArea, noteArea });
     dictation->setObjectName(u"settings-section-dictation"_s);
 
     // The window's own keys, in one column or two.
@@ -180,6 +192,11 @@ void ShortcutsSettingsView::setCompact(bool compact)
         placeKeys();
 }
 
+KitBanner *ShortcutsSettingsView::loneKeyBanner() const
+{
+    return m_loneKeyArea->isHidden() ? nullptr : m_loneKey;
+}
+
 ShortcutRecorder *ShortcutsSettingsView::recorder() const
 {
     return m_recorder;
@@ -222,6 +239,15 @@ void ShortcutsSettingsView::refresh()
     m_record->setEnabled(!busy);
     m_activation->setEnabled(!busy);
     m_activation->refresh();
+
+    // "Choose keys" records a combination in place of the key this display cannot read.
+    std::optional<KitBanner::Props> loneKey = LoneKeyBanner::props(m_state, m_preferences.shortcut(), [this] {
+        if (!m_state.shortcutRecording() && !m_state.busy())
+            m_state.beginShortcutRecording();
+    });
+    m_loneKeyArea->setVisible(loneKey.has_value());
+    if (loneKey)
+        m_loneKey->setProps(std::move(*loneKey));
 
     // The recorder lives exactly as long as the recording; it may be the one that just
     // ended it, so it goes once its event is done.

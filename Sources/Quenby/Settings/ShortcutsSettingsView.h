@@ -10,6 +10,7 @@ class QGridLayout;
 namespace quenby {
 
 class AppState;
+class KitBanner;
 class KitButton;
 class KitSegmented;
 class Preferences;
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] KitButton *recordButton() const { return m_record; }
     [[nodiscard]] SettingsKeys *shortcutKeys() const { return m_keys; }
     [[nodiscard]] KitSegmented *activation() const { return m_activation; }
+    // The warning over a key on its own that this display cannot read; null while hidden.
+    [[nodiscard]] KitBanner *loneKeyBanner() const;
     // The recorder while the owner records; null otherwise.
     [[nodiscard]] ShortcutRecorder *recorder() const;
     // The columns the window's keys stand in now.
@@ -62,6 +65,8 @@ private:
     SettingsKeys *m_keys = nullptr;
     KitButton *m_record = nullptr;
     KitSegmented *m_activation = nullptr;
+    QWidget *m_loneKeyArea = nullptr;
+    KitBanner *m_loneKey = nullptr;
     QPointer<ShortcutRecorder> m_recorder;
     QGridLayout *m_keyGrid = nullptr;
     QList<QWidget *> m_keyEntries;

@@ -28,6 +28,25 @@ TEST(DisplayAccessTest, WhatIsMissingIsNamedInOrder)
     EXPECT_FALSE(noPaste.complete());
 }
 
+TEST(DisplayAccessTest, AKeyOnItsOwnNamesOnlyWhatItNeedsOfTheDisplay)
+{
+    const struct
+    {
+        QStringList lacking;
+        std::optional<QString> named;
+    } cases[] = {
+        { {}, u"XTEST and XInput 2"_s },
+        { { u"XTEST"_s }, u"XTEST"_s },
+        { { u"XInput 2"_s, u"the accessibility bus"_s }, u"XInput 2"_s },
+        // The key works without the bus: nothing to say about it here.
+        { { u"the accessibility bus"_s }, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lacking.join(u", "_s).toStdString());
+        EXPECT_EQ(DisplayAccess::loneKeyLacks(c.lacking), c.named);
+    }
+}
+
 TEST(DisplayAccessTest, ReadsTheServersExtensionsAndWhetherTheBusAnswers)
 {
     if (!test::XvfbProgram::available())

@@ -14,6 +14,7 @@
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsView.h"
 #include "Settings/ShortcutRecorder.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitSegmented.h"
@@ -141,6 +142,53 @@ TEST(ShortcutsSettingsViewTest, ActivationWritesThePreferenceAndBothControlsAreO
     EXPECT_TRUE(activation->isEnabled());
 }
 
+TEST(ShortcutsSettingsViewTest, AKeyOnItsOwnThisDisplayCannotReadIsWarnedOfWithAWayToChooseKeys)
+{
+    ShortcutsPageWorld world;
+    // A key combination works on any display: no warning, granted or not.
+    EXPECT_EQ(world.page->loneKeyBanner(), nullptr);
+    world.state->setAccessibilityGranted(false);
+    EXPECT_EQ(world.page->loneKeyBanner(), nullptr);
+
+    const Shortcut lone = Shortcut::lone(ModifierKey::rightControl);
+    world.preferences.setShortcut(lone);
+    KitBanner *banner = world.page->loneKeyBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->props().tone, KitTone::warn);
+    EXPECT_EQ(banner->props().lead, lone.display() + u" needs XTEST and XInput 2."_s);
+    EXPECT_EQ(banner->props().text, ShortcutsPageWords::loneKeyText.toString());
+    EXPECT_EQ(banner->props().size, 12.5);
+    EXPECT_FALSE(banner->props().glyph.has_value());
+    EXPECT_FALSE(banner->props().isInline);
+
+    // "Choose keys" records, as Change does: the key in force no longer listens.
+    KitButton *choose = banner->button();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->props().title, ShortcutsPageWords::loneKeyButton.toString());
+    choose->click();
+    EXPECT_TRUE(world.state->shortcutRecording());
+    EXPECT_FALSE(world.hotKey.isRegistered());
+    world.page->recordButton()->click();
+    ASSERT_FALSE(world.state->shortcutRecording());
+
+    // What the display lacks decides: without only the accessibility bus the key still works.
+    // (The owner announces the grant, not what is lacking: each reading starts from granted.)
+    world.state->setAccessibilityGranted(true);
+    world.state->setPermissionReader(
+        [] { return AppState::PermissionAnswers { .accessibility = false, .lacking = { u"the accessibility bus"_s } }; });
+    world.state->refreshPermissions();
+    EXPECT_EQ(world.page->loneKeyBanner(), nullptr);
+    world.state->setAccessibilityGranted(true);
+    world.state->setPermissionReader(
+        [] { return AppState::PermissionAnswers { .accessibility = false, .lacking = { u"XInput 2"_s } }; });
+    world.state->refreshPermissions();
+    ASSERT_NE(world.page->loneKeyBanner(), nullptr);
+    EXPECT_EQ(world.page->loneKeyBanner()->props().lead, lone.display() + u" needs XInput 2."_s);
+
+    world.state->setAccessibilityGranted(true);
+    EXPECT_EQ(world.page->loneKeyBanner(), nullptr);
+}
+
 TEST(ShortcutsSettingsViewTest, TheWindowsKeysInLinuxWordsInTwoColumnsOrOneWhenNarrow)
 {
     const QList<ShortcutsSettingsView::AppKey> keys = ShortcutsSettingsView::appKeys();
@@ -189,10 +237,10 @@ TEST(ShortcutsSettingsViewTest, OnlyAColumnsLastKeyGoesWithoutARuleUnderIt)
     EXPECT_FALSE(ruled("Copy / paste / select all"));
 }
 
-TEST(ShortcutsSettingsViewTest, RendersIdleAndRecordingInBothAppearancesNarrowAndWide)
+TEST(ShortcutsSettingsViewTest, RendersIdleRecordingAndAnUnreadableKeyInBothAppearancesNarrowAndWide)
 {
     WorkspaceFont::registerUnbundled();
-    for (const bool recording : { false, true }) {
+    for (const QString &state : { u"idle"_s, u"recording"_s, u"lone-key"_s }) {
         for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
             for (const int width : { 440, 900 }) {
                 const ScopedAppearance pinned(appearance);
@@ -201,18 +249,26 @@ TEST(ShortcutsSettingsViewTest, RendersIdleAndRecordingInBothAppearancesNarrowAn
                 std::unique_ptr<LarkwellAccount> account
                     = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);
                 world.state->setSettingsTab(SettingsTab::shortcut);
+                const bool recording = state == u"recording"_s;
                 if (recording)
                     world.state->beginShortcutRecording();
+                if (state == u"lone-key"_s) {
+                    world.preferences.setShortcut(Shortcut::lone(ModifierKey::rightControl));
+                    world.state->setPermissionReader(
+                        [] { return AppState::PermissionAnswers { .accessibility = false }; });
+                }
                 SettingsView view(*world.state, world.preferences, std::nullopt, { .account = account.get() });
                 view.setAttribute(Qt::WA_DontShowOnScreen);
                 view.resize(width, 760);
                 view.show();
                 RenderSheet::settle();
-                ASSERT_NE(qobject_cast<ShortcutsSettingsView *>(view.page()), nullptr);
+                auto *page = qobject_cast<ShortcutsSettingsView *>(view.page());
+                ASSERT_NE(page, nullptr);
                 EXPECT_EQ(world.state->shortcutRecording(), recording);
+                EXPECT_EQ(page->loneKeyBanner() != nullptr, state == u"lone-key"_s);
                 const QImage image = view.grab().toImage();
                 RenderSheet::save(image,
-                    u"settings-shortcuts-%1-%2-%3"_s.arg(recording ? u"recording"_s : u"idle"_s)
+                    u"settings-shortcuts-%1-%2-%3"_s.arg(state)
                         .arg(appearance == Appearance::light ? u"light"_s : u"dark"_s)
                         .arg(width));
                 EXPECT_EQ(image.width(), width);

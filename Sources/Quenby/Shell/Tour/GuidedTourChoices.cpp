@@ -4,10 +4,10 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Dictation/AppState.h"
-#include "Dictation/DisplayAccess.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Onboarding/TourDictation.h"
+#include "Settings/LoneKeyBanner.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -151,19 +151,11 @@ QWidget *dictationChoice(const Inputs &inputs, QWidget *parent)
         : QString();
     column->addWidget(new TourInstructionCard(instruction, choice));
 
-    std::optional<KitBanner::Props> banner;
-    const std::optional<QString> lacking = shortcut.modifierKey && state && !state->accessibilityGranted()
-        ? loneKeyLacking(state->accessibilityLacking())
+    std::optional<KitBanner::Props> banner = state
+        ? LoneKeyBanner::props(*state, shortcut,
+              [layer, owner = QPointer<AppState>(state)] { chooseKeyCombination(layer, owner); })
         : std::nullopt;
-    if (lacking) {
-        banner = KitBanner::Props { .tone = KitTone::warn,
-            .lead = shortcut.display() + u" needs "_s + *lacking + u'.',
-            .text = loneKeyText.toString(),
-            .button = loneKeyButton.toString(),
-            .buttonRole = KitRole::primary,
-            .action = [layer, owner = QPointer<AppState>(state)] { chooseKeyCombination(layer, owner); },
-            .size = 12.5 };
-    } else if (shortcut.modifierKey == ModifierKey::fn && inputs.globeKeyHasOwnAction) {
+    if (!banner && shortcut.modifierKey == ModifierKey::fn && inputs.globeKeyHasOwnAction) {
         banner = KitBanner::Props { .tone = KitTone::info,
             .lead = u"The \U0001F310 key does something else too."_s,
             .text = u"In Keyboard settings, set \u201CPress \U0001F310 key to\u201D to Do Nothing."_s,
@@ -210,18 +202,6 @@ QWidget *connectChoice(const Inputs &inputs, const GuidedTour &tour, QWidget *pa
 }
 
 } // namespace
-
-std::optional<QString> loneKeyLacking(const QStringList &lacking)
-{
-    QStringList named;
-    for (const QStringView part : { DisplayAccess::xtest, DisplayAccess::xinput2 }) {
-        if (lacking.isEmpty() || lacking.contains(part))
-            named.append(part.toString());
-    }
-    if (named.isEmpty())
-        return std::nullopt;
-    return named.join(u" and "_s);
-}
 
 QWidget *make(const Inputs &inputs, const GuidedTour &tour, QWidget *parent)
 {

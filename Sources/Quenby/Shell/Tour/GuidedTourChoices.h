@@ -41,15 +41,6 @@ inline constexpr QStringView offNote = u"Off until you turn it on: the key works
 inline constexpr QStringView recordingNote = u"Tap a key like Right Ctrl, or press keys.";
 inline constexpr QStringView keyNote = u"Your key. Click to choose another.";
 
-// A key on its own is read through the X server's XInput 2 and needs its XTEST as well; a
-// display without them cannot be granted them, so the banner names what is missing and
-// offers what works instead.
-inline constexpr QStringView loneKeyText = u"This display lacks that, so choose a key combination instead.";
-inline constexpr QStringView loneKeyButton = u"Choose keys";
-// What of `lacking` (the display's missing parts, as the dictation owner reads them) a key
-// on its own needs, as the banner's lead names it ("XTEST and XInput 2"); none when the key
-// lacks nothing. An empty list means the owner was not told what is missing: both are named.
-[[nodiscard]] std::optional<QString> loneKeyLacking(const QStringList &lacking);
 
 } // namespace GuidedTourChoices
 } // namespace quenby

@@ -555,25 +555,6 @@ TEST(GuidedTourOverlayTest, NextAndClosingStopAKeyRecording)
     EXPECT_FALSE(state.shortcutRecording());
 }
 
-TEST(GuidedTourOverlayTest, AKeyOnItsOwnTheDisplayCannotReadNamesWhatIsMissing)
-{
-    const struct
-    {
-        QStringList lacking;
-        std::optional<QString> named;
-    } cases[] = {
-        { {}, u"XTEST and XInput 2"_s },
-        { { u"XTEST"_s }, u"XTEST"_s },
-        { { u"XInput 2"_s, u"the accessibility bus"_s }, u"XInput 2"_s },
-        // The key works without the bus: nothing to say about it here.
-        { { u"the accessibility bus"_s }, std::nullopt },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.lacking.join(u", "_s).toStdString());
-        EXPECT_EQ(GuidedTourChoices::loneKeyLacking(c.lacking), c.named);
-    }
-}
-
 TEST(GuidedTourOverlayTest, TheLoneKeyBannerOffersAKeyCombinationOnTheShortcutsPage)
 {
     const KitMotion::Pin still { false };
@@ -592,7 +573,7 @@ TEST(GuidedTourOverlayTest, TheLoneKeyBannerOffersAKeyCombinationOnTheShortcutsP
     ASSERT_NE(banner(), nullptr);
     const QString key = Shortcut::lone(ModifierKey::rightControl).display();
     EXPECT_EQ(banner()->props().lead, key + u" needs XTEST and XInput 2."_s);
-    EXPECT_EQ(banner()->props().text, GuidedTourChoices::loneKeyText.toString());
+    EXPECT_EQ(banner()->props().text, DictationSettingsWords::loneKeyText.toString());
     KitButton *choose = banner()->button();
     ASSERT_NE(choose, nullptr);
     EXPECT_EQ(choose->props().title, u"Choose keys"_s);

@@ -3,7 +3,9 @@
 #include "Onboarding/FirstRunCard.h"
 #include "Onboarding/TourOpening.h"
 #include "Onboarding/TourOpeningCanvas.h"
+#include "Shell/Kit/KitIdentity.h"
 
+#include <QAbstractButton>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,24 @@
 namespace quenby {
 
 namespace {
+
+// The opening's "Skip" for assistive technology: a button that draws nothing and lets every
+// click through to the scene; Escape and Return reach the sheet as keys.
+class OpeningSkipButton final : public QAbstractButton
+{
+public:
+    explicit OpeningSkipButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        KitIdentity::set(*this, QStringLiteral("first-run-skip-opening"), QStringLiteral("Skip"));
+        setText(QStringLiteral("Skip"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
 
 TourOpening::Frame openingSceneFrame(double time)
 {
@@ -28,9 +48,14 @@ FirstRunOpeningScene::FirstRunOpeningScene(
     , m_card(std::move(card))
     , m_clicked(std::move(clicked))
     , m_canvas(new TourOpeningCanvas(this))
+    , m_skip(new OpeningSkipButton(this))
 {
     setObjectName(QStringLiteral("first-run-opening"));
     m_canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_skip, &QAbstractButton::clicked, this, [this] {
+        if (m_clicked)
+            m_clicked();
+    });
     // The card is only ever painted from a picture: laid out at the sheet's size, never on
     // screen.
     m_card->setAttribute(Qt::WA_DontShowOnScreen);
@@ -98,6 +123,7 @@ void FirstRunOpeningScene::mousePressEvent(QMouseEvent *event)
 void FirstRunOpeningScene::resizeEvent(QResizeEvent *)
 {
     m_canvas->setGeometry(rect());
+    m_skip->setGeometry(rect());
 }
 
 } // namespace quenby

@@ -6,13 +6,16 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+
 namespace quenby {
 
 class FirstRunCard;
 class TourOpeningCanvas;
 
 // One moment of the first-run opening: the card fading in and growing from 97 % of its size
-// under the opening's canvas. A click anywhere asks the sheet to end the opening.
+// under the opening's canvas. A click anywhere, or its "Skip" for assistive technology, asks
+// the sheet to end the opening.
 class FirstRunOpeningScene final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<FirstRunCard> m_card;
     std::function<void()> m_clicked;
     TourOpeningCanvas *m_canvas = nullptr;
+    QAbstractButton *m_skip = nullptr;
     QImage m_cardImage;
     double m_time = 0;
 };

@@ -8,9 +8,12 @@
 #include "Onboarding/TourOpening.h"
 #include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
+#include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -274,9 +277,28 @@ TEST(FirstRunViewTest, TheOpeningClosesAFirstRunAfterItsLengthWithoutRecording)
     EXPECT_EQ(world.defaults->changes(), 0);
 }
 
+namespace {
+
+// The opening's "Skip" as assistive technology finds and presses it.
+void pressSkipOfOpening(FirstRunView &sheet)
+{
+    auto *skip = sheet.scene()->findChild<QAbstractButton *>(u"first-run-skip-opening"_s);
+    ASSERT_NE(skip, nullptr);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(skip);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), u"Skip"_s);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A press through assistive technology is an animated click, delivered a moment later.
+    EXPECT_TRUE(spinFor([&sheet] { return !sheet.openingPlaying(); }));
+}
+
+} // namespace
+
 TEST(FirstRunViewTest, EscapeReturnOrAClickEndTheOpeningAtOnce)
 {
-    for (const QString &way : { u"escape"_s, u"return"_s, u"click"_s }) {
+    for (const QString &way : { u"escape"_s, u"return"_s, u"click"_s, u"skip"_s }) {
         SCOPED_TRACE(way.toStdString());
         FirstRunWorld world;
         world.workspace.setShowFirstRun(true);
@@ -287,8 +309,10 @@ TEST(FirstRunViewTest, EscapeReturnOrAClickEndTheOpeningAtOnce)
             pressOnSheet(*sheet, Qt::Key_Escape);
         else if (way == u"return"_s)
             pressOnSheet(*sheet, Qt::Key_Return);
-        else
+        else if (way == u"click"_s)
             QTest::mouseClick(sheet->scene(), Qt::LeftButton, {}, QPoint(300, 260));
+        else
+            pressSkipOfOpening(*sheet);
         EXPECT_FALSE(world.workspace.showFirstRun());
         EXPECT_FALSE(world.wait->wait.has_value()) << "the timer is stopped";
         // The timer firing later changes nothing.

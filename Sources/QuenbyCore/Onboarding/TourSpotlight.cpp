@@ -5,8 +5,8 @@
 namespace quenby::TourSpotlight {
 namespace {
 
-// The lower bound wins when the range is empty (a callout wider than the room between the
-// margins), unlike std::clamp, whose result is then undefined.
+// The lower bound first, then the upper: the upper bound wins when the range is empty (a
+// callout wider than the room between the margins), where std::clamp is undefined.
 qreal keepWithin(qreal value, qreal lower, qreal upper)
 {
     return std::min(std::max(value, lower), upper);

@@ -1,6 +1,7 @@
 #include "Shell/ShellTitleBar.h"
 
 #include "AgentWorkspace.h"
+#include "Desktop/WindowTitleHandle.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Platform/PlatformSupport.h"
@@ -79,6 +80,8 @@ ShellTitleBar::ShellTitleBar(AppShell &shell, AppState &dictation, MarketplaceCr
     , m_dictationState(&dictation)
     , m_crumbs(&crumbs)
 {
+    // The bar's empty stretches drag the window and act on a double click like a title bar.
+    m_titleHandle = new WindowTitleHandle(this);
     m_iconsSlot = new QWidget(this);
     auto *slotRow = new QHBoxLayout(m_iconsSlot);
     slotRow->setSpacing(0);

@@ -23,6 +23,7 @@ class ShellChromeIcons;
 class StatusLight;
 class TitleCrumbLabel;
 class TopBarAction;
+class WindowTitleHandle;
 
 // What the window's 52-point title band holds, leading to trailing: the chrome icons (sidebar
 // toggle, then search) while the sidebar is collapsed, fading in and out with it; the crumb
@@ -72,6 +73,8 @@ public:
     [[nodiscard]] int wideWidth() const;
 
     [[nodiscard]] TitleCrumbLabel *crumbLabel() const { return m_crumb; }
+    // Behind the bar's controls, over all of it: what a press on an empty stretch reaches.
+    [[nodiscard]] WindowTitleHandle *titleHandle() const { return m_titleHandle; }
     // Present while the sidebar is collapsed (and while they fade out after it docked).
     [[nodiscard]] ShellChromeIcons *chromeIcons() const { return m_icons; }
     [[nodiscard]] TopBarAction *action(AppSection::Page page) const;
@@ -100,6 +103,7 @@ private:
     QSpacerItem *m_gap = nullptr;
     QSpacerItem *m_least = nullptr;
     QSpacerItem *m_beforeNewAgent = nullptr;
+    WindowTitleHandle *m_titleHandle = nullptr;
     QWidget *m_iconsSlot = nullptr;
     ShellChromeIcons *m_icons = nullptr;
     QVariantAnimation *m_iconsFade = nullptr;

@@ -1,5 +1,7 @@
 #include "Shell/ShellTitleBar.h"
 
+#include "Desktop/WindowTitleHandle.h"
+
 #include "Dictation/Shortcut.h"
 #include "Library/PlatformMcp.h"
 #include "Platform/PlatformCredential.h"
@@ -81,6 +83,27 @@ public:
     ShellWindowWorld world;
     std::unique_ptr<ShellTitleBar> bar;
 };
+
+TEST_F(ShellTitleBarTest, TheBarsEmptyStretchesAreTheWindowsTitleHandle)
+{
+    world.offer();
+    make();
+    go(Page::settings);
+    WindowTitleHandle *handle = bar->titleHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->geometry(), bar->rect());
+    // The bar's controls lie over it: a press on one stays the control's.
+    for (QWidget *control : { static_cast<QWidget *>(bar->crumbLabel()), static_cast<QWidget *>(bar->dictationLight()) })
+        EXPECT_NE(bar->childAt(control->mapTo(bar.get(), control->rect().center())), handle);
+    // And the room between them is the handle's.
+    bool empty = false;
+    for (int x = 0; x < bar->width() && !empty; x += 4)
+        empty = bar->childAt(x, ShellTitleBar::height / 2) == handle;
+    EXPECT_TRUE(empty);
+
+    widthTo(900);
+    EXPECT_EQ(handle->geometry(), bar->rect());
+}
 
 TEST_F(ShellTitleBarTest, WithoutThePlatformOnlyTheCrumbAndTheLightsShow)
 {

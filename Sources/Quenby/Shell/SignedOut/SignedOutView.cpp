@@ -2,6 +2,7 @@
 
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
+#include "Desktop/WindowTitleHandle.h"
 #include "Dictation/AppState.h"
 #include "Design/LarkwellWordmark.h"
 #include "Settings/SettingsView.h"
@@ -159,7 +160,10 @@ QWidget *SignedOutView::makeSettingsPage()
     page->setObjectName(u"signed-out-settings"_s);
 
     auto *header = new QWidget(page);
+    header->setObjectName(u"signed-out-settings-header"_s);
     header->setFixedHeight(headerHeight);
+    // The header's empty stretches drag the window like a title bar.
+    new WindowTitleHandle(header);
     auto *backButton = new SignedOutBackButton(header);
     connect(backButton, &QAbstractButton::clicked, this, &SignedOutView::back);
     m_headerSignIn = new KitButton({ .title = SignedOutWords::signIn.toString(),

@@ -1,6 +1,7 @@
 #include "Shell/SignedOut/SignedOutView.h"
 
 #include "AgentWorkspace.h"
+#include "Desktop/WindowTitleHandle.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Quenby/Account/LarkwellAccountFixture.h"
@@ -228,6 +229,14 @@ TEST_F(SignedOutViewTest, TheSettingsSectionOpensTheSettingsPageAndBackLeavesIt)
     EXPECT_TRUE(shownIn(*shown, backButton()));
     EXPECT_FALSE(shownIn(*shown, welcomeSignIn()));
     EXPECT_EQ(backButton()->toolTip(), u"Back to sign in"_s);
+    // The header between its two buttons drags the window like a title bar.
+    auto *header = shown->findChild<QWidget *>(u"signed-out-settings-header"_s);
+    ASSERT_NE(header, nullptr);
+    auto *handle = header->findChild<WindowTitleHandle *>();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->geometry(), header->rect());
+    EXPECT_EQ(header->childAt(header->rect().center()), handle);
+    EXPECT_NE(header->childAt(backButton()->mapTo(header, backButton()->rect().center())), handle);
 
     // Another section leaves the page alone, and back then leaves the section alone.
     shell->setSection(AppSection::of(AppSection::Page::profiles));

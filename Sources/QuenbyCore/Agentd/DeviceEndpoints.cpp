@@ -4,9 +4,13 @@
 
 #include "Agentd/PairingFlow.h"
 #include "Cloud/CloudFailure.h"
+#include "Support/HostFacts.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
 #include "Support/TextRules.h"
+
+#include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,6 +18,12 @@ namespace quenby::DeviceEndpoints {
 namespace {
 
 const QString kDevicesPath = u"/v1/platform/devices"_s;
+
+// Qt's names of processors that the platform writes otherwise; every other name is the same
+// in both.
+constexpr std::array<std::pair<QStringView, QStringView>, 1> platformArchWords { {
+    { u"x86_64", u"amd64" },
+} };
 const QByteArray kNoDeviceFields = "{}";
 
 // The device's own path, once its id passes the rule. Only a well-formed id is put into a
@@ -91,9 +101,22 @@ private:
 
 QString registeredArch(const QString &qtArchitecture)
 {
-    if (qtArchitecture == u"x86_64"_s)
-        return u"amd64"_s;
+    for (const auto &[qtWord, platformWord] : platformArchWords) {
+        if (qtArchitecture == qtWord)
+            return platformWord.toString();
+    }
     return qtArchitecture;
+}
+
+bool supportedProcessor(const PlatformDevice &device)
+{
+    if (!device.arch)
+        return true;
+    for (const auto &[qtWord, platformWord] : platformArchWords) {
+        if (*device.arch == platformWord)
+            return HostFacts::isSupported(qtWord);
+    }
+    return HostFacts::isSupported(*device.arch);
 }
 
 QCoro::Task<QList<PlatformDevice>> devices(CloudHTTPClient client)

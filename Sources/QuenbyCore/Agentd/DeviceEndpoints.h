@@ -29,6 +29,10 @@ inline constexpr QStringView registeredOS = u"linux";
 // The processor in the platform's words ("amd64", "arm64"), from Qt's name for it
 // (QSysInfo::currentCpuArchitecture()); other names pass unchanged.
 [[nodiscard]] QString registeredArch(const QString &qtArchitecture);
+// The agents' machine image is built for the device's processor, whichever word its record
+// uses for it: the platform's, as registeredArch() writes it, or Qt's. A record that names
+// no processor is taken as able.
+[[nodiscard]] bool supportedProcessor(const PlatformDevice &device);
 // The longest system version registered, in characters.
 inline constexpr qsizetype osVersionLimit = 64;
 

@@ -1,5 +1,6 @@
 #include "PlatformLocation.h"
 
+#include "Agentd/DeviceEndpoints.h"
 #include "Agentd/FolderGrant.h"
 #include "Agentd/PlatformDevice.h"
 #include "Agentd/ThisMacStatus.h"
@@ -344,7 +345,7 @@ std::optional<PresyncToggle> presync(const PlatformAgent &agent, const std::opti
         toggle.disabledBy = u"this_mac_not_set_up"_s;
     else if (!device)
         toggle.disabledBy = u"device_not_found"_s;
-    else if (device->arch && *device->arch != u"arm64")
+    else if (!DeviceEndpoints::supportedProcessor(*device))
         toggle.disabledBy = u"placement_invalid"_s;
     else if (!onComputer && !device->imageDigest)
         toggle.disabledBy = u"device_not_ready"_s;
@@ -394,7 +395,7 @@ std::optional<QString> presyncDevice(
     if (devices.isEmpty())
         return std::nullopt;
     for (const PlatformDevice &device : devices) {
-        if ((!device.arch || *device.arch == u"arm64") && device.imageDigest)
+        if (DeviceEndpoints::supportedProcessor(device) && device.imageDigest)
             return device.id;
     }
     return devices.first().id;

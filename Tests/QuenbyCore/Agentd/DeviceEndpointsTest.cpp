@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"
+#include "Support/HostFacts.h"
 
 #include "Fakes/Platform/FakeDevicesArea.h"
 #include "Support/EndpointTest.h"
@@ -340,6 +341,37 @@ TEST(DeviceEndpointsArchTest, ProcessorNamesAreThePlatformsWords)
     EXPECT_EQ(DeviceEndpoints::registeredArch(u"x86_64"_s), u"amd64"_s);
     EXPECT_EQ(DeviceEndpoints::registeredArch(u"arm64"_s), u"arm64"_s);
     EXPECT_EQ(DeviceEndpoints::registeredArch(u"riscv64"_s), u"riscv64"_s);
+}
+
+TEST(DeviceEndpointsArchTest, TheImageRunsOnTheProcessorsItIsBuiltForInEitherWord)
+{
+    struct Case
+    {
+        std::optional<QString> arch;
+        bool supported;
+    };
+    const Case cases[] = {
+        { std::nullopt, true },
+        { u"arm64"_s, true },
+        // What an x86-64 computer registers, and Qt's own word for the same processor.
+        { u"amd64"_s, true },
+        { u"x86_64"_s, true },
+        { u"riscv64"_s, false },
+        { u"i386"_s, false },
+        { u"ARM64"_s, false },
+        { QString(), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arch.value_or(u"(none)"_s).toStdString());
+        PlatformDevice device;
+        device.arch = c.arch;
+        EXPECT_EQ(DeviceEndpoints::supportedProcessor(device), c.supported);
+    }
+
+    // This computer, registered as it registers itself, counts wherever it may run agents.
+    PlatformDevice here;
+    here.arch = DeviceEndpoints::registeredArch(QSysInfo::currentCpuArchitecture());
+    EXPECT_EQ(DeviceEndpoints::supportedProcessor(here), HostFacts::isSupported(QSysInfo::currentCpuArchitecture()));
 }
 
 } // namespace

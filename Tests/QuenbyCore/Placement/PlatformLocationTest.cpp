@@ -310,10 +310,13 @@ TEST(PlatformLocationTest, AnOffToggleSaysWhatKeepsItFromBeingTurnedOn)
     PlatformAgent inFolder
         = locationAgent(PlatformPlacement::local(alphaID, PlatformPlacement::FolderRef { folderID, false }));
     inFolder.presyncOffered = true;
-    PlatformDevice intel = locationComputer(alphaID, u"Alpha"_s);
-    intel.arch = u"x86_64"_s;
+    PlatformDevice riscv = locationComputer(alphaID, u"Alpha"_s);
+    riscv.arch = u"riscv64"_s;
     PlatformDevice arm = locationComputer(alphaID, u"Alpha"_s);
     arm.arch = u"arm64"_s;
+    // An x86-64 computer registers its processor as "amd64".
+    PlatformDevice amd = locationComputer(alphaID, u"Alpha"_s);
+    amd.arch = u"amd64"_s;
     const PlatformDevice unready = locationComputer(alphaID, u"Alpha"_s, true, std::nullopt);
     const QList<PlatformCredential> keychainOnly { locationCredential(u"c1"_s, std::nullopt, u"item-1"_s) };
 
@@ -328,7 +331,9 @@ TEST(PlatformLocationTest, AnOffToggleSaysWhatKeepsItFromBeingTurnedOn)
     };
     const Case cases[] = {
         { "cloud, no computer known", inCloud, false, {}, {}, u"this_mac_not_set_up"_s },
-        { "cloud, intel computer", inCloud, false, { intel }, {}, u"placement_invalid"_s },
+        { "cloud, computer of a processor the image is not built for", inCloud, false, { riscv }, {},
+            u"placement_invalid"_s },
+        { "cloud, x86-64 computer", inCloud, false, { amd }, {}, std::nullopt },
         { "cloud, computer not ready", inCloud, false, { unready }, {}, u"device_not_ready"_s },
         { "cloud, arm computer", inCloud, false, { arm }, keychainOnly, std::nullopt },
         { "computer not ready, agent on it", onComputer, false, { unready }, {}, std::nullopt },
@@ -402,24 +407,27 @@ TEST(PlatformLocationTest, AnOnToggleCarriesTheCopysStateAndShare)
 
 TEST(PlatformLocationTest, TheCopyOfACloudAgentGoesToTheBestComputer)
 {
-    PlatformDevice intel = locationComputer(alphaID, u"Alpha"_s);
-    intel.arch = u"x86_64"_s;
+    PlatformDevice riscv = locationComputer(alphaID, u"Alpha"_s);
+    riscv.arch = u"riscv64"_s;
     const PlatformDevice unready = locationComputer(betaID, u"Beta"_s, true, std::nullopt);
     PlatformDevice arm = locationComputer(gammaID, u"Gamma"_s);
     arm.arch = u"arm64"_s;
+    PlatformDevice amd = locationComputer(gammaID, u"Gamma"_s);
+    amd.arch = u"amd64"_s;
     PlatformAgent agent = locationAgent(PlatformPlacement::cloud());
 
     EXPECT_EQ(PlatformLocation::presyncDevice(agent, {}, hereID), std::nullopt);
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, unready, arm }, std::nullopt), gammaID);
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, unready }, std::nullopt), alphaID);
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, unready, arm }, betaID), betaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready, arm }, std::nullopt), gammaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready, amd }, std::nullopt), gammaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready }, std::nullopt), alphaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready, arm }, betaID), betaID);
     // This computer only counts when the account lists it.
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, arm }, betaID), gammaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, arm }, betaID), gammaID);
 
     agent.localBase = PlatformLocalBase { alphaID, PlatformPlacement::FolderRef { folderID, false } };
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, unready, arm }, betaID), alphaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready, arm }, betaID), alphaID);
     agent.localBase->device = hereID;
-    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { intel, unready, arm }, betaID), betaID);
+    EXPECT_EQ(PlatformLocation::presyncDevice(agent, { riscv, unready, arm }, betaID), betaID);
 }
 
 TEST(PlatformLocationTest, StateLinesOfAKeptCopy)

@@ -46,6 +46,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,14 +59,21 @@ QString linesBenchAgent(int n)
     return BoardBenchLines::agent(n);
 }
 
-BoardLayout linesBenchCards(int count)
+// With `reach` above 0, every card but the first (left at the origin) lies at a seeded place
+// within ±reach, so nearly every line runs far past the view.
+BoardLayout linesBenchCards(int count, double reach = 0)
 {
     BoardLayout layout;
+    std::mt19937 seeded(0x4c);
+    std::uniform_real_distribution<double> across(-reach, reach);
     for (int n = 0; n < count; ++n) {
+        const bool far = reach > 0 && n > 0;
+        const double x = far ? across(seeded) : (n % 20) * 440.0;
+        const double y = far ? across(seeded) : (n / 20) * 228.0;
         layout.cards.append(BoardCard { .id = QUuid(uint(n + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4c),
             .kind = n % 10 == 9 ? u"terminal"_s : u"agent"_s,
             .agent = linesBenchAgent(n),
-            .frame = { (n % 20) * 440.0, (n / 20) * 228.0, 400, 188 },
+            .frame = { x, y, 400, 188 },
             .extra = {} });
     }
     return layout;
@@ -88,12 +96,12 @@ double linesThreadCPU()
 struct LinesBench
 {
     explicit LinesBench(int busy, bool drawLines = true, int runs = 0, CanvasView view = { { 20, 20 }, 0.25 },
-        int cards = 400, int far = 0)
+        int cards = 400, int far = 0, double reach = 0)
     {
         board = std::make_unique<BoardModel>(u"brd-00000000be4c"_s, nullptr, BoardStorage(), BoardWrites::recorded(),
             BoardModel::Services { .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
                 .timers = [this] { return time.timer(); } });
-        board->received(PlatformBoard(board->id(), u"Lines"_s, 0, linesBenchCards(cards), 1), time.clock().now());
+        board->received(PlatformBoard(board->id(), u"Lines"_s, 0, linesBenchCards(cards, reach), 1), time.clock().now());
         model = std::make_unique<BoardSurfaceModel>(*board);
         window.setAttribute(Qt::WA_DontShowOnScreen);
         auto *column = new QVBoxLayout(&window);
@@ -474,6 +482,38 @@ void LinesLayerCardMove(benchmark::State &state)
 BENCHMARK(LinesLayerCardMove)
     ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
     ->Iterations(240)
+    ->Unit(benchmark::kMillisecond);
+
+// The board of 400 cards and 400 lines at zoom 1.5 with its cards spread across ±1e5 (second
+// argument 1: nearly every line runs far past the view) beside the same board laid in rows
+// (0, the anchor), and beside each the same board without lines (first argument 0): a step of
+// a pan (0) back and forth, and a step of a layout change (1), the card at the view's middle
+// moved.
+void LinesLayerFarReach(benchmark::State &state)
+{
+    const bool drawLines = state.range(0) != 0;
+    const bool far = state.range(1) != 0;
+    const bool pan = state.range(2) == 0;
+    LinesBench bench(0, drawLines, 0, { { -300, -200 }, 1.5 }, 400, 0, far ? 1e5 : 0);
+    const CanvasView start = bench.board->view();
+    const QUuid moved = bench.board->surfaceCards().at(0).id;
+    bench.board->setSelection({ moved });
+    const QHash<QUuid, CanvasRect> starts = bench.board->dragStarts(moved);
+    linesSteps(
+        state, bench,
+        [&](int index) {
+            const double phase = (index % 60) < 30 ? index % 30 : 30 - index % 30;
+            if (pan)
+                bench.surface->pan({ { start.offset.x - phase * 12, start.offset.y - phase * 6 }, start.zoom });
+            else
+                bench.board->move(starts, 4 * phase, 2 * phase);
+        },
+        !pan);
+}
+BENCHMARK(LinesLayerFarReach)
+    ->ArgNames({ "lines", "far", "move" })
+    ->ArgsProduct({ { 1, 0 }, { 1, 0 }, { 0, 1 } })
+    ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

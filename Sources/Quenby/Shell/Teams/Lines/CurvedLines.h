@@ -26,9 +26,11 @@ using Map = std::function<QPointF(const CanvasPoint &)>;
 
 // The same path with only its parts that may reach `within` (in the map's points): a piece
 // lying wholly off it is left out, a straight piece is cut at its edge and a curve that
-// reaches it is kept whole, while pieces that meet run on in one subpath. A pen stroked along it inside `within` lays the same ink there
-// as along the whole path, so `within` is the area to draw widened by the pen's reach. A line
-// far longer than the view costs what its part in view costs.
+// reaches it is kept whole (a curve thousands of points across is first cut into parts of its
+// own, each kept or left out so), while pieces that meet run on in one subpath. A pen stroked
+// along it inside `within` lays the same ink there as along the whole path, so `within` is the
+// area to draw widened by the pen's reach. A line far longer than the view costs what its
+// part in view costs.
 [[nodiscard]] QPainterPath path(const LineRoute &route, const Map &map, const QRectF &within);
 
 // WorkspaceTheme::outline at 0.55, in the appearance in force (asked at each drawing, so a

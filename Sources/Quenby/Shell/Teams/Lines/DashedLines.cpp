@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quenby::DashedLines {
 namespace {
@@ -32,6 +33,10 @@ struct DashWalk
     qsizetype index = 0;
     double left = 0;
     QPolygonF dash;
+    // The pattern's whole length.
+    double period = 0;
+    // Pattern elements stepped through, whole periods passed over outside the clip left out.
+    qsizetype &steps;
 
     [[nodiscard]] bool on() const { return index % 2 == 0; }
 
@@ -40,6 +45,7 @@ struct DashWalk
         double total = 0;
         for (const qreal length : pattern)
             total += length;
+        period = total;
         double into = total > 0 ? std::fmod(offset, total) : 0;
         if (into < 0)
             into += total;
@@ -76,14 +82,47 @@ struct DashWalk
         dash.clear();
     }
 
+    // How far along the segment from–to of `length` it enters the clip widened by a period, and
+    // where it leaves it (0 and `length` without a clip). No dash of a period or less that lies
+    // wholly before or after these reaches the clip itself.
+    [[nodiscard]] std::pair<double, double> within(QPointF from, QPointF to, double length) const
+    {
+        if (clip.isEmpty())
+            return { 0, length };
+        const QRectF r = clip.adjusted(-period, -period, period, period);
+        double t0 = 0;
+        double t1 = 1;
+        const auto keep = [&t0, &t1](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        const double dx = to.x() - from.x();
+        const double dy = to.y() - from.y();
+        if (keep(-dx, from.x() - r.left()) && keep(dx, r.right() - from.x()) && keep(-dy, from.y() - r.top())
+            && keep(dy, r.bottom() - from.y()))
+            return { t0 * length, t1 * length };
+        return { length, length };
+    }
+
     void walk(QPointF from, QPointF to)
     {
         const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
         if (!(length > 0))
             return;
+        // A line reaching far past the clip is not walked dash by dash where it misses it:
+        // whole periods there are passed over at once, so the walk of a line across the board
+        // costs the dashes near the clip, not the line's length.
+        const auto [enters, leaves] = within(from, to, length);
         double done = 0;
         while (length - done >= left) {
             done += left;
+            ++steps;
             const QPointF at = from + (to - from) * (done / length);
             if (on()) {
                 dash.append(at);
@@ -95,6 +134,16 @@ struct DashWalk
             }
             index = (index + 1) % pattern.size();
             left = pattern.at(index);
+            if (index != 0 || !(period > 0))
+                continue;
+            // A period begins here: those wholly outside the clip ahead are passed over.
+            const double until = done < enters ? enters : done > leaves ? length : done;
+            const double periods = std::floor((until - done) / period);
+            if (periods >= 1) {
+                done += periods * period;
+                dash.clear();
+                dash.append(from + (to - from) * (done / length));
+            }
         }
         left -= length - done;
         // A dash begun right at the end of the segment has nothing of it yet.
@@ -144,7 +193,7 @@ Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offse
     // that half a unit there is the tolerance here, and the points brought back.
     const double up = 0.5 / tolerance;
     const QTransform back = QTransform::fromScale(1 / up, 1 / up);
-    DashWalk walker { pattern, tolerance, dashes, clip };
+    DashWalk walker { pattern, tolerance, dashes, clip, 0, 0, {}, 0, dashes.steps };
     for (const QPolygonF &scaled : path.toSubpathPolygons(QTransform::fromScale(up, up))) {
         const QPolygonF polygon = back.map(scaled);
         if (polygon.isEmpty())

@@ -26,6 +26,10 @@ struct Dashes
     QList<QLineF> straight;
     // The others, each as the open polyline it follows.
     QList<QPolygonF> bent;
+    // The pattern's elements the walk stepped through: with a clip, those near it (whole
+    // periods that miss it are passed over at once), so it stays bounded however far the path
+    // runs past the clip.
+    qsizetype steps = 0;
 };
 
 // The dashes of `path` for `pattern` (alternately on and off lengths, in the path's units,

@@ -4,9 +4,14 @@
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QImage>
 #include <QList>
+#include <QPainter>
+#include <QPen>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace quenby;
 
@@ -103,4 +108,59 @@ TEST(CurvedLinesTest, APathWithinAnAreaKeepsThePiecesThatReachItAndCutsStraightO
     EXPECT_EQ(elements(CurvedLines::path(there, same, QRectF(-10, -10, 60, 200))),
         (QList<std::pair<QPainterPath::ElementType, QPointF>> { { E::MoveToElement, { 0, 0 } },
             { E::LineToElement, { 50, 0 } }, { E::MoveToElement, { 50, 100 } }, { E::LineToElement, { 0, 100 } } }));
+}
+
+// A curve between cards a hundred thousand points apart that crosses the view is not kept
+// whole: stroking all of it cost a second at each paint. What is kept is a small part around
+// the view, and stroked inside the view it lays the ink the whole curve lays there.
+TEST(CurvedLinesTest, ACurveFarLargerThanTheViewKeepsOnlyItsPartsNearIt)
+{
+    LineRoute route;
+    route.start = { -1e5, -6e4 };
+    route.pieces = { LineRoute::Piece::cubic({ 1.2e5, 9e4 }, { 0, -6e4 }, { 2e4, 9e4 }) };
+    const CurvedLines::Map same = [](const CanvasPoint &p) { return QPointF(p.x, p.y); };
+    const QPainterPath whole = CurvedLines::path(route, same);
+    // Where the curve crosses the view: its point at the parameter that meets x = 0 or so.
+    const QPointF middle = whole.pointAtPercent(0.5);
+    const QRectF view(middle.x() - 160, middle.y() - 100, 320, 200);
+    const double reach = 4;
+    const QRectF within = view.adjusted(-reach, -reach, reach, reach);
+    const QPainterPath part = CurvedLines::path(route, same, within);
+    ASSERT_GT(part.elementCount(), 0);
+    EXPECT_LT(part.controlPointRect().width(), 3000);
+    EXPECT_LT(part.controlPointRect().height(), 3000);
+    EXPECT_TRUE(part.controlPointRect().intersects(view));
+
+    const auto picture = [&view](const QPainterPath &path) {
+        QImage image(view.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-view.topLeft());
+        painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        return image;
+    };
+    const QImage expected = picture(whole);
+    const QImage drawn = picture(part);
+    int inked = 0;
+    int apart = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const int a = qAlpha(expected.pixel(x, y));
+            const int b = qAlpha(drawn.pixel(x, y));
+            inked += a > 0;
+            // The curve is flattened from other end points, so an edge pixel may differ by a
+            // shade; never by more.
+            apart += std::abs(a - b) > 24;
+        }
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(apart, 0);
+
+    // A curve of a usual size is kept whole, as before.
+    LineRoute usual;
+    usual.start = { 0, 0 };
+    usual.pieces = { LineRoute::Piece::cubic({ 3000, 2000 }, { 1500, 0 }, { 1500, 2000 }) };
+    EXPECT_EQ(CurvedLines::path(usual, same, QRectF(1400, 900, 200, 200)).elementCount(), 4);
 }

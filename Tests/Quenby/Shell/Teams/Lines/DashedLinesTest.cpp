@@ -219,3 +219,44 @@ TEST(DashedLinesTest, AClipKeepsTheDashesThatReachItWhereTheWholePathPutsThem)
             EXPECT_GT(expected.size(), 1);
     }
 }
+
+// A line across the whole board's reach costs the dashes near the view, not its length: the
+// walk passes whole periods outside the clip at once, and what it gives inside is what the
+// whole line's walk puts there.
+TEST(DashedLinesTest, ALineFarPastTheClipIsWalkedOnlyNearIt)
+{
+    const QRectF clip(0, 0, 120, 80);
+    const struct
+    {
+        const char *name;
+        QList<QPointF> points;
+        bool meets;
+    } cases[] = {
+        { "level across", { { -1e5, 40 }, { 1e5, 40 } }, true },
+        { "slanted across", { { -1e5, -7e4 }, { 1e5, 7e4 + 80 } }, true },
+        { "bent across", { { -1e5, 20 }, { 60, 20 }, { 60, 1e5 } }, true },
+        { "passing by", { { -1e5, 500 }, { 1e5, 500 } }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPainterPath path = dashedPolyline(c.points);
+        const DashedLines::Dashes whole = DashedLines::split(path, { 3, 3 }, 1, 0.125);
+        const DashedLines::Dashes clipped = DashedLines::split(path, { 3, 3 }, 1, 0.125, clip);
+        QList<QLineF> expected;
+        for (const QLineF &dash : whole.straight) {
+            if (DashedLines::reaches(QPolygonF({ dash.p1(), dash.p2() }), clip))
+                expected.append(dash);
+        }
+        ASSERT_EQ(clipped.straight.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(clipped.straight.at(i).x1(), expected.at(i).x1(), 1e-6);
+            EXPECT_NEAR(clipped.straight.at(i).y1(), expected.at(i).y1(), 1e-6);
+            EXPECT_NEAR(clipped.straight.at(i).x2(), expected.at(i).x2(), 1e-6);
+            EXPECT_NEAR(clipped.straight.at(i).y2(), expected.at(i).y2(), 1e-6);
+        }
+        EXPECT_EQ(!expected.isEmpty(), c.meets);
+        // The whole line steps through some 66,000 dashes; near the clip, a few hundred at most.
+        EXPECT_GT(whole.steps, 60000);
+        EXPECT_LT(clipped.steps, 400);
+    }
+}

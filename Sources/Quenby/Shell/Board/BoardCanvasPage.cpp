@@ -117,6 +117,7 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Inputs i
     CanvasSurface::Props wired = m_surface->props();
     const QPointer<LinesLayer> lines(m_lines);
     wired.escape = [lines] { return lines && lines->escape(); };
+    wired.escapes = [lines] { return lines && lines->escapes(); };
     // A click that selects a line leaves no card selected; the selection is cleared without
     // counting as a click on empty board, which would close the line's popover again.
     wired.boardTap = [this, lines](CanvasPoint at) {

@@ -43,9 +43,12 @@
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/VirtualSleep.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTest>
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -101,6 +104,55 @@ QStringList bcpReadTexts(const QWidget &root)
     return texts;
 }
 
+// A page of a board holding one card, Ada's, that the platform lists.
+struct BcpOneCardPage
+{
+    static BoardModel &launch(PlatformModel &platform)
+    {
+        platform.replace(bcpAgent(1, QStringLiteral("Ada")));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }) };
+        board.received(
+            PlatformBoard(kPageBoard, QStringLiteral("Launch"), 0, layout, 0), platform.services().clock->now());
+        return board;
+    }
+
+    void show()
+    {
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+    }
+
+    ShellFixture fixture;
+    BoardModel &board = launch(fixture.platform);
+    BoardCanvasPage page { kPageBoard, *fixture.shell };
+};
+
+// Counts the Escape presses that reach a widget.
+class BcpEscapeCounter final : public QObject
+{
+public:
+    BcpEscapeCounter(QWidget &widget, int &count)
+        : m_count(count)
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int &m_count;
+};
+
 } // namespace
 
 TEST(BoardCanvasPageTest, EveryKeyTheBoardNamesIsSpeltAsTheShortcutsHelpSpellsIt)
@@ -109,18 +161,9 @@ TEST(BoardCanvasPageTest, EveryKeyTheBoardNamesIsSpeltAsTheShortcutsHelpSpellsIt
     BoardModel::resetCache();
     ConversationStore::disconnectAll();
     {
-        ShellFixture fixture;
-        PlatformModel &platform = fixture.platform;
-        platform.replace(bcpAgent(1, u"Ada"_s));
-        BoardModel &board = BoardModel::model(kPageBoard, platform);
-        BoardLayout layout;
-        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }) };
-        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), platform.services().clock->now());
-        BoardCanvasPage page(kPageBoard, *fixture.shell);
-        page.setAttribute(Qt::WA_DontShowOnScreen);
-        page.resize(1200, 800);
-        page.show();
-        QApplication::processEvents();
+        BcpOneCardPage shown;
+        BoardCanvasPage &page = shown.page;
+        shown.show();
 
         // The Fit key names the very keys the help lists for showing every card.
         const QString fitKeys = Canvas::keysOf(CanvasCommand(CanvasCommand::Kind::fitAll));
@@ -143,6 +186,49 @@ TEST(BoardCanvasPageTest, EveryKeyTheBoardNamesIsSpeltAsTheShortcutsHelpSpellsIt
             SCOPED_TRACE(text.toStdString());
             EXPECT_EQ(bcpKeySpellingFault(text), std::nullopt);
         }
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}
+
+// The board takes Escape only for something it closes: a selected card, its help, a selected
+// line or a line being drawn. Otherwise the key reaches the window's field that has the focus.
+TEST(BoardCanvasPageTest, EscapeIsTheBoardsOnlyWhileItHasSomethingToClose)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        BcpOneCardPage shown;
+        BoardCanvasPage &page = shown.page;
+        BoardModel &board = shown.board;
+        auto *field = new QLineEdit(&page);
+        int fieldEscapes = 0;
+        BcpEscapeCounter counting(*field, fieldEscapes);
+        shown.show();
+        QApplication::setActiveWindow(&page);
+        QApplication::processEvents();
+        field->setFocus();
+        BoardLinesModel &lines = BoardLinesModel::model(kPageBoard, shown.fixture.platform);
+
+        const int taps = board.backgroundTaps();
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(board.backgroundTaps(), taps) << "nothing to close: the board keeps out of it";
+        EXPECT_EQ(fieldEscapes, 1);
+
+        lines.setConnecting(true);
+        EXPECT_TRUE(page.surface().escapeShortcut()->isEnabled());
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(lines.connecting());
+        EXPECT_EQ(fieldEscapes, 1);
+
+        board.setSelection({ canvasCardId(1) });
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(board.selection().isEmpty());
+        EXPECT_EQ(fieldEscapes, 1);
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(fieldEscapes, 2);
     }
     BoardModel::resetCache();
     ConversationStore::disconnectAll();

@@ -76,6 +76,7 @@ public:
         CanvasSurface::Props props = f.surface->props();
         const QPointer<LinesLayer> guarded(layer);
         props.escape = [guarded] { return guarded && guarded->escape(); };
+        props.escapes = [guarded] { return guarded && guarded->escapes(); };
         props.boardTap = [guarded](CanvasPoint at) { return guarded && guarded->tap(at); };
         props.boardTapTarget = [guarded](CanvasPoint at) { return guarded && guarded->lineAt(at).has_value(); };
         f.surface->setProps(std::move(props));

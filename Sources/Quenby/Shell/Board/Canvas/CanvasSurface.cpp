@@ -149,7 +149,7 @@ void CanvasSurface::setProps(Props props)
     const bool cardsChanged = !props.card != !m_props.card;
     m_props = std::move(props);
     m_overlays->setAsking(m_props.asking, m_props.askingWords);
-    // An Escape taker handed over later (the lines layer's) needs the shortcut on even while
+    // An Escape taker handed over later (the lines layer's) may have something to close while
     // nothing on the canvas itself is selected.
     updateEscape();
     if (cardsChanged) {
@@ -968,7 +968,8 @@ void CanvasSurface::updateEscape()
 {
     const bool covered = !m_model || m_model->covered();
     const bool nothing = !m_model || (m_model->selection().isEmpty() && !m_showHelp);
-    m_escape->setEnabled(!covered && !(nothing && !m_props.escape));
+    const bool taken = m_props.escape && m_props.escapes && m_props.escapes();
+    m_escape->setEnabled(!covered && (!nothing || taken));
 }
 
 // ---- Background drag and click ---------------------------------------------------------------

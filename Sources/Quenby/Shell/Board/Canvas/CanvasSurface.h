@@ -94,6 +94,9 @@ public:
         std::function<void(std::optional<CanvasPoint>)> boardHover;
         // Escape's first taker (the lines layer); true when it took the key.
         std::function<bool()> escape;
+        // Whether that taker has something Escape closes now. With nothing of its own to close,
+        // nothing selected and no help shown, the board leaves Escape to the window.
+        std::function<bool()> escapes;
         // Elements of things painted over the cards (the lines), read after the cards.
         std::function<QList<QAccessibleInterface *>()> accessibleExtras;
     };
@@ -166,6 +169,8 @@ public:
     [[nodiscard]] bool showHelp() const { return m_showHelp; }
     void setShowHelp(bool show);
     [[nodiscard]] QShortcut *escapeShortcut() const { return m_escape; }
+    // Asks the Escape taker again whether it has something to close (it tells when that changes).
+    void updateEscape();
 
     // ---- Cards ---------------------------------------------------------------------------------
 
@@ -233,7 +238,6 @@ private:
     void paintDots(const CanvasView &view);
     void refreshStills();
     void followRatio(qreal ratio);
-    void updateEscape();
     void followSelection();
     void markSelected(const QUuid &id);
     void setFilterInstalled(bool installed);

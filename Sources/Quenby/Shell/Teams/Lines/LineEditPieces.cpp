@@ -130,6 +130,8 @@ void LineEditPieces::follow()
         return;
     const bool connecting = m_lines->connecting();
     m_escape->setEnabled(connecting || m_lines->selected().has_value());
+    // The canvas takes Escape for the lines only while they have something it closes.
+    m_surface->updateEscape();
     if (connecting != m_catcher->isVisible()) {
         const QRect area = m_surface->viewport()->rect();
         m_catcher->setGeometry(area);

@@ -765,6 +765,11 @@ bool LinesLayer::escape()
     return false;
 }
 
+bool LinesLayer::escapes() const
+{
+    return m_lines && (m_lines->selected().has_value() || m_lines->connecting());
+}
+
 void LinesLayer::press(const LineKey &key)
 {
     if (!m_lines)

@@ -136,6 +136,8 @@ public:
     // Escape's first taker: clears the selected line, else ends connecting; false when there
     // was neither.
     bool escape();
+    // Whether escape() has something to do: a selected line or a line being drawn.
+    [[nodiscard]] bool escapes() const;
     // The screen reader's press of a line: selects it, forward.
     void press(const LineKey &key);
     // One element per drawn line (none while connecting), made when first asked.

@@ -484,19 +484,24 @@ TEST(CanvasSurfaceTest, EscapeClosesTheHelpFirstThenClearsTheSelectionAndIsOffWh
     EXPECT_FALSE(escape->isEnabled());
 }
 
-TEST(CanvasSurfaceTest, AnEscapeTakerHandedOverLaterTurnsEscapeOnWithNothingSelected)
+TEST(CanvasSurfaceTest, AnEscapeTakerTurnsEscapeOnOnlyWhileItHasSomethingToClose)
 {
     CanvasSurfaceFixture f(canvasTestCards());
     QShortcut *escape = f.surface->escapeShortcut();
     ASSERT_FALSE(escape->isEnabled());
     int asked = 0;
+    bool something = false;
     CanvasSurface::Props props = f.surface->props();
     props.escape = [&asked] {
         ++asked;
         return true;
     };
+    props.escapes = [&something] { return something; };
     f.surface->setProps(props);
-    EXPECT_TRUE(escape->isEnabled()) << "the taker may have something to close";
+    EXPECT_FALSE(escape->isEnabled()) << "the taker has nothing to close yet";
+    something = true;
+    f.surface->updateEscape();
+    EXPECT_TRUE(escape->isEnabled()) << "the taker has something to close";
     Q_EMIT escape->activated();
     EXPECT_EQ(asked, 1);
     f.board->setCovered(true);

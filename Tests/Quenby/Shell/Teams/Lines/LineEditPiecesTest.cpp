@@ -198,16 +198,19 @@ TEST(LineEditPiecesTest, EscapeClosesThePopoverFirstThenLeavesConnecting)
         EXPECT_EQ(button.size(), QSize(0, 0));
         EXPECT_TRUE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
         EXPECT_FALSE(button.isEnabled()) << "nothing to close";
+        QShortcut *escape = w.f.surface->escapeShortcut();
+        EXPECT_FALSE(escape->isEnabled()) << "Escape is left to the window";
 
         w.lines.setConnecting(true);
         w.lines.setSelected(LineKey(editAgent(1), editAgent(2)));
         w.lines.setDrag(BoardLinesModel::Drag { editAgent(1), { 400, 100 }, std::nullopt });
         EXPECT_TRUE(button.isEnabled());
-        QShortcut *escape = w.f.surface->escapeShortcut();
+        EXPECT_TRUE(escape->isEnabled());
 
         Q_EMIT escape->activated();
         EXPECT_FALSE(w.pieces->popover().isVisible());
         EXPECT_TRUE(w.lines.connecting());
+        EXPECT_TRUE(escape->isEnabled()) << "a line is still being drawn";
         EXPECT_TRUE(w.pieces->catcher().isVisible());
         EXPECT_TRUE(w.pieces->banner().isVisible());
         EXPECT_TRUE(w.lines.drag().has_value());
@@ -218,6 +221,7 @@ TEST(LineEditPiecesTest, EscapeClosesThePopoverFirstThenLeavesConnecting)
         EXPECT_FALSE(w.pieces->catcher().isVisible());
         EXPECT_FALSE(w.pieces->banner().isVisible());
         EXPECT_FALSE(button.isEnabled());
+        EXPECT_FALSE(escape->isEnabled());
 
         // The button runs the same action.
         w.lines.setSelected(LineKey(editAgent(1), editAgent(2)));

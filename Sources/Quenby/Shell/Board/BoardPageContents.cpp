@@ -43,6 +43,11 @@ BoardPageContents::BoardPageContents(
     });
     connect(&shell.boards(), &BoardsModel::supportChanged, this, &BoardPageContents::schedule);
     connect(&shell.thisMac(), &ThisMacModel::statusChanged, this, &BoardPageContents::schedule);
+    // The model tells of every change; only a change of this computer's record counts here.
+    connect(&shell.thisMac(), &ThisMacModel::changed, this, [this] {
+        if (thisDevice() != m_device)
+            schedule();
+    });
     if (account)
         connect(account, &LarkwellAccount::planChanged, this, &BoardPageContents::schedule);
     refresh();
@@ -84,6 +89,14 @@ QList<PlatformAgent> BoardPageContents::selectedAgents() const
     return m_board ? BoardPageData::selectedAgents(m_board->selectedCards(), agentsByID()) : QList<PlatformAgent>();
 }
 
+std::optional<QString> BoardPageContents::thisDevice() const
+{
+    if (!m_shell)
+        return std::nullopt;
+    const std::optional<PlatformDevice> &device = m_shell->thisMac().device();
+    return device ? std::optional<QString>(device->id) : std::nullopt;
+}
+
 BoardPageContents::Table BoardPageContents::contents() const
 {
     if (!m_shell || !m_board)
@@ -96,8 +109,7 @@ BoardPageContents::Table BoardPageContents::contents() const
         .boardName = BoardPageData::boardName(serverBoard(), m_board->board()),
         .credits = credits.state,
         .renews = credits.renews,
-        // This computer has no device record of its own yet.
-        .thisDevice = std::nullopt,
+        .thisDevice = thisDevice(),
         .now = m_fixed.now.value_or(current),
         .menuNow = current };
     const ThisMacStatus &thisMac = m_shell->thisMac().status();
@@ -119,6 +131,7 @@ void BoardPageContents::refresh()
     m_scheduled = false;
     m_cards = cardSet();
     m_record = recordKey();
+    m_device = thisDevice();
     Table next = contents();
     ++m_evaluations;
     followStores(next);

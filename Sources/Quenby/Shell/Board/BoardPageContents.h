@@ -79,6 +79,8 @@ private:
     void followStores(const Table &table);
     // The board record as far as content goes: its id and name.
     [[nodiscard]] std::optional<std::pair<QString, QString>> recordKey() const;
+    // The id of this computer's record on the account, when the This Computer model has one.
+    [[nodiscard]] std::optional<QString> thisDevice() const;
     [[nodiscard]] QDateTime now() const;
 
     QString m_id;
@@ -89,6 +91,7 @@ private:
     Table m_table;
     QHash<QUuid, QString> m_cards;
     std::optional<std::pair<QString, QString>> m_record;
+    std::optional<QString> m_device;
     // Per agent: the store followed and whether it had items at the last evaluation.
     struct Followed
     {

@@ -11,6 +11,7 @@
 #include "Board/BoardSummary.h"
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
+#include "Placement/PlatformPlacement.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AppShell.h"
 #include "Shell/Agent/AgentsSheetHost.h"
@@ -229,6 +230,40 @@ TEST(BoardCanvasPageTest, EscapeIsTheBoardsOnlyWhileItHasSomethingToClose)
 
         QTest::keyClick(field, Qt::Key_Escape);
         EXPECT_EQ(fieldEscapes, 2);
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}
+
+// An agent here is named as on this computer by this computer's record, which the This
+// Computer model holds, also while the account's devices list does not carry that record.
+TEST(BoardCanvasPageTest, ACardOfAnAgentHereSaysThisComputerByThisComputersRecord)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        const QString here = u"dev-0000000000aa"_s;
+        ThisMacModel thisComputer;
+        ShellFixture fixture(ShellFixture::Model::sample, &thisComputer);
+        PlatformAgent ada = bcpAgent(1, u"Ada"_s);
+        ada.placement = PlatformPlacement::local(here);
+        fixture.platform.replace(ada);
+        BoardModel &board = BoardModel::model(kPageBoard, fixture.platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), fixture.platform.services().clock->now());
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        QApplication::processEvents();
+        const auto place = [&page] { return page.contents().table().value(canvasCardId(1)).state.place; };
+        EXPECT_EQ(place(), u"Another Computer"_s) << "no record of this computer yet";
+
+        PlatformDevice record;
+        record.id = here;
+        record.name = u"Workstation"_s;
+        thisComputer.setDevice(record);
+        QApplication::processEvents();
+        EXPECT_EQ(place(), u"This Computer"_s);
     }
     BoardModel::resetCache();
     ConversationStore::disconnectAll();

@@ -342,7 +342,14 @@ void BoardLinesModel::ended(const Pending &pending)
 const QList<BoardLines::Piece> &BoardLinesModel::hitSegments() const
 {
     if (!m_hitMapped) {
-        m_hitSegments = LinesGeometry::shown(m_boardHitSegments, *m_hitView);
+        qsizetype count = 0;
+        for (const QList<BoardLines::Piece> &line : m_boardHitSegments)
+            count += line.size();
+        QList<BoardLines::Piece> board;
+        board.reserve(count);
+        for (const QList<BoardLines::Piece> &line : m_boardHitSegments)
+            board.append(line);
+        m_hitSegments = LinesGeometry::shown(std::move(board), *m_hitView);
         m_hitMapped = true;
     }
     return m_hitSegments;
@@ -356,7 +363,7 @@ void BoardLinesModel::setHitSegments(QList<BoardLines::Piece> segments)
     m_hitMapped = true;
 }
 
-void BoardLinesModel::setHitSegments(QList<BoardLines::Piece> board, CanvasView view)
+void BoardLinesModel::setHitSegments(QHash<LineKey, QList<BoardLines::Piece>> board, CanvasView view)
 {
     m_boardHitSegments = std::move(board);
     m_hitView = view;

@@ -124,9 +124,10 @@ public:
     // every drawing and read for hovers and clicks; writing it redraws nothing.
     [[nodiscard]] const QList<BoardLines::Piece> &hitSegments() const;
     void setHitSegments(QList<BoardLines::Piece> segments);
-    // The same pieces in board units and the view that shows them: a zoom or pan step only
-    // keeps the new view, and the pieces are mapped when a hover or click first asks.
-    void setHitSegments(QList<BoardLines::Piece> board, CanvasView view);
+    // The same pieces in board units, line by line, and the view that shows them: a zoom or
+    // pan step only keeps the new view, and a layout change only the lines' own lists (shared,
+    // not copied), and the pieces are gathered and mapped when a hover or click first asks.
+    void setHitSegments(QHash<LineKey, QList<BoardLines::Piece>> board, CanvasView view);
     // Whether the save of the latest commit has not answered yet.
     [[nodiscard]] bool saving() const { return m_saving.has_value(); }
 
@@ -197,7 +198,7 @@ private:
     std::optional<LineKey> m_selected;
     std::optional<LineKey> m_hovering;
     mutable QList<BoardLines::Piece> m_hitSegments;
-    QList<BoardLines::Piece> m_boardHitSegments;
+    QHash<LineKey, QList<BoardLines::Piece>> m_boardHitSegments;
     std::optional<CanvasView> m_hitView;
     mutable bool m_hitMapped = true;
     bool m_reversed = false;

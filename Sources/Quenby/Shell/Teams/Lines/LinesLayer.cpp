@@ -227,21 +227,19 @@ void LinesLayer::evaluateLines()
     QHash<LineKey, LineRoute> routes = shownRoutes(pairs, frames);
     if (routes != m_routes) {
         // Only the lines whose route changed are sampled again.
+        // The lines model gathers them only when a hover or click asks: a card drag changes
+        // the routes at every step, and gathering every line's pieces (thousands for a line
+        // across the board) at each step cost more than the rest of the step.
         QHash<LineKey, QList<BoardLines::Piece>> pieces;
         pieces.reserve(routes.size());
-        qsizetype count = 0;
         for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
             const auto was = m_routes.constFind(it.key());
             const auto kept = m_linePieces.constFind(it.key());
-            const QList<BoardLines::Piece> &line = was != m_routes.cend() && kept != m_linePieces.cend() && *was == *it
-                ? *pieces.insert(it.key(), *kept)
-                : *pieces.insert(it.key(), LinesGeometry::segments(it.key(), *it));
-            count += line.size();
+            pieces.insert(it.key(),
+                was != m_routes.cend() && kept != m_linePieces.cend() && *was == *it
+                    ? *kept
+                    : LinesGeometry::segments(it.key(), *it));
         }
-        m_boardPieces.clear();
-        m_boardPieces.reserve(count);
-        for (auto it = routes.cbegin(); it != routes.cend(); ++it)
-            m_boardPieces.append(pieces.value(it.key()));
         m_linePieces = std::move(pieces);
         m_routes = std::move(routes);
         m_piecesView.reset();
@@ -383,7 +381,7 @@ void LinesLayer::evaluateView()
 {
     const CanvasView view = committed();
     if (m_piecesView != view) {
-        m_lines->setHitSegments(m_boardPieces, view);
+        m_lines->setHitSegments(m_linePieces, view);
         m_piecesView = view;
     }
     if (m_view == view && !m_linesChanged)

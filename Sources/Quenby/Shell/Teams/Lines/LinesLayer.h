@@ -248,7 +248,6 @@ private:
     QHash<QString, qsizetype> m_agentIndex;
     QList<Drawn> m_drawn;
     // Every route's hit pieces in board units, and the view they were last shown at.
-    QList<BoardLines::Piece> m_boardPieces;
     QHash<LineKey, QList<BoardLines::Piece>> m_linePieces;
     // The pairs of the lines model's edges, worked out again when they change.
     std::optional<QList<LinePair>> m_pairs;

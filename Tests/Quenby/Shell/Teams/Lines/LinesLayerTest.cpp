@@ -602,10 +602,30 @@ TEST(LinesLayerTest, AMovedCardStrokesItsOwnLinesAgainAndNoOther)
     const BoardCard builder = layerCards().at(1);
     CanvasRect frame = builder.frame;
     frame.y += 30;
+    // What a click finds follows the moved lines and keeps the others as they were.
+    const auto hitPieces = [&w] {
+        QHash<LineKey, QList<std::pair<QPointF, QPointF>>> found;
+        for (const BoardLines::Piece &piece : w.lines.hitSegments())
+            found[piece.key].append({ QPointF(piece.start.x, piece.start.y), QPointF(piece.end.x, piece.end.y) });
+        return found;
+    };
+    const auto before = hitPieces();
     w.f.board->move(builder.id, frame);
     QApplication::processEvents();
     (void)w.render();
     EXPECT_EQ(pictureStrokes(w), (QList<int> { 2, 2, 1, 1, 1 }));
+    const auto after = hitPieces();
+    EXPECT_EQ(after.keys().size(), before.keys().size());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const bool follows = it.key() == LineKey(layerAgent(1), layerAgent(2))
+            || it.key() == LineKey(layerAgent(2), layerAgent(3));
+        EXPECT_EQ(it.value() != before.value(it.key()), follows) << it.key().a.toStdString() << it.key().b.toStdString();
+        // Each line's pieces begin where it is drawn.
+        ASSERT_FALSE(it.value().isEmpty());
+        const QPointF start = w.along(it.key(), 0);
+        EXPECT_NEAR(it.value().first().first.x(), start.x(), 0.5);
+        EXPECT_NEAR(it.value().first().first.y(), start.y(), 0.5);
+    }
 
     // Back where it was, and a render that changes nothing.
     w.f.board->move(builder.id, builder.frame);

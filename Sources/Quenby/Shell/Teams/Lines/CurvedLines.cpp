@@ -14,35 +14,6 @@
 namespace quenby::CurvedLines {
 namespace {
 
-// The part of the segment a–b inside `r`, as the segment's own parameters (Liang–Barsky).
-std::optional<std::pair<double, double>> curvedCut(QPointF a, QPointF b, const QRectF &r)
-{
-    double t0 = 0;
-    double t1 = 1;
-    // Keeps the t with p·t ≤ q.
-    const auto keep = [&t0, &t1](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    if (keep(-dx, a.x() - r.left()) && keep(dx, r.right() - a.x()) && keep(-dy, a.y() - r.top())
-        && keep(dy, r.bottom() - a.y()))
-        return std::pair { t0, t1 };
-    return std::nullopt;
-}
-
 // A curve whose box reaches further than this (view points) is cut into parts of about
 // `curvedPart` before it is kept or left out: a curve between cards far apart may cross the
 // view while it reaches a hundred thousand points past it, and stroking it whole then costs
@@ -108,7 +79,7 @@ QPainterPath path(const LineRoute &route, const Map &map, const QRectF &within)
     for (const LineRoute::Piece &piece : route.pieces) {
         const QPointF to = map(piece.to);
         if (piece.kind == LineRoute::Piece::Kind::line) {
-            const std::optional<std::pair<double, double>> cut = curvedCut(at, to, within);
+            const std::optional<std::pair<double, double>> cut = DashedLines::within(at, to, within);
             if (cut) {
                 const auto [t0, t1] = *cut;
                 if (!joined || t0 > 0)

@@ -89,25 +89,11 @@ struct DashWalk
     {
         if (clip.isEmpty())
             return { 0, length };
-        const QRectF r = clip.adjusted(-period, -period, period, period);
-        double t0 = 0;
-        double t1 = 1;
-        const auto keep = [&t0, &t1](double p, double q) {
-            if (p == 0)
-                return q >= 0;
-            const double t = q / p;
-            if (p < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            return t0 <= t1;
-        };
-        const double dx = to.x() - from.x();
-        const double dy = to.y() - from.y();
-        if (keep(-dx, from.x() - r.left()) && keep(dx, r.right() - from.x()) && keep(-dy, from.y() - r.top())
-            && keep(dy, r.bottom() - from.y()))
-            return { t0 * length, t1 * length };
-        return { length, length };
+        const std::optional<std::pair<double, double>> part
+            = DashedLines::within(from, to, clip.adjusted(-period, -period, period, period));
+        if (!part)
+            return { length, length };
+        return { part->first * length, part->second * length };
     }
 
     void walk(QPointF from, QPointF to)
@@ -182,6 +168,34 @@ bool reaches(const QPolygonF &points, const QRectF &area)
         y1 = std::max(y1, p.y());
     }
     return x1 >= area.left() && x0 <= area.right() && y1 >= area.top() && y0 <= area.bottom();
+}
+
+std::optional<std::pair<double, double>> within(QPointF a, QPointF b, const QRectF &r)
+{
+    // Liang–Barsky: keeps the t with p·t ≤ q for each edge.
+    double t0 = 0;
+    double t1 = 1;
+    const auto keep = [&t0, &t1](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    if (keep(-dx, a.x() - r.left()) && keep(dx, r.right() - a.x()) && keep(-dy, a.y() - r.top())
+        && keep(dy, r.bottom() - a.y()))
+        return std::pair { t0, t1 };
+    return std::nullopt;
 }
 
 Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance, const QRectF &clip)

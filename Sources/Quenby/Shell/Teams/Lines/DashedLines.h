@@ -6,6 +6,9 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include <optional>
+#include <utility>
+
 class QPainter;
 class QPen;
 
@@ -39,6 +42,10 @@ struct Dashes
 // the others are walked past, so those given sit where they would on the whole path.
 [[nodiscard]] Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offset, double tolerance,
     const QRectF &clip = {});
+
+// The part of the segment a–b inside `r`, edges included, as the segment's own parameters
+// from 0 (at a) to 1 (at b); none where it misses `r`.
+[[nodiscard]] std::optional<std::pair<double, double>> within(QPointF a, QPointF b, const QRectF &r);
 
 // Whether the box of `points` meets `area`, edges touching, even a box of no width or height
 // (which QRectF::intersects passes by, as it does a level line's).

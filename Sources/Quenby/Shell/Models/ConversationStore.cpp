@@ -139,10 +139,12 @@ ConversationStore::~ConversationStore()
 
 std::shared_ptr<ConversationStore> ConversationStore::store(const QString &agent, PlatformModel &model)
 {
-    ConversationSource source = platformSource(agent, model);
+    // Looked up before a source is made: the lines of a board ask for every agent's store at
+    // each layout change, and a source is a dozen closures.
     Registry &stores = registry();
-    if (const auto found = stores.find(source.key); found != stores.end())
+    if (const auto found = stores.find(keyOf(agent)); found != stores.end())
         return found->second;
+    ConversationSource source = platformSource(agent, model);
     auto made = std::make_shared<ConversationStore>(std::move(source));
     stores.emplace(made->source().key, made);
     return made;

@@ -7,16 +7,20 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -307,6 +311,10 @@ struct LineSprites::Frame
     std::vector<Group> groups;
     // What the paint draws, in drawing order: a kept picture (no group) or a group's.
     QList<std::pair<qsizetype, std::optional<std::size_t>>> drawn;
+    // The parts of the view (viewport points) past the shared picture drawn scaled, where its
+    // lines (indexes into m_kept) are stroked at the paint until its fresh picture is ready.
+    QList<QRect> past;
+    QList<qsizetype> pastLines;
     // The drawing the paint waits for.
     std::shared_ptr<Batch> batch;
     // The pictures that show scaled or are missing, nearest the middle of the view first.
@@ -387,6 +395,8 @@ void LineSprites::clear()
     m_sharedBatch.reset();
     m_sharedNext.reset();
     m_shared = {};
+    m_spare = QImage();
+    m_spareInked.clear();
     for (Kept &kept : m_kept) {
         kept.picture = QImage();
         kept.direct = false;
@@ -489,19 +499,29 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
     // leaves out until they rest.
     QList<qsizetype> apart;
     if (!wide.isEmpty()) {
-        const bool keep = shows(m_shared, wide, live, area, ratio);
+        const bool keep = shows(m_shared, wide, live, area, ratio, true);
+        // A zoom out or a pan that outran the picture's margin: the picture still shows where
+        // it reaches, its lines are stroked only past it, and the fresh one is stroked elsewhere,
+        // so the paint never waits for a whole stroking. A paint asked to show every line
+        // sharp strokes it afresh instead.
+        const bool partly = !keep && !m_exact && shows(m_shared, wide, live, area, ratio, false);
         QList<qsizetype> still;
         for (const qsizetype n : std::as_const(wide)) {
             const bool restless = m_kept.at(n).changed >= m_plans - spriteRestPlans;
             if (!restless)
                 still.append(n);
-            if (restless || (keep && !m_shared.index.contains(m_kept.at(n).line.key)))
+            if (restless || ((keep || partly) && !m_shared.index.contains(m_kept.at(n).line.key)))
                 apart.append(n);
+            else if (partly)
+                frame->pastLines.append(n);
         }
-        if (!keep) {
+        if (partly) {
+            frame->past = pastShared(live, area);
+            startShared(still, live, sharp, area, ratio);
+        } else if (!keep) {
             // Stroked now, with the rest of this paint; a picture being stroked elsewhere is older.
             ++m_sharedGeneration;
-            m_shared = {};
+            retire(m_shared);
             if (!still.isEmpty()
                 && layShared(m_shared, still, sharp, ratio, sharedWindow(live, sharp, area, ratio), live.offset)) {
                 ++m_sharedStrokes;
@@ -554,6 +574,7 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
             jobs.append([&group, map, ratio, rows] { strokeTogether(rows, group.lines, map, group.shown, ratio); });
         }
     }
+    m_exact = false;
     frame->batch = onPoolThreads(std::move(jobs));
     // The middle of the view first: that is where the person looks.
     std::stable_sort(waiting.begin(), waiting.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -575,7 +596,9 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
     // A paint draws dozens of small pictures: the painter's transform and opacity are set only
     // when they change, each setting costing more than drawing such a picture.
     const QTransform shifted = QTransform::fromTranslate(live.offset.x, live.offset.y);
-    std::optional<double> placed;
+    // The scale the transform was last set for; not a number once something else set it.
+    constexpr double unplaced = std::numeric_limits<double>::quiet_NaN();
+    double placed = unplaced;
     const auto place = [&](double zoom, int bucketOf) {
         const double scale = bucketOf == liveBucket ? 1.0 : live.zoom / zoom;
         if (placed == scale)
@@ -601,14 +624,41 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
                 ++m_scaledDraws;
             // Only its parts with ink: most of a picture of lines across the view is clear.
             const qreal ratio = m_shared.picture.devicePixelRatio();
+            // Past its edge, when it shows a view it was not stroked for, its lines are stroked
+            // onto the paint: each clipped to its part, so that no pixel gets both.
+            const auto clipped = [&](const QRect &to) {
+                painter.save();
+                placed = unplaced;
+                painter.setTransform(QTransform());
+                painter.setClipRect(to, Qt::IntersectClip);
+            };
+            const auto unclipped = [&] {
+                painter.restore();
+                placed = unplaced;
+            };
+            if (!frame.past.isEmpty()) {
+                clipped(sharedInView(live));
+                place(m_shared.zoom, m_shared.bucket);
+            }
             for (const QRect &inked : std::as_const(m_shared.inked))
                 painter.drawImage(QRectF(m_shared.at + QPointF(inked.topLeft()) / ratio, QSizeF(inked.size()) / ratio),
                     m_shared.picture, QRectF(inked));
+            if (frame.past.isEmpty())
+                continue;
+            unclipped();
+            for (const QRect &past : std::as_const(frame.past)) {
+                clipped(past);
+                const QRectF within = QRectF(past).adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+                for (const qsizetype held : std::as_const(frame.pastLines))
+                    strokeLine(painter, m_kept.at(held).line, map, within);
+                unclipped();
+            }
+            m_directStrokes += int(frame.pastLines.size());
             continue;
         }
         if (into && *into == spriteStrokedHere) {
             fade(1.0);
-            placed.reset();
+            placed = unplaced;
             painter.setTransform(QTransform());
             strokeLine(painter, kept.line, map,
                 frame.shown.area.adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach));
@@ -619,7 +669,7 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
         if (into) {
             const Frame::Group &group = frame.groups[*into];
             if (!shownGroups.contains(*into) && !group.picture.isNull()) {
-                placed.reset();
+                placed = unplaced;
                 painter.setTransform(QTransform());
                 painter.drawImage(group.shown.topLeft(), group.picture);
             }
@@ -699,7 +749,7 @@ std::pair<QRectF, QRectF> LineSprites::sharedWindow(const CanvasView &view, doub
 }
 
 bool LineSprites::layShared(Shared &shared, const QList<qsizetype> &wide, double zoom, qreal ratio,
-    const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset) const
+    const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset)
 {
     const auto &[window, inner] = windows;
     QRectF area;
@@ -729,14 +779,42 @@ bool LineSprites::layShared(Shared &shared, const QList<qsizetype> &wide, double
     for (qsizetype n = 0; n < shared.held.size(); ++n)
         shared.index.insert(shared.held.at(n).line.key, n);
     shared.inner = inner;
-    shared.picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    if (m_spare.size() == device.size()) {
+        shared.picture = std::exchange(m_spare, QImage());
+        shared.stale = std::exchange(m_spareInked, {});
+    } else {
+        m_spare = QImage();
+        m_spareInked.clear();
+        shared.picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    }
     shared.picture.setDevicePixelRatio(ratio);
     return true;
 }
 
+void LineSprites::retire(Shared &shared)
+{
+    if (!shared.picture.isNull()) {
+        m_spare = std::move(shared.picture);
+        m_spareInked = std::move(shared.inked);
+    }
+    shared = {};
+}
+
 void LineSprites::strokeShared(Shared &shared)
 {
-    shared.picture.fill(Qt::transparent);
+    if (shared.stale) {
+        // Only the parts an earlier picture inked are cleared: the rest is clear already.
+        const qsizetype line = shared.picture.bytesPerLine();
+        uchar *const bits = shared.picture.bits();
+        for (const QRect &inked : std::as_const(*shared.stale)) {
+            const QRect part = inked & shared.picture.rect();
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memset(bits + qsizetype(y) * line + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
+        }
+        shared.stale.reset();
+    } else {
+        shared.picture.fill(Qt::transparent);
+    }
     QPainter on(&shared.picture);
     on.translate(-shared.at);
     const QRectF within = QRectF(shared.at, shared.picture.deviceIndependentSize())
@@ -773,40 +851,95 @@ void LineSprites::strokeShared(Shared &shared)
         on.setOpacity(1.0);
     }
     on.end();
-    shared.inked = inkedTiles(shared.picture);
+    shared.inked = inkedTiles(shared);
 }
 
-QList<QRect> LineSprites::inkedTiles(const QImage &picture)
+QList<QRect> LineSprites::inkedTiles(const Shared &shared)
 {
-    QList<QRect> inked;
-    for (int top = 0; top < picture.height(); top += spriteTile) {
-        const int rows = std::min(spriteTile, picture.height() - top);
-        // Runs of inked tiles along a row of tiles are drawn as one.
-        std::optional<QRect> run;
-        for (int left = 0; left < picture.width(); left += spriteTile) {
-            const int columns = std::min(spriteTile, picture.width() - left);
-            quint32 any = 0;
-            for (int y = top; y < top + rows && any == 0; ++y) {
-                const auto *line = reinterpret_cast<const quint32 *>(picture.constScanLine(y)) + left;
-                for (int x = 0; x < columns; ++x)
-                    any |= line[x];
+    const QImage &picture = shared.picture;
+    const int columns = (picture.width() + spriteTile - 1) / spriteTile;
+    const int rows = (picture.height() + spriteTile - 1) / spriteTile;
+    std::vector<bool> marked(std::size_t(columns) * std::size_t(rows), false);
+    const auto mark = [&](const QPointF &a, const QPointF &b, double reached) {
+        const QRectF near = QRectF(a, b).normalized().adjusted(-reached, -reached, reached, reached);
+        // Clamped before it is made whole: a line's end may lie far off the picture.
+        const auto tile = [](double at, int count) {
+            return int(std::clamp(std::floor(at / spriteTile), -1.0, double(count)));
+        };
+        const int left = std::max(0, tile(near.left(), columns));
+        const int right = std::min(columns - 1, tile(near.right(), columns));
+        const int top = std::max(0, tile(near.top(), rows));
+        const int bottom = std::min(rows - 1, tile(near.bottom(), rows));
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x)
+                marked[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = true;
+        }
+    };
+    // The paths as strokeShared() strokes them, in the picture's pixels; a long piece is marked
+    // a tile's length at a time, so a slanted one marks the tiles along it, not its bounds.
+    const QRectF within = QRectF(shared.at, picture.deviceIndependentSize())
+                              .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+    const QTransform toPixels = QTransform::fromTranslate(-shared.at.x(), -shared.at.y()) * QTransform::fromScale(shared.ratio, shared.ratio);
+    const auto map = zoomMap(shared.zoom);
+    for (const Shared::Held &held : shared.held) {
+        const Line &line = held.line;
+        // Half the widest pen along the path, and a pixel and a half of antialiasing and of
+        // the curves' flattening; the arrowheads and the dot reach further, at the ends alone.
+        const double along = (std::max(line.look.width, line.look.halo ? LineStrokes::haloWidth : 0.0) / 2 + 1.5) * shared.ratio;
+        const double ends = (spriteEndsReach + 1) * shared.ratio;
+        for (const CanvasPoint &end : { line.route.start, line.route.end() }) {
+            const QPointF at = toPixels.map(map(end));
+            mark(at, at, ends);
+        }
+        const QPainterPath path = CurvedLines::path(line.route, map, within);
+        for (const QPolygonF &polygon : path.toSubpathPolygons(toPixels)) {
+            for (qsizetype n = 0; n < polygon.size(); ++n) {
+                const QPointF from = polygon.at(n);
+                const QPointF to = n + 1 < polygon.size() ? polygon.at(n + 1) : from;
+                const QPointF step = to - from;
+                const int parts = std::clamp(int(std::ceil(std::max(std::abs(step.x()), std::abs(step.y())) / spriteTile)), 1, 1 << 16);
+                for (int part = 0; part < parts; ++part)
+                    mark(from + step * (double(part) / parts), from + step * (double(part + 1) / parts), along);
             }
-            const QRect tile(left, top, columns, rows);
-            if (any != 0) {
+        }
+    }
+    QList<QRect> inked;
+    for (int y = 0; y < rows; ++y) {
+        // Runs of marked tiles along a row of tiles are drawn as one.
+        std::optional<QRect> run;
+        for (int x = 0; x <= columns; ++x) {
+            if (x < columns && marked[std::size_t(y) * std::size_t(columns) + std::size_t(x)]) {
+                const QRect tile = QRect(x * spriteTile, y * spriteTile, spriteTile, spriteTile) & picture.rect();
                 run = run ? run->united(tile) : tile;
             } else if (run) {
                 inked.append(*run);
                 run.reset();
             }
         }
-        if (run)
-            inked.append(*run);
     }
     return inked;
 }
 
-bool LineSprites::shows(
-    const Shared &shared, const QList<qsizetype> &wide, const CanvasView &view, const QRectF &area, qreal ratio) const
+QRect LineSprites::sharedInView(const CanvasView &view) const
+{
+    // As draw() places it: scaled only when of another zoom bucket. Rounded inward to whole
+    // points, so that no pixel gets both the picture and a stroke past it.
+    const double scale = m_shared.bucket == bucket(view.zoom) ? 1.0 : view.zoom / m_shared.zoom;
+    const QRectF held(m_shared.at * scale + QPointF(view.offset.x, view.offset.y),
+        m_shared.picture.deviceIndependentSize() * scale);
+    const QPoint from(int(std::ceil(held.left())), int(std::ceil(held.top())));
+    const QPoint to(int(std::floor(held.right())), int(std::floor(held.bottom())));
+    return QRect(from, QSize(to.x() - from.x(), to.y() - from.y()));
+}
+
+QList<QRect> LineSprites::pastShared(const CanvasView &view, const QRectF &area) const
+{
+    const QRegion past = QRegion(area.toAlignedRect()).subtracted(QRegion(sharedInView(view)));
+    return QList<QRect>(past.begin(), past.end());
+}
+
+bool LineSprites::shows(const Shared &shared, const QList<qsizetype> &wide, const CanvasView &view, const QRectF &area,
+    qreal ratio, bool whole) const
 {
     if (shared.picture.isNull() || shared.ratio != ratio || !(view.zoom > 0))
         return false;
@@ -824,7 +957,7 @@ bool LineSprites::shows(
         const QRectF shown = reach(kept, view) & area;
         const QRectF wanted((shown.x() - view.offset.x) * scale, (shown.y() - view.offset.y) * scale,
             shown.width() * scale, shown.height() * scale);
-        if (!shown.isEmpty() && !held.contains(wanted))
+        if (whole && !shown.isEmpty() && !held.contains(wanted))
             return false;
     }
     // A line it holds that changed since, or now shows otherwise, must not show from it.
@@ -868,8 +1001,10 @@ bool LineSprites::takeShared()
     // A paint made ready may be stroking the shared picture it has: it plans afresh.
     settle();
     const bool taken = m_sharedNextGeneration == m_sharedGeneration;
-    if (taken)
+    if (taken) {
+        retire(m_shared);
         m_shared = std::move(*m_sharedNext);
+    }
     m_sharedBatch.reset();
     m_sharedNext.reset();
     return taken;
@@ -882,7 +1017,8 @@ void LineSprites::sharpenShared()
         m_sharedBatch->wait();
     (void)takeShared();
     if (!m_shared.picture.isNull() && m_shared.bucket != bucket(m_painted.sharp))
-        m_shared = {};
+        retire(m_shared);
+    m_exact = true;
 }
 
 bool LineSprites::shared(const LineKey &key) const

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QPainter;
@@ -74,7 +75,8 @@ public:
     // ink (a few of them across a view: megapixels a paint).
     static constexpr double sharedFrom = 256.0 * 1024.0;
     // The picture the long lines share holds no more device pixels than this (32 MB); while a
-    // fresh one is stroked the one before still shows, so they take twice that at most. Its
+    // fresh one is stroked the one before still shows, and the one before is kept for the next
+    // to be stroked into, so they take twice that at most. Its
     // margin shrinks to fit, and a view larger than this strokes those lines at each paint.
     static constexpr double largestShared = 8.0 * 1024.0 * 1024.0;
     // Pictures one paint makes; the others wait for sharpen().
@@ -152,17 +154,21 @@ public:
         const QRectF &within);
 
 private:
-    struct Kept
+    // A kept picture and where it stands: a line's own, or the one the long lines share.
+    struct Placed
     {
-        Line line;
-        // The route's bounds in board units, its ends' reach left out.
-        QRectF bounds;
         QImage picture;
-        // The picture's top-left corner in points of its zoom, board origin at 0.
+        // Its top-left corner in points of its zoom, board origin at 0.
         QPointF at;
         double zoom = 0;
         int bucket = 0;
         qreal ratio = 0;
+    };
+    struct Kept : Placed
+    {
+        Line line;
+        // The route's bounds in board units, its ends' reach left out.
+        QRectF bounds;
         // Without a picture of its own at its zoom: stroked at each paint, or into the shared one.
         bool direct = false;
         // Too large for a picture of its own at its zoom (rather than past the room left).
@@ -185,7 +191,7 @@ private:
         friend bool operator==(const Shown &, const Shown &) = default;
     };
     // The long lines' shared picture.
-    struct Shared
+    struct Shared : Placed
     {
         struct Held
         {
@@ -193,19 +199,16 @@ private:
             // In board units, its ends' reach left out.
             QRectF bounds;
         };
-        QImage picture;
-        // Its top-left corner in points of its zoom, board origin at 0.
-        QPointF at;
-        double zoom = 0;
-        int bucket = 0;
-        qreal ratio = 0;
         // In drawing order, and where each is by its key.
         QList<Held> held;
         QHash<LineKey, qsizetype> index;
         // Once the view leaves this (points of its zoom, board origin at 0), it is stroked afresh.
         QRectF inner;
-        // Its parts with any ink, in its pixels.
+        // Its parts with any ink, in its pixels (and maybe some clear ones beside the ink).
         QList<QRect> inked;
+        // Set when the picture is an earlier one's pixels taken over: only these parts of it
+        // hold ink, and only they are cleared before it is stroked.
+        std::optional<QList<QRect>> stale;
     };
     // A paint's plan: what it draws, and the stroking it waits for.
     struct Frame;
@@ -253,17 +256,27 @@ private:
     [[nodiscard]] static Kept fresh(const Line &line, int strokes);
     [[nodiscard]] static QRectF reach(const Kept &kept, const CanvasView &view);
     [[nodiscard]] static QRectF reach(const QRectF &bounds, const CanvasView &view);
-    // Whether `shared` shows the long lines `wide` (indexes into m_kept) as they are, wherever
-    // `area` shows them, and nothing else there.
+    // Whether `shared` shows the long lines `wide` (indexes into m_kept) as they are, and nothing
+    // else there: wherever `area` shows them (`whole`), or only where it reaches.
     [[nodiscard]] bool shows(const Shared &shared, const QList<qsizetype> &wide, const CanvasView &view,
-        const QRectF &area, qreal ratio) const;
+        const QRectF &area, qreal ratio, bool whole) const;
+    // Where draw() puts the shared picture in the viewport for `view`, in whole points within it,
+    // and the parts of `area` outside that.
+    [[nodiscard]] QRect sharedInView(const CanvasView &view) const;
+    [[nodiscard]] QList<QRect> pastShared(const CanvasView &view, const QRectF &area) const;
     // Sets `shared` up to hold `wide` at `zoom` and `ratio`, within the first of `windows` (points
     // of `zoom`), to be stroked afresh once the view leaves the second, its pixels on those of a
     // view at `offset`; answers whether it fits. strokeShared() then draws it, on any thread.
+    // A picture of the same size left by an earlier one is taken over rather than made.
     [[nodiscard]] bool layShared(Shared &shared, const QList<qsizetype> &wide, double zoom, qreal ratio,
-        const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset) const;
+        const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset);
     static void strokeShared(Shared &shared);
-    [[nodiscard]] static QList<QRect> inkedTiles(const QImage &picture);
+    // The tiles of its picture the held lines' strokes may reach, from their paths: every tile
+    // with ink, and a few clear ones along the strokes.
+    [[nodiscard]] static QList<QRect> inkedTiles(const Shared &shared);
+    // Keeps a shared picture no longer shown for the next one to stroke into: a fresh picture
+    // of tens of megabytes costs the system more to hand over and take back than its strokes.
+    void retire(Shared &shared);
     // The shared picture's windows for the view: its area and a margin that fits the picture's
     // bound, and its area and half that margin.
     [[nodiscard]] static std::pair<QRectF, QRectF> sharedWindow(
@@ -285,6 +298,9 @@ private:
     // Made ready by prepare() for the next paint.
     std::unique_ptr<Frame> m_ready;
     Shared m_shared;
+    // The pixels of the last shared picture shown before m_shared, and where they have ink.
+    QImage m_spare;
+    QList<QRect> m_spareInked;
     // A shared picture being stroked on another thread, and the stroking.
     std::shared_ptr<Shared> m_sharedNext;
     std::shared_ptr<Batch> m_sharedBatch;
@@ -295,6 +311,8 @@ private:
     int m_sharedNextGeneration = 0;
     int m_sharedStrokes = 0;
     int m_directStrokes = 0;
+    // The next paint shows every long line sharp: none past a shared picture of another view.
+    bool m_exact = false;
 };
 
 } // namespace quenby

@@ -496,18 +496,67 @@ TEST(LineSpritesTest, AZoomShowsTheSharedPictureScaledWhileItIsStrokedAfreshElse
     EXPECT_EQ(sharp, spritesPaint(fresh, zoomed));
 
     // A pan past half its margin has it stroked afresh where the view went, still showing it
-    // whole meanwhile; one past all of it strokes it here.
+    // whole meanwhile; one past all of it still shows it where it reaches, and strokes its
+    // lines at the paint only past it while the one started elsewhere runs.
     const int strokes = sprites.sharedStrokes();
     const CanvasView near { { -60 - 0.2 * kSpritesArea.width(), -40 }, 1.1 };
     EXPECT_LE(spritesDifference(spritesPaint(sprites, near), spritesAllWhole(lines, near)), kSpritesCutDifference);
     EXPECT_EQ(sprites.sharedStrokes(), strokes + 1);
     EXPECT_EQ(sprites.scaledDraws(), scaled + 2) << "drawn at its own zoom, as the two steps before were not";
     const CanvasView far { { -60 - 0.6 * kSpritesArea.width(), -40 }, 1.1 };
+    const int direct = sprites.directStrokes();
     EXPECT_LE(spritesDifference(spritesPaint(sprites, far), spritesAllWhole(lines, far)), kSpritesCutDifference);
-    EXPECT_EQ(sprites.sharedStrokes(), strokes + 2);
-    EXPECT_FALSE(sprites.takeShared()) << "one started before the lines were stroked here is not taken";
+    EXPECT_EQ(sprites.sharedStrokes(), strokes + 1) << "none stroked here while one runs elsewhere";
+    EXPECT_EQ(sprites.directStrokes(), direct + int(lines.size())) << "its lines stroked past it";
+    // Once every line is asked sharp, a paint strokes them afresh for the view it shows.
     sprites.sharpenShared();
     EXPECT_LE(spritesDifference(spritesPaint(sprites, far), spritesAllWhole(lines, far)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.directStrokes(), direct + int(lines.size()));
+    EXPECT_EQ(sprites.sharedStrokes(), strokes + 2);
+}
+
+TEST(LineSpritesTest, AZoomOutPastTheSharedPictureShowsItWhereItReachesAndStrokesTheLinesOnlyPastIt)
+{
+    const QList<LineSprites::Line> lines = spritesAcross(4);
+    LineSprites sprites;
+    sprites.setLines(lines);
+    (void)spritesPaint(sprites, {});
+    ASSERT_EQ(sprites.sharedStrokes(), 1);
+    // Half the zoom about the middle: the view shows twice the board each way, the picture and
+    // its margin one and a half times, so it reaches from (150, 100) to (1050, 700).
+    const CanvasView out { { 300, 200 }, 0.5 };
+    const int scaled = sprites.scaledDraws();
+    const QImage meanwhile = spritesPaint(sprites, out);
+    EXPECT_EQ(sprites.scaledDraws(), scaled + 1) << "the picture there shows, scaled";
+    EXPECT_EQ(sprites.sharedStrokes(), 2) << "and a fresh one is stroked on another thread";
+    EXPECT_EQ(sprites.directStrokes(), int(lines.size())) << "its lines stroked past it alone";
+    // Past it, the lines as they are.
+    const QImage whole = spritesAllWhole(lines, out);
+    for (const QRect &past : { QRect(0, 0, 1200, 95), QRect(0, 705, 1200, 95) }) {
+        SCOPED_TRACE(past.y());
+        ASSERT_GT(spritesInk(whole.copy(past)), 150);
+        EXPECT_LE(spritesDifference(meanwhile.copy(past), whole.copy(past)), kSpritesCutDifference);
+    }
+    EXPECT_GT(spritesInk(meanwhile.copy(QRect(160, 110, 880, 580))), 1000) << "within it, the picture";
+
+    // Once taken, the fresh one shows as lines stroked afresh there, and nothing else is stroked.
+    sprites.sharpenShared();
+    const QImage sharp = spritesPaint(sprites, out);
+    LineSprites fresh;
+    fresh.setLines(lines);
+    EXPECT_EQ(sharp, spritesPaint(fresh, out));
+    EXPECT_EQ(sprites.directStrokes(), int(lines.size()));
+    EXPECT_EQ(sprites.sharedStrokes(), 2);
+
+    // Stroked afresh far off, into the pixels of the picture before it: nothing of that one
+    // is left, and it shows what a picture made new shows.
+    const CanvasView away { { -200, 500 }, 0.5 };
+    sprites.sharpenShared();
+    const QImage there = spritesPaint(sprites, away);
+    EXPECT_EQ(sprites.sharedStrokes(), 3);
+    LineSprites anew;
+    anew.setLines(lines);
+    EXPECT_EQ(there, spritesPaint(anew, away));
 }
 
 TEST(LineSpritesTest, TheSharedPictureStaysWithinItsBoundAndAViewPastItStrokesTheLinesWhereTheyShow)

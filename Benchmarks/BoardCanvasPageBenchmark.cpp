@@ -9,6 +9,7 @@
 // once, and at zoom 0.5 over the middle of the board (view 2). The fitted and middle views run
 // with 400 lines (lines 1: 20 that cross the whole board and 380 between neighbours) beside
 // the same board without lines (lines 0), in the same run.
+#include "BenchSteps.h"
 #include "BoardBenchLines.h"
 
 #include "AgentWorkspace.h"
@@ -31,7 +32,6 @@
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -234,17 +234,7 @@ void boardPageViews(benchmark::internal::Benchmark *bench)
 // Each step followed by the events then due and a render of the page, timed in milliseconds.
 std::vector<double> boardPageTimed(benchmark::State &state, BoardPageBench &bench, const std::function<void(int)> &step)
 {
-    std::vector<double> times;
-    int index = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        step(index++);
-        QApplication::processEvents();
-        bench.render();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return times;
+    return BenchSteps::timed(state, step, [&bench] { bench.render(); });
 }
 
 void BoardPageCardDrag(benchmark::State &state)

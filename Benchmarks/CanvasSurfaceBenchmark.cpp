@@ -7,6 +7,8 @@
 // and, for pans, how many cards were handed over and how often the board layer was built per step
 // (both stay 0 while a pan is live: a pan step moves the drawn cards and builds nothing), and
 // how many cards' widgets were drawn per step.
+#include "BenchSteps.h"
+
 #include "Board/BoardLayout.h"
 #include "Board/Canvas.h"
 #include "Board/PlatformBoard.h"
@@ -19,7 +21,6 @@
 #include "Support/VirtualTime.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -123,19 +124,9 @@ struct CanvasBench
 // spread of the steps.
 void canvasSteps(benchmark::State &state, CanvasBench &bench, const std::function<void(int)> &step)
 {
-    std::vector<double> times;
-    times.reserve(size_t(state.max_iterations));
     PanProbe::reset();
     PanProbe::setOn(true);
-    int index = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        step(index++);
-        QApplication::processEvents();
-        bench.render();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    std::vector<double> times = BenchSteps::timed(state, step, [&bench] { bench.render(); });
     std::sort(times.begin(), times.end());
     const auto at
         = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };

@@ -136,6 +136,13 @@ void toolSignedIn(CommandLineWorld &world)
         { u"id"_s, toolDevice }, { u"name"_s, u"Workbench"_s }, { u"arch"_s, u"arm64"_s }, { u"online"_s, true } });
 }
 
+// A signed-in world whose account has one agent, scout, in the cloud.
+void toolScoutInTheCloud(CommandLineWorld &world)
+{
+    world.signIn();
+    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
+}
+
 struct ToolCase
 {
     const char *name;
@@ -511,21 +518,13 @@ QList<ToolCase> toolCases()
                 u"POST /v1/platform/agents/agt-00000000000a/move {\"to\":{\"target\":\"cloud\"}}"_s } },
         { .name = "move of an agent nobody has answers 14",
             .words = { u"move"_s, u"nobody"_s, u"--to"_s, u"cloud"_s },
-            .setUp =
-                [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
-                },
+            .setUp = toolScoutInTheCloud,
             .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
             .exit = 14,
             .requests = { toolSignInRequest, u"GET /v1/platform/moves"_s, u"GET /v1/platform/agents"_s } },
         { .name = "a move here when this computer is not set up says so once",
             .words = { u"move"_s, u"scout"_s, u"--to"_s, u"local"_s },
-            .setUp =
-                [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
-                },
+            .setUp = toolScoutInTheCloud,
             .err = toolNotSetUp,
             .exit = 13,
             .requests = { toolSignInRequest, u"GET /v1/platform/moves"_s, u"GET /v1/platform/agents"_s,
@@ -534,8 +533,7 @@ QList<ToolCase> toolCases()
             .words = { u"move"_s, u"scout"_s, u"--to"_s, u"local"_s, u"--folder"_s, u"project"_s },
             .setUp =
                 [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
+                    toolScoutInTheCloud(world);
                     world.platform.area<FakeMovesArea>().setSupports(QJsonArray { u"managed"_s });
                     world.startDaemon(toolPairedDaemon());
                 },
@@ -558,11 +556,7 @@ QList<ToolCase> toolCases()
         // ---- attach -------------------------------------------------------------------------
         { .name = "attach to an agent nobody has answers 14, as move and presync do",
             .words = { u"attach"_s, u"nobody"_s },
-            .setUp =
-                [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
-                },
+            .setUp = toolScoutInTheCloud,
             .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
             .exit = 14,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s } },
@@ -570,11 +564,7 @@ QList<ToolCase> toolCases()
         // ---- presync ------------------------------------------------------------------------
         { .name = "presync of an agent nobody has answers 14",
             .words = { u"presync"_s, u"nobody"_s, u"off"_s },
-            .setUp =
-                [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
-                },
+            .setUp = toolScoutInTheCloud,
             .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
             .exit = 14,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s } },
@@ -607,11 +597,7 @@ QList<ToolCase> toolCases()
                 u"GET /v1/platform/moves"_s, u"GET /v1/platform/export"_s } },
         { .name = "presync off where the platform keeps no copy says so and clears nothing",
             .words = { u"presync"_s, u"scout"_s, u"off"_s },
-            .setUp =
-                [](CommandLineWorld &world) {
-                    world.signIn();
-                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
-                },
+            .setUp = toolScoutInTheCloud,
             .err = u"This server can't keep a copy of scout ready, so there's none to stop keeping.\n"_s,
             .exit = 12,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s, u"GET /v1/platform/devices"_s,

@@ -44,6 +44,9 @@ const QString kMoveAgent = u"agt-00000000f001"_s;
 const QString kMoveStudio = u"dev-00000000f0d1"_s;
 const QString kMoveAttic = u"dev-00000000f0d2"_s;
 const QString kMoveFolder = u"fld-00000000f0f1"_s;
+// The writable folder on Studio that the agent's copy came from.
+const PlatformPlacement kBackToTheStudioFolder
+    = PlatformPlacement::local(kMoveStudio, PlatformPlacement::FolderRef { kMoveFolder, false });
 
 // The move sheet over the fake platform: computers the test lists, an agent that the agents,
 // moves and merges areas know, and a sheet shown for it whose merge and close answers are kept.
@@ -72,6 +75,18 @@ protected:
         agents.putAgent(agent);
         movesArea.addAgent(kMoveAgent, placement);
         merges.addAgent(kMoveAgent, u"Scout"_s);
+    }
+
+    // A cloud agent whose copy came from the folder "project" on the online computer Studio.
+    void addCloudAgentFromTheStudioFolder()
+    {
+        addComputer(kMoveStudio, u"Studio"_s, true,
+            QJsonArray {
+                QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+        addMovable(u"idle"_s, {},
+            QJsonObject { { u"localBase"_s,
+                QJsonObject { { u"device"_s, kMoveStudio },
+                    { u"folder"_s, QJsonObject { { u"id"_s, kMoveFolder }, { u"readOnly"_s, false } } } } } });
     }
 
     PlatformMoveSheet &open(std::optional<PlatformPlacement> preselected = std::nullopt)
@@ -350,21 +365,13 @@ TEST_F(PlatformMoveSheetTest, TheChosenDestinationPassesOverDisabledOnes)
 
 TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheSheet)
 {
-    addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray {
-            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
-    addMovable(u"idle"_s, {},
-        QJsonObject { { u"localBase"_s,
-            QJsonObject { { u"device"_s, kMoveStudio },
-                { u"folder"_s, QJsonObject { { u"id"_s, kMoveFolder }, { u"readOnly"_s, false } } } } } });
+    addCloudAgentFromTheStudioFolder();
     movesArea.setMergeResult(3, 2);
     liveShell();
     PlatformMoveSheet &shown = open();
-    const PlatformPlacement back
-        = PlatformPlacement::local(kMoveStudio, PlatformPlacement::FolderRef { kMoveFolder, false });
     ASSERT_EQ(destinationTitles().size(), 2) << destinationTitles().join(u", "_s).toStdString();
-    shown.pick(back);
-    EXPECT_EQ(shown.chosen(), back);
+    shown.pick(kBackToTheStudioFolder);
+    EXPECT_EQ(shown.chosen(), kBackToTheStudioFolder);
     pressMove();
     ASSERT_TRUE(followToTheEnd());
     settle();
@@ -384,17 +391,11 @@ TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheShe
 
 TEST_F(PlatformMoveSheetTest, AskingTheAgentToResolveDraftsTheMessageAndCloses)
 {
-    addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray {
-            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
-    addMovable(u"idle"_s, {},
-        QJsonObject { { u"localBase"_s,
-            QJsonObject { { u"device"_s, kMoveStudio },
-                { u"folder"_s, QJsonObject { { u"id"_s, kMoveFolder }, { u"readOnly"_s, false } } } } } });
+    addCloudAgentFromTheStudioFolder();
     movesArea.setMergeResult(1, 1);
     liveShell();
     PlatformMoveSheet &shown = open();
-    shown.pick(PlatformPlacement::local(kMoveStudio, PlatformPlacement::FolderRef { kMoveFolder, false }));
+    shown.pick(kBackToTheStudioFolder);
     pressMove();
     ASSERT_TRUE(followToTheEnd());
     EXPECT_EQ(part<KitButton>(u"move-sheet-resolve"_s)->props().title, u"Resolve conflict"_s);
@@ -734,17 +735,11 @@ TEST_F(PlatformMoveSheetTest, ADoubleClickedRetrySendsOneMoveAndBothButtonsWaitF
 
 TEST_F(PlatformMoveSheetTest, AskingToResolveKeepsAReplyBeingWrittenAndAddsTheQuestionAfterIt)
 {
-    addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray {
-            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
-    addMovable(u"idle"_s, {},
-        QJsonObject { { u"localBase"_s,
-            QJsonObject { { u"device"_s, kMoveStudio },
-                { u"folder"_s, QJsonObject { { u"id"_s, kMoveFolder }, { u"readOnly"_s, false } } } } } });
+    addCloudAgentFromTheStudioFolder();
     movesArea.setMergeResult(1, 1);
     liveShell();
     PlatformMoveSheet &shown = open();
-    shown.pick(PlatformPlacement::local(kMoveStudio, PlatformPlacement::FolderRef { kMoveFolder, false }));
+    shown.pick(kBackToTheStudioFolder);
     pressMove();
     ASSERT_TRUE(followToTheEnd());
     const auto store = ConversationStore::store(kMoveAgent, *model);

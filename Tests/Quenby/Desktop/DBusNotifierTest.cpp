@@ -141,7 +141,40 @@ protected:
             GTEST_SKIP() << "dbus-daemon is not installed";
     }
 
+    // Debian's python3-dbusmock sits with the system interpreter, which a python3 earlier on PATH
+    // (a version manager's) does not see.
+    static QString dbusmockPython()
+    {
+        return QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    }
+
+    static bool dbusmockInstalled()
+    {
+        QProcess probe;
+        probe.start(dbusmockPython(), { u"-c"_s, u"import dbusmock"_s });
+        return probe.waitForFinished(quenby::test::untilDoneMs) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0;
+    }
+
+    // Starts python-dbusmock's notification daemon on this test's bus and waits until it owns the
+    // service's name.
+    void startDbusmockDaemon()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        mock.setProcessEnvironment(environment);
+        mock.start(dbusmockPython(), { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
+        ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
+        QDBusConnection client(bus.clientName);
+        // The checks ask the bus directly: the tick wakes the event loop to ask again.
+        tick.start(20);
+        ASSERT_TRUE(test::spinFor(
+            [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
+    }
+
     TestSessionBus bus;
+    QProcess mock;
+    QTimer tick;
 };
 
 TEST_F(DBusNotifierTest, APostShowsTheTitleAndTheBodyForTheApplicationsEntry)
@@ -261,26 +294,10 @@ TEST_F(DBusApprovalsTest, AnApprovalIsShownOnceAndClosedOnceAnswered)
 // The same against python-dbusmock's notification daemon, when it is installed.
 TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
 {
-    // Debian's package sits with the system interpreter, which a python3 earlier on PATH (a
-    // version manager's) does not see.
-    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
-    QProcess probe;
-    probe.start(python, { u"-c"_s, u"import dbusmock"_s });
-    if (!probe.waitForFinished(quenby::test::untilDoneMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!dbusmockInstalled())
         GTEST_SKIP() << "python3-dbusmock is not installed";
-
-    QProcess mock;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-    mock.setProcessEnvironment(environment);
-    mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
-    ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
+    ASSERT_NO_FATAL_FAILURE(startDbusmockDaemon());
     QDBusConnection client(bus.clientName);
-    // The checks below ask the bus directly: the tick wakes the event loop to ask again.
-    QTimer tick;
-    tick.start(20);
-    ASSERT_TRUE(test::spinFor(
-        [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
 
     const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
     EXPECT_TRUE(test::runTask(notifying->post(note(u"approval-apv-1"_s))));
@@ -317,24 +334,10 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
 // default action of the notification the service numbered 1.
 TEST_F(DBusNotifierTest, AClickOnAnAlertOpensItsAgentFromOurOwnRecord)
 {
-    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
-    QProcess probe;
-    probe.start(python, { u"-c"_s, u"import dbusmock"_s });
-    if (!probe.waitForFinished(quenby::test::untilDoneMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!dbusmockInstalled())
         GTEST_SKIP() << "python3-dbusmock is not installed";
-
-    QProcess mock;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-    mock.setProcessEnvironment(environment);
-    mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
-    ASSERT_TRUE(mock.waitForStarted(quenby::test::untilDoneMs));
+    ASSERT_NO_FATAL_FAILURE(startDbusmockDaemon());
     QDBusConnection client(bus.clientName);
-    // The checks below ask the bus directly: the tick wakes the event loop to ask again.
-    QTimer tick;
-    tick.start(20);
-    ASSERT_TRUE(test::spinFor(
-        [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
 
     const std::shared_ptr<DBusNotifier> desktop = bus.notifier();
     QStringList raised;

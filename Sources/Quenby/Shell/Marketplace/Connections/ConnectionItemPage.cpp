@@ -912,18 +912,15 @@ QWidget *ConnectionItemPage::buildGetBox()
     two->addWidget(new StepTitle(
         { .number = hasStepOne() ? std::optional<int>(2) : std::nullopt, .title = u"Use it in"_s, .done = false }));
     if (m_props.platform) {
-        auto *use = new UseItIn({ .profiles = m_props.platform->profileDocuments(),
-            .agents = m_props.platform->agents(),
-            .ticked = m_state.ticked,
-            .note = u"Or leave them all off: it waits in My library."_s });
-        KitIdentity::setIdentifier(*use, u"connection-use-it-in"_s);
-        QObject::connect(use, &UseItIn::changed, this, [this, use](const QSet<QString> &ticked) {
-            m_state.ticked = ticked;
-            UseItIn::Props props = use->props();
-            props.ticked = ticked;
-            use->setProps(props);
-            follow();
-        });
+        auto *use = UseItIn::handingOn(u"connection-use-it-in"_s,
+            { .profiles = m_props.platform->profileDocuments(),
+                .agents = m_props.platform->agents(),
+                .ticked = m_state.ticked,
+                .note = u"Or leave them all off: it waits in My library."_s },
+            this, [this](const QSet<QString> &ticked) {
+                m_state.ticked = ticked;
+                follow();
+            });
         two->addWidget(use);
     }
     column->addWidget(stepTwo);
@@ -1090,17 +1087,12 @@ QWidget *ConnectionItemPage::buildLibraryBox(const PlatformMcp &server)
     usedColumn->setSpacing(12);
     usedColumn->addWidget(itemWords(u"Used by"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
     if (m_props.platform) {
-        auto *use = new UseItIn({ .profiles = m_props.platform->profileDocuments(),
-            .agents = m_props.platform->agents(),
-            .ticked = m_state.ticked,
-            .note = u"Changes save at once. Agents restart to apply."_s });
-        KitIdentity::setIdentifier(*use, u"connection-used-by"_s);
-        QObject::connect(use, &UseItIn::changed, this, [this, use](const QSet<QString> &ticked) {
-            UseItIn::Props props = use->props();
-            props.ticked = ticked;
-            use->setProps(props);
-            setUsedBy(ticked);
-        });
+        auto *use = UseItIn::handingOn(u"connection-used-by"_s,
+            { .profiles = m_props.platform->profileDocuments(),
+                .agents = m_props.platform->agents(),
+                .ticked = m_state.ticked,
+                .note = u"Changes save at once. Agents restart to apply."_s },
+            this, [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
         usedColumn->addWidget(use);
     }
     column->addWidget(usedBy);

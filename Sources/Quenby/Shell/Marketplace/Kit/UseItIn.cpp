@@ -230,6 +230,21 @@ UseItIn::UseItIn(Props props, QWidget *parent)
 
 UseItIn::~UseItIn() = default;
 
+UseItIn *UseItIn::handingOn(const QString &identifier, Props props, const QObject *receiver,
+    std::function<void(const QSet<QString> &)> changed)
+{
+    auto *list = new UseItIn(std::move(props));
+    KitIdentity::setIdentifier(*list, identifier);
+    QObject::connect(list, &UseItIn::changed, receiver,
+        [list, changed = std::move(changed)](const QSet<QString> &ticked) {
+            UseItIn::Props shown = list->props();
+            shown.ticked = ticked;
+            list->setProps(shown);
+            changed(ticked);
+        });
+    return list;
+}
+
 void UseItIn::setProps(Props props)
 {
     m_props = std::move(props);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -57,6 +58,11 @@ public:
     // `profiles`, the one count of the agents a profile applies to.
     [[nodiscard]] static QString count(
         const PlatformDocument &profile, const QList<PlatformAgent> &agents, const QList<PlatformDocument> &profiles);
+
+    // A list named `identifier` that shows the set a click makes at once and then hands it to
+    // `changed`, for as long as `receiver` lives: the list an item page asks with.
+    [[nodiscard]] static UseItIn *handingOn(const QString &identifier, Props props, const QObject *receiver,
+        std::function<void(const QSet<QString> &)> changed);
 
     explicit UseItIn(Props props, QWidget *parent = nullptr);
     ~UseItIn() override;

@@ -809,17 +809,12 @@ QWidget *SkillItemPage::buildGetBox()
     use->setSpacing(12);
     use->addWidget(skillPageWords(u"Use it in"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
     if (m_props.platform) {
-        auto *list = new UseItIn({ .profiles = m_props.platform->profileDocuments(),
-            .agents = m_props.platform->agents(),
-            .ticked = m_state.ticked,
-            .note = u"Or leave them all off: it waits in My library."_s });
-        KitIdentity::setIdentifier(*list, u"skill-use-it-in"_s);
-        QObject::connect(list, &UseItIn::changed, this, [this, list](const QSet<QString> &ticked) {
-            UseItIn::Props props = list->props();
-            props.ticked = ticked;
-            list->setProps(props);
-            setTicked(ticked);
-        });
+        auto *list = UseItIn::handingOn(u"skill-use-it-in"_s,
+            { .profiles = m_props.platform->profileDocuments(),
+                .agents = m_props.platform->agents(),
+                .ticked = m_state.ticked,
+                .note = u"Or leave them all off: it waits in My library."_s },
+            this, [this](const QSet<QString> &ticked) { setTicked(ticked); });
         use->addWidget(list);
     }
     column->addWidget(useBlock);
@@ -866,17 +861,12 @@ QWidget *SkillItemPage::buildLibraryBox(const PlatformSkill &skill)
     used->setSpacing(12);
     used->addWidget(skillPageWords(u"Used by"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
     if (m_props.platform) {
-        auto *list = new UseItIn({ .profiles = m_props.platform->profileDocuments(),
-            .agents = m_props.platform->agents(),
-            .ticked = m_state.ticked,
-            .note = u"Changes save at once. Agents restart to apply."_s });
-        KitIdentity::setIdentifier(*list, u"skill-used-by"_s);
-        QObject::connect(list, &UseItIn::changed, this, [this, list](const QSet<QString> &ticked) {
-            UseItIn::Props props = list->props();
-            props.ticked = ticked;
-            list->setProps(props);
-            setUsedBy(ticked);
-        });
+        auto *list = UseItIn::handingOn(u"skill-used-by"_s,
+            { .profiles = m_props.platform->profileDocuments(),
+                .agents = m_props.platform->agents(),
+                .ticked = m_state.ticked,
+                .note = u"Changes save at once. Agents restart to apply."_s },
+            this, [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
         used->addWidget(list);
     }
     column->addWidget(usedBlock);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -192,6 +193,31 @@ TEST(UseItInTest, EachClickWritesTheSetWithOneProfileFlippedAndKeepsIdsNoRowShow
         EXPECT_FALSE(writer->isChecked());
         EXPECT_EQ(page.list->props().ticked, start);
     }
+}
+
+TEST(UseItInTest, AListHandingOnShowsEachClicksSetAndHandsItOnWhileItsReceiverLives)
+{
+    auto receiver = std::make_unique<QObject>();
+    QList<QSet<QString>> handed;
+    const std::unique_ptr<UseItIn> list(UseItIn::handingOn(u"skill-used-by"_s,
+        { tickProfiles(), {}, { u"reviewer"_s }, u"Changes save at once."_s }, receiver.get(),
+        [&handed](const QSet<QString> &set) { handed.append(set); }));
+    EXPECT_EQ(list->objectName(), u"skill-used-by"_s);
+    EXPECT_EQ(list->props().note, u"Changes save at once."_s);
+    QAbstractButton *writer = list->row(u"writer"_s);
+    ASSERT_NE(writer, nullptr);
+
+    writer->click();
+    const QSet<QString> both { u"reviewer"_s, u"writer"_s };
+    EXPECT_EQ(handed, (QList<QSet<QString>> { both }));
+    EXPECT_EQ(list->props().ticked, both);
+    EXPECT_TRUE(writer->isChecked());
+
+    // With the page gone, a click still flips the list's own tick but hands nothing on.
+    receiver.reset();
+    list->row(u"reviewer"_s)->click();
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(list->props().ticked, QSet<QString> { u"writer"_s });
 }
 
 TEST(UseItInTest, RowsReadAsCheckedAndSelectedButtonsWithoutTheirMark)

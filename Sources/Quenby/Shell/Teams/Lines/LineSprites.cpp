@@ -640,9 +640,16 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
                 clipped(sharedInView(live));
                 place(m_shared.zoom, m_shared.bucket);
             }
-            for (const QRect &inked : std::as_const(m_shared.inked))
-                painter.drawImage(QRectF(m_shared.at + QPointF(inked.topLeft()) / ratio, QSizeF(inked.size()) / ratio),
-                    m_shared.picture, QRectF(inked));
+            // Of those, only the ones the area shows: the picture holds a margin round the view,
+            // and a drawing clipped away whole still costs its call.
+            const double scale = m_shared.bucket == liveBucket ? 1.0 : live.zoom / m_shared.zoom;
+            for (const QRect &inked : std::as_const(m_shared.inked)) {
+                const QRectF at(m_shared.at + QPointF(inked.topLeft()) / ratio, QSizeF(inked.size()) / ratio);
+                const QRectF shown(
+                    live.offset.x + at.x() * scale, live.offset.y + at.y() * scale, at.width() * scale, at.height() * scale);
+                if (shown.intersects(frame.shown.area))
+                    painter.drawImage(at, m_shared.picture, QRectF(inked));
+            }
             if (frame.past.isEmpty())
                 continue;
             unclipped();

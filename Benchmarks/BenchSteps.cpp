@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace quenby {
 
 std::vector<double> BenchSteps::timed(
@@ -22,6 +24,18 @@ std::vector<double> BenchSteps::timed(
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return times;
+}
+
+void BenchSteps::spread(benchmark::State &state, std::vector<double> times)
+{
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    const auto at
+        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = times.back();
 }
 
 } // namespace quenby

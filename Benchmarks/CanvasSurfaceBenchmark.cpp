@@ -127,12 +127,7 @@ void canvasSteps(benchmark::State &state, CanvasBench &bench, const std::functio
     PanProbe::reset();
     PanProbe::setOn(true);
     std::vector<double> times = BenchSteps::timed(state, step, [&bench] { bench.render(); });
-    std::sort(times.begin(), times.end());
-    const auto at
-        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = times.back();
+    BenchSteps::spread(state, times);
     const double steps = double(std::max<size_t>(times.size(), 1));
     state.counters["handed_over_per_step"] = double(PanProbe::countOf(PanProbe::handedOver)) / steps;
     state.counters["built_per_step"] = double(PanProbe::countOf(PanProbe::surface)) / steps;

@@ -12,6 +12,7 @@
 // Reported:
 // the median, the 95th percentile and the largest step in milliseconds; for evaluations also
 // the routings and strokings they caused (both stay 0).
+#include "BenchSteps.h"
 #include "BoardBenchLines.h"
 
 #include "Board/BoardLayout.h"
@@ -194,16 +195,6 @@ struct LinesBench
     QImage image;
 };
 
-void linesSpread(benchmark::State &state, std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const auto at
-        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = times.back();
-}
-
 void LinesLayerQuietEvaluation(benchmark::State &state)
 {
     LinesBench bench(0);
@@ -217,7 +208,7 @@ void LinesLayerQuietEvaluation(benchmark::State &state)
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     bench.render();
-    linesSpread(state, std::move(times));
+    BenchSteps::spread(state, std::move(times));
     state.counters["lines"] = double(bench.layer->drawn().size());
     state.counters["routings"] = double(bench.layer->router().routings() - routings);
     state.counters["strokings"] = double(bench.layer->strokings() - strokings);
@@ -247,7 +238,7 @@ void LinesLayerPinchFrame(benchmark::State &state)
         bench.render();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    linesSpread(state, std::move(times));
+    BenchSteps::spread(state, std::move(times));
     state.counters["strokings_per_step"] = double(bench.layer->strokings() - strokings) / double(state.iterations());
 }
 BENCHMARK(LinesLayerPinchFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(120)->Unit(benchmark::kMillisecond);
@@ -268,7 +259,7 @@ void LinesLayerBusySecond(benchmark::State &state)
         }
         cpu.push_back(linesThreadCPU() - start);
     }
-    linesSpread(state, std::move(cpu));
+    BenchSteps::spread(state, std::move(cpu));
     state.counters["busy_lines"] = double(state.range(0));
     state.counters["ticks"] = double(bench.layer->ticks());
 }
@@ -308,7 +299,7 @@ void LinesLayerDragStep(benchmark::State &state)
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         area += double(asked.width()) * asked.height() / (1440.0 * 900.0);
     }
-    linesSpread(state, std::move(times));
+    BenchSteps::spread(state, std::move(times));
     state.counters["area_share"] = area / double(state.iterations());
     state.counters["strokings"] = double(bench.layer->strokings() - strokings);
     state.counters["evaluations"] = double(bench.layer->evaluations() - evaluations);
@@ -342,7 +333,7 @@ void LinesLayerRunsPanFrame(benchmark::State &state)
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         steps.push_back(moved);
     }
-    linesSpread(state, std::move(times));
+    BenchSteps::spread(state, std::move(times));
     std::sort(steps.begin(), steps.end());
     state.counters["pan_step_median_ms"] = steps[steps.size() / 2];
     state.counters["runs"] = double(state.range(0));
@@ -414,7 +405,7 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
     }
     std::sort(cpu.begin(), cpu.end());
     state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
-    linesSpread(state, std::move(times));
+    BenchSteps::spread(state, std::move(times));
     const double steps = double(std::max<qint64>(state.iterations(), 1));
     state.counters["cards"] = double(bench.board->surfaceCards().size());
     state.counters["lines"] = double(bench.layer->drawn().size());

@@ -8,6 +8,7 @@
 // without its drawing (the event, the frames, the routes), how many times the lines were routed
 // per step (none for a pan or a zoom step, one routing of every line for a settling), and how
 // many device pixels of the canvas were painted a step (a whole frame is 3.36 million).
+#include "BenchSteps.h"
 #include "BenchmarkScreens.h"
 #include "Board/BoardEdge.h"
 #include "Board/LinePermission.h"
@@ -172,12 +173,7 @@ void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::f
     std::sort(changes.begin(), changes.end());
     // The step without its drawing: the event, the frames, the routes.
     state.counters["change_median_ms"] = changes[changes.size() / 2];
-    std::sort(times.begin(), times.end());
-    const auto at
-        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = times.back();
+    BenchSteps::spread(state, times);
     const double steps = double(std::max<size_t>(times.size(), 1));
     state.counters["routings_per_step"] = double(routings) / steps;
     state.counters["painted_mpx_per_step"] = pixels / steps / 1e6;

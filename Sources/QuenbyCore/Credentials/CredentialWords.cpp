@@ -1,5 +1,6 @@
 #include "CredentialWords.h"
 
+#include "Credentials/CredentialSection.h"
 #include "Platform/PlatformCredentialKind.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,14 +163,16 @@ QString deleteVerb()
     return u"Delete"_s;
 }
 
-QString cardUse(const QString &usedBy)
+QString cardUse(const QString &usedBy, CredentialSection section)
 {
-    return usedBy == u"\u2014"_s ? u"Nothing uses it"_s : u"Used by "_s + usedBy;
+    if (usedBy != u"\u2014"_s)
+        return u"Used by "_s + usedBy;
+    return section == CredentialSection::nothingUses ? u"Nothing uses it"_s : QString();
 }
 
-QString nobody()
+QString nobody(CredentialSection section)
 {
-    return u"Nothing"_s;
+    return section == CredentialSection::nothingUses ? u"Nothing"_s : u"\u2014"_s;
 }
 
 } // namespace quenby::CredentialWords

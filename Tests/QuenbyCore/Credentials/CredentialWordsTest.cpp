@@ -1,5 +1,6 @@
 #include "Credentials/CredentialWords.h"
 
+#include "Credentials/CredentialSection.h"
 #include "Platform/PlatformCredentialKind.h"
 
 #include <QTimeZone>
@@ -94,6 +95,30 @@ TEST(CredentialWordsTest, EmptyPageWords)
     EXPECT_EQ(CredentialWords::emptyText(),
         u"Add your Claude or ChatGPT sign-in, or an API key, then choose it in a profile. Its value goes to "
         u"Larkwell\u2019s vault, or only to this computer\u2019s keyring."_s);
+}
+
+// A line without names is called unused only where it is listed as unused: the default
+// credential and one whose agents' uses are not read yet are in use, or may be.
+TEST(CredentialWordsTest, OnlyALineNothingUsesIsCalledUnused)
+{
+    const struct
+    {
+        const char *what;
+        QString usedBy;
+        CredentialSection section;
+        QString cell;
+        QString card;
+    } cases[] = {
+        { "unused", u"\u2014"_s, CredentialSection::nothingUses, u"Nothing"_s, u"Nothing uses it"_s },
+        { "in use without names", u"\u2014"_s, CredentialSection::usedByAgents, u"\u2014"_s, QString() },
+        { "on this computer without names", u"\u2014"_s, CredentialSection::onlyOnThisMac, u"\u2014"_s, QString() },
+        { "named", u"Reviewer"_s, CredentialSection::usedByAgents, u"\u2014"_s, u"Used by Reviewer"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CredentialWords::nobody(c.section), c.cell);
+        EXPECT_EQ(CredentialWords::cardUse(c.usedBy, c.section), c.card);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Credentials/CredentialWords.h"
 #include "Library/LibraryViews.h"
 #include "Shell/Credentials/CredentialHead.h"
 #include "Shell/Credentials/CredentialTile.h"
@@ -120,7 +121,7 @@ void CredentialRowView::apply(const Props *before)
     if (!before || before->line.users != line.users || sectionChanged) {
         delete m_users;
         if (line.users.isEmpty())
-            m_users = mono(u"Nothing"_s, line.section, this);
+            m_users = mono(CredentialWords::nobody(line.section), line.section, this);
         else
             m_users = new LibraryChips({ .chips = LibraryViews::chips(line.users, 2) }, this);
         m_users->show();

@@ -196,6 +196,10 @@ TEST(CredentialRowViewTest, ALineNothingUsesIsFaintAndSaysNothingAndAnEmptyMenuK
     // A line agents use: the plain colours.
     row.setProps({ .line = credentialRowLine(u"old-key"_s, CredentialSection::usedByAgents, CredentialStatus::ok) });
     (void)test::picture(row, WorkspaceTheme::surface());
+    // Listed as used (the default, or before the agents' uses are read), it is not called unused.
+    auto *dash = qobject_cast<QLabel *>(row.usedByCell());
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->text(), u"\u2014"_s);
     EXPECT_EQ(row.kindLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::secondary());
     EXPECT_EQ(row.nameLabel()->props().color(), WorkspaceTheme::ink());
 }

@@ -66,7 +66,11 @@ KitSaveBar::KitSaveBar(Props props, QWidget *parent)
         policy.setHeightForWidth(true);
         m_note->setSizePolicy(policy);
         KitText::setColor(m_note, &WorkspaceTheme::secondary);
-        Row({ Aligned { m_note, Qt::AlignVCenter, 1 }, m_cancel, m_save }, 10, QMargins(32, 14, 32, 14)).attachTo(this);
+        // The note takes the room while it shows; a sheet hides it once nothing is missing,
+        // and the spacer (no stretch of its own) then keeps the buttons at the right instead
+        // of the row sharing the room out among them.
+        Row({ Aligned { m_note, Qt::AlignVCenter, 1 }, Stretch { 0 }, m_cancel, m_save }, 10, QMargins(32, 14, 32, 14))
+            .attachTo(this);
     } else {
         Row({ Stretch {}, m_cancel, m_save }, 10, QMargins(32, 14, 32, 14)).attachTo(this);
     }

@@ -119,6 +119,23 @@ TEST(KitSaveBarTest, ButtonsSitAtTheRightInTheirStylesAndALongNoteStopsAfterTwoL
     EXPECT_GT(noteFrame.height(), metrics.height());
 }
 
+TEST(KitSaveBarTest, ButtonsStayAtTheRightOnceTheNoteIsHidden)
+{
+    // A form hides its note once nothing is missing; the buttons stay where they were.
+    Runs runs;
+    Sheet sheet(runs, true, u"Name and value are needed."_s);
+    KitSaveBar &bar = *sheet.bar;
+    const QRect saveBefore = test::frameIn(bar, *bar.saveButton());
+    const QRect cancelBefore = test::frameIn(bar, *bar.cancelButton());
+    ASSERT_EQ(saveBefore.right() + 1, bar.width() - 32);
+
+    bar.note()->setVisible(false);
+    bar.setDisabled(false);
+    test::layOut(sheet.window, 520);
+    EXPECT_EQ(test::frameIn(bar, *bar.saveButton()), saveBefore);
+    EXPECT_EQ(test::frameIn(bar, *bar.cancelButton()), cancelBefore);
+}
+
 TEST(KitSaveBarTest, ANoteWrappedByANarrowBarKeepsBothLinesWhole)
 {
     // At this width the note has room for about half its words on a line, so it takes two,

@@ -71,13 +71,13 @@ TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndT
     ASSERT_EQ(awaitRequests(started, received), started.size()) << received.join(u'\n').toStdString();
 
     // The window goes to the agent's card on its board; a double click on its header opens
-    // its page, where it reads as running a few seconds later, and its terminal is a shell
-    // that a real terminal's programs can draw on.
+    // its page, where it reads as idle a few seconds later (up, its first words said, and
+    // between turns), and its terminal is a shell that a real terminal's programs can draw on.
     // A double click whose second press came late is two single clicks, which select the
     // card: harmless to double-click again.
     ASSERT_TRUE(pressUntil(find(u"board-card-header"_s, name), showing(find(u"agent-page-state"_s)), 2, headerPoint))
         << "a double click on the new agent's card never opened its page";
-    ASSERT_TRUE(m_probe->await(find(u"agent-page-state"_s, u"Running"_s))) << "the new agent never came up";
+    ASSERT_TRUE(m_probe->await(find(u"agent-page-state"_s, u"Idle"_s))) << "the new agent never came up";
     // Its chat is its own: its own first words, none of the seeded agent's.
     EXPECT_TRUE(m_probe->await(shows(FakePlatformWorld::startedOpening.toString())))
         << "the new agent's chat never showed its first words";

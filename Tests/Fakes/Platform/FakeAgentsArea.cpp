@@ -162,7 +162,10 @@ void FakeAgentsArea::cameUp(const QString &id, int start)
         const qsizetype index = indexOf(id);
         if (index < 0 || m_starts.value(id) != start || m_agents.at(index).value(u"state"_s) != u"starting"_s)
             return;
-        m_agents[index].insert(u"state"_s, u"running"_s);
+        // The state it comes up in is set in the same step as it leaves "starting", so no read
+        // sees it running on its way to idle.
+        const QString up = m_comingUp && !m_comingUp->state.isEmpty() ? m_comingUp->state : u"running"_s;
+        m_agents[index].insert(u"state"_s, up);
         m_agents[index].insert(u"updatedAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         told = m_running;
     }

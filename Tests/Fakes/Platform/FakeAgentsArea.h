@@ -42,7 +42,7 @@ namespace quenby::test {
 //   WS     /v1/platform/agents/<id>/terminal     the agent's terminal stream (below)
 //
 // A started or restarted agent stays "starting" until setComingUp() gives it a way up: then it
-// turns "running" a short while later, the while drawn from a seeded generator and waited for
+// turns "running" (or the state the way up names) a short while later, the while drawn from a seeded generator and waited for
 // on the timer given, so a test fires it at once and a person trying the application sees an
 // agent start as it would on the platform. An agent ended or started again meanwhile is left
 // as it is by the earlier start's timer.
@@ -144,18 +144,20 @@ public:
     // Runs `then` once `after` has passed, on the fake's thread.
     using Schedule = std::function<void(std::chrono::milliseconds after, std::function<void()> then)>;
     // How started agents come up: each waits a while from [shortest, longest] (drawn by a
-    // generator seeded with `seed`, so runs repeat) on `schedule`, then turns "running".
+    // generator seeded with `seed`, so runs repeat) on `schedule`, then turns `state`: "running",
+    // or "idle" for an agent that is up and between turns.
     struct ComingUp
     {
         Schedule schedule;
         std::chrono::milliseconds shortest { 2000 };
         std::chrono::milliseconds longest { 5000 };
         quint32 seed = 90;
+        QString state = QStringLiteral("running");
     };
     void setComingUp(ComingUp comingUp);
     // Told, on the fake's thread and without the area's lock held, of every agent added for
     // the first time (put or created) once its routes are in place, and of every agent that
-    // came up after a start or restart once it reads "running".
+    // came up after a start or restart once it reads its coming-up state.
     using Told = std::function<void(const QString &id)>;
     void onAdded(Told told);
     void onRunning(Told told);

@@ -476,7 +476,10 @@ void giveWorkspace(FakePlatform &fake, const QString &id)
 }
 
 // A started agent comes up a few seconds later, as on the platform, with a conversation and a
-// workspace of its own.
+// workspace of its own. It comes up idle: its first words said, its turn is over and it waits
+// for the person, as an agent that has spoken does on the platform (read as running, it would
+// be in the middle of a turn beside a conversation that has ended it; its answers come at once,
+// so it stays between turns).
 void seedComingUp(FakePlatform &fake)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
@@ -487,7 +490,8 @@ void seedComingUp(FakePlatform &fake)
                              },
         .shortest = std::chrono::milliseconds(2000),
         .longest = std::chrono::milliseconds(5000),
-        .seed = 90 });
+        .seed = 90,
+        .state = u"idle"_s });
     // Its conversation is its own: what the person says to it is not shown to the others.
     agents.onRunning([platform](const QString &id) {
         platform->area<FakeConversationArea>().serveOwn(id, startedOpening.toString());

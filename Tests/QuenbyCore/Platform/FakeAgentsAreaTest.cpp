@@ -88,6 +88,24 @@ TEST_F(FakeAgentsAreaTest, AStartedAgentTurnsRunningOnceItsSeededWhileHasPassed)
     EXPECT_EQ(ran, (QStringList { kFirst, kFirst }));
 }
 
+TEST_F(FakeAgentsAreaTest, AnAgentComesUpInTheStateItsWayUpNames)
+{
+    // Up and between turns, as an agent that has said its first words.
+    agents.setComingUp({ .schedule =
+                             [this](milliseconds after, std::function<void()> then) {
+                                 waits.append({ after, std::move(then) });
+                             },
+        .state = u"idle"_s });
+    runTask(AgentEndpoints::startAgent(client(), kFirst));
+    ASSERT_EQ(waits.size(), 1);
+    fire(0);
+    EXPECT_EQ(stateOf(kFirst), u"idle"_s);
+    EXPECT_EQ(ran, QStringList { kFirst });
+    const QList<PlatformAgent> listed = runTask(AgentEndpoints::platformAgents(client()));
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.at(0).state.raw(), u"idle"_s);
+}
+
 TEST_F(FakeAgentsAreaTest, AnEarlierStartsTimerLeavesAnAgentEndedOrStartedAgainAsItIs)
 {
     runTask(AgentEndpoints::startAgent(client(), kFirst));

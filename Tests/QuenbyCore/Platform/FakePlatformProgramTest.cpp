@@ -283,9 +283,12 @@ protected:
         }
     }
 
-    std::optional<PlatformAgent> runningOnce(const QString &id)
+    // Once up, a started agent has said its first words and waits between turns.
+    std::optional<PlatformAgent> upOnce(const QString &id)
     {
-        return listedOnce(id, [](const PlatformAgent &agent) { return agent.state == PlatformAgentState::running; });
+        return listedOnce(id, [](const PlatformAgent &agent) {
+            return agent.state != PlatformAgentState::created && agent.state != PlatformAgentState::starting;
+        });
     }
 
     // The folder holds the agent's workspace as its files service lists it: the same names at
@@ -829,8 +832,11 @@ TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
     const PlatformAgent made = runTask(
         AgentEndpoints::createAgent(client, u"builder"_s, u"Try the files"_s, std::nullopt, std::nullopt));
     (void)runTask(AgentEndpoints::startAgent(client, made.id));
-    // It comes up a few seconds later, as on the platform.
-    ASSERT_TRUE(runningOnce(made.id));
+    // It comes up a few seconds later, as on the platform, says its first words and waits
+    // for the person between turns: it is listed as idle.
+    const std::optional<PlatformAgent> up = upOnce(made.id);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->state.raw(), u"idle"_s);
 
     // Its files are its own, none of the conversing agent's; its README names its task.
     FilesClient files(client, made.id);
@@ -873,7 +879,7 @@ TEST_F(FakePlatformProgramTest, ATeamStartedOnABoardComesUpAsASingleStartDoes)
     for (const PlatformAgent &member : started.agents) {
         SCOPED_TRACE(member.name.toStdString());
         EXPECT_EQ(member.state, PlatformAgentState::starting);
-        ASSERT_TRUE(runningOnce(member.id));
+        ASSERT_TRUE(upOnce(member.id));
         // With a workspace of its own, as a single start has.
         FilesClient files(client, member.id);
         const FilesPreview readme = runTask(files.preview(u"README.md"_s));
@@ -960,11 +966,12 @@ TEST_F(FakePlatformProgramTest, AForkIsAnAgentThatComesUpAndMergesBackIntoItsPar
     EXPECT_EQ(fork.forkOf, std::optional(parent));
     EXPECT_EQ(fork.name, u"Try another way"_s);
     // Listed as an agent of the account, it comes up as a started agent does.
-    const std::optional<PlatformAgent> running = runningOnce(fork.id);
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->forkOf, std::optional(parent));
-    EXPECT_EQ(running->profileID, u"builder"_s);
-    EXPECT_FALSE(running->restartToApply);
+    const std::optional<PlatformAgent> up = upOnce(fork.id);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->state.raw(), u"idle"_s);
+    EXPECT_EQ(up->forkOf, std::optional(parent));
+    EXPECT_EQ(up->profileID, u"builder"_s);
+    EXPECT_FALSE(up->restartToApply);
     // It can be moved like any agent, and its work merged back into its parent.
     const PlatformMove move
         = runTask(MoveEndpoints::requestMove(client, fork.id, PlatformMoveRequest { PlatformPlacement::cloud() }));

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] bool merging() const { return m_alert != nullptr; }
     void setMerging(bool merging);
     [[nodiscard]] KitDialog *alert() const { return m_alert; }
+    // The layer the confirmation lies on over the page, once it was first shown.
+    [[nodiscard]] AgentsSheetHost *host() const { return m_host; }
 
     [[nodiscard]] bool running() const { return m_running; }
 

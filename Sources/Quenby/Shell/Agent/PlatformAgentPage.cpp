@@ -1010,10 +1010,11 @@ void PlatformAgentPage::keepSheetOnTop()
 {
     // The header and the panel are raised over the column whenever they are placed; the
     // own-settings sheet and the more menu's dialogs dim all of the page, so they stay above
-    // them (a terminal sliding in under the move sheet would otherwise cover half of it).
+    // them (a terminal sliding in under the move sheet would otherwise cover half of it, and
+    // the header would stand undimmed over the merge's question as it opens).
     if (m_settingsSheet)
         m_settingsSheet->raise();
-    for (AgentsSheetHost *host : { m_moveHost, m_endHost, m_forkHost }) {
+    for (AgentsSheetHost *host : { m_moveHost, m_endHost, m_forkHost, m_merge->host() }) {
         if (host && !host->isHidden())
             host->raise();
     }

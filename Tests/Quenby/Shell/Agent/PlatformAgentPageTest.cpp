@@ -681,26 +681,37 @@ TEST(PlatformAgentPageTest, ASheetStaysOverTheTerminalPanelWhenThePanelIsPlacedA
     {
         const char *sheet;
         std::function<void()> open;
-        AgentsSheetHost *host;
+        std::function<AgentsSheetHost *()> host;
     };
     const Case cases[] = {
-        { "move", [&] { page.openMove(PlatformPlacement::cloud()); }, page.moveHost() },
-        { "end", [&] { page.openEnd(); }, page.endHost() },
-        { "fork", [&] { page.openFork(); }, page.forkHost() },
+        { "move", [&] { page.openMove(PlatformPlacement::cloud()); }, [&] { return page.moveHost(); } },
+        { "end", [&] { page.openEnd(); }, [&] { return page.endHost(); } },
+        { "fork", [&] { page.openFork(); }, [&] { return page.forkHost(); } },
+        // The merge's question is made as it is first asked, and the page lays itself out
+        // again as it opens.
+        { "merge", [&] { page.openMerge(); }, [&] { return page.forkMerge()->host(); } },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.sheet);
         each.open();
         settlePage();
-        ASSERT_NE(each.host->sheet(), nullptr);
+        AgentsSheetHost *host = each.host();
+        ASSERT_NE(host, nullptr);
+        ASSERT_NE(host->sheet(), nullptr);
+        // Inside the header's frame, the point belongs to the sheet's layer: the header is
+        // dimmed with the rest of the page.
+        const auto onLayer = [&](QPoint point) {
+            QWidget *hit = page.childAt(point);
+            return ::testing::AssertionResult(hit && (hit == host || host->isAncestorOf(hit)))
+                << (hit ? hit->metaObject()->className() : "nothing");
+        };
+        EXPECT_TRUE(onLayer(page.header()->mapTo(&page, page.header()->rect().center())));
         page.resize(1010, 700);
         settlePage();
         // Inside the panel's frame, the point belongs to the sheet's layer, not to the panel.
-        const QPoint inPanel(page.panel()->geometry().center());
-        QWidget *hit = page.childAt(inPanel);
-        ASSERT_NE(hit, nullptr);
-        EXPECT_TRUE(hit == each.host || each.host->isAncestorOf(hit)) << hit->metaObject()->className();
-        each.host->setShown(false);
+        EXPECT_TRUE(onLayer(page.panel()->geometry().center()));
+        EXPECT_TRUE(onLayer(page.header()->mapTo(&page, page.header()->rect().center())));
+        host->setShown(false);
         page.resize(1000, 700);
         settlePage();
     }

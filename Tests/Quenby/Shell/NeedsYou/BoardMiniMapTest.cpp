@@ -43,5 +43,37 @@ TEST(BoardMiniMapTest, TheMarkedCardIsRingedAndTheNamePillSitsInTheLowerLeftCorn
     EXPECT_TRUE(sameColor(small.pixelColor(75, 30), WorkspaceTheme::board(), 12));
 }
 
+TEST(BoardMiniMapTest, TheMarkedCardStaysWholeOverTheCardsThatOverlapIt)
+{
+    // Cards stacked down a tall column map close together: the marked one, first in layout
+    // order, is drawn over the one below it rather than under it.
+    const ScopedAppearance pinned(Appearance::light);
+    PlatformBoard board(u"brd-1"_s, u"Ops"_s);
+    board.layout.cards = { NeedsYouWorld::card(u"a"_s, 0, 0), NeedsYouWorld::card(u"b"_s, 0, 200),
+        NeedsYouWorld::card(u"c"_s, 0, 1000) };
+    BoardMiniMap map({ .board = board,
+        .agents = { NeedsYouWorld::agent(u"a"_s, u"Ada"_s, PlatformAgentState::waitingUser),
+            NeedsYouWorld::agent(u"b"_s, u"Bo"_s, PlatformAgentState::running) },
+        .highlight = u"a"_s });
+    map.resize(400, 168);
+    const QList<MiniMapPlan::Card> &cards = map.plan().cards;
+    ASSERT_EQ(cards.size(), 3);
+    const CanvasRect marked = cards.at(0).frame;
+    const CanvasRect below = cards.at(1).frame;
+    ASSERT_TRUE(cards.at(0).hot);
+    // The second card's top lies inside the marked one, above its rounded lower corners.
+    const int across = int(below.y) + 3;
+    const int low = int(marked.maxY()) - 11;
+    ASSERT_GT(below.y, marked.y);
+    ASSERT_LT(across, low);
+
+    const QImage image = picture(map);
+    // The marked card's coral edge shows all the way down its side, across the card below it.
+    for (const int y : { across, low }) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(sameColor(image.pixelColor(int(marked.x), y), WorkspaceTheme::coral(), 40));
+    }
+}
+
 } // namespace
 } // namespace quenby::test

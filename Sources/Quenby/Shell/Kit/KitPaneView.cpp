@@ -42,12 +42,14 @@ KitPaneView::KitPaneView(Props props, QWidget *parent)
     m_strip->setWidgetResizable(true);
     m_strip->setFixedHeight(barHeight);
     m_strip->viewport()->setAutoFillBackground(false);
-    m_stripRow->setAutoFillBackground(false);
     m_stripLayout = new QHBoxLayout(m_stripRow);
     m_stripLayout->setContentsMargins(6, 0, 6, 0);
     m_stripLayout->setSpacing(2);
     m_stripLayout->addStretch(1);
     m_strip->setWidget(m_stripRow);
+    // QScrollArea::setWidget turns the row's own fill on, in the palette's window colour: the
+    // strip would lie as a band of another ground across the bar, up to its buttons.
+    m_stripRow->setAutoFillBackground(false);
     m_strip->viewport()->installEventFilter(this);
     m_stripRow->installEventFilter(this);
     // The strip learns how far it can scroll after its row was laid out.

@@ -14,6 +14,7 @@
 #include "Shell/Kit/PanelCloseKey.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
+#include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -183,6 +184,31 @@ TEST(KitPanesTest, OnePaneWithOneTabShowsItsBarWithTheCloseButtonOnTheSelectedTa
     ASSERT_TRUE(face);
     EXPECT_EQ(face->role(), QAccessible::Button);
     EXPECT_TRUE(face->state().selected);
+}
+
+// The strip of tabs scrolls inside the bar: it draws nothing of its own between the tabs and
+// the buttons, so the bar reads as one ground from end to end in either appearance.
+TEST(KitPanesTest, TheBarIsOneGroundBesideTheTabsAndBesideTheButtons)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        const ScopedAppearance pinned(appearance);
+        PanesFixture f(PaneTabs(u"shell-1"_s));
+        KitPaneView &pane = f.pane(u"p1"_s);
+        const QImage image = test::picture(pane);
+        const int middle = KitPaneView::barHeight / 2;
+        const QRect tab = test::frameIn(pane, f.tab(u"p1"_s, u"shell-1"_s));
+        const QRect add = test::frameIn(pane, *pane.newButton());
+        const QRect split = test::frameIn(pane, *pane.splitButton());
+        ASSERT_GT(add.left() - tab.right(), 40) << "the fixture must leave the strip room past its tab";
+        const QColor besideButtons = image.pixelColor(split.right() + 3, middle);
+        for (const int x : { tab.right() + 10, (tab.right() + add.left()) / 2, add.left() - 10 }) {
+            SCOPED_TRACE(x);
+            EXPECT_TRUE(test::sameColor(image.pixelColor(x, middle), besideButtons))
+                << image.pixelColor(x, middle).name(QColor::HexArgb).toStdString() << " beside the tabs, "
+                << besideButtons.name(QColor::HexArgb).toStdString() << " beside the buttons";
+        }
+    }
 }
 
 TEST(KitPanesTest, ClickingATabInAnotherPaneSelectsItAndMovesTheInkThere)

@@ -9,6 +9,7 @@
 #include "Support/RenderSheet.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
+#include "Quenby/Shell/Chat/Markdown/ChatTextProbe.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -53,28 +54,6 @@ const QString chatMarkdownReply = u"# Cart totals\n\n"
                                   "### Next\n\n"
                                   "Raw markup stays as written: <b>x</b> &amp; that's all."_s;
 
-// The text piece showing `words`, anywhere in the view.
-ChatText *chatTextShowing(const QWidget &view, const QString &words)
-{
-    for (ChatText *text : view.findChildren<ChatText *>()) {
-        if (text->text().contains(words))
-            return text;
-    }
-    return nullptr;
-}
-
-// Clicks the first character of `words` in `text`.
-void clickWords(ChatText &text, const QString &words)
-{
-    const int position = int(text.text().indexOf(words));
-    const QTextBlock block = text.document().findBlock(position);
-    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
-    const QRectF frame = text.document().documentLayout()->blockBoundingRect(block);
-    const QPoint point(int(line.cursorToX(position - block.position()) + 3) + text.props().padding.left(),
-        int(frame.top() + line.y() + line.height() / 2) + text.props().padding.top());
-    QTest::mouseClick(&text, Qt::LeftButton, {}, point);
-}
-
 } // namespace
 
 TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
@@ -107,7 +86,7 @@ TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
         layOut(view, 500);
         ChatText *text = chatTextShowing(view, u"the link"_s);
         ASSERT_NE(text, nullptr);
-        clickWords(*text, u"the link"_s);
+        clickChatWords(*text, u"the link"_s);
         if (c.opened)
             EXPECT_EQ(recorder->opened(), QList<QUrl> { QUrl(QString::fromUtf8(*c.opened)) });
         else
@@ -124,8 +103,8 @@ TEST(ChatMarkdownViewTest, LinksInTableCellsAndQuotesOpenToo)
             .style = ConversationStyle::card(1),
             .links = LinkOpener(recorder) });
     layOut(view, 500);
-    clickWords(*chatTextShowing(view, u"quoted"_s), u"quoted"_s);
-    clickWords(*chatTextShowing(view, u"cell"_s), u"cell"_s);
+    clickChatWords(*chatTextShowing(view, u"quoted"_s), u"quoted"_s);
+    clickChatWords(*chatTextShowing(view, u"cell"_s), u"cell"_s);
     EXPECT_EQ(recorder->opened(),
         (QList<QUrl> { QUrl(u"https://larkwell.example/q"_s), QUrl(u"https://larkwell.example/c"_s) }));
     // A new opener reaches the pieces already shown.
@@ -133,7 +112,7 @@ TEST(ChatMarkdownViewTest, LinksInTableCellsAndQuotesOpenToo)
     ChatMarkdownView::Props props = view.props();
     props.links = LinkOpener(second);
     view.setProps(props);
-    clickWords(*chatTextShowing(view, u"cell"_s), u"cell"_s);
+    clickChatWords(*chatTextShowing(view, u"cell"_s), u"cell"_s);
     EXPECT_EQ(second->opened().size(), 1);
     EXPECT_EQ(recorder->opened().size(), 2);
 }

@@ -3,6 +3,7 @@
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceFont.h"
 #include "Support/WidgetProbe.h"
+#include "Quenby/Shell/Chat/Markdown/ChatTextProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -28,19 +29,6 @@ namespace {
 ChatText::Props chatTextProps(const QList<ChatMarkdown::Span> &spans, std::function<void(const QUrl &)> open = {})
 {
     return { .runs = ChatInline::text(spans, 15, QFont::Normal, false), .openLink = std::move(open) };
-}
-
-// The middle of the character at `position` in `text`, in the widget's coordinates.
-QPoint chatTextPoint(const ChatText &text, int position)
-{
-    const QTextDocument &document = text.document();
-    const QTextBlock block = document.findBlock(position);
-    const QTextLayout *layout = block.layout();
-    const QTextLine line = layout->lineForTextPosition(position - block.position());
-    const qreal x = line.cursorToX(position - block.position());
-    const QRectF frame = document.documentLayout()->blockBoundingRect(block);
-    return QPoint(int(x + 3 + text.props().padding.left()),
-        int(frame.top() + line.y() + line.height() / 2 + text.props().padding.top()));
 }
 
 using ChatTextStyle = ChatMarkdown::Span::Style;

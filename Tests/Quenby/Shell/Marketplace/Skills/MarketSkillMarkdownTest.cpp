@@ -12,6 +12,7 @@
 #include "Support/RecordingUrlOpener.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "Quenby/Shell/Chat/Markdown/ChatTextProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLayout>
@@ -64,28 +65,6 @@ const QString richSkillText
       "---\n\n"
       "### Notes\n\n"
       "Mail [the team](mailto:team@larkwell.example) only when something is unclear."_s;
-
-// The first text piece showing `words`, anywhere in the view.
-ChatText *skillTextShowing(const QWidget &view, const QString &words)
-{
-    for (ChatText *text : view.findChildren<ChatText *>()) {
-        if (text->text().contains(words))
-            return text;
-    }
-    return nullptr;
-}
-
-// Clicks the first character of `words` in `text`.
-void skillClickWords(ChatText &text, const QString &words)
-{
-    const int position = int(text.text().indexOf(words));
-    const QTextBlock block = text.document().findBlock(position);
-    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
-    const QRectF frame = text.document().documentLayout()->blockBoundingRect(block);
-    const QPoint point(int(line.cursorToX(position - block.position()) + 3) + text.props().padding.left(),
-        int(frame.top() + line.y() + line.height() / 2) + text.props().padding.top());
-    QTest::mouseClick(&text, Qt::LeftButton, {}, point);
-}
 
 QStringList skillFrontTexts(const MarketSkillMarkdown &view)
 {
@@ -272,12 +251,12 @@ TEST(MarketSkillMarkdownTest, OnlyWebLinksOpen)
             { .text = u"---\nname: links\n---\nOpen [the link](%1) here.\n\n| a |\n|---|\n| [cell](%1) |"_s.arg(target),
                 .opener = recorder });
         layOut(view, 480);
-        ChatText *paragraph = skillTextShowing(view, u"the link"_s);
-        ChatText *cell = skillTextShowing(view, u"cell"_s);
+        ChatText *paragraph = chatTextShowing(view, u"the link"_s);
+        ChatText *cell = chatTextShowing(view, u"cell"_s);
         ASSERT_NE(paragraph, nullptr);
         ASSERT_NE(cell, nullptr);
-        EXPECT_NO_THROW(skillClickWords(*paragraph, u"the link"_s));
-        EXPECT_NO_THROW(skillClickWords(*cell, u"cell"_s));
+        EXPECT_NO_THROW(clickChatWords(*paragraph, u"the link"_s));
+        EXPECT_NO_THROW(clickChatWords(*cell, u"cell"_s));
         if (c.opened)
             EXPECT_EQ(recorder->opened(),
                 (QList<QUrl> { QUrl(QString::fromUtf8(*c.opened)), QUrl(QString::fromUtf8(*c.opened)) }));
@@ -290,12 +269,12 @@ TEST(MarketSkillMarkdownTest, OnlyWebLinksOpen)
     const auto second = std::make_shared<RecordingUrlOpener>();
     MarketSkillMarkdown view({ .text = u"[web](https://larkwell.example/)"_s, .opener = first });
     layOut(view, 480);
-    QPointer<ChatText> shown = skillTextShowing(view, u"web"_s);
+    QPointer<ChatText> shown = chatTextShowing(view, u"web"_s);
     MarketSkillMarkdown::Props props = view.props();
     props.opener = second;
     view.setProps(props);
     ASSERT_FALSE(shown.isNull());
-    skillClickWords(*shown, u"web"_s);
+    clickChatWords(*shown, u"web"_s);
     EXPECT_TRUE(first->opened().isEmpty());
     EXPECT_EQ(second->opened().size(), 1);
 }

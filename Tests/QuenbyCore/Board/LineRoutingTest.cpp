@@ -116,6 +116,35 @@ QList<CanvasRect> routingTestBoard(std::mt19937 &random, int columns, int rows)
     return cards;
 }
 
+// A routingTestBoard whose cards are named "card0", "card1", … in the order they were made,
+// with `lineCount` random lines between them ("line0", …), for the batches that drag cards.
+struct NamedRoutingBoard
+{
+    NamedRoutingBoard(std::mt19937 &random, int columns, int rows, int lineCount)
+    {
+        for (const CanvasRect &card : routingTestBoard(random, columns, rows)) {
+            order.append(u"card%1"_s.arg(order.size()));
+            cards.insert(order.last(), card);
+        }
+        std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
+        for (int i = 0; i < lineCount; ++i)
+            lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
+    }
+
+    // The cards as they stand now, in `order`.
+    [[nodiscard]] QList<CanvasRect> obstacles() const
+    {
+        QList<CanvasRect> obstacles;
+        for (const QString &id : order)
+            obstacles.append(cards[id]);
+        return obstacles;
+    }
+
+    QHash<QString, CanvasRect> cards;
+    QList<QString> order;
+    QList<LineRouting::Line> lines;
+};
+
 bool insideAnyBox(CanvasPoint p, const QList<CanvasRect> &rects)
 {
     for (const CanvasRect &r : rects) {
@@ -518,24 +547,13 @@ TEST(LineRoutingTest, ShortSidesSqueezeTheirEnds)
 TEST(LineRoutingTest, MemoBatchEqualsBatchWithoutMemoAfterAnyMoves)
 {
     std::mt19937 random(42);
-    QHash<QString, CanvasRect> cards;
-    QList<QString> order;
-    for (const CanvasRect &card : routingTestBoard(random, 6, 5)) {
-        order.append(u"card%1"_s.arg(order.size()));
-        cards.insert(order.last(), card);
-    }
+    NamedRoutingBoard named(random, 6, 5, 60);
+    QHash<QString, CanvasRect> &cards = named.cards;
+    QList<QString> &order = named.order;
+    QList<LineRouting::Line> &lines = named.lines;
     std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
-    QList<LineRouting::Line> lines;
-    for (int i = 0; i < 60; ++i)
-        lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
     lines.append({u"dangling"_s, order[0], u"gone"_s});
 
-    const auto obstaclesOf = [&] {
-        QList<CanvasRect> obstacles;
-        for (const QString &id : std::as_const(order))
-            obstacles.append(cards[id]);
-        return obstacles;
-    };
     LineRoutingMemo memo;
     std::uniform_real_distribution<double> step(-220, 220);
     std::uniform_int_distribution<int> what(0, 9);
@@ -555,7 +573,7 @@ TEST(LineRoutingTest, MemoBatchEqualsBatchWithoutMemoAfterAnyMoves)
             pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
         }
         // move 9: nothing changes.
-        const QList<CanvasRect> obstacles = obstaclesOf();
+        const QList<CanvasRect> obstacles = named.obstacles();
         const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
         const auto without = LineRouting::routes(lines, cards, obstacles);
         ASSERT_EQ(withMemo, without) << "round " << round << " move " << move;
@@ -655,26 +673,15 @@ TEST(LineRoutingTest, DraggedCardsKeepTheWallsOfTheMemoAndRouteAsAFreshBatch)
     std::mt19937 random(2027);
     int batches = 0, keptWalls = 0;
     for (int board = 0; board < 6; ++board) {
-        QHash<QString, CanvasRect> cards;
-        QList<QString> order;
-        for (const CanvasRect &card : routingTestBoard(random, 7, 6)) {
-            order.append(u"card%1"_s.arg(order.size()));
-            cards.insert(order.last(), card);
-        }
+        NamedRoutingBoard named(random, 7, 6, 30);
+        QHash<QString, CanvasRect> &cards = named.cards;
+        QList<QString> &order = named.order;
+        QList<LineRouting::Line> &lines = named.lines;
         std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
-        QList<LineRouting::Line> lines;
-        for (int i = 0; i < 30; ++i)
-            lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
         // Corner to corner: routes that span the board and see every move.
         lines.append({u"across"_s, order.first(), order.last()});
         lines.append({u"back"_s, order.last(), order.first()});
 
-        const auto obstaclesOf = [&] {
-            QList<CanvasRect> obstacles;
-            for (const QString &id : std::as_const(order))
-                obstacles.append(cards[id]);
-            return obstacles;
-        };
         LineRoutingMemo memo;
         std::uniform_real_distribution<double> step(-40, 40);
         std::uniform_int_distribution<int> what(0, 19), together(1, 3);
@@ -703,7 +710,7 @@ TEST(LineRoutingTest, DraggedCardsKeepTheWallsOfTheMemoAndRouteAsAFreshBatch)
                     pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
                 }
             }
-            const QList<CanvasRect> obstacles = obstaclesOf();
+            const QList<CanvasRect> obstacles = named.obstacles();
             const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
             const auto fresh = LineRouting::routes(lines, cards, obstacles);
             ASSERT_EQ(withMemo, fresh) << "board " << board << " round " << round << " move " << move;
@@ -736,26 +743,15 @@ TEST(LineRoutingTest, RoutesKeptAroundADraggedCardEqualAFreshBatch)
     std::mt19937 random(4051);
     qsizetype keptAround = 0;
     for (int board = 0; board < 8; ++board) {
-        QHash<QString, CanvasRect> cards;
-        QList<QString> order;
-        for (const CanvasRect &card : routingTestBoard(random, 9, 6)) {
-            order.append(u"card%1"_s.arg(order.size()));
-            cards.insert(order.last(), card);
-        }
+        NamedRoutingBoard named(random, 9, 6, 24);
+        QHash<QString, CanvasRect> &cards = named.cards;
+        QList<QString> &order = named.order;
+        QList<LineRouting::Line> &lines = named.lines;
         std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
-        QList<LineRouting::Line> lines;
-        for (int i = 0; i < 24; ++i)
-            lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
         for (int i = 0; i < 4; ++i) {
             lines.append({u"across%1"_s.arg(i), order[i], order[order.size() - 1 - i]});
             lines.append({u"over%1"_s.arg(i), order.first(), order[order.size() - 1 - i]});
         }
-        const auto obstaclesOf = [&] {
-            QList<CanvasRect> obstacles;
-            for (const QString &id : std::as_const(order))
-                obstacles.append(cards[id]);
-            return obstacles;
-        };
         LineRoutingMemo memo;
         std::uniform_real_distribution<double> small(-25, 25), large(-300, 300);
         std::uniform_int_distribution<int> what(0, 19);
@@ -782,7 +778,7 @@ TEST(LineRoutingTest, RoutesKeptAroundADraggedCardEqualAFreshBatch)
             } else {
                 dragged = order[pick(random)];
             }
-            const QList<CanvasRect> obstacles = obstaclesOf();
+            const QList<CanvasRect> obstacles = named.obstacles();
             const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
             const auto fresh = LineRouting::routes(lines, cards, obstacles);
             ASSERT_EQ(withMemo, fresh) << "board " << board << " round " << round << " move " << move;

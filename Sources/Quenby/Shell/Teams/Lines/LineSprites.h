@@ -38,9 +38,10 @@ namespace quenby {
 // (lines across the board seen from afar) share one picture of the view and a margin round it,
 // kept while the view pans inside it and while none of its lines changes: a zoom draws it
 // scaled while it is stroked afresh on another thread, and a pan nearing its edge has it
-// stroked afresh there the same way. A line past what all pictures together may take, or one
-// that changed since the shared picture was stroked, is stroked at each paint instead, and then
-// only its part in view.
+// stroked afresh there the same way; a view past its edge (a zoom out, a long pan) still shows
+// it where it reaches, its lines stroked at the paint only past it until the fresh one is
+// ready. A line past what all pictures together may take, or one that changed since the shared
+// picture was stroked, is stroked at each paint instead, and then only its part in view.
 //
 // Main thread only.
 class LineSprites

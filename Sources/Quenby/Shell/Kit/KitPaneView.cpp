@@ -15,9 +15,31 @@
 #include <QStackedLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+// The widest a tab may be so that the tabs' natural widths, each cut to it, fill no more than
+// `room`: the widest give way first, and a short title keeps its whole while a long one has
+// more than it. None when every tab has its natural width.
+std::optional<int> paneTabsWidest(QList<int> natural, int room)
+{
+    std::sort(natural.begin(), natural.end());
+    qsizetype left = natural.size();
+    for (const int width : std::as_const(natural)) {
+        const int share = room / int(left);
+        if (width > share)
+            return share;
+        room -= width;
+        --left;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 KitPaneView::KitPaneView(Props props, QWidget *parent)
     : QWidget(parent)
@@ -148,6 +170,15 @@ void KitPaneView::revealSelected()
         room += splitTakes;
     for (KitPaneTab *tab : std::as_const(m_tabs))
         tab->fitRoom(room);
+    // Qt's box layout takes the same from every tab it squeezes, down to a tab's least: the
+    // short titles went to a few letters while a long one kept most of its own.
+    QList<int> natural;
+    for (const KitPaneTab *tab : std::as_const(m_tabs))
+        natural.append(tab->sizeHint().width());
+    const int gaps = m_stripLayout->spacing() * int(std::max<qsizetype>(0, m_tabs.size() - 1));
+    const std::optional<int> widest = paneTabsWidest(natural, room - gaps);
+    for (KitPaneTab *tab : std::as_const(m_tabs))
+        tab->setMaximumWidth(widest ? std::max(*widest, tab->minimumWidth()) : QWIDGETSIZE_MAX);
     if (!m_props.pane.selected)
         return;
     if (KitPaneTab *tab = m_tabs.value(*m_props.pane.selected)) {

@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Credentials/ConnectOutput.h"
 #include "Support/JSONValue.h"
+#include "Support/WordTable.h"
 
 #include <array>
 #include <utility>
@@ -51,10 +52,8 @@ ConnectSession::State::State(Case value, QString raw)
 
 ConnectSession::State ConnectSession::State::fromRaw(const QString &raw)
 {
-    for (const ConnectStateWord &word : kConnectStateWords) {
-        if (word.raw == raw)
-            return State(word.value);
-    }
+    if (const std::optional<Case> value = caseOf(kConnectStateWords, raw))
+        return State(*value);
     return State(unknown, raw);
 }
 

@@ -1,5 +1,7 @@
 #include "CredentialSection.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 #include <QStringView>
 
@@ -35,10 +37,8 @@ const std::array<CredentialSection, 3> CredentialSection::allCases { usedByAgent
 
 std::optional<CredentialSection> CredentialSection::fromRaw(const QString &raw)
 {
-    for (const CredentialSectionWords &row : kCredentialSectionWords) {
-        if (row.raw == raw)
-            return CredentialSection(row.value);
-    }
+    if (const std::optional<Case> value = caseOf(kCredentialSectionWords, raw))
+        return CredentialSection(*value);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "Credentials/CredentialLine.h"
 #include "Support/FilesOrder.h"
 #include "Support/TextRules.h"
+#include "Support/WordTable.h"
 
 #include <QStringView>
 
@@ -47,16 +48,6 @@ const FilterWords<Case> &filterRow(const std::array<FilterWords<Case>, N> &table
     return table[static_cast<std::size_t>(value)];
 }
 
-template<typename Case, std::size_t N>
-std::optional<Case> filterCase(const std::array<FilterWords<Case>, N> &table, const QString &raw)
-{
-    for (const FilterWords<Case> &row : table) {
-        if (row.raw == raw)
-            return row.value;
-    }
-    return std::nullopt;
-}
-
 void sortLines(QList<CredentialLine> &lines, Sort sort)
 {
     if (sort == Sort::name) {
@@ -92,17 +83,17 @@ QString raw(Sort sort)
 
 std::optional<Pill> pillFromRaw(const QString &raw)
 {
-    return filterCase(kPillWords, raw);
+    return caseOf(kPillWords, raw);
 }
 
 std::optional<Kind> kindFromRaw(const QString &raw)
 {
-    return filterCase(kKindWords, raw);
+    return caseOf(kKindWords, raw);
 }
 
 std::optional<Sort> sortFromRaw(const QString &raw)
 {
-    return filterCase(kSortWords, raw);
+    return caseOf(kSortWords, raw);
 }
 
 QString title(Pill pill)

@@ -1,6 +1,7 @@
 #include "Dictation/Shortcut.h"
 
 #include "Support/JSONValue.h"
+#include "Support/WordTable.h"
 
 #include <array>
 #include <climits>
@@ -88,11 +89,7 @@ QString ModifierKeys::raw(ModifierKey key)
 
 std::optional<ModifierKey> ModifierKeys::fromRaw(QStringView raw)
 {
-    for (const ModifierKeyRow &row : modifierKeyRows) {
-        if (row.raw == raw)
-            return row.value;
-    }
-    return std::nullopt;
+    return caseOf(modifierKeyRows, raw);
 }
 
 quint16 ModifierKeys::keyCode(ModifierKey key)

@@ -1,5 +1,7 @@
 #include "TourSidebarItem.h"
 
+#include "Support/WordTable.h"
+
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,11 +54,7 @@ QString raw(TourSidebarItem item)
 
 std::optional<TourSidebarItem> fromRaw(QStringView raw)
 {
-    for (const SidebarItemRow &row : kSidebarItemRows) {
-        if (row.raw == raw)
-            return row.value;
-    }
-    return std::nullopt;
+    return caseOf(kSidebarItemRows, raw);
 }
 
 QString title(TourSidebarItem item)

@@ -3,6 +3,7 @@
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Support/DecodingError.h"
+#include "Support/WordTable.h"
 
 #include <QHashFunctions>
 #include <QJsonValue>
@@ -37,10 +38,8 @@ const std::array<SetupProvider, 2> SetupProvider::allCases = { SetupProvider::cl
 
 std::optional<SetupProvider> SetupProvider::fromRaw(const QString &raw)
 {
-    for (const SetupProviderFacts &facts : kSetupProviderFacts) {
-        if (facts.raw == raw)
-            return SetupProvider(facts.value);
-    }
+    if (const std::optional<Case> value = caseOf(kSetupProviderFacts, raw))
+        return SetupProvider(*value);
     return std::nullopt;
 }
 

@@ -186,6 +186,19 @@ QList<QWidget *> agentCells(const QWidget &root)
     return root.findChildren<QWidget *>(u"platform-agent-row"_s);
 }
 
+// A page made afresh in `page`'s state and laid out as the tests lay theirs out: what a kept
+// page shows is held against it.
+std::unique_ptr<PlatformAgentsPage> agentsFreshPage(AgentsPageWorld &world, const PlatformAgentsPage &page)
+{
+    auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
+        .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+    fresh->setAttribute(Qt::WA_DontShowOnScreen);
+    fresh->setState(page.state());
+    fresh->show();
+    layOut(*fresh, 1280);
+    return fresh;
+}
+
 } // namespace
 
 TEST(PlatformAgentsPageTest, TabsCountTheirAgentsAndTheLiveTabCarriesTheNeedsYouDot)
@@ -1486,18 +1499,11 @@ void agentsPageRandomRedraws(LibraryViews::Layout layout)
                 now.insert(row.id, { row, card });
             }
             drawnCards = std::move(now);
-            PlatformAgentsPage fresh({ .model = &world.model,
-                .shell = world.shell.get(),
-                .defaults = world.defaults,
-                .clock = world.clock });
-            fresh.setAttribute(Qt::WA_DontShowOnScreen);
-            fresh.setState(page.state());
-            fresh.show();
-            layOut(fresh, 1280);
-            ASSERT_NE(fresh.grid(), nullptr);
-            EXPECT_EQ(fresh.grid()->items(), ids);
+            const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+            ASSERT_NE(fresh->grid(), nullptr);
+            EXPECT_EQ(fresh->grid()->items(), ids);
             // The heights measured of cards kept match those of cards all made afresh.
-            EXPECT_EQ(grid->heightForWidth(grid->width()), fresh.grid()->heightForWidth(grid->width()));
+            EXPECT_EQ(grid->heightForWidth(grid->width()), fresh->grid()->heightForWidth(grid->width()));
             continue;
         }
 
@@ -1517,19 +1523,14 @@ void agentsPageRandomRedraws(LibraryViews::Layout layout)
 
         // What the kept table measured as it went, against a table made afresh: each column's
         // widest value and the height its rows' shapes add up to.
-        PlatformAgentsPage fresh(
-            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-        fresh.setAttribute(Qt::WA_DontShowOnScreen);
-        fresh.setState(page.state());
-        fresh.show();
-        layOut(fresh, 1280);
-        ASSERT_NE(fresh.table(), nullptr);
-        ASSERT_EQ(fresh.table()->props().columns.size(), table->props().columns.size());
+        const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+        ASSERT_NE(fresh->table(), nullptr);
+        ASSERT_EQ(fresh->table()->props().columns.size(), table->props().columns.size());
         for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
-            EXPECT_EQ(table->props().columns.at(column).least, fresh.table()->props().columns.at(column).least)
+            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
                 << "column " << column;
         }
-        EXPECT_EQ(table->heightForWidth(table->width()), fresh.table()->heightForWidth(table->width()));
+        EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));
     }
 }
 
@@ -1648,22 +1649,17 @@ TEST(PlatformAgentsPageTest, TheGridMakesAgainOnlyTheCardsOfAgentsThatChanged)
 
     // Drawn, the grid kept through all this is, pixel for pixel, the grid a page makes afresh.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PlatformAgentsPage fresh(
-        { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-    fresh.setAttribute(Qt::WA_DontShowOnScreen);
-    fresh.setState(page.state());
-    fresh.show();
-    layOut(fresh, 1280);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
     layOut(page, 1280);
-    ASSERT_NE(fresh.grid(), nullptr);
-    ASSERT_EQ(fresh.grid()->size(), grid->size());
+    ASSERT_NE(fresh->grid(), nullptr);
+    ASSERT_EQ(fresh->grid()->size(), grid->size());
     const auto drawn = [](QWidget &widget) {
         QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     };
-    EXPECT_TRUE(drawn(*grid) == drawn(*fresh.grid()));
+    EXPECT_TRUE(drawn(*grid) == drawn(*fresh->grid()));
 }
 
 // A change of one agent's record paints its row and leaves the other rows alone, and the side
@@ -1830,16 +1826,11 @@ QHash<QString, const KitTableRow *> agentsTableBuilt(const KitTable &table)
 // Checks that `page`'s table lists and reads what a page made afresh in its state would.
 void agentsTableAsFresh(AgentsPageWorld &world, const PlatformAgentsPage &page)
 {
-    PlatformAgentsPage fresh(
-        { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-    fresh.setAttribute(Qt::WA_DontShowOnScreen);
-    fresh.setState(page.state());
-    fresh.show();
-    layOut(fresh, 1280);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
     ASSERT_NE(page.table(), nullptr);
-    ASSERT_NE(fresh.table(), nullptr);
-    EXPECT_EQ(page.table()->props().rows, fresh.table()->props().rows);
-    EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh.table()));
+    ASSERT_NE(fresh->table(), nullptr);
+    EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
+    EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <variant>
 #include <vector>
@@ -210,9 +211,16 @@ qsizetype pieceEnd(const char *bytes, qsizetype size)
 {
     if (size <= kMostWritten)
         return size;
-    for (qsizetype at = kMostWritten; at > 0; --at) {
-        if (bytes[at] == '\x1b' && bytes[at + 1] != '\\')
+    // The C library's backward search: a long write's text is otherwise read here byte by byte
+    // before the emulator reads it, which cost about as much as the emulator's reading.
+    for (qsizetype end = kMostWritten + 1; end > 1;) {
+        const void *escape = ::memrchr(bytes + 1, '\x1b', size_t(end - 1));
+        if (escape == nullptr)
+            break;
+        const qsizetype at = static_cast<const char *>(escape) - bytes;
+        if (bytes[at + 1] != '\\')
             return at;
+        end = at;
     }
     qsizetype at = kMostWritten;
     while (at > 1 && (static_cast<unsigned char>(bytes[at]) & 0xc0) == 0x80)

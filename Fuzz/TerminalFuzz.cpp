@@ -26,8 +26,10 @@ namespace {
 constexpr int kMostRepeatsLog = 10;
 constexpr qsizetype kMostRepeated = 64;
 // What one input may have the engines show in all: past this its steps are left unread, so
-// no input of the campaign's longest costs more than a few of the short ones.
-constexpr qsizetype kMostFed = 64 * 1024;
+// no input of the campaign's longest costs more than a few of the short ones. Four times what
+// the engine hands its emulator at once still has a stretch cut into several writes, and the
+// inputs near the bound took most of a campaign's time.
+constexpr qsizetype kMostFed = 32 * 1024;
 // The most reads a stretch is cut into: a long stretch (a long repeat) is read in pieces that
 // many times longer, as a program's long output is.
 constexpr qsizetype kMostReads = 256;
@@ -72,9 +74,12 @@ bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
     if (a.altScreen() != b.altScreen())
         return false;
     const qint64 lines = a.historyLines() + a.rows();
+    const qint64 firstA = a.firstLine();
+    const qint64 firstB = b.firstLine();
+    const int columns = a.columns();
     for (qint64 line = 0; line < lines; ++line) {
-        for (int column = 0; column < a.columns(); ++column) {
-            if (!sameCell(a.cell(a.firstLine() + line, column), b.cell(b.firstLine() + line, column)))
+        for (int column = 0; column < columns; ++column) {
+            if (!sameCell(a.cell(firstA + line, column), b.cell(firstB + line, column)))
                 return false;
         }
     }

@@ -1102,6 +1102,17 @@ TerminalCell TerminalEngine::cell(qint64 line, int column) const
     return size_t(column) < kept.size() ? d->shownCell(kept[size_t(column)]) : TerminalCell {};
 }
 
+int TerminalEngine::cellsKept(qint64 line) const
+{
+    const qint64 top = screenTop();
+    if (line >= top)
+        return line - top < d->rows ? d->columns : 0;
+    const qint64 index = line - firstLine();
+    if (index < 0)
+        return 0;
+    return int(std::min<size_t>(d->screen.history().line(index).size(), size_t(d->columns)));
+}
+
 QString TerminalEngine::lineText(qint64 line) const
 {
     return text({ line, 0 }, { line, d->columns - 1 });

@@ -81,6 +81,10 @@ public:
     [[nodiscard]] qint64 screenTop() const;
     [[nodiscard]] qint64 historyLines() const;
     [[nodiscard]] TerminalCell cell(qint64 line, int column) const;
+    // The columns of `line` from the first that cell() may show as other than an empty cell:
+    // the width for a screen row, what a history line kept of it (not its blank end) within
+    // the width, 0 for no line. Who reads a line whole need not read past it.
+    [[nodiscard]] int cellsKept(qint64 line) const;
     // A line's text without its blank end.
     [[nodiscard]] QString lineText(qint64 line) const;
     // The screen's rows as lines of text, blank lines at the end left out.

@@ -355,6 +355,47 @@ TEST(TerminalEngineTest, HistoryComesBackWhenTheScreenGrowsTaller)
     EXPECT_EQ(engine.cursor().row, 6);
 }
 
+// A line read whole stops where its kept cells end: past them every cell is empty, in a
+// history line (whose blank end went), a line kept wider than the screen now is, or no line.
+TEST(TerminalEngineTest, CellsKeptEndWhereOnlyEmptyCellsFollow)
+{
+    TerminalEngine engine(TerminalConfig {}, 3, 10);
+    engine.feed("ab\x1b[41m \x1b[m\r\n\r\n0123456789\r\nc\r\nd\r\ne");
+    ASSERT_EQ(engine.historyLines(), 3);
+    const qint64 first = engine.firstLine();
+    struct Case
+    {
+        qint64 line;
+        int kept;
+    };
+    const Case cases[] {
+        { first, 3 }, // two letters and a coloured blank
+        { first + 1, 0 }, // an empty line
+        { first + 2, 10 },
+        { engine.screenTop(), 10 },
+        { engine.screenTop() + 2, 10 },
+        { engine.screenTop() + 3, 0 },
+        { first - 1, 0 },
+    };
+    const auto emptyFrom = [&engine](qint64 line, int column) {
+        for (; column < engine.columns() + 2; ++column) {
+            if (!(engine.cell(line, column) == TerminalCell {}))
+                return false;
+        }
+        return true;
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.line - first);
+        EXPECT_EQ(engine.cellsKept(item.line), item.kept);
+        EXPECT_TRUE(emptyFrom(item.line, engine.cellsKept(item.line)));
+    }
+    EXPECT_NE(engine.cell(first, 2).background, TerminalCell::defaultColor);
+    // A line kept wider than the screen is read within the screen's width.
+    engine.resize(3, 2);
+    EXPECT_EQ(engine.cellsKept(first + 2), 2);
+    EXPECT_TRUE(emptyFrom(first + 2, 2));
+}
+
 // Each command split at every byte between two writes still takes effect once, at its place.
 TEST(TerminalEngineTest, CommandsSplitAnywhereAreAssembled)
 {

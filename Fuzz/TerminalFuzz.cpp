@@ -62,7 +62,9 @@ bool sameCell(const TerminalCell &a, const TerminalCell &b)
         && a.foreground == b.foreground && a.background == b.background;
 }
 
-// Every line of the history and the screen, cell by cell, and the cursor.
+// Every line of the history and the screen, cell by cell, and the cursor. A line is read as
+// far as either engine kept cells of it: past that both show only empty cells, and most of a
+// short history's lines are short, which reading every column of took most of this.
 bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
 {
     if (a.historyLines() != b.historyLines() || a.rows() != b.rows() || a.columns() != b.columns())
@@ -76,8 +78,8 @@ bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
     const qint64 lines = a.historyLines() + a.rows();
     const qint64 firstA = a.firstLine();
     const qint64 firstB = b.firstLine();
-    const int columns = a.columns();
     for (qint64 line = 0; line < lines; ++line) {
+        const int columns = std::max(a.cellsKept(firstA + line), b.cellsKept(firstB + line));
         for (int column = 0; column < columns; ++column) {
             if (!sameCell(a.cell(firstA + line, column), b.cell(firstB + line, column)))
                 return false;

@@ -30,6 +30,16 @@ QCoro::Task<PlatformBoard> liveSaveLayout(
     QCoro::Task<PlatformBoard> saving
         = BoardEndpoints::saveBoardLayout(std::move(client), std::move(board), std::move(layout), version);
     PlatformBoard saved = co_await std::move(saving);
+    // The window's list of boards takes the saved layout too: what reads a board from it (the
+    // Needs you page's small maps) would show the layout of the last list read until the next.
+    BoardsModel *boards = platform ? qobject_cast<BoardsModel *>(platform->boards()) : nullptr;
+    if (std::optional<PlatformBoard> listed = boards ? boards->board(saved.id) : std::nullopt) {
+        if (listed->layoutVersion < saved.layoutVersion) {
+            listed->layout = saved.layout;
+            listed->layoutVersion = saved.layoutVersion;
+            boards->replace(*listed);
+        }
+    }
     co_return saved;
 }
 

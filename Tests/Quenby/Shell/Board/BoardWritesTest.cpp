@@ -1,7 +1,9 @@
 #include "Shell/Board/BoardWrites.h"
 
+#include "Board/BoardCard.h"
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
+#include "Shell/Board/BoardsModel.h"
 
 #include "Quenby/Shell/Board/BoardsPlatformFixture.h"
 
@@ -61,6 +63,35 @@ TEST_F(BoardWritesTest, EverySaveAsksThePlatformModelForAFreshClient)
     // A board id the client refuses is refused before anything is sent.
     EXPECT_EQ(writesOutcome(writes, u"not-a-board"_s, 1), u"invalid_request"_s);
     EXPECT_EQ(fake.requestCount(), 1);
+}
+
+// A saved layout reaches the window's list of boards at once, its other fields kept: the
+// Needs you page draws its small maps from that list.
+TEST_F(BoardWritesTest, ASavedLayoutIsTheOneTheWindowsListOfBoardsHolds)
+{
+    const QString plans = boardsArea.addBoard(u"Plans"_s);
+    makeBoards();
+    probe();
+    ASSERT_TRUE(boardsList->board(plans).has_value());
+    const PlatformBoard before = *boardsList->board(plans);
+    int changes = 0;
+    QObject::connect(boardsList.get(), &BoardsModel::supportChanged, [&changes] { ++changes; });
+    BoardLayout layout;
+    layout.cards.append(BoardCard { .id = QUuid(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
+        .kind = u"agent"_s,
+        .agent = u"agt-00000000c0a1"_s,
+        .frame = { 40, 60, 300, 160 },
+        .extra = {} });
+    const BoardWrites writes = BoardWrites::live(*model);
+    const PlatformBoard saved = runTask(writes.saveLayout(plans, layout, before.layoutVersion));
+    const std::optional<PlatformBoard> listed = boardsList->board(plans);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->layout.cards.size(), 1);
+    EXPECT_EQ(listed->layoutVersion, saved.layoutVersion);
+    EXPECT_GT(listed->layoutVersion, before.layoutVersion);
+    EXPECT_EQ(listed->name, before.name);
+    EXPECT_EQ(listed->position, before.position);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(BoardWritesTest, AgentWritesGoThroughTheWindowsBoardsModelAndTheEndRefreshes)

@@ -117,7 +117,9 @@ public:
         int right = width() - AgentCard::headerPadding;
         for (qsizetype index = buttons.size() - 1; index >= 0; --index) {
             QWidget *button = buttons[index];
-            const QSize size = button->sizeHint();
+            // A piece held to a fixed size (the inert folder) is placed at that size: at its
+            // smaller hint it was set lower than the others and over the menu beside it.
+            const QSize size = button->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
             right -= size.width();
             button->setGeometry(right, middle - size.height() / 2, size.width(), size.height());
             right -= AgentCard::headerSpacing;

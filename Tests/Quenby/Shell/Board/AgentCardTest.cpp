@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
@@ -127,9 +129,32 @@ TEST(AgentCardTest, EachStateShowsItsHeaderButtonsTitleAndBody)
             last = button->x();
         }
         bool inert = false;
-        for (const KitIcon *icon : card->header()->findChildren<KitIcon *>())
-            inert = inert || (icon->props().glyph == KitGlyph::folder && icon->objectName().isEmpty());
+        QList<const QWidget *> row;
+        for (const QString &identifier : c.buttons)
+            row.append(byIdentifier(*card, identifier));
+        for (const KitIcon *icon : card->header()->findChildren<KitIcon *>()) {
+            if (icon->props().glyph == KitGlyph::folder && icon->objectName().isEmpty()) {
+                inert = true;
+                row.append(icon);
+            }
+        }
         EXPECT_EQ(inert, c.inertFolder);
+        // Each of them, the inert folder too, stands on the header's middle, the buttons as far
+        // from the next, and the menu (which draws inside an outset of its own) at least as far.
+        std::sort(row.begin(), row.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        for (qsizetype index = 0; index < row.size(); ++index) {
+            const QRect frame = frameIn(*card->header(), *row[index]);
+            SCOPED_TRACE(index);
+            EXPECT_LE(std::abs(frame.center().y() - card->header()->height() / 2), 1);
+            if (index == 0)
+                continue;
+            const int gap = frame.left() - frameIn(*card->header(), *row[index - 1]).right() - 1;
+            if (row[index]->objectName() == u"card-menu"_s) {
+                EXPECT_GE(gap, AgentCard::headerSpacing);
+            } else {
+                EXPECT_EQ(gap, AgentCard::headerSpacing);
+            }
+        }
         if (c.placeholder) {
             ASSERT_NE(card->placeholder(), nullptr);
             EXPECT_EQ(card->placeholder()->text(), *c.placeholder);

@@ -53,6 +53,8 @@ PaneTabs threePaneLayout()
         u"p1"_s, 4);
 }
 
+constexpr QStringView kPanesLongTitle = u"Terminal with a very long title that runs far past the tab 42";
+
 struct PanesFixture
 {
     PaneTabs layout;
@@ -111,6 +113,18 @@ struct PanesFixture
 
     KitPaneView &pane(const QString &id) const { return *panes->pane(id); }
     KitPaneTab &tab(const QString &pane, const QString &tab) const { return *this->pane(pane).tab(tab); }
+
+    // Gives `tab` of `pane` another title and lets the bar lay itself out again.
+    KitPaneTab &retitle(const QString &pane, const QString &tab, QStringView title)
+    {
+        KitPaneTab &found = this->tab(pane, tab);
+        KitPaneTab::Props props = found.props();
+        props.title = title.toString();
+        found.setProps(props);
+        window.layout()->activate();
+        QApplication::processEvents();
+        return found;
+    }
 
     // Drags over `pane`'s content area to the fraction (x, y) of it and drops there.
     bool dropAt(const QString &pane, QPointF at, const QString &text = u"larkwell-pane-tab:x"_s)
@@ -560,12 +574,7 @@ TEST(KitPanesTest, ACrowdedBarShortensItsWidestTabsFirst)
 {
     PanesFixture f(PaneTabs(panesPane(u"p1"_s, { u"shell-1"_s, u"shell-2"_s, u"shell-3"_s }, u"shell-1"_s), u"p1"_s, 4),
         QSize(420, 300));
-    KitPaneTab &longer = f.tab(u"p1"_s, u"shell-2"_s);
-    KitPaneTab::Props props = longer.props();
-    props.title = u"Terminal with a very long title that runs far past the tab 42"_s;
-    longer.setProps(props);
-    f.window.layout()->activate();
-    QApplication::processEvents();
+    KitPaneTab &longer = f.retitle(u"p1"_s, u"shell-2"_s, kPanesLongTitle);
 
     KitPaneView &pane = f.pane(u"p1"_s);
     const QList<KitPaneTab *> tabs { &f.tab(u"p1"_s, u"shell-1"_s), &longer, &f.tab(u"p1"_s, u"shell-3"_s) };
@@ -588,12 +597,7 @@ TEST(KitPanesTest, ACrowdedBarShortensItsWidestTabsFirst)
 TEST(KitPanesTest, ALongTitleIsShortenedInTheMiddleWithinTheWidestTab)
 {
     PanesFixture f(PaneTabs(u"shell-1"_s));
-    KitPaneTab &tab = f.tab(u"p1"_s, u"shell-1"_s);
-    KitPaneTab::Props props = tab.props();
-    props.title = u"Terminal with a very long title that runs far past the tab 42"_s;
-    tab.setProps(props);
-    f.window.layout()->activate();
-    QApplication::processEvents();
+    KitPaneTab &tab = f.retitle(u"p1"_s, u"shell-1"_s, kPanesLongTitle);
     EXPECT_EQ(tab.sizeHint().width(), KitPaneTab::maxWidth);
     const QString shown = tab.shownTitle();
     EXPECT_TRUE(shown.startsWith(u"Terminal"_s));

@@ -605,11 +605,14 @@ struct TerminalEngine::Private
     }
 
     // A cursor still on the last character drawn after that reached the last column waits to
-    // wrap: its line has no room left.
+    // wrap: its line has no room left. A line of double-width characters (DECDWL, DECDHL)
+    // ends at half the screen's width, as the state machine reckons it.
     bool waitingToWrap(VTermPos position) const
     {
+        const VTermLineInfo *line = vterm_state_get_lineinfo(state, position.row);
+        const int lineColumns = line != nullptr && line->doublewidth ? columns / 2 : columns;
         return position.row == screen.lastRow() && position.col == screen.lastColumn()
-            && screen.lastColumn() + screen.lastWidth() >= columns;
+            && screen.lastColumn() + screen.lastWidth() >= lineColumns;
     }
 
     // REP: the last character again, as many times as asked and its line has room for; the

@@ -212,6 +212,14 @@ std::vector<Entry> corpus()
                     readable(u"a\nb"_s));
                 EXPECT_EQ(readable(engine.screenText()), readable(u"c\nd"_s));
             } },
+        // A line of double-width characters (DECDWL) ends at half the screen's width: a mark
+        // after a letter in its last column joins that letter in a later read too.
+        { "MarkAfterTheLastColumnOfADoubleWidthLine", { 3, 3 }, { QByteArray("\x1b#6P\xcc\x81") },
+            [](TerminalEngine &engine) {
+                const TerminalCell letter = engine.cell(engine.screenTop(), 0);
+                EXPECT_EQ(letter.text[0], U'P');
+                EXPECT_EQ(letter.text[1], char32_t(0x301));
+            } },
         { "RepeatAfterText", { 24, 80 }, { QByteArray("ab\x1b[3b") },
             [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"abbbb"_s)); } },
         // REP never wraps: the line fills to its end and the cursor stays on it.

@@ -39,12 +39,15 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
+#include "Shell/Teams/Lines/LineRouter.h"
+#include "Board/LinePermission.h"
 
 #include "CanvasSurfaceFixture.h"
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/VirtualSleep.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -1104,4 +1107,75 @@ TEST(BoardCanvasPageTest, AConversationsFirstItemReachesTheCardAndLaterOnesWorkO
     store->setModel(model);
     BoardPageWorld::settle();
     EXPECT_EQ(page.contents().evaluations(), evaluations + 1);
+}
+
+namespace {
+
+// Counts the paints a widget is given.
+class BcpPaintCounter final : public QObject
+{
+public:
+    explicit BcpPaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(BoardCanvasPageTest, ACardDraggedByItsHeaderPaintsTheViewOnceAStepAndItsLineFollows)
+{
+    BoardPageWorld world;
+    world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+    world.fixture.platform.replace(bcpAgent(2, u"Bo"_s));
+    BoardLayout layout;
+    layout.cards = { canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 600, 400, 400, 240 }) };
+    PlatformBoard record(kPageBoard, u"Launch"_s, 0, layout, 0);
+    record.edges = { BoardEdge { bcpAgent(1, {}).id, bcpAgent(2, {}).id, { LinePermission::sendMessage }, {} } };
+    record.edgesVersion = 1;
+    world.board->received(record, world.fixture.platform.services().clock->now());
+    BoardCanvasPage &page = world.show();
+    LineRouter::settleAll();
+    BoardPageWorld::settle();
+    ASSERT_NE(page.lines(), nullptr);
+    ASSERT_EQ(page.lines()->drawn().size(), 1);
+
+    QWidget *viewport = page.surface().viewport();
+    const BcpPaintCounter counter(*viewport);
+    const auto mouse = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const CanvasRect before = world.board->card(canvasCardId(1))->frame;
+    const QPointF header = page.surface().mapFromScene(QPointF(before.x + 200, before.y + 24));
+    mouse(QEvent::MouseButtonPress, header, Qt::LeftButton);
+    QApplication::processEvents();
+    for (int step = 1; step <= 6; ++step) {
+        const int painted = counter.paints;
+        mouse(QEvent::MouseMove, header + QPointF(12 * step, 8 * step), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints - painted, 1) << "step " << step;
+    }
+    mouse(QEvent::MouseButtonRelease, header + QPointF(72, 48), Qt::NoButton);
+    const CanvasRect after = world.board->card(canvasCardId(1))->frame;
+    EXPECT_GT(after.x, before.x + 40) << "the card followed the pointer";
+    EXPECT_GT(after.y, before.y + 20);
+
+    // The line leaves the card where it now stands.
+    LineRouter::settleAll();
+    BoardPageWorld::settle();
+    ASSERT_EQ(page.lines()->drawn().size(), 1);
+    const LineRoute &route = page.lines()->drawn().first().route;
+    const CanvasRect reach = after.insetBy(-2);
+    const auto within = [&reach](CanvasPoint p) {
+        return p.x >= reach.x && p.y >= reach.y && p.x <= reach.x + reach.w && p.y <= reach.y + reach.h;
+    };
+    EXPECT_TRUE(within(route.start) || within(route.end()));
 }

@@ -10,6 +10,7 @@
 // once, and at zoom 0.5 over the middle of the board (view 2). The fitted and middle views run
 // with 400 lines (lines 1: 20 that cross the whole board and 380 between neighbours) beside
 // the same board without lines (lines 0), in the same run.
+#include "BenchPaints.h"
 #include "BenchSteps.h"
 #include "BoardBenchLines.h"
 
@@ -232,20 +233,6 @@ void boardPageViews(benchmark::internal::Benchmark *bench)
         bench->Args({ view, lines });
 }
 
-// Counts the paints a widget is given.
-class BoardPagePaints final : public QObject
-{
-public:
-    int paints = 0;
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // How a step is painted: by the window itself, in the events the step left, as on screen; or
 // by a render of the page after them (a zoom notch, which the window's loop does not paint).
 enum class BoardPagePaint { window, render };
@@ -256,8 +243,7 @@ enum class BoardPagePaint { window, render };
 std::vector<double> boardPageTimed(
     benchmark::State &state, BoardPageBench &bench, const std::function<void(int)> &step, BoardPagePaint painted)
 {
-    BoardPagePaints own;
-    bench.page->surface().viewport()->installEventFilter(&own);
+    BenchPaints own(*bench.page->surface().viewport());
     int rendered = 0;
     std::vector<double> times = BenchSteps::timed(state, step, [&] {
         if (painted != BoardPagePaint::render)

@@ -21,6 +21,8 @@
 //   reader's place; each Page Up is a frame, and the worst and last frames are counters.
 //   ThreadTakesANewMessage: one more message arrives on the store, as a wire line does, and
 //   shows at the bottom.
+#include "BenchPaints.h"
+
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Chat/ConversationThread.h"
 #include "Shell/Chat/StreamingRow.h"
@@ -161,26 +163,6 @@ QCoro::Task<void> threadNothing()
     co_return;
 }
 
-// Counts the paints of one widget.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget &widget)
-        : QObject(&widget)
-    {
-        widget.installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // The most of `times` that fall within one second of each other.
 qsizetype threadBusiestSecond(const QList<std::chrono::steady_clock::time_point> &times)
 {
@@ -236,9 +218,9 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
         ConversationThread thread(store, { .style = ConversationStyle::page(), .agentName = u"Builder"_s });
         thread.resize(900, 700);
         thread.show();
-        auto *paints = new PaintCounter(*thread.scrollArea()->viewport());
+        BenchPaints paints(*thread.scrollArea()->viewport());
         QApplication::processEvents();
-        paints->paints = 0;
+        paints.paints = 0;
 
         QList<std::chrono::steady_clock::time_point> drawn;
         QObject::connect(store.get(), &ConversationStore::modelChanged,
@@ -282,7 +264,7 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
         busiest = std::max(busiest, double(threadBusiestSecond(drawn)));
         refreshesBusiest = std::max(refreshesBusiest, double(threadBusiestSecond(refreshed)));
         refreshesPerSecond += double(thread.streamingRow()->refreshes() - refreshesBefore) / streamed;
-        paintsPerSecond += double(paints->paints) / streamed;
+        paintsPerSecond += double(paints.paints) / streamed;
         cpuShare += cpu / wall;
         worstDelay = std::max(worstDelay, worst);
         ++runs;

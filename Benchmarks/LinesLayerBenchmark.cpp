@@ -12,6 +12,7 @@
 // Reported:
 // the median, the 95th percentile and the largest step in milliseconds; for evaluations also
 // the routings and strokings they caused (both stay 0).
+#include "BenchPaints.h"
 #include "BenchSteps.h"
 #include "BoardBenchLines.h"
 
@@ -349,28 +350,13 @@ BENCHMARK(LinesLayerRunsPanFrame)->Arg(0)->Arg(20)->Iterations(120)->Unit(benchm
 
 namespace {
 
-// Counts the paints a widget is given.
-class LinesPaints final : public QObject
-{
-public:
-    int paints = 0;
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Each step timed with the pending work of the event loop, in which the window paints it (once,
 // as on screen), and the main thread's CPU for it; reported with the line pictures stroked and drawn scaled per step.
 // With `routed`, each step is followed by the wait for its routes and the paint that shows
 // them, timed apart (the lines route on a worker: the step itself never waits for them).
 void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<void(int)> &step, bool routed = false)
 {
-    LinesPaints own;
-    bench.surface->viewport()->installEventFilter(&own);
+    BenchPaints own(*bench.surface->viewport());
     int windowPaints = 0;
     std::vector<double> times;
     std::vector<double> cpu;

@@ -7,6 +7,7 @@
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentGroups.h"
 #include "Platform/PlatformSupport.h"
 #include "Presentation/ShellLanding.h"
 #include "Presentation/SidebarRail.h"
@@ -21,6 +22,7 @@
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +51,21 @@ AppShell::AppShell(AgentWorkspace &workspace, Services services, QObject *parent
     m_credentialsPage = services.credentialsPage ? services.credentialsPage : &CredentialsPageModel::shared();
     m_sidebarPeek = services.peek ? services.peek(this) : new SidebarPeek(this);
     m_railHover = new RailHover(this);
+
+    // This computer's summary (the title bar's light) and headline count its agents by the
+    // groups its Devices row and agents box count them by, once the platform's list is read.
+    const auto countHere = [this] {
+        const std::optional<PlatformDevice> &device = m_thisMac->device();
+        const bool known = device && m_platform->support().shown() && m_platform->listedAgentIDs();
+        m_thisMac->setAgentsHere(known ? std::optional<qint64>(std::ranges::count_if(
+                                             ThisMac::agentsHere(m_platform->agents(), device->id), &AgentGroups::live))
+                                       : std::nullopt);
+    };
+    connect(m_platform, &PlatformModel::agentsChanged, this, countHere);
+    connect(m_platform, &PlatformModel::listedAgentIDsChanged, this, countHere);
+    connect(m_platform, &PlatformModel::supportChanged, this, countHere);
+    connect(m_thisMac, &ThisMacModel::changed, this, countHere);
+    countHere();
 
     // The first page is chosen once both supports are known, whichever comes last; the
     // connection goes with the shell.

@@ -385,9 +385,10 @@ ThisMacStatus status(const Inputs &inputs)
         unfinished = listed->baseDisk && listed->baseDisk->value == PlatformDevice::BaseDisk::Case::failed;
     }
 
-    const std::optional<QString> agents = s.units && s.units->total
-        ? std::optional(thisMacCount(*s.units->total, u"agent"_s, u"agents"_s))
-        : std::nullopt;
+    const std::optional<qint64> agentCount
+        = inputs.agents ? inputs.agents : s.units ? s.units->total : std::optional<qint64>();
+    const std::optional<QString> agents
+        = agentCount ? std::optional(thisMacCount(*agentCount, u"agent"_s, u"agents"_s)) : std::nullopt;
     QStringList summary { u"Ready"_s };
     if (agents)
         summary.append(*agents);

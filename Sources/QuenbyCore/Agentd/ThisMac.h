@@ -77,6 +77,11 @@ struct Inputs
     std::optional<QString> bundledVersion;
     // How many folders are granted; absent while not yet read.
     std::optional<qint64> folders;
+    // How many of the account's agents live on this computer, by the agent groups (the count
+    // the Devices row and the agents box show); absent while the agents are not known. Where
+    // present it is the agents count of the summary and headline, in place of the daemon's
+    // units, which count machines of its own and would read another number beside them.
+    std::optional<qint64> agents;
     // The names of the agent runtimes that set-up installs.
     std::optional<QStringList> runtimes;
     QDateTime now;

@@ -1,6 +1,8 @@
 #include "Shell/AppShell.h"
 
 #include "AgentWorkspace.h"
+#include "Agentd/PlatformDevice.h"
+#include "Placement/PlatformPlacement.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformSupport.h"
@@ -8,6 +10,7 @@
 #include "Shell/Models/CredentialsPageModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/SidebarPeek.h"
 #include "Support/ActionTimer.h"
 #include "Support/JSONValue.h"
@@ -55,6 +58,7 @@ protected:
             return boards;
         };
         services.credentialsPage = &credentials;
+        services.thisMac = thisMac;
         services.sleep = sleep.sleep();
         services.peek = [this](QObject *parent) {
             return new SidebarPeek(
@@ -79,6 +83,8 @@ protected:
     VirtualTime time;
     BoardsSupport startBoards;
     FakeBoardsModel *boards = nullptr;
+    // None: the process's own.
+    ThisMacModel *thisMac = nullptr;
 };
 
 TEST_F(AppShellTest, KeysAndTitlesNameThePagesWhateverTheirIds)
@@ -140,6 +146,46 @@ TEST_F(AppShellTest, BackAndForwardWithAnEmptyHistoryChangeNothing)
     shell->goForward();
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(shell->section(), AppSection::of(Page::platformAgents));
+}
+
+// This computer's summary counts its agents by the groups its Devices row does: the account's
+// live agents placed on this computer, once the platform's list is read.
+TEST_F(AppShellTest, ThisComputersCountOfItsAgentsIsTheAccountsLiveAgentsThere)
+{
+    ThisMacModel here;
+    PlatformDevice device;
+    device.id = u"dev-00000000d001"_s;
+    device.name = u"Desk"_s;
+    here.setDevice(device);
+    thisMac = &here;
+    const std::unique_ptr<AppShell> shell = make();
+    EXPECT_EQ(here.agentsHere(), std::nullopt) << "before the agents are read";
+
+    const auto agentOf = [](QString id, PlatformAgentState state, PlatformPlacement placement) {
+        PlatformAgent agent;
+        agent.id = std::move(id);
+        agent.name = agent.id;
+        agent.state = state;
+        agent.placement = std::move(placement);
+        return agent;
+    };
+    QList<PlatformAgent> agents { agentOf(u"agt-0000000000a1"_s, PlatformAgentState::running,
+                                      PlatformPlacement::local(device.id)),
+        agentOf(u"agt-0000000000a2"_s, PlatformAgentState::idle, PlatformPlacement::local(device.id)),
+        agentOf(u"agt-0000000000a3"_s, PlatformAgentState::terminated, PlatformPlacement::local(device.id)),
+        agentOf(u"agt-0000000000a4"_s, PlatformAgentState::running, PlatformPlacement::cloud()),
+        agentOf(u"agt-0000000000a5"_s, PlatformAgentState::running, PlatformPlacement::local(u"dev-00000000d002"_s)) };
+    publishSupport(PlatformSupport::present({}));
+    QSet<QString> ids;
+    for (const PlatformAgent &agent : agents)
+        ids.insert(agent.id);
+    PlatformModel::Context(*platform).setListedAgentIDs(ids);
+    publishAgents(agents);
+    EXPECT_EQ(here.agentsHere(), 2);
+
+    agents[3].placement = PlatformPlacement::local(device.id);
+    publishAgents(agents);
+    EXPECT_EQ(here.agentsHere(), 3);
 }
 
 TEST_F(AppShellTest, LandsOnTheLastBoardElseTheFirstElseTheAgentsPage)

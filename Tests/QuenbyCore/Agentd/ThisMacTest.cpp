@@ -316,6 +316,11 @@ TEST(ThisMacTest, TheStatusFollowsItsDecisionTable)
         {"nothing counted", [](auto &in) { answerOf(in).units.reset(); answerOf(in).disk.reset(); in.folders.reset(); }, ready(u"Local agents run here."_s, u"Ready"_s)},
         {"zero agents and one folder", [](auto &in) { answerOf(in).units->total = 0; in.folders = 1; answerOf(in).disk->freeBytes = 49'500'000'000; },
             ready(u"Local agents run here. 0 agents · 1 folder."_s, u"Ready · 0 agents · 50 GB free"_s)},
+        // The account's agents here, counted by the agent groups, stand in for the daemon's units.
+        {"the account's agents here counted", [](auto &in) { in.agents = 3; },
+            ready(u"Local agents run here. 3 agents · 3 folders."_s, u"Ready · 3 agents · 50 GB free"_s)},
+        {"the account's agents here without the daemon's units", [](auto &in) { answerOf(in).units.reset(); in.agents = 1; },
+            ready(u"Local agents run here. 1 agent · 3 folders."_s, u"Ready · 1 agent · 50 GB free"_s)},
     };
     // clang-format on
 

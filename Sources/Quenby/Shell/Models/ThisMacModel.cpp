@@ -145,6 +145,17 @@ void ThisMacModel::setStatus(ThisMacStatus status)
 }
 
 void ThisMacModel::setDevice(std::optional<PlatformDevice> device) { update(m_device, std::move(device)); }
+
+void ThisMacModel::setAgentsHere(std::optional<qint64> count)
+{
+    if (m_agentsHere == count)
+        return;
+    m_agentsHere = count;
+    if (!m_inputs)
+        return;
+    m_inputs->agents = count;
+    setStatus(ThisMac::status(*m_inputs));
+}
 void ThisMacModel::setDevices(QList<PlatformDevice> devices) { update(m_devices, std::move(devices)); }
 void ThisMacModel::setGrants(QList<FolderGrant> grants)
 {
@@ -462,10 +473,12 @@ QCoro::Task<void> ThisMacModel::refresh()
     if (m_foldersRead)
         inputs.folders = m_grants.size();
     inputs.runtimes = m_runtimeNames;
+    inputs.agents = m_agentsHere;
     inputs.now = now;
 
     const std::optional<AgentdStatus::Pairing> pairing = answered ? answered->pairing : std::nullopt;
     const std::optional<QString> paired = pairing ? pairing->device : std::nullopt;
+    m_inputs = inputs;
     setStatus(ThisMac::status(inputs));
     setAgentd(answered);
     setDevice(ThisMac::device(m_devices, paired, ThisMac::knownDevice(answered.has_value(), paired, storedDevice())));

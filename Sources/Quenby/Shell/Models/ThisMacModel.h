@@ -8,6 +8,7 @@
 #include "Agentd/GrantedFolder.h"
 #include "Agentd/HostAccess.h"
 #include "Agentd/PlatformDevice.h"
+#include "Agentd/ThisMac.h"
 #include "Agentd/ThisMacStatus.h"
 #include "Support/Pause.h"
 
@@ -160,6 +161,11 @@ public:
     // The whole list, as a refresh reads it. When it holds the same folders in the same order,
     // only the grants that differ are taken, each announced by grantChanged().
     void setGrants(QList<FolderGrant> grants);
+    // How many of the account's agents live here, by the agent groups, as the shell counts
+    // them from the platform's list (none while it is not known): the status's summary and
+    // headline count these, worked out again at once from the last inputs.
+    void setAgentsHere(std::optional<qint64> count);
+    [[nodiscard]] const std::optional<qint64> &agentsHere() const { return m_agentsHere; }
     // One grant, as the daemon answered it for one folder: it takes `place`'s grant's place
     // (nothing when there is no such place). Costs nothing of the list's length while the list
     // is held nowhere else; a grant of another id changes the shape.
@@ -317,6 +323,10 @@ private:
     QString m_macOS;
     std::optional<QString> m_chip;
     std::optional<QStringList> m_runtimeNames;
+    std::optional<qint64> m_agentsHere;
+    // What the status was last worked out from, so a new count of agents here works it out
+    // again without waiting for the next answer of the daemon.
+    std::optional<ThisMac::Inputs> m_inputs;
     QList<AgentdCredentialItem> m_localItems;
     bool m_adoptOffered = false;
     bool m_askingToReplace = false;

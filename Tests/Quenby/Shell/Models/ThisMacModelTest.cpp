@@ -368,6 +368,33 @@ TEST(ThisMacModelTest, AnAnsweredRefreshPublishesEverythingAndReadsTheRestOfTheD
     EXPECT_TRUE(spinFor([&] { return rig.platformCount("POST", u"/prepare"_s) == 1; }));
 }
 
+// The summary and headline count the account's agents here as the shell counts them, at once
+// and without asking the daemon again; with no count they fall back on the daemon's units.
+TEST(ThisMacModelTest, TheStatusCountsTheAgentsHereItIsGivenInPlaceOfTheDaemonsUnits)
+{
+    ThisMacRig rig;
+    rig.listDevice();
+    ASSERT_TRUE(rig.daemon->start());
+    ThisMacModel &model = rig.make();
+    runTask(model.refresh());
+    ASSERT_EQ(model.status().phase, ModelPhase::ready);
+    const QString units = model.status().summary;
+    const qsizetype asked = rig.daemonOps().size();
+
+    int changes = 0;
+    QObject::connect(&model, &ThisMacModel::statusChanged, [&changes] { ++changes; });
+    model.setAgentsHere(7);
+    EXPECT_TRUE(model.status().summary.startsWith(u"Ready · 7 agents"_s)) << model.status().summary.toStdString();
+    EXPECT_TRUE(model.status().headline.startsWith(u"Local agents run here. 7 agents"_s))
+        << model.status().headline.toStdString();
+    EXPECT_EQ(changes, 1);
+    model.setAgentsHere(7);
+    EXPECT_EQ(changes, 1);
+    model.setAgentsHere(std::nullopt);
+    EXPECT_EQ(model.status().summary, units);
+    EXPECT_EQ(rig.daemonOps().size(), asked);
+}
+
 TEST(ThisMacModelTest, ADaemonTooOldIsRegisteredAgainOncePerInstalledCopy)
 {
     struct Case

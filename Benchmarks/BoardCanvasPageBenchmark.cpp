@@ -1,15 +1,14 @@
 // A board's page with 400 listed agents, each with a card, offscreen at 1440 x 900 over a
 // sample platform model. Reported: one evaluation of the page's content table (every card's
 // state, body, menu and icon worked out from the models, with its conversation store looked
-// up), and a header drag of one card delivered as mouse moves through the page, each step
-// painted by the window itself, with the content worked out per step ("content_per_step" and
-// "evaluations": both 0, since a card that only moves changes nothing its content is made of).
-// Ctrl+wheel zoom notches, each committed and rendered, pan frames painted by the window, and
-// the drag, run at zoom 1
-// (view 0, the anchor), with the board fitted (view 1), where nearly every card is in view at
-// once, and at zoom 0.5 over the middle of the board (view 2). The fitted and middle views run
-// with 400 lines (lines 1: 20 that cross the whole board and 380 between neighbours) beside
-// the same board without lines (lines 0), in the same run.
+// up), and a header drag of one card delivered as mouse moves through the page, with the
+// content worked out per step ("content_per_step" and "evaluations": both 0, since a card that
+// only moves changes nothing its content is made of). Ctrl+wheel zoom notches, each committed,
+// pan frames and the drag, each step painted by the window itself in its event loop (once, as
+// on screen), run at zoom 1 (view 0, the anchor), with the board fitted (view 1), where nearly
+// every card is in view at once, and at zoom 0.5 over the middle of the board (view 2). The
+// fitted and middle views run with 400 lines (lines 1: 20 that cross the whole board and 380
+// between neighbours) beside the same board without lines (lines 0), in the same run.
 #include "BenchPaints.h"
 #include "BenchSteps.h"
 #include "BoardBenchLines.h"
@@ -94,6 +93,8 @@ struct BoardPageBench
         }
         board.received(record, QDateTime::currentDateTimeUtc());
         page = std::make_unique<BoardCanvasPage>(kBoardPageBoard, *shell);
+        // The shell's page, as on screen: a canvas takes the wheel only while its board is.
+        shell->setSection(AppSection::boardOf(kBoardPageBoard));
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1440, 900);
         page->show();
@@ -233,30 +234,15 @@ void boardPageViews(benchmark::internal::Benchmark *bench)
         bench->Args({ view, lines });
 }
 
-// How a step is painted: by the window itself, in the events the step left, as on screen; or
-// by a render of the page after them (a zoom notch, which the window's loop does not paint).
-enum class BoardPagePaint { window, render };
-
-// Each step followed by the events then due (and a render of the page, if asked), timed in
-// milliseconds, with the window's own paints per step. A step the window paints is painted
-// once: a render beside that paint would paint the same step twice, which no one sees.
-std::vector<double> boardPageTimed(
-    benchmark::State &state, BoardPageBench &bench, const std::function<void(int)> &step, BoardPagePaint painted)
+// Each step followed by the events then due, in which the window paints it (once, as on
+// screen), timed in milliseconds, with the window's paints per step.
+std::vector<double> boardPageTimed(benchmark::State &state, BoardPageBench &bench, const std::function<void(int)> &step)
 {
     BenchPaints own(*bench.page->surface().viewport());
-    int rendered = 0;
-    std::vector<double> times = BenchSteps::timed(state, step, [&] {
-        if (painted != BoardPagePaint::render)
-            return;
-        const int before = own.paints;
-        bench.render();
-        rendered += own.paints - before;
-    });
-    const int windowPaints = own.paints - rendered;
+    std::vector<double> times = BenchSteps::timed(state, step, [] {});
     const double steps = double(std::max<size_t>(times.size(), 1));
-    state.counters["window_paints_per_step"] = double(windowPaints) / steps;
-    state.counters["render_paints_per_step"] = double(rendered) / steps;
-    if (painted == BoardPagePaint::window && size_t(windowPaints) != times.size())
+    state.counters["window_paints_per_step"] = double(own.paints) / steps;
+    if (size_t(own.paints) != times.size())
         state.SkipWithError("the window did not paint every step exactly once");
     return times;
 }
@@ -283,7 +269,7 @@ void BoardPageCardDrag(benchmark::State &state)
     const std::vector<double> times = boardPageTimed(state, bench, [&](int index) {
         const int step = index + 1;
         bench.mouse(QEvent::MouseMove, header + QPointF(6 * step % 600, 3 * step % 300), Qt::LeftButton);
-    }, BoardPagePaint::window);
+    });
     const qint64 contents = PanProbe::countOf(PanProbe::cardContent);
     const qint64 evaluated = bench.page->contents().evaluations() - evaluations;
     PanProbe::setOn(false);
@@ -308,12 +294,19 @@ void BoardPageZoomStep(benchmark::State &state)
     const int strokings = boardPageStrokes(bench);
     const std::pair<int, int> beside = boardPageBeside(bench);
     // Three notches in, three back out, at a point off the middle, each one committed.
+    int zoomed = 0;
     const std::vector<double> times = boardPageTimed(
-        state, bench, [&](int index) { bench.wheel({ 0, (index / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 }); },
-        BoardPagePaint::render);
+        state, bench,
+        [&](int index) {
+            const double before = bench.page->board()->view().zoom;
+            bench.wheel({ 0, (index / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 });
+            zoomed += bench.page->board()->view().zoom != before;
+        });
     boardPageSteps(state, bench, times, strokings, beside);
     state.counters["zoom"] = start;
     state.counters["cards_built"] = double(bench.page->surface().builtCards().size());
+    if (zoomed == 0)
+        state.SkipWithError("the notches zoomed nothing");
 }
 BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
 
@@ -332,7 +325,7 @@ void BoardPagePanFrame(benchmark::State &state)
         const int phase = index % 40;
         const double along = (phase < 20 ? phase : 40 - phase) * 6.0;
         surface.pan({ { start.offset.x - along, start.offset.y - along / 2 }, start.zoom });
-    }, BoardPagePaint::window);
+    });
     boardPageSteps(state, bench, times, strokings, beside);
 }
 BENCHMARK(BoardPagePanFrame)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -46,17 +47,30 @@ public:
     // LARKWELL_RENDER_WINDOW for the runs; none leaves it unset.
     std::optional<QString> window;
 
-    // Starts every run at once and waits for all of them; the results in the runs' order.
+    // How many renders run at once. A sanitized render holds about half a gigabyte: a suite
+    // that started its dozens of scenes together, beside two other such suites, ran the
+    // machine out of memory and had them killed.
+    static constexpr std::size_t atOnce = 4;
+
+    // Runs every render, `atOnce` at a time, and waits for all of them; the results in the
+    // runs' order.
     [[nodiscard]] std::vector<CommandLineRun> render(const std::vector<Run> &runs) const
     {
         const QProcessEnvironment environment = world.renderEnvironment(window);
         std::vector<std::unique_ptr<LarkwellRun>> started;
-        for (const Run &run : runs)
-            started.push_back(world.start({ run.flag, run.output }, environment));
-        // The fakes answer from this thread while the renders run.
-        spinFor([&started] {
-            return std::all_of(started.begin(), started.end(),
-                [](const std::unique_ptr<LarkwellRun> &run) { return run->ended(); });
+        started.reserve(runs.size());
+        // The fakes answer from this thread while the renders run; a render that ends makes
+        // room for the next.
+        spinFor([&] {
+            const auto running = std::count_if(started.begin(), started.end(),
+                [](const std::unique_ptr<LarkwellRun> &run) { return !run->ended(); });
+            for (auto room = std::size_t(atOnce) - std::size_t(running); room > 0 && started.size() < runs.size(); --room) {
+                const Run &run = runs.at(started.size());
+                started.push_back(world.start({ run.flag, run.output }, environment));
+            }
+            return started.size() == runs.size()
+                && std::all_of(started.begin(), started.end(),
+                    [](const std::unique_ptr<LarkwellRun> &run) { return run->ended(); });
         });
         std::vector<CommandLineRun> results;
         for (const std::unique_ptr<LarkwellRun> &run : started)

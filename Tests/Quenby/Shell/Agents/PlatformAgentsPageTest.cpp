@@ -156,6 +156,15 @@ struct AgentsPageWorld
         return *page;
     }
 
+    // The page shown and laid out at a desktop window's width, as the person first sees it.
+    PlatformAgentsPage &shownPage()
+    {
+        PlatformAgentsPage &shown = makePage();
+        shown.show();
+        layOut(shown, 1280);
+        return shown;
+    }
+
     [[nodiscard]] QStringList names() const
     {
         QStringList shown;
@@ -316,9 +325,7 @@ TEST(PlatformAgentsPageTest, EveryPillShowsTheCountOfTheAgentsItListsAndNoOthers
 TEST(PlatformAgentsPageTest, TheTableListsRowsWithTheirIdentifiersAndSelectionMovesTheSidePanel)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     KitTable *table = page.table();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->props().columns.size(), 5);
@@ -508,9 +515,7 @@ TEST(PlatformAgentsPageTest, ThePageWatchesAfterItsRefreshAndGivesBackOnlyTheWat
 TEST(PlatformAgentsPageTest, TheEndAndDeleteDialogsShowForTheirAgent)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     EXPECT_EQ(page.endHost()->sheet(), nullptr);
     AgentsPageState state = page.state();
     state.ending = world.model.agents()[0];
@@ -658,9 +663,7 @@ TEST(PlatformAgentsPageTest, AnAgentInAStateTheApplicationDoesNotKnowListsUnderA
 TEST(PlatformAgentsPageTest, ClicksOnATableRowSelectAndADoubleClickOpensThroughTheShell)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     KitTableRow *third = page.table()->row(2);
     ASSERT_NE(third, nullptr);
     const QPoint inside(40, third->height() / 2);
@@ -942,9 +945,7 @@ TEST(PlatformAgentsPageTest, ChoosingABoardHandsTheMoveToTheBoardsModelAndShowsI
 TEST(PlatformAgentsPageTest, MoveOpensTheMoveSheetForItsAgentAndClosingForgetsAnEndedMove)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     const PlatformAgent agent = world.model.agents()[2];
     // A move that ended: closing the sheet forgets it.
     PlatformMove ended;
@@ -1008,9 +1009,7 @@ TEST(PlatformAgentsPageTest, TheSidePanelEasesInAndOutAndMovesAtOnceUnderReduced
     }
     const KitMotion::Pin moving(true);
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     AgentsPanelSlot *slot = page.panelSlot();
     ASSERT_TRUE(spinFor([&] { return !slot->animating(); }));
     EXPECT_EQ(slot->reveal(), 1);
@@ -1322,9 +1321,7 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
 TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     KitTable *table = page.table();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 4);
@@ -1775,9 +1772,7 @@ TEST(PlatformAgentsPageTest, AChangedAgentPaintsItsRowAndTheSidePanelOnlyWhenCho
 TEST(PlatformAgentsPageTest, RowsKeptFromBeforeFollowTheClockAndTheRecordsAroundThem)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     ASSERT_EQ(page.rows().first().id, u"agt-00000000a002"_s);
     EXPECT_EQ(page.rows().first().last, u"10 min"_s);
     KitTableRow *first = page.table()->row(0);
@@ -1838,9 +1833,7 @@ void agentsTableAsFresh(AgentsPageWorld &world, const PlatformAgentsPage &page)
 TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAFreshTablesWould)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     ASSERT_NE(page.table(), nullptr);
     KitTable &table = *page.table();
     const QHash<QString, const KitTableRow *> built = agentsTableBuilt(table);
@@ -1874,9 +1867,7 @@ TEST(PlatformAgentsPageTest, ASortChangeMovesTheBuiltRowsAndTheirWordsReadOnAsAF
 TEST(PlatformAgentsPageTest, SwitchingTabsBackShowsTheTableDrawnBeforeAndItsWordsReadAsAFreshTablesWould)
 {
     AgentsPageWorld world;
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    layOut(page, 1280);
+    PlatformAgentsPage &page = world.shownPage();
     ASSERT_NE(page.table(), nullptr);
     KitTable *live = page.table();
     const auto builtOf = agentsTableBuilt;

@@ -1,15 +1,15 @@
 #include "Shell/Marketplace/Connections/ConnectionsExplore.h"
 
-#include "Cloud/CloudFailure.h"
 #include "Library/PlatformMcp.h"
 #include "Library/ServerCounts.h"
 #include "Shell/Kit/KeyedTask.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/Kit/KitScroll.h"
 #include "Shell/Marketplace/Connections/ExploreResultsGrid.h"
 #include "Shell/Marketplace/Connections/ExploreShelves.h"
 #include "Shell/Marketplace/Kit/CategoryPills.h"
+#include "Shell/Marketplace/Kit/ExploreFrame.h"
+#include "Shell/Marketplace/Kit/ExploreReads.h"
 #include "Shell/Marketplace/Kit/MarketplaceFilter.h"
 #include "Shell/Marketplace/Kit/MarketplaceSearch.h"
 #include "Shell/Marketplace/Kit/VerifiedToggle.h"
@@ -18,10 +18,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include <QCollator>
-#include <QGridLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <numeric>
@@ -32,13 +29,6 @@ namespace quenby {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int exploreSideMargin = 32;
-constexpr int exploreTopMargin = 24;
-constexpr int exploreBottomMargin = 40;
-constexpr int explorePartSpacing = 28;
-constexpr int exploreToolSpacing = 16;
-constexpr int exploreRowSpacing = 12;
 
 using ExploreFront = ConnectionsExplore::Front;
 using ExploreCategory = ConnectionsExplore::Category;
@@ -143,24 +133,12 @@ QCoro::Task<ExploreFront> exploreReadFront(QPointer<MarketStore> store, CatalogS
 
 QCoro::Task<std::optional<ExploreFront>> exploreFront(QPointer<PlatformModel> platform, CatalogSource source)
 {
-    if (!platform)
-        co_return std::nullopt;
-    QPointer<MarketStore> store = &platform->market();
-    try {
-        QCoro::Task<ExploreFront> asking = store->value<ExploreFront>(
-            ConnectionsExplore::frontKey(), [platform, source]() -> QCoro::Task<ExploreFront> {
-                if (!platform)
-                    return exploreReadFront(nullptr, source);
-                return ConnectionsExplore::readFront(*platform, source);
-            });
-        ExploreFront front = co_await std::move(asking);
-        // A failed front is shown once; the next opening reads it again.
-        if (front.failure && store)
-            store->remove(ConnectionsExplore::frontKey());
-        co_return front;
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    return ExploreReads::keptFront<ExploreFront>(platform ? &platform->market() : nullptr,
+        ConnectionsExplore::frontKey(), [platform, source]() -> QCoro::Task<ExploreFront> {
+            if (!platform)
+                return exploreReadFront(nullptr, source);
+            return ConnectionsExplore::readFront(*platform, source);
+        });
 }
 
 } // namespace
@@ -206,26 +184,12 @@ QString ConnectionsExplore::resultsKey(const QString &text, std::optional<Catego
 
 QString ConnectionsExplore::trimmed(const QString &text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return ExploreReads::trimmed(text);
 }
 
 QString ConnectionsExplore::failureSentence(std::exception_ptr error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const CloudFailure &failure) {
-        if (const QString sentence = failure.userText(); !sentence.isEmpty())
-            return sentence;
-    } catch (...) { }
-    return u"The registry couldn’t be read. Try again."_s;
+    return ExploreReads::failureSentence(std::move(error), u"The registry couldn’t be read. Try again."_s);
 }
 
 QCoro::Task<ConnectionsExplore::Front> ConnectionsExplore::readFront(PlatformModel &platform, CatalogSource source)
@@ -358,34 +322,9 @@ ConnectionsExplore::ConnectionsExplore(
     m_shelves = new ExploreShelves;
     m_grid = new ExploreResultsGrid;
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(exploreSideMargin, exploreTopMargin, exploreSideMargin, exploreBottomMargin);
-    column->setSpacing(explorePartSpacing);
-    auto *tools = new QVBoxLayout;
-    tools->setSpacing(exploreToolSpacing);
-    m_toolGrid = new QGridLayout;
-    m_toolGrid->setHorizontalSpacing(exploreRowSpacing);
-    m_toolGrid->setVerticalSpacing(exploreRowSpacing);
-    placeTools(false);
-    tools->addLayout(m_toolGrid);
-    tools->addWidget(m_pills);
-    column->addLayout(tools);
-    column->addWidget(m_banner);
-    column->addWidget(m_shelves);
-    column->addWidget(m_grid);
-    column->addStretch();
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"explore-scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    KitScroll::showThrough(*scroll);
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    m_frame = std::make_unique<ExploreFrame>(*this, u"explore-scroll"_s,
+        ExploreFrame::Tools { m_searchField, { m_runsFilter, m_signInFilter, m_verifiedToggle } }, m_pills,
+        QList<QWidget *> { m_banner, m_shelves, m_grid });
 
     connect(m_store, &MarketStore::generationChanged, this, &ConnectionsExplore::followStore);
 
@@ -439,27 +378,7 @@ void ConnectionsExplore::showEvent(QShowEvent *event)
 void ConnectionsExplore::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeTools(width() < narrowWidth);
-}
-
-void ConnectionsExplore::placeTools(bool narrow)
-{
-    if (m_toolsNarrow == narrow && m_toolGrid->count() > 0)
-        return;
-    m_toolsNarrow = narrow;
-    for (QWidget *tool : { static_cast<QWidget *>(m_searchField), static_cast<QWidget *>(m_runsFilter),
-             static_cast<QWidget *>(m_signInFilter), static_cast<QWidget *>(m_verifiedToggle) })
-        m_toolGrid->removeWidget(tool);
-    for (int column = 0; column < 4; ++column)
-        m_toolGrid->setColumnStretch(column, 0);
-    // On a narrow page the search keeps a whole line, so its prompt stays readable.
-    const int filterRow = narrow ? 1 : 0;
-    const int firstFilter = narrow ? 0 : 1;
-    m_toolGrid->addWidget(m_searchField, 0, 0, 1, narrow ? 4 : 1);
-    m_toolGrid->addWidget(m_runsFilter, filterRow, firstFilter);
-    m_toolGrid->addWidget(m_signInFilter, filterRow, firstFilter + 1);
-    m_toolGrid->addWidget(m_verifiedToggle, filterRow, firstFilter + 2);
-    m_toolGrid->setColumnStretch(narrow ? 3 : 0, 1);
+    m_frame->fit(width());
 }
 
 void ConnectionsExplore::hideEvent(QHideEvent *event)

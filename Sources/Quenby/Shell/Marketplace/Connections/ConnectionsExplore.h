@@ -2,6 +2,7 @@
 
 #include "Library/Marketplace.h"
 #include "Library/McpCatalogEntry.h"
+#include "Shell/Marketplace/Kit/ExploreFrame.h"
 #include "Shell/Marketplace/Store/CatalogSource.h"
 #include "Support/Pause.h"
 
@@ -17,8 +18,6 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
-
-class QGridLayout;
 
 namespace quenby {
 
@@ -105,7 +104,7 @@ public:
     // The wait before a typed search that the store does not hold is read.
     static constexpr std::chrono::milliseconds typingWait { 250 };
     // Below this width the filters go under the search field.
-    static constexpr int narrowWidth = 940;
+    static constexpr int narrowWidth = ExploreFrame::narrowWidth;
 
     // ---- The storefront's reads, keys and order ---------------------------------------------
 
@@ -197,8 +196,6 @@ private:
     class Tasks;
 
     void restore();
-    // The search row on one line, or the search above the filters on a narrow page.
-    void placeTools(bool narrow);
     void start();
     void stop();
     void followStore();
@@ -235,8 +232,7 @@ private:
 
     std::unique_ptr<Tasks> m_tasks;
 
-    QGridLayout *m_toolGrid = nullptr;
-    bool m_toolsNarrow = false;
+    std::unique_ptr<ExploreFrame> m_frame;
     MarketplaceSearch *m_searchField = nullptr;
     MarketplaceFilter *m_runsFilter = nullptr;
     MarketplaceFilter *m_signInFilter = nullptr;

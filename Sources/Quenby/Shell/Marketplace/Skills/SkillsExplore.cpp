@@ -9,8 +9,9 @@
 #include "Shell/Kit/KeyedTask.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/Kit/KitScroll.h"
 #include "Shell/Marketplace/Kit/CategoryPills.h"
+#include "Shell/Marketplace/Kit/ExploreFrame.h"
+#include "Shell/Marketplace/Kit/ExploreReads.h"
 #include "Shell/Marketplace/Kit/MarketplaceFilter.h"
 #include "Shell/Marketplace/Kit/MarketplaceSearch.h"
 #include "Shell/Marketplace/Kit/VerifiedToggle.h"
@@ -21,12 +22,8 @@
 #include "Shell/Marketplace/Skills/SkillsResultsGrid.h"
 #include "Shell/Marketplace/Store/MarketStore.h"
 #include "Shell/Models/PlatformModel.h"
-#include "Support/TextRules.h"
 
-#include <QGridLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -36,13 +33,6 @@ namespace quenby {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int skillsSideMargin = 32;
-constexpr int skillsTopMargin = 24;
-constexpr int skillsBottomMargin = 40;
-constexpr int skillsPartSpacing = 28;
-constexpr int skillsToolSpacing = 16;
-constexpr int skillsRowSpacing = 12;
 
 using SkillsFront = SkillsExplore::Front;
 using SkillsCategory = SkillsExplore::Category;
@@ -218,20 +208,8 @@ QCoro::Task<SkillsFront> skillsReadFront(QPointer<PlatformModel> platform, Skill
 
 QCoro::Task<std::optional<SkillsFront>> skillsFront(QPointer<PlatformModel> platform, SkillCatalogLoader loader)
 {
-    if (!platform)
-        co_return std::nullopt;
-    QPointer<MarketStore> store = &platform->market();
-    try {
-        QCoro::Task<SkillsFront> asking = store->value<SkillsFront>(
-            SkillsExplore::frontKey(), [platform, loader]() { return skillsReadFront(platform, loader); });
-        SkillsFront front = co_await std::move(asking);
-        // A failed front is shown once; the next opening reads it again.
-        if (front.failure && store)
-            store->remove(SkillsExplore::frontKey());
-        co_return front;
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    return ExploreReads::keptFront<SkillsFront>(platform ? &platform->market() : nullptr, SkillsExplore::frontKey(),
+        [platform, loader]() { return skillsReadFront(platform, loader); });
 }
 
 bool skillsOnShelf(const CatalogSkill &skill, const QList<CatalogSkill> &shelf)
@@ -301,19 +279,12 @@ QString SkillsExplore::lookupKey(const QString &repo, const std::optional<QStrin
 
 QString SkillsExplore::trimmed(const QString &text)
 {
-    return TextRules::trimmedBy(text, [](QChar c) { return c == u' ' || c == u'\t'; }).toString();
+    return ExploreReads::trimmed(text);
 }
 
 QString SkillsExplore::failureSentence(std::exception_ptr error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const CloudFailure &failure) {
-        if (const QString sentence = failure.userText(); !sentence.isEmpty())
-            return sentence;
-    } catch (...) { }
-    return SkillsExploreWords::shelfUnreadable();
+    return ExploreReads::failureSentence(std::move(error), SkillsExploreWords::shelfUnreadable());
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
@@ -452,35 +423,9 @@ SkillsExplore::SkillsExplore(PlatformModel &platform, SkillCatalogLoader loader,
     m_grid = new SkillsResultsGrid;
     m_repository = new SkillsRepositoryView;
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(skillsSideMargin, skillsTopMargin, skillsSideMargin, skillsBottomMargin);
-    column->setSpacing(skillsPartSpacing);
-    auto *tools = new QVBoxLayout;
-    tools->setSpacing(skillsToolSpacing);
-    m_toolGrid = new QGridLayout;
-    m_toolGrid->setHorizontalSpacing(skillsRowSpacing);
-    m_toolGrid->setVerticalSpacing(skillsRowSpacing);
-    placeTools(false);
-    tools->addLayout(m_toolGrid);
-    tools->addWidget(m_pills);
-    column->addLayout(tools);
-    column->addWidget(m_banner);
-    column->addWidget(m_repository);
-    column->addWidget(m_grid);
-    column->addWidget(m_shelves);
-    column->addStretch();
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"skills-explore-scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    KitScroll::showThrough(*scroll);
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    m_frame = std::make_unique<ExploreFrame>(*this, u"skills-explore-scroll"_s,
+        ExploreFrame::Tools { m_searchField, { m_worksFilter, m_runsFilter, m_verifiedToggle } }, m_pills,
+        QList<QWidget *> { m_banner, m_repository, m_grid, m_shelves });
 
     connect(m_store, &MarketStore::generationChanged, this, &SkillsExplore::followStore);
     // A skill got on its page turns its cards' Get pills to their added words.
@@ -582,27 +527,7 @@ void SkillsExplore::hideEvent(QHideEvent *event)
 void SkillsExplore::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeTools(width() < narrowWidth);
-}
-
-void SkillsExplore::placeTools(bool narrow)
-{
-    if (m_toolsNarrow == narrow && m_toolGrid->count() > 0)
-        return;
-    m_toolsNarrow = narrow;
-    for (QWidget *tool : { static_cast<QWidget *>(m_searchField), static_cast<QWidget *>(m_worksFilter),
-             static_cast<QWidget *>(m_runsFilter), static_cast<QWidget *>(m_verifiedToggle) })
-        m_toolGrid->removeWidget(tool);
-    for (int column = 0; column < 4; ++column)
-        m_toolGrid->setColumnStretch(column, 0);
-    // On a narrow page the search keeps a whole line, so its prompt stays readable.
-    const int filterRow = narrow ? 1 : 0;
-    const int firstFilter = narrow ? 0 : 1;
-    m_toolGrid->addWidget(m_searchField, 0, 0, 1, narrow ? 4 : 1);
-    m_toolGrid->addWidget(m_worksFilter, filterRow, firstFilter);
-    m_toolGrid->addWidget(m_runsFilter, filterRow, firstFilter + 1);
-    m_toolGrid->addWidget(m_verifiedToggle, filterRow, firstFilter + 2);
-    m_toolGrid->setColumnStretch(narrow ? 3 : 0, 1);
+    m_frame->fit(width());
 }
 
 void SkillsExplore::start()

@@ -4,6 +4,7 @@
 #include "Library/DirectorySkill.h"
 #include "Library/Marketplace.h"
 #include "Library/SkillLookup.h"
+#include "Shell/Marketplace/Kit/ExploreFrame.h"
 #include "Shell/Marketplace/Skills/SkillsMarketplaceItem.h"
 #include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 #include "Support/Pause.h"
@@ -21,8 +22,6 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
-
-class QGridLayout;
 
 namespace quenby {
 
@@ -93,7 +92,7 @@ public:
     static constexpr std::chrono::milliseconds searchWait { 250 };
     static constexpr std::chrono::milliseconds lookupWait { 300 };
     // Below this width the filters go under the search field.
-    static constexpr int narrowWidth = 940;
+    static constexpr int narrowWidth = ExploreFrame::narrowWidth;
 
     [[nodiscard]] static QString everyRuntime();
     // The "Works with" choices, in order: value, then title.
@@ -199,7 +198,6 @@ private:
     class Tasks;
 
     void restore(const std::optional<QString> &seed);
-    void placeTools(bool narrow);
     void start();
     void stop();
     void followStore();
@@ -239,8 +237,7 @@ private:
 
     std::unique_ptr<Tasks> m_tasks;
 
-    QGridLayout *m_toolGrid = nullptr;
-    bool m_toolsNarrow = false;
+    std::unique_ptr<ExploreFrame> m_frame;
     MarketplaceSearch *m_searchField = nullptr;
     MarketplaceFilter *m_worksFilter = nullptr;
     MarketplaceFilter *m_runsFilter = nullptr;

@@ -1,0 +1,94 @@
+#include "Shell/Marketplace/Kit/ExploreReads.h"
+
+#include "Cloud/CloudFailure.h"
+#include "Support/RunTask.h"
+#include "Support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quenby;
+using namespace quenby::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ReadsFront
+{
+    QString shelf;
+    std::optional<QString> failure;
+};
+
+TEST(ExploreReads, TrimsOnlySpacesAndTabsFromBothEnds)
+{
+    const std::pair<QString, QString> cases[] = {
+        { u"  git\t"_s, u"git"_s },
+        { u"\t\tgit hub  "_s, u"git hub"_s },
+        { u"\ngit\n"_s, u"\ngit\n"_s },
+        // A no-break space is not typed as a blank between words; it stays.
+        { u"\u00A0git"_s, u"\u00A0git"_s },
+        { u" \t "_s, QString() },
+    };
+    for (const auto &[typed, kept] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(ExploreReads::trimmed(typed), kept);
+    }
+}
+
+TEST(ExploreReads, AFailedReadSaysTheCloudsSentenceElseThePagesOwn)
+{
+    const QString own = u"The shelf couldn’t be read."_s;
+    const CloudFailure cloud(u"unavailable"_s, u"try later"_s);
+    EXPECT_EQ(ExploreReads::failureSentence(std::make_exception_ptr(cloud), own), cloud.userText());
+    EXPECT_FALSE(cloud.userText().isEmpty());
+    EXPECT_EQ(ExploreReads::failureSentence(std::make_exception_ptr(std::runtime_error("socket")), own), own);
+    EXPECT_EQ(ExploreReads::failureSentence(nullptr, own), own);
+}
+
+TEST(ExploreReads, AKeptFrontIsReadOnceAndAFailedOneIsDroppedOnceHad)
+{
+    MarketStore store(std::make_shared<TestClock>());
+    int reads = 0;
+    std::optional<QString> failing;
+    const auto read = [&reads, &failing]() -> QCoro::Task<ReadsFront> {
+        ++reads;
+        co_return ReadsFront { u"shelf "_s + QString::number(reads), failing };
+    };
+
+    const std::optional<ReadsFront> first = runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|front"_s, read));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->shelf, u"shelf 1"_s);
+    const std::optional<ReadsFront> again = runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|front"_s, read));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->shelf, u"shelf 1"_s);
+    EXPECT_EQ(reads, 1);
+
+    // A front with a failure is shown once; the next ask reads again.
+    failing = u"No shelf."_s;
+    const std::optional<ReadsFront> failed = runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|failed"_s, read));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->failure, u"No shelf."_s);
+    EXPECT_FALSE(store.holds(u"q|failed"_s));
+    EXPECT_TRUE(store.holds(u"q|front"_s));
+    failing.reset();
+    const std::optional<ReadsFront> read3 = runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|failed"_s, read));
+    ASSERT_TRUE(read3);
+    EXPECT_EQ(read3->shelf, u"shelf 3"_s);
+    EXPECT_FALSE(read3->failure);
+    EXPECT_EQ(reads, 3);
+}
+
+TEST(ExploreReads, NoStoreOrAThrowingReadGivesNoFront)
+{
+    const auto throwing = []() -> QCoro::Task<ReadsFront> {
+        throw std::runtime_error("gone");
+        co_return ReadsFront {};
+    };
+    EXPECT_FALSE(runTask(ExploreReads::keptFront<ReadsFront>(nullptr, u"q|front"_s, throwing)));
+    MarketStore store(std::make_shared<TestClock>());
+    EXPECT_FALSE(runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|front"_s, throwing)));
+    EXPECT_FALSE(store.holds(u"q|front"_s));
+}
+
+} // namespace

@@ -2,12 +2,9 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Library/LibraryEndpoints.h"
-#include "Presentation/DeleteWords.h"
 #include "Presentation/EmptyWords.h"
 #include "Profiles/ProfileLists.h"
-#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -17,14 +14,12 @@
 #include "Shell/Library/LibraryGroup.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryPageFrame.h"
-#include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryShelfTitle.h"
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Marketplace/Connections/ConnectionStateLine.h"
 #include "Shell/Marketplace/Connections/ConnectionsLibraryWords.h"
 #include "Shell/Marketplace/Kit/AddYourOwnRow.h"
-#include "Shell/Marketplace/Kit/MarketLibraryItems.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
 #include "Shell/Models/PlatformModel.h"
@@ -32,7 +27,6 @@
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QPromise>
-#include <QVBoxLayout>
 
 #include <QCoroFuture>
 
@@ -120,13 +114,9 @@ struct ConnectionsLibrary::Look
 };
 
 ConnectionsLibrary::ConnectionsLibrary(Props props, QWidget *parent)
-    : QWidget(parent)
+    : MarketLibraryPage(u"connections-library"_s, parent)
     , m_props(std::move(props))
 {
-    KitIdentity::setIdentifier(*this, u"connections-library"_s);
-    m_body = new QVBoxLayout(this);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
     PlatformModel *platform = m_props.platform;
     // Before the redraws, so that theirs reads the new profiles.
     connect(platform, &PlatformModel::profileDocumentsChanged, this, [this] { m_usedBy.reset(); });
@@ -165,8 +155,8 @@ void ConnectionsLibrary::setFilter(Marketplace::ConnectionFilter filter)
         return;
     m_filter = filter;
     // A choice made other than by a click on a pill shows on the pills too.
-    if (m_pills)
-        m_pills->refresh();
+    if (pills())
+        pills()->refresh();
     redraw();
 }
 
@@ -303,18 +293,10 @@ ConnectionsLibrary::Look ConnectionsLibrary::lookOf(const PlatformMcp &mcp) cons
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-void ConnectionsLibrary::setContent(QWidget *content, Kind kind)
+void ConnectionsLibrary::forgetItems()
 {
-    LibraryPageFrame::replaceContent(*m_body, m_content, content);
-    m_kind = kind;
-    m_tools = nullptr;
-    m_pills = nullptr;
-    m_items = nullptr;
-    m_banner = nullptr;
-    m_list.reset();
     m_looks.clear();
     m_fixes.clear();
-    m_countsShown = { -1, -1, -1, -1 };
 }
 
 void ConnectionsLibrary::redraw()
@@ -324,7 +306,7 @@ void ConnectionsLibrary::redraw()
         return;
     m_drawing = true;
     if (m_props.platform->mcps().isEmpty()) {
-        if (m_kind != Kind::empty) {
+        if (kind() != Kind::empty) {
             auto *empty = new KitEmptyPage({ .glyph = KitGlyph::connections,
                 .words = EmptyWords::connections(),
                 .primaryGlyph = std::nullopt,
@@ -343,7 +325,7 @@ void ConnectionsLibrary::redraw()
             setContent(empty, Kind::empty);
         }
     } else {
-        if (m_kind != Kind::list)
+        if (kind() != Kind::list)
             drawList();
         drawItems(listing());
     }
@@ -351,15 +333,10 @@ void ConnectionsLibrary::redraw()
     m_drawing = false;
 }
 
-QWidget *ConnectionsLibrary::emptyPage() const
-{
-    return m_kind == Kind::empty ? m_content : nullptr;
-}
-
 void ConnectionsLibrary::drawList()
 {
     const bool cards = m_props.layout == LibraryViews::Layout::cards;
-    const LibraryPageFrame::ListViews list = LibraryPageFrame::list({ .section = LibraryViews::Section::connections,
+    makeList({ .section = LibraryViews::Section::connections,
         .sortLabel = Words::sortLabel.toString(),
         .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
         .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
@@ -367,57 +344,24 @@ void ConnectionsLibrary::drawList()
         .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
         .pill = { [this] { return QVariant::fromValue(m_filter); },
             [this](const QVariant &value) { setFilter(value.value<LibraryFilter>()); } },
-        .spacing = cards ? librarySpacingCards : librarySpacingList });
-    setContent(list.mine, Kind::list);
-    m_tools = list.tools;
-    m_pills = list.pills;
-    m_items = list.items;
-    m_banner = new KitBanner({ .tone = KitTone::bad, .text = QString() });
-    KitIdentity::setIdentifier(*m_banner, u"connections-library-failure"_s);
-    m_banner->hide();
-    m_items->addWidget(m_banner);
-    m_list = std::make_unique<MarketLibraryItems>(MarketLibraryItems::Props { .section = LibraryViews::Section::connections,
-                                                      .layout = m_props.layout,
-                                                      .ownTitle = Words::ownTitle.toString(),
-                                                      .ownNote = Words::ownNote.toString(),
-                                                      .make = [this](const QString &id, bool card) { return makeView(id, card); },
-                                                      .own =
-                                                          [this](const LibraryViews::OwnWay &) {
-                                                              if (m_props.add)
-                                                                  m_props.add();
-                                                          } },
-        *m_items);
-}
-
-void ConnectionsLibrary::drawBanner()
-{
-    if (!m_banner)
-        return;
-    if (!m_failure) {
-        m_banner->hide();
-        return;
-    }
-    if (m_banner->props().text != *m_failure) {
-        KitBanner::Props props = m_banner->props();
-        props.text = *m_failure;
-        m_banner->setProps(std::move(props));
-    }
-    m_banner->show();
+        .spacing = cards ? librarySpacingCards : librarySpacingList },
+        u"connections-library-failure"_s,
+        { .section = LibraryViews::Section::connections,
+            .layout = m_props.layout,
+            .ownTitle = Words::ownTitle.toString(),
+            .ownNote = Words::ownNote.toString(),
+            .make = [this](const QString &id, bool card) { return makeView(id, card); },
+            .own =
+                [this](const LibraryViews::OwnWay &) {
+                    if (m_props.add)
+                        m_props.add();
+                } });
 }
 
 void ConnectionsLibrary::drawItems(const Listing &listing)
 {
-    if (listing.counts != m_countsShown) {
-        m_countsShown = listing.counts;
-        QList<LibraryPills::Item> pills;
-        for (const LibraryFilter filter : Marketplace::allConnectionFilters) {
-            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), listing.counts[size_t(filter)] });
-        }
-        LibraryPills::Props props = m_pills->props();
-        props.pills = std::move(pills);
-        m_pills->setProps(std::move(props));
-    }
-    drawBanner();
+    drawPills(listing.counts, Marketplace::allConnectionFilters);
+    drawBanner(m_failure);
 
     QHash<QString, std::shared_ptr<Look>> looks;
     QSet<QString> changed;
@@ -442,7 +386,7 @@ void ConnectionsLibrary::drawItems(const Listing &listing)
     for (const QString &id : std::as_const(changed))
         m_fixes.remove(id);
 
-    m_list->draw(registry, own, listing.ownGroup, changed);
+    list()->draw(registry, own, listing.ownGroup, changed);
 }
 
 QWidget *ConnectionsLibrary::makeMeta(const Look &look) const
@@ -549,36 +493,6 @@ QWidget *ConnectionsLibrary::makeView(const QString &id, bool card)
     if (card)
         return new LibraryCard({ .item = std::move(item), .onOpen = nullptr }, views);
     return new LibraryRow(std::move(item), views);
-}
-
-QWidget *ConnectionsLibrary::card(const QString &id) const
-{
-    return m_list ? m_list->card(id) : nullptr;
-}
-
-LibraryTable *ConnectionsLibrary::table() const
-{
-    return m_list ? m_list->table() : nullptr;
-}
-
-LibraryCardWindow *ConnectionsLibrary::grid() const
-{
-    return m_list ? m_list->grid() : nullptr;
-}
-
-LibraryCardWindow *ConnectionsLibrary::ownGrid() const
-{
-    return m_list ? m_list->ownGrid() : nullptr;
-}
-
-AddYourOwnRow *ConnectionsLibrary::ownRow() const
-{
-    return m_list ? m_list->ownRow() : nullptr;
-}
-
-LibraryRow *ConnectionsLibrary::row(const QString &id) const
-{
-    return m_list ? m_list->row(id) : nullptr;
 }
 
 QWidget *ConnectionsLibrary::fixButton(const QString &id) const
@@ -849,36 +763,16 @@ KitDialog *ConnectionsLibrary::hostMoveDialog() const
     return qobject_cast<KitDialog *>(m_hostMoveDialog.data());
 }
 
-KitDeleteDialog *ConnectionsLibrary::deleteDialog() const
-{
-    return qobject_cast<KitDeleteDialog *>(m_deleteDialog.data());
-}
-
 void ConnectionsLibrary::drawOverlays()
 {
-    if (!m_removing) {
-        if (m_deleteDialog) {
-            m_deleteDialog->hide();
-            m_deleteDialog->deleteLater();
-        }
-        m_deleteDialog = nullptr;
-    } else if (!m_deleteDialog) {
-        m_deleteDialog
-            = new KitDeleteDialog({ .words = DeleteWords::asking(m_removing->title, Words::removeNoun.toString(),
-                                        Words::removeMessage.toString(), {}, false, Words::removeVerb.toString()),
-                                      .working = false,
-                                      .scrim = true,
-                                      .glyph = KitGlyph::trash,
-                                      .cancel = [this] { cancelRemove(); },
-                                      .confirm = [this] { confirmRemove(); } },
-                this);
-    }
+    drawRemoval(m_removing ? std::optional(m_removing->title) : std::nullopt, Words::removeNoun.toString(),
+        Words::removeMessage.toString(), Words::removeVerb.toString());
     placeOverlays();
 }
 
 void ConnectionsLibrary::placeOverlays()
 {
-    LibraryPageFrame::cover(*this, m_deleteDialog);
+    coverRemoval();
     if (QWidget *holder = m_hostMoveHolder.data()) {
         holder->setGeometry(rect());
         if (auto *scrim = holder->findChild<KitScrim *>())

@@ -6,13 +6,13 @@
 #include "Library/PlatformMcp.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Kit/KeyedTask.h"
+#include "Shell/Marketplace/Kit/MarketLibraryPage.h"
 #include "Shell/Marketplace/Store/CatalogSource.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -22,20 +22,9 @@
 #include <optional>
 #include <stop_token>
 
-class QVBoxLayout;
-
 namespace quenby {
 
-class AddYourOwnRow;
-class KitBanner;
-class KitDeleteDialog;
 class KitDialog;
-class LibraryCardWindow;
-class LibraryPills;
-class LibraryRow;
-class LibraryTable;
-class LibraryTools;
-class MarketLibraryItems;
 class PlatformModel;
 
 // The Connections page's "My library" tab: the person's own connections as table rows or
@@ -48,7 +37,7 @@ class PlatformModel;
 // Rows and cards are kept by connection id and made again only when their words changed.
 // Update, reconnect and removal run as tasks that outlive a redraw; they write `working` and
 // `failure` when they end, and nothing when the view is gone by then.
-class ConnectionsLibrary final : public QWidget
+class ConnectionsLibrary final : public MarketLibraryPage
 {
     Q_OBJECT
 
@@ -110,24 +99,12 @@ public:
     [[nodiscard]] QCoro::Task<void> loadLatest(std::stop_token stop = {});
     [[nodiscard]] QCoro::Task<void> runUpdate(PlatformMcp mcp);
     [[nodiscard]] QCoro::Task<void> reconnect(PlatformMcp mcp);
-    void cancelRemove();
-    void confirmRemove();
+    void cancelRemove() override;
+    void confirmRemove() override;
 
     // ---- The parts, for tests -------------------------------------------------------------
-    [[nodiscard]] QWidget *emptyPage() const;
-    [[nodiscard]] LibraryTools *tools() const { return m_tools; }
-    [[nodiscard]] LibraryPills *pills() const { return m_pills; }
-    [[nodiscard]] LibraryTable *table() const;
-    [[nodiscard]] LibraryCardWindow *grid() const;
-    [[nodiscard]] LibraryCardWindow *ownGrid() const;
-    [[nodiscard]] AddYourOwnRow *ownRow() const;
-    [[nodiscard]] KitBanner *banner() const { return m_banner; }
-    [[nodiscard]] LibraryRow *row(const QString &id) const;
-    // The card of a connection in either grid; null when it has none.
-    [[nodiscard]] QWidget *card(const QString &id) const;
     // The fix button of a connection's row or card, null without one.
     [[nodiscard]] QWidget *fixButton(const QString &id) const;
-    [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] KitDialog *hostMoveDialog() const;
     // How many rows and cards were made since the view was; a redraw that changes nothing
     // makes none.
@@ -137,18 +114,16 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void forgetItems() override;
 
 private:
     struct Look;
-    enum class Kind { none, empty, list };
 
     void redraw();
     void drawList();
     void drawItems(const Listing &listing);
-    void drawBanner();
     void drawOverlays();
     void placeOverlays();
-    void setContent(QWidget *content, Kind kind);
     [[nodiscard]] Look lookOf(const PlatformMcp &mcp) const;
     [[nodiscard]] const PlatformMcp *connection(const QString &id) const;
     // The names of the profiles that use each connection, worked out again once the
@@ -175,21 +150,11 @@ private:
     mutable std::optional<QHash<QString, QStringList>> m_usedBy;
 
     KeyedTask m_lookup;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
-    Kind m_kind = Kind::none;
-    LibraryTools *m_tools = nullptr;
-    LibraryPills *m_pills = nullptr;
-    QVBoxLayout *m_items = nullptr;
-    KitBanner *m_banner = nullptr;
-    std::unique_ptr<MarketLibraryItems> m_list;
     QHash<QString, std::shared_ptr<Look>> m_looks;
     QHash<QString, QPointer<QWidget>> m_fixes;
-    std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
     int m_itemsMade = 0;
     bool m_drawing = false;
 
-    QPointer<QWidget> m_deleteDialog;
     QPointer<QWidget> m_hostMoveHolder;
     QPointer<QWidget> m_hostMoveDialog;
     std::shared_ptr<std::function<void(bool)>> m_hostMoveAnswer;

@@ -3,21 +3,16 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/LibraryEndpoints.h"
-#include "Presentation/DeleteWords.h"
 #include "Presentation/EmptyWords.h"
 #include "Profiles/ProfileLists.h"
-#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/LibraryLine.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryPageFrame.h"
-#include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryState.h"
-#include "Shell/Marketplace/Kit/MarketLibraryItems.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
 #include "Shell/Marketplace/Skills/SkillsLibraryWords.h"
@@ -26,7 +21,6 @@
 #include "Support/TextRules.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -138,13 +132,9 @@ struct SkillsLibrary::Look
 };
 
 SkillsLibrary::SkillsLibrary(Props props, QWidget *parent)
-    : QWidget(parent)
+    : MarketLibraryPage(u"skills-library"_s, parent)
     , m_props(std::move(props))
 {
-    KitIdentity::setIdentifier(*this, u"skills-library"_s);
-    m_body = new QVBoxLayout(this);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
     PlatformModel *platform = m_props.platform;
     // Before the redraws, so that theirs reads the new profiles.
     connect(platform, &PlatformModel::profileDocumentsChanged, this, [this] {
@@ -179,8 +169,8 @@ void SkillsLibrary::setFilter(Marketplace::SkillFilter filter)
         return;
     m_filter = filter;
     // A choice made other than by a click on a pill shows on the pills too.
-    if (m_pills)
-        m_pills->refresh();
+    if (pills())
+        pills()->refresh();
     redraw();
 }
 
@@ -381,18 +371,10 @@ SkillsLibrary::Look SkillsLibrary::lookOf(const PlatformSkill &skill) const
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-void SkillsLibrary::setContent(QWidget *content, Kind kind)
+void SkillsLibrary::forgetItems()
 {
-    LibraryPageFrame::replaceContent(*m_body, m_content, content);
-    m_kind = kind;
-    m_tools = nullptr;
-    m_pills = nullptr;
-    m_items = nullptr;
-    m_banner = nullptr;
-    m_list.reset();
     m_looks.clear();
     m_actions.clear();
-    m_countsShown = { -1, -1, -1, -1 };
 }
 
 void SkillsLibrary::redraw()
@@ -403,7 +385,7 @@ void SkillsLibrary::redraw()
         return;
     m_drawing = true;
     if (m_props.platform->skills().isEmpty()) {
-        if (m_kind != Kind::empty) {
+        if (kind() != Kind::empty) {
             auto *empty = new KitEmptyPage({ .glyph = KitGlyph::skills,
                 .words = EmptyWords::skills(),
                 .primaryGlyph = std::nullopt,
@@ -423,7 +405,7 @@ void SkillsLibrary::redraw()
             setContent(empty, Kind::empty);
         }
     } else {
-        if (m_kind != Kind::list)
+        if (kind() != Kind::list)
             drawList();
         drawItems();
     }
@@ -431,15 +413,10 @@ void SkillsLibrary::redraw()
     m_drawing = false;
 }
 
-QWidget *SkillsLibrary::emptyPage() const
-{
-    return m_kind == Kind::empty ? m_content : nullptr;
-}
-
 void SkillsLibrary::drawList()
 {
     const bool cards = m_props.layout == LibraryViews::Layout::cards;
-    const LibraryPageFrame::ListViews list = LibraryPageFrame::list({ .section = LibraryViews::Section::skills,
+    makeList({ .section = LibraryViews::Section::skills,
         .sortLabel = Words::sortLabel.toString(),
         .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
         .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
@@ -447,17 +424,9 @@ void SkillsLibrary::drawList()
         .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
         .pill = { [this] { return QVariant::fromValue(m_filter); },
             [this](const QVariant &value) { setFilter(value.value<SkillsFilter>()); } },
-        .spacing = cards ? skillsSpacingCards : skillsSpacingList });
-    setContent(list.mine, Kind::list);
-    m_tools = list.tools;
-    m_pills = list.pills;
-    m_items = list.items;
-    m_banner = new KitBanner({ .tone = KitTone::bad, .text = QString() });
-    KitIdentity::setIdentifier(*m_banner, u"skills-library-failure"_s);
-    m_banner->hide();
-    m_items->addWidget(m_banner);
-    m_list = std::make_unique<MarketLibraryItems>(
-        MarketLibraryItems::Props { .section = LibraryViews::Section::skills,
+        .spacing = cards ? skillsSpacingCards : skillsSpacingList },
+        u"skills-library-failure"_s,
+        { .section = LibraryViews::Section::skills,
             .layout = m_props.layout,
             .ownTitle = Words::ownTitle.toString(),
             .ownNote = Words::ownNote.toString(),
@@ -468,40 +437,15 @@ void SkillsLibrary::drawList()
                 [this](const LibraryViews::OwnWay &way) {
                     if (m_props.own)
                         m_props.own(way);
-                } },
-        *m_items);
-}
-
-void SkillsLibrary::drawBanner()
-{
-    if (!m_banner)
-        return;
-    if (!m_failure) {
-        m_banner->hide();
-        return;
-    }
-    if (m_banner->props().text != *m_failure) {
-        KitBanner::Props props = m_banner->props();
-        props.text = *m_failure;
-        m_banner->setProps(std::move(props));
-    }
-    m_banner->show();
+                } });
 }
 
 void SkillsLibrary::drawItems()
 {
     const QList<PlatformSkill> &skills = m_props.platform->skills();
     const Sorted &sorted = this->sorted();
-    if (sorted.counts != m_countsShown) {
-        m_countsShown = sorted.counts;
-        QList<LibraryPills::Item> pills;
-        for (const SkillsFilter filter : Marketplace::allSkillFilters)
-            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), sorted.counts[size_t(filter)] });
-        LibraryPills::Props props = m_pills->props();
-        props.pills = std::move(pills);
-        m_pills->setProps(std::move(props));
-    }
-    drawBanner();
+    drawPills(sorted.counts, Marketplace::allSkillFilters);
+    drawBanner(m_failure);
 
     // A keystroke walks the sorted order once, into the ids shown, and marks them by their
     // place in the model's list: nothing is copied or hashed per skill.
@@ -544,7 +488,7 @@ void SkillsLibrary::drawItems()
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
         const QString &id = it.key();
         const PlatformSkill *shown = isListed(id) ? skill(id) : nullptr;
-        if (shown && (m_list->row(id) || m_list->card(id)))
+        if (shown && (list()->row(id) || list()->card(id)))
             LibraryPageFrame::takeLook(looks, changed, m_looks, id, lookOf(*shown));
         else
             m_actions.remove(id);
@@ -552,7 +496,7 @@ void SkillsLibrary::drawItems()
     m_looks = looks;
     for (const QString &id : std::as_const(changed))
         m_actions.remove(id);
-    m_list->draw(catalog, mine, ownGroup, changed, m_searching);
+    list()->draw(catalog, mine, ownGroup, changed, m_searching);
 }
 
 QWidget *SkillsLibrary::makeMeta(const Look &look)
@@ -704,36 +648,6 @@ bool SkillsLibrary::reuseRow(QWidget *view, const QString &from, const QString &
     else
         card->setItem(std::move(item));
     return true;
-}
-
-LibraryTable *SkillsLibrary::table() const
-{
-    return m_list ? m_list->table() : nullptr;
-}
-
-LibraryCardWindow *SkillsLibrary::grid() const
-{
-    return m_list ? m_list->grid() : nullptr;
-}
-
-LibraryCardWindow *SkillsLibrary::ownGrid() const
-{
-    return m_list ? m_list->ownGrid() : nullptr;
-}
-
-AddYourOwnRow *SkillsLibrary::ownRow() const
-{
-    return m_list ? m_list->ownRow() : nullptr;
-}
-
-LibraryRow *SkillsLibrary::row(const QString &id) const
-{
-    return m_list ? m_list->row(id) : nullptr;
-}
-
-QWidget *SkillsLibrary::card(const QString &id) const
-{
-    return m_list ? m_list->card(id) : nullptr;
 }
 
 QWidget *SkillsLibrary::updateButton(const QString &id) const
@@ -921,31 +835,11 @@ void SkillsLibrary::confirmRemove()
 
 // ---- Overlays ------------------------------------------------------------------------------------
 
-KitDeleteDialog *SkillsLibrary::deleteDialog() const
-{
-    return qobject_cast<KitDeleteDialog *>(m_deleteDialog.data());
-}
-
 void SkillsLibrary::drawOverlays()
 {
-    if (!m_removing) {
-        if (m_deleteDialog) {
-            m_deleteDialog->hide();
-            m_deleteDialog->deleteLater();
-        }
-        m_deleteDialog = nullptr;
-    } else if (!m_deleteDialog) {
-        m_deleteDialog
-            = new KitDeleteDialog({ .words = DeleteWords::asking(m_removing->name, Words::removeNoun.toString(),
-                                        Words::removeMessage.toString(), {}, false, Words::removeVerb.toString()),
-                                      .working = false,
-                                      .scrim = true,
-                                      .glyph = KitGlyph::trash,
-                                      .cancel = [this] { cancelRemove(); },
-                                      .confirm = [this] { confirmRemove(); } },
-                this);
-    }
-    LibraryPageFrame::cover(*this, m_deleteDialog);
+    drawRemoval(m_removing ? std::optional(m_removing->name) : std::nullopt, Words::removeNoun.toString(),
+        Words::removeMessage.toString(), Words::removeVerb.toString());
+    coverRemoval();
 }
 
 void SkillsLibrary::showEvent(QShowEvent *event)
@@ -969,7 +863,7 @@ void SkillsLibrary::hideEvent(QHideEvent *event)
 void SkillsLibrary::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    LibraryPageFrame::cover(*this, m_deleteDialog);
+    coverRemoval();
 }
 
 } // namespace quenby

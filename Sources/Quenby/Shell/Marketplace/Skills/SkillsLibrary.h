@@ -6,6 +6,7 @@
 #include "Library/PlatformSkill.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Kit/KeyedTask.h"
+#include "Shell/Marketplace/Kit/MarketLibraryPage.h"
 #include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -23,20 +23,9 @@
 #include <optional>
 #include <stop_token>
 
-class QVBoxLayout;
-
 namespace quenby {
 
-class AddYourOwnRow;
-class KitBanner;
-class KitDeleteDialog;
-class LibraryCardWindow;
 struct LibraryItem;
-class LibraryPills;
-class LibraryRow;
-class LibraryTable;
-class LibraryTools;
-class MarketLibraryItems;
 class PlatformModel;
 
 // The Skills page's "My library" tab: the account's skills as table rows or cards, searched,
@@ -48,7 +37,7 @@ class PlatformModel;
 // Rows and cards are kept by skill id and made again only when their words changed. Updates
 // and removals outlive a redraw and the view itself: they run to their end and write
 // `working`, `updates` and `failure` only while the view is still there.
-class SkillsLibrary final : public QWidget
+class SkillsLibrary final : public MarketLibraryPage
 {
     Q_OBJECT
 
@@ -113,24 +102,12 @@ public:
     // The update check; stops quietly once `stop` is asked.
     [[nodiscard]] QCoro::Task<void> loadUpdates(std::stop_token stop = {});
     [[nodiscard]] QCoro::Task<void> runUpdate(PlatformSkill skill);
-    void cancelRemove();
-    void confirmRemove();
+    void cancelRemove() override;
+    void confirmRemove() override;
 
     // ---- The parts, for tests -------------------------------------------------------------
-    [[nodiscard]] QWidget *emptyPage() const;
-    [[nodiscard]] LibraryTools *tools() const { return m_tools; }
-    [[nodiscard]] LibraryPills *pills() const { return m_pills; }
-    [[nodiscard]] KitBanner *banner() const { return m_banner; }
-    [[nodiscard]] LibraryTable *table() const;
-    [[nodiscard]] LibraryCardWindow *grid() const;
-    [[nodiscard]] LibraryCardWindow *ownGrid() const;
-    [[nodiscard]] AddYourOwnRow *ownRow() const;
-    [[nodiscard]] LibraryRow *row(const QString &id) const;
-    // The card of a skill in either grid; null when it has none.
-    [[nodiscard]] QWidget *card(const QString &id) const;
     // The Update button of a skill's row or card, null without one.
     [[nodiscard]] QWidget *updateButton(const QString &id) const;
-    [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     // How many rows and cards were made since the view was; a redraw that changes nothing
     // makes none.
     [[nodiscard]] int itemsMade() const { return m_itemsMade; }
@@ -141,11 +118,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void forgetItems() override;
 
 private:
     struct Look;
     struct Sorted;
-    enum class Kind { none, empty, list };
 
     void redraw();
     // One redraw at the next turn of the event loop, however often asked before it.
@@ -154,9 +131,7 @@ private:
     void drawItems();
     // Whether the skill at `n` of the model's list passes the search and the chosen pill.
     [[nodiscard]] bool passes(const Sorted &sorted, qsizetype n, const QString &query) const;
-    void drawBanner();
     void drawOverlays();
-    void setContent(QWidget *content, Kind kind);
     [[nodiscard]] Look lookOf(const PlatformSkill &skill) const;
     [[nodiscard]] const Sorted &sorted() const;
     [[nodiscard]] const PlatformSkill *skill(const QString &id) const;
@@ -198,25 +173,14 @@ private:
     mutable qsizetype m_indexedSize = -1;
 
     KeyedTask m_check;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
-    Kind m_kind = Kind::none;
-    LibraryTools *m_tools = nullptr;
-    LibraryPills *m_pills = nullptr;
-    QVBoxLayout *m_items = nullptr;
-    KitBanner *m_banner = nullptr;
-    std::unique_ptr<MarketLibraryItems> m_list;
     QHash<QString, std::shared_ptr<Look>> m_looks;
     QHash<QString, QPointer<QWidget>> m_actions;
-    std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
     int m_itemsMade = 0;
     int m_itemsReused = 0;
     bool m_drawing = false;
     // A redraw for a keystroke in the search field is under way.
     bool m_searching = false;
     bool m_redrawSoon = false;
-
-    QPointer<QWidget> m_deleteDialog;
 };
 
 } // namespace quenby

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Library/Marketplace.h"
+#include "Shell/Library/LibraryPills.h"
+#include "Shell/Marketplace/Kit/MarketLibraryItems.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace quenby {
+
+class AddYourOwnRow;
+class KitBanner;
+class KitDeleteDialog;
+class LibraryCardWindow;
+class LibraryRow;
+class LibraryTable;
+class LibraryTools;
+
+namespace LibraryPageFrame {
+struct List;
+}
+
+// What the "My library" tabs of both storefronts (connections, skills) build alike: the tab's
+// one content (its empty page or its list), the list's tools, pills, failure banner and items,
+// and the question asked before a removal. Each tab keeps its own items, their looks, its
+// words and the work it runs.
+class MarketLibraryPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~MarketLibraryPage() override;
+
+    virtual void cancelRemove() = 0;
+    virtual void confirmRemove() = 0;
+
+    // ---- The parts, for tests -------------------------------------------------------------
+    [[nodiscard]] QWidget *emptyPage() const;
+    [[nodiscard]] LibraryTools *tools() const { return m_tools; }
+    [[nodiscard]] LibraryPills *pills() const { return m_pills; }
+    [[nodiscard]] KitBanner *banner() const { return m_banner; }
+    [[nodiscard]] LibraryTable *table() const;
+    [[nodiscard]] LibraryCardWindow *grid() const;
+    [[nodiscard]] LibraryCardWindow *ownGrid() const;
+    [[nodiscard]] AddYourOwnRow *ownRow() const;
+    [[nodiscard]] LibraryRow *row(const QString &id) const;
+    // The card of an item in either grid; null when it has none.
+    [[nodiscard]] QWidget *card(const QString &id) const;
+    [[nodiscard]] KitDeleteDialog *deleteDialog() const;
+
+protected:
+    enum class Kind { none, empty, list };
+
+    // `identifier` names the tab for tests and checks.
+    MarketLibraryPage(const QString &identifier, QWidget *parent);
+
+    // Shows `content` as the tab's one content; the list's parts go with the old one, and the
+    // tab lets go of what it kept of them (forgetItems).
+    void setContent(QWidget *content, Kind kind);
+    // Shows the list: the tools and pills of `list`, the failure banner (hidden, named
+    // `bannerIdentifier`) and the items column.
+    void makeList(const LibraryPageFrame::List &list, const QString &bannerIdentifier, MarketLibraryItems::Props items);
+    // The banner shows `failure`, or hides without one.
+    void drawBanner(const std::optional<QString> &failure);
+    // The pills, by filter in the order given, with their counts; drawn again only when a count
+    // changed.
+    template<typename Filter, size_t N>
+    void drawPills(const std::array<int, 4> &counts, const std::array<Filter, N> &filters)
+    {
+        if (counts == m_countsShown)
+            return;
+        m_countsShown = counts;
+        QList<LibraryPills::Item> pills;
+        for (const Filter filter : filters)
+            pills.append({ QVariant::fromValue(filter), Marketplace::raw(filter), counts[size_t(filter)] });
+        setPills(std::move(pills));
+    }
+    // The question before removing the item named `name`, asked while there is one; none
+    // takes the question away.
+    void drawRemoval(const std::optional<QString> &name, const QString &noun, const QString &message,
+        const QString &verb);
+    // Lays the removal question over the whole tab.
+    void coverRemoval();
+
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    // The items of the list shown; null while there is none.
+    [[nodiscard]] MarketLibraryItems *list() const { return m_list.get(); }
+    // Lets go of what the tab kept of the views of its items.
+    virtual void forgetItems() = 0;
+
+private:
+    void setPills(QList<LibraryPills::Item> pills);
+
+    QVBoxLayout *m_body = nullptr;
+    QWidget *m_content = nullptr;
+    Kind m_kind = Kind::none;
+    LibraryTools *m_tools = nullptr;
+    LibraryPills *m_pills = nullptr;
+    QVBoxLayout *m_items = nullptr;
+    KitBanner *m_banner = nullptr;
+    std::unique_ptr<MarketLibraryItems> m_list;
+    std::array<int, 4> m_countsShown { -1, -1, -1, -1 };
+    QPointer<QWidget> m_deleteDialog;
+};
+
+} // namespace quenby

@@ -15,24 +15,21 @@
 #include "Library/McpToolEndpoints.h"
 #include "Library/McpToolFilter.h"
 #include "Platform/PlatformCredential.h"
-#include "Presentation/DeleteWords.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuField.h"
-#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Library/LibraryShareSoon.h"
 #include "Shell/Marketplace/Connections/ConnectionStateBox.h"
 #include "Shell/Marketplace/Kit/FactLink.h"
 #include "Shell/Marketplace/Kit/FactsBox.h"
-#include "Shell/Marketplace/Kit/ItemCrumb.h"
 #include "Shell/Marketplace/Kit/ItemHeader.h"
+#include "Shell/Marketplace/Kit/MarketItemFrame.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
 #include "Shell/Marketplace/Kit/SideBox.h"
@@ -49,7 +46,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -142,22 +138,6 @@ QString itemValueKey(const McpCatalogField &field)
     return McpCatalogField::rawValue(field.kind) + u':' + field.name;
 }
 
-void itemClear(QVBoxLayout *slot, QWidget *&current, QWidget *made)
-{
-    if (current) {
-        slot->removeWidget(current);
-        current->hide();
-        // Out of the page at once, so nothing finds the old part; deleted later, as the click
-        // that asked for the new part may come from inside the old one.
-        current->setParent(nullptr);
-        current->deleteLater();
-    }
-    current = made;
-    // Before the slot's closing stretch, so the part takes its full height at the top.
-    if (made)
-        slot->insertWidget(0, made);
-}
-
 } // namespace
 
 ConnectionItemPage::Item ConnectionItemPage::Item::catalog(McpCatalogEntry entry, std::optional<QString> category)
@@ -186,45 +166,16 @@ ConnectionItemPage::ConnectionItemPage(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"connection-page"_s);
     if (m_props.item.fromCatalog)
         m_state.entry = m_props.item.fromCatalog->entry;
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
-
-    auto *page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 20, 32, 40);
-    column->setSpacing(24);
-    auto *crumb = m_crumb = new ItemCrumb({ .trail = trail(), .back = [this] {
-                                               if (m_props.back)
-                                                   m_props.back();
-                                           } });
-    crumb->answerCancel(*this);
-    column->addWidget(crumb);
-    m_headerSlot = new QVBoxLayout;
-    m_headerSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_headerSlot);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(columnSpacing);
-    m_mainSlot = new QVBoxLayout;
-    m_mainSlot->addStretch(1);
-    auto *sideHolder = new QWidget;
-    sideHolder->setFixedWidth(sideWidth);
-    m_sideSlot = new QVBoxLayout(sideHolder);
-    m_sideSlot->setContentsMargins(0, 0, 0, 0);
-    m_sideSlot->addStretch(1);
-    row->addLayout(m_mainSlot, 1);
-    row->addWidget(sideHolder);
-    column->addLayout(row);
-    column->addStretch(1);
-    m_scroll->setWidget(page);
-    // The page's bar is the kit's, not the desktop's, as on every other library page.
-    KitScroll::showThrough(*m_scroll);
+    m_frame = std::make_unique<MarketItemFrame>(*this,
+        MarketItemFrame::Props { .trail = trail(),
+            .back =
+                [this] {
+                    if (m_props.back)
+                        m_props.back();
+                },
+            .sideWidth = sideWidth,
+            .columnSpacing = columnSpacing,
+            .scrollBar = Qt::ScrollBarAsNeeded });
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::mcpsChanged, &PlatformModel::credentialsChanged, &PlatformModel::signInStatesChanged,
@@ -249,8 +200,17 @@ void ConnectionItemPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The remove question covers the whole page, whatever its size.
-    if (m_dialog)
-        m_dialog->setGeometry(rect());
+    m_frame->cover();
+}
+
+QWidget *ConnectionItemPage::sideColumn() const
+{
+    return m_frame->sideColumn();
+}
+
+QWidget *ConnectionItemPage::mainColumn() const
+{
+    return m_frame->mainColumn();
 }
 
 // ---- Derived values ---------------------------------------------------------------------------
@@ -686,11 +646,10 @@ QString ConnectionItemPage::mainKey() const
 
 void ConnectionItemPage::draw()
 {
-    if (m_crumb && m_crumb->props().trail != trail())
-        m_crumb->setTrail(trail());
+    m_frame->showTrail(trail());
     if (const QString key = headerKey(); key != m_headerKey) {
         m_headerKey = key;
-        itemClear(m_headerSlot, m_header, buildHeader());
+        m_frame->setHeader(buildHeader());
     }
     if (const QString key = sideKey(); key != m_sideKey) {
         m_sideKey = key;
@@ -714,38 +673,28 @@ void ConnectionItemPage::draw()
             column->addWidget(new SideBox({ buildLibraryBox(*mcp) }));
         }
         column->addWidget(buildFacts());
-        itemClear(m_sideSlot, m_side, side);
+        m_frame->setSide(side);
     }
     if (const QString key = mainKey(); key != m_mainKey) {
         m_mainKey = key;
-        itemClear(m_mainSlot, m_main, ConnectionMainColumn::build(*this));
+        m_frame->setMain(ConnectionMainColumn::build(*this));
     }
     follow();
 
-    if (m_state.removing && !m_dialog) {
-        const DeleteWords words = DeleteWords::asking(title(), u"connection"_s,
-            u"It leaves your library. Its keys stay on Credentials. A connection a profile uses can\u2019t be removed until it\u2019s taken off that profile."_s,
-            {}, false, u"Remove"_s);
-        auto *dialog = new KitDeleteDialog({ .words = words,
-                                               .working = false,
-                                               .scrim = true,
-                                               .glyph = KitGlyph::trash,
-                                               .cancel =
-                                                   [this] {
-                                                       m_state.removing = false;
-                                                       draw();
-                                                   },
-                                               .confirm = [this] { confirmRemove(); } },
-            this);
-        dialog->setGeometry(rect());
-        dialog->show();
-        dialog->raise();
-        m_dialog = dialog;
-    } else if (!m_state.removing && m_dialog) {
-        m_dialog->hide();
-        m_dialog->deleteLater();
-        m_dialog = nullptr;
-    }
+    m_frame->drawRemoval(m_state.removing, [this] {
+        return MarketItemFrame::Removal { .name = title(),
+            .noun = u"connection"_s,
+            .message
+            = u"It leaves your library. Its keys stay on Credentials. A connection a profile uses can\u2019t be removed until it\u2019s taken off that profile."_s,
+            .verb = u"Remove"_s,
+            .cancel =
+                [this] {
+                    m_state.removing = false;
+                    draw();
+                },
+            .confirm = [this] { confirmRemove(); },
+            .identifier = {} };
+    });
 }
 
 void ConnectionItemPage::follow()

@@ -17,16 +17,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace quenby {
 
-class ItemCrumb;
 class KitField;
+class MarketItemFrame;
 class PlatformModel;
 class StepTitle;
 class UseItIn;
@@ -159,8 +158,8 @@ public:
 
     // ---- Parts, for tests -----------------------------------------------------------------------
     [[nodiscard]] WideButton *addButton() const { return m_addButton; }
-    [[nodiscard]] QWidget *sideColumn() const { return m_side; }
-    [[nodiscard]] QWidget *mainColumn() const { return m_main; }
+    [[nodiscard]] QWidget *sideColumn() const;
+    [[nodiscard]] QWidget *mainColumn() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -193,15 +192,7 @@ private:
     State m_state;
     bool m_loaded = false;
     bool m_usedByLoaded = false;
-    QScrollArea *m_scroll = nullptr;
-    ItemCrumb *m_crumb = nullptr;
-    QVBoxLayout *m_headerSlot = nullptr;
-    QVBoxLayout *m_sideSlot = nullptr;
-    QVBoxLayout *m_mainSlot = nullptr;
-    QWidget *m_header = nullptr;
-    QWidget *m_side = nullptr;
-    QWidget *m_main = nullptr;
-    QWidget *m_dialog = nullptr;
+    std::unique_ptr<MarketItemFrame> m_frame;
     QString m_headerKey;
     QString m_sideKey;
     QString m_mainKey;

@@ -13,15 +13,12 @@
 #include "Library/LibraryViews.h"
 #include "Library/SkillCatalog.h"
 #include "Library/SkillLookup.h"
-#include "Presentation/DeleteWords.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Marketplace/Kit/ItemCrumb.h"
 #include "Shell/Marketplace/Kit/ItemHeader.h"
+#include "Shell/Marketplace/Kit/MarketItemFrame.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
 #include "Shell/Marketplace/Kit/SideBox.h"
@@ -33,7 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -54,21 +50,6 @@ QLabel *skillPageWords(const QString &text, const QFont &font, KitText::Token co
     QLabel *label = KitText::label(text, font, std::move(color));
     label->setWordWrap(wraps);
     return label;
-}
-
-void skillPageSwap(QVBoxLayout *slot, QWidget *&current, QWidget *made)
-{
-    if (current) {
-        slot->removeWidget(current);
-        current->hide();
-        // Out of the page at once, so nothing finds the old part; deleted later, as the click
-        // that asked for the new part may come from inside the old one.
-        current->setParent(nullptr);
-        current->deleteLater();
-    }
-    current = made;
-    if (made)
-        slot->insertWidget(0, made);
 }
 
 // A cloud failure's own sentence, else `fallback`.
@@ -146,44 +127,16 @@ SkillItemPage::SkillItemPage(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"skill-page"_s);
     if (const SkillsMarketplaceItem::Catalog *catalog = m_props.item.asCatalog())
         m_state.skill = catalog->skill;
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
-
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 20, 32, 40);
-    column->setSpacing(24);
-    m_crumb = new ItemCrumb({ .trail = trail(), .back = [this] {
-                                 if (m_props.back)
-                                     m_props.back();
-                             } });
-    m_crumb->answerCancel(*this);
-    column->addWidget(m_crumb);
-    m_headerSlot = new QVBoxLayout;
-    m_headerSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_headerSlot);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(columnSpacing);
-    m_mainSlot = new QVBoxLayout;
-    m_mainSlot->addStretch(1);
-    auto *sideHolder = m_sideHolder = new QWidget;
-    sideHolder->setFixedWidth(sideWidth);
-    m_sideSlot = new QVBoxLayout(sideHolder);
-    m_sideSlot->setContentsMargins(0, 0, 0, 0);
-    m_sideSlot->addStretch(1);
-    row->addLayout(m_mainSlot, 1);
-    row->addWidget(sideHolder);
-    column->addLayout(row);
-    column->addStretch(1);
-    m_scroll->setWidget(page);
-    // The page's bar is the kit's, not the desktop's, as on every other library page.
-    KitScroll::showThrough(*m_scroll);
+    m_frame = std::make_unique<MarketItemFrame>(*this,
+        MarketItemFrame::Props { .trail = trail(),
+            .back =
+                [this] {
+                    if (m_props.back)
+                        m_props.back();
+                },
+            .sideWidth = sideWidth,
+            .columnSpacing = columnSpacing,
+            .scrollBar = Qt::ScrollBarAlwaysOn });
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::skillsChanged, &PlatformModel::profileDocumentsChanged, &PlatformModel::agentsChanged })
@@ -207,10 +160,24 @@ void SkillItemPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The remove question and the edit sheet cover the whole page, whatever its size.
-    if (m_dialog)
-        m_dialog->setGeometry(rect());
+    m_frame->cover();
     if (m_sheet)
         m_sheet->setGeometry(rect());
+}
+
+QWidget *SkillItemPage::sideColumn() const
+{
+    return m_frame->sideColumn();
+}
+
+QWidget *SkillItemPage::mainColumn() const
+{
+    return m_frame->mainColumn();
+}
+
+QWidget *SkillItemPage::header() const
+{
+    return m_frame->header();
 }
 
 // ---- Derived values ---------------------------------------------------------------------------
@@ -641,11 +608,10 @@ QString SkillItemPage::mainKey() const
 
 void SkillItemPage::draw()
 {
-    if (m_crumb && m_crumb->props().trail != trail())
-        m_crumb->setTrail(trail());
+    m_frame->showTrail(trail());
     if (const QString key = headerKey(); key != m_headerKey) {
         m_headerKey = key;
-        skillPageSwap(m_headerSlot, m_header, buildHeader());
+        m_frame->setHeader(buildHeader());
     }
     if (const QString key = sideKey(); key != m_sideKey) {
         m_sideKey = key;
@@ -677,18 +643,18 @@ void SkillItemPage::draw()
             KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
             column->addWidget(warning);
         }
-        skillPageSwap(m_sideSlot, m_side, side);
+        m_frame->setSide(side);
         // A part put into a page on screen shows only on a later turn, and until then its
         // layout counts it as empty, with no height for any width: it is shown now, so the
         // height measured is its own.
         side->show();
         // The column's width never changes, so its height is known exactly; held as its least
         // height, the page's layout cannot squeeze its rows together.
-        m_sideHolder->setMinimumHeight(std::max(0, m_sideSlot->totalHeightForWidth(sideWidth)));
+        m_frame->sideHolder()->setMinimumHeight(std::max(0, m_frame->sideSlot()->totalHeightForWidth(sideWidth)));
     }
     if (const QString key = mainKey(); key != m_mainKey) {
         m_mainKey = key;
-        skillPageSwap(m_mainSlot, m_main, SkillReader::build(*this));
+        m_frame->setMain(SkillReader::build(*this));
     }
     follow();
     overlays();
@@ -696,28 +662,16 @@ void SkillItemPage::draw()
 
 void SkillItemPage::overlays()
 {
-    if (m_state.removing && !m_dialog) {
-        const QString name = displayName();
-        const DeleteWords words = DeleteWords::asking(name, u"skill"_s,
-            u"It leaves your library. A skill a profile uses can\u2019t be removed until it\u2019s taken off that profile."_s,
-            {}, false, u"Remove"_s);
-        auto *dialog = new KitDeleteDialog({ .words = words,
-                                               .working = false,
-                                               .scrim = true,
-                                               .glyph = KitGlyph::trash,
-                                               .cancel = [this] { cancelRemove(); },
-                                               .confirm = [this] { confirmRemove(); } },
-            this);
-        KitIdentity::setIdentifier(*dialog, u"skill-remove-dialog"_s);
-        dialog->setGeometry(rect());
-        dialog->show();
-        dialog->raise();
-        m_dialog = dialog;
-    } else if (!m_state.removing && m_dialog) {
-        m_dialog->hide();
-        m_dialog->deleteLater();
-        m_dialog = nullptr;
-    }
+    m_frame->drawRemoval(m_state.removing, [this] {
+        return MarketItemFrame::Removal { .name = displayName(),
+            .noun = u"skill"_s,
+            .message
+            = u"It leaves your library. A skill a profile uses can\u2019t be removed until it\u2019s taken off that profile."_s,
+            .verb = u"Remove"_s,
+            .cancel = [this] { cancelRemove(); },
+            .confirm = [this] { confirmRemove(); },
+            .identifier = u"skill-remove-dialog"_s };
+    });
     if (m_state.editing && !m_sheet && m_props.editSheet) {
         QPointer<SkillItemPage> self(this);
         m_sheet = m_props.editSheet(*m_state.editing, [self] {
@@ -742,7 +696,7 @@ void SkillItemPage::showTicks()
     // The tick lists show the set they were last given; a set the page changed itself (read
     // when the page opens) reaches them here, without rebuilding the box around them.
     for (const QString &name : { u"skill-used-by"_s, u"skill-use-it-in"_s }) {
-        if (auto *list = m_side ? m_side->findChild<UseItIn *>(name) : nullptr) {
+        if (auto *list = sideColumn() ? sideColumn()->findChild<UseItIn *>(name) : nullptr) {
             UseItIn::Props props = list->props();
             if (props.ticked == m_state.ticked)
                 continue;

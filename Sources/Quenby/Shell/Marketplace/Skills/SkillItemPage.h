@@ -20,15 +20,14 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace quenby {
 
-class ItemCrumb;
+class MarketItemFrame;
 class PlatformModel;
 class WideButton;
 
@@ -170,9 +169,9 @@ public:
 
     // ---- Parts, for tests -----------------------------------------------------------------------
     [[nodiscard]] WideButton *getButton() const { return m_getButton; }
-    [[nodiscard]] QWidget *sideColumn() const { return m_side; }
-    [[nodiscard]] QWidget *mainColumn() const { return m_main; }
-    [[nodiscard]] QWidget *header() const { return m_header; }
+    [[nodiscard]] QWidget *sideColumn() const;
+    [[nodiscard]] QWidget *mainColumn() const;
+    [[nodiscard]] QWidget *header() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -202,16 +201,7 @@ private:
     Props m_props;
     State m_state;
     bool m_loaded = false;
-    QScrollArea *m_scroll = nullptr;
-    ItemCrumb *m_crumb = nullptr;
-    QVBoxLayout *m_headerSlot = nullptr;
-    QVBoxLayout *m_sideSlot = nullptr;
-    QVBoxLayout *m_mainSlot = nullptr;
-    QWidget *m_sideHolder = nullptr;
-    QWidget *m_header = nullptr;
-    QWidget *m_side = nullptr;
-    QWidget *m_main = nullptr;
-    QWidget *m_dialog = nullptr;
+    std::unique_ptr<MarketItemFrame> m_frame;
     QWidget *m_sheet = nullptr;
     QString m_headerKey;
     QString m_sideKey;

@@ -62,6 +62,7 @@ CanvasSurface::CanvasSurface(CanvasSurfaceModel &model, Props props, Services se
     if (!m_services.swipedAt)
         m_services.swipedAt = [] { return NavigationGestures::swipedAt(); };
     m_scrollEnd = m_services.timer();
+    m_wheelZoom = m_services.timer();
     m_stills = new QTimer(this);
     m_stills->setInterval(stillRefresh);
     connect(m_stills, &QTimer::timeout, this, &CanvasSurface::refreshStills);
@@ -529,9 +530,10 @@ void CanvasSurface::queueSharpen(const QList<QUuid> &ids)
 void CanvasSurface::sharpenSome()
 {
     m_sharpenQueued = false;
-    // A card sharpened while a pinch goes on would be drawn afresh at every step; the pinch's
-    // end queues its cards again.
-    if (m_pinching)
+    // A card sharpened while a pinch or the Ctrl+wheel goes on would be drawn afresh at every
+    // step, in the very turns the next steps wait for; the pinch's end, or the wheel's quiet,
+    // queues its cards again.
+    if (m_pinching || wheelZooming())
         return;
     for (int done = 0; done < sharpenPerTurn && !m_sharpen.isEmpty(); ++done) {
         auto found = m_built.find(m_sharpen.takeFirst());
@@ -542,6 +544,11 @@ void CanvasSurface::sharpenSome()
         m_sharpenQueued = true;
         QTimer::singleShot(0, this, &CanvasSurface::sharpenSome);
     }
+}
+
+bool CanvasSurface::wheelZooming() const
+{
+    return m_wheelZoom && m_wheelZoom->isActive();
 }
 
 void CanvasSurface::sharpenAll()
@@ -610,11 +617,19 @@ void CanvasSurface::paintDots(const CanvasView &view)
     const QSize area = viewport()->size();
     const qreal ratio = m_shownRatio;
     // One spacing more on every side: a live pan shifts the picture by less than a spacing. It
-    // holds the board colour too, so a frame copies it whole instead of blending it.
-    const QSizeF logical(area.width() + 2 * s, area.height() + 2 * s);
-    QPixmap picture((logical * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(WorkspaceTheme::board());
+    // holds the board colour too, so a frame copies it whole instead of blending it. Made as
+    // large as the widest spacing needs and painted again in place: a zoom step gets a new
+    // spacing, and a new picture of the whole view at every notch cost more in fresh pages
+    // than in painting.
+    const double widest = std::max(s, SurfaceDots::grid * BoardZoom::maximum);
+    const QSize pixels = (QSizeF(area.width() + 2 * widest, area.height() + 2 * widest) * ratio).toSize();
+    if (m_dots.size() != pixels || m_dots.devicePixelRatio() != ratio) {
+        m_dots = QPixmap();
+        m_dots = QPixmap(pixels);
+        m_dots.setDevicePixelRatio(ratio);
+    }
+    const QColor board = WorkspaceTheme::board();
+    m_dots.fill(board);
     // One dot drawn once and stamped at every place: filling a path of thousands of circles
     // costs tens of milliseconds, and a pinch draws the dots at every step.
     const int side = int(std::ceil((SurfaceDots::diameter + 2) * ratio));
@@ -634,23 +649,28 @@ void CanvasSurface::paintDots(const CanvasView &view)
     const SurfaceDots::Lattice places = SurfaceDots::lattice(view, { area.width() + s, area.height() + s });
     // On whole device pixels, so every dot looks the same.
     const auto device = [ratio](double at) { return std::round(at * ratio) / ratio; };
-    QPixmap row(QSize(picture.width(), side));
+    // The row holds the board under its dots, so it is copied in place rather than blended,
+    // which gives the same pixels while rows never meet (the closest spacing is wider than a
+    // stamp); rows that could meet are blended over the board.
+    const bool apart = SurfaceDots::closest * ratio >= side + 1;
+    QPixmap row(QSize(m_dots.width(), side));
     row.setDevicePixelRatio(ratio);
-    row.fill(Qt::transparent);
+    row.fill(apart ? board : QColor(Qt::transparent));
     {
         QPainter stamping(&row);
         for (const double x : places.columns)
             stamping.drawPixmap(QPointF(device(x + s - reach), 0), stamp);
     }
-    QPainter painter(&picture);
+    QPainter painter(&m_dots);
+    if (apart)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const double y : places.rows)
         painter.drawPixmap(QPointF(0, device(y + s - reach)), row);
     painter.end();
-    m_dots = picture;
     m_dotsView = view;
     m_dotsSize = area;
     m_dotsRatio = ratio;
-    m_dotsBoard = WorkspaceTheme::board();
+    m_dotsBoard = board;
 }
 
 void CanvasSurface::followRatio(qreal ratio)
@@ -785,6 +805,12 @@ bool CanvasSurface::wheel(QWheelEvent &event)
     const SurfaceWheel delta
         = SurfaceWheel::read(event.pixelDelta(), event.angleDelta(), QApplication::wheelScrollLines());
     if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        // Started before the zoom, so the commit it makes queues its pictures to wait.
+        const QPointer<CanvasSurface> self(this);
+        m_wheelZoom->start(wheelZoomIdle, [self] {
+            if (self)
+                self->queueSharpen({});
+        });
         m_model->zoom(std::exp(delta.dy * (delta.precise ? 0.004 : 0.04)), *p);
         return true;
     }

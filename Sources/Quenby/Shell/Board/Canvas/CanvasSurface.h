@@ -67,6 +67,9 @@ public:
     static constexpr int sharpenPerTurn = 6;
     // Stills of zoomed-out cards are drawn anew at most this often.
     static constexpr std::chrono::milliseconds stillRefresh { 1000 };
+    // Card pictures wait while Ctrl+wheel notches come closer together than this: each notch
+    // is a new zoom, and a picture drawn for one is thrown away by the next.
+    static constexpr std::chrono::milliseconds wheelZoomIdle { 150 };
     // Scrolls are ignored this long after a page swipe.
     static constexpr std::chrono::milliseconds afterSwipe { 600 };
     // A background drag starts after this many points...
@@ -103,7 +106,8 @@ public:
 
     struct Services
     {
-        // The scroll end's wait; empty takes the event loop's timer.
+        // The scroll end's wait and the wait for Ctrl+wheel notches to stop; empty takes the
+        // event loop's timer.
         std::function<std::unique_ptr<ActionTimer>()> timer;
         // For the quiet after a page swipe; null takes the system clock.
         std::shared_ptr<Clock> clock;
@@ -182,6 +186,8 @@ public:
     [[nodiscard]] CanvasCardItem *cardItem(const QUuid &id) const;
     // Card pictures still waiting to be drawn afresh.
     [[nodiscard]] int unsharpened() const { return int(m_sharpen.size()); }
+    // Whether Ctrl+wheel notches are still coming, so the waiting pictures wait for them to stop.
+    [[nodiscard]] bool wheelZooming() const;
     // Draws every waiting picture now (renders and tests).
     void sharpenAll();
     [[nodiscard]] CanvasOverlays &overlays() const { return *m_overlays; }
@@ -253,6 +259,7 @@ private:
     CanvasOverlays *m_overlays = nullptr;
     QShortcut *m_escape = nullptr;
     std::unique_ptr<ActionTimer> m_scrollEnd;
+    std::unique_ptr<ActionTimer> m_wheelZoom;
     QTimer *m_stills = nullptr;
 
     QHash<QUuid, Built> m_built;

@@ -24,10 +24,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using namespace quenby;
 using namespace quenby::test;
 
@@ -194,6 +196,79 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsNoCardThenAFewPerTurnUntilItLooksA
         RenderSheet::save(settled, u"board-canvas-settled-%1@2x"_s.arg(stem));
     }
     EXPECT_GT(freshInAll, 0) << "some new view shows cards the old one did not";
+}
+
+TEST(CanvasSurfaceRenderTest, CtrlWheelNotchesDrawNoCardWhileTheyComeAndTheCardsEndSharpOnceTheyStop)
+{
+    WorkspaceFont::registerUnbundled();
+    const KitMotion::Pin still(false);
+    const ScopedAppearance pinned(Appearance::light);
+    const QSize size { 1440, 900 };
+    const struct
+    {
+        const char *name;
+        CanvasView from;
+        // Notches, each a wheel turn of 120 either way.
+        int notches;
+    } cases[] = {
+        { "zoomed out, stills", { { 100, 80 }, 0.45 }, -4 },
+        { "readable, live cards", { { 0, 0 }, 0.8 }, 4 },
+    };
+    const auto notch = [](CanvasSurfaceFixture &f, int turn) {
+        QWidget *viewport = f.surface->viewport();
+        const QPointF at(700, 420);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasSurfaceFixture f(canvasRenderCards(), size, canvasRenderProps());
+        f.setView(c.from);
+        (void)canvasRenderWindow(f.window, 1);
+        f.surface->sharpenAll();
+        (void)canvasRenderWindow(f.window, 1);
+        const double start = f.board->view().zoom;
+        PanProbe::reset();
+        PanProbe::setOn(true);
+        for (int n = 0; n < std::abs(c.notches); ++n) {
+            notch(f, c.notches > 0 ? 120 : -120);
+            f.time.advance(40ms);
+            for (int turn = 0; turn < 4; ++turn)
+                QApplication::processEvents();
+            (void)canvasRenderWindow(f.window, 1);
+            EXPECT_TRUE(f.surface->wheelZooming());
+        }
+        EXPECT_NE(f.board->view().zoom, start) << "the notches zoomed";
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardDrawn), 0) << "no card is drawn while the notches come";
+        ASSERT_GT(f.surface->unsharpened(), 0);
+        const int waiting = f.surface->unsharpened();
+        // The quiet counts from the last notch.
+        f.time.advance(CanvasSurface::wheelZoomIdle - 40ms - 1ms);
+        QApplication::processEvents();
+        EXPECT_EQ(f.surface->unsharpened(), waiting);
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardDrawn), 0);
+        f.time.advance(1ms);
+        EXPECT_FALSE(f.surface->wheelZooming());
+        int turns = 0;
+        while (f.surface->unsharpened() > 0 && turns++ < 20) {
+            QApplication::processEvents();
+            (void)canvasRenderWindow(f.window, 1);
+        }
+        PanProbe::setOn(false);
+        PanProbe::reset();
+        ASSERT_EQ(f.surface->unsharpened(), 0);
+        for (const QUuid &id : f.surface->builtCards())
+            EXPECT_NE(f.surface->cardItem(id)->mode(), CanvasCardItem::Mode::scaled);
+
+        // Sharp: what a canvas opened at that view shows, pixel for pixel.
+        const QImage settled = canvasRenderWindow(f.window, 1);
+        CanvasSurfaceFixture opened(canvasRenderCards(), size, canvasRenderProps());
+        opened.setView(f.board->view());
+        (void)canvasRenderWindow(opened.window, 1);
+        opened.surface->sharpenAll();
+        EXPECT_TRUE(settled == canvasRenderWindow(opened.window, 1));
+    }
 }
 
 TEST(CanvasSurfaceRenderTest, AScaledCardThatTakesTheFocusIsSharpenedAtOnce)

@@ -101,10 +101,23 @@ struct SharedShadow
 
 constexpr qsizetype sharedShadowBytes = qsizetype(48) << 20;
 
+// A picture drawn at another scale than it was made for (a board's cards at a zoom), scaled once
+// for every shadow that shows it so.
+struct SharedScaledShadow
+{
+    qint64 picture;
+    QSize pixels;
+    QImage image;
+};
+
+constexpr qsizetype sharedScaledBytes = qsizetype(16) << 20;
+
 struct SharedShadows
 {
     std::list<SharedShadow> pictures;
     qsizetype bytes = 0;
+    std::list<SharedScaledShadow> scaled;
+    qsizetype scaledBytes = 0;
 };
 
 // One store for the application's thread rather than one per thread: widgets paint there alone,
@@ -138,6 +151,39 @@ BlurredShadow::Picture sharedRender(const QPainterPath &shape, const QColor &col
     while (shared.bytes > sharedShadowBytes && shared.pictures.size() > 1) {
         shared.bytes -= shared.pictures.back().picture.image.sizeInBytes();
         shared.pictures.pop_back();
+    }
+    return made;
+}
+
+QImage scaledShadow(const QImage &picture, QSize pixels)
+{
+    QImage made = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // One pixel a device pixel: it is copied in device pixels.
+    made.setDevicePixelRatio(1);
+    return made;
+}
+
+QImage sharedScaled(const QImage &picture, QSize pixels)
+{
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return scaledShadow(picture, pixels);
+    SharedShadows &shared = sharedShadows();
+    const qint64 key = picture.cacheKey();
+    for (auto it = shared.scaled.begin(); it != shared.scaled.end(); ++it) {
+        if (it->picture == key && it->pixels == pixels) {
+            shared.scaled.splice(shared.scaled.begin(), shared.scaled, it);
+            return shared.scaled.front().image;
+        }
+    }
+    QImage made = scaledShadow(picture, pixels);
+    const qsizetype bytes = made.sizeInBytes();
+    if (bytes > sharedScaledBytes / 4)
+        return made;
+    shared.scaled.push_front({ key, pixels, made });
+    shared.scaledBytes += bytes;
+    while (shared.scaledBytes > sharedScaledBytes && shared.scaled.size() > 1) {
+        shared.scaledBytes -= shared.scaled.back().image.sizeInBytes();
+        shared.scaled.pop_back();
     }
     return made;
 }
@@ -191,8 +237,33 @@ void BlurredShadow::paint(
         m_blurRadius = blurRadius;
         m_devicePixelRatio = ratio;
     }
-    if (!m_picture.image.isNull())
-        painter.drawImage(corner + m_picture.origin + offset, m_picture.image);
+    if (m_picture.image.isNull())
+        return;
+    const QPointF at = corner + m_picture.origin + offset;
+    const QTransform device = painter.deviceTransform();
+    const qreal made = m_picture.image.devicePixelRatio();
+    const qreal scale = device.m11() / made;
+    // Drawn scaled (a card on a zoomed board), the picture is scaled once and copied pixel for
+    // pixel: a scaled draw samples the whole picture again for every shadow at every paint, and
+    // blurring again for every zoom would cost more than the scaling.
+    if (device.type() <= QTransform::TxScale && scale > 0 && std::abs(device.m11() - device.m22()) < 1e-9
+        && std::abs(scale - 1) > 1e-6 && device.isInvertible()) {
+        const QSizeF wanted = QSizeF(m_picture.image.size()) * scale;
+        const QSize pixels(qRound(wanted.width()), qRound(wanted.height()));
+        if (pixels.isEmpty())
+            return;
+        const QImage scaled = sharedScaled(m_picture.image, pixels);
+        // Placed on whole device pixels, whatever lies between the painter's coordinates and
+        // the device (a view's zoom, a widget's place in the window, the screen's ratio).
+        const QPointF placed = device.map(at);
+        painter.save();
+        painter.setWorldTransform(QTransform::fromTranslate(std::round(placed.x()), std::round(placed.y()))
+            * device.inverted() * painter.worldTransform());
+        painter.drawImage(QPointF(0, 0), scaled);
+        painter.restore();
+        return;
+    }
+    painter.drawImage(at, m_picture.image);
 }
 
 } // namespace quenby

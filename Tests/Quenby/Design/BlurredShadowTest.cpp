@@ -1,6 +1,11 @@
 #include "Design/BlurredShadow.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,54 @@ int alphaAt(const QImage &image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
 }
+
+// Where a picture's opacity is centred and how much of it there is.
+struct ShadowMass
+{
+    double total = 0;
+    QPointF centre;
+};
+
+ShadowMass shadowMass(const QImage &image)
+{
+    ShadowMass mass;
+    double x = 0;
+    double y = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const int alpha = qAlpha(image.pixel(column, row));
+            mass.total += alpha;
+            x += alpha * column;
+            y += alpha * row;
+        }
+    }
+    if (mass.total > 0)
+        mass.centre = { x / mass.total, y / mass.total };
+    return mass;
+}
+
+// An item that casts the shadow of a square of 160 with a blur of 40 and a drop of 3, all grown
+// by `grown`.
+class ScaledShadowItem final : public QGraphicsItem
+{
+public:
+    explicit ScaledShadowItem(qreal grown)
+        : m_grown(grown)
+    {
+    }
+
+    [[nodiscard]] QRectF boundingRect() const override { return QRectF(-100, -100, 600, 600); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const qreal k = m_grown;
+        m_shadow.paint(*painter, square(6 * k, 10 * k, 160 * k), Qt::black, 40 * k, QPointF(0, 3 * k));
+    }
+
+private:
+    qreal m_grown;
+    BlurredShadow m_shadow;
+};
 
 TEST(BlurredShadowTest, TheBlurSpreadsTheShapeLikeAGaussian)
 {
@@ -156,6 +209,64 @@ TEST(BlurredShadowTest, ShadowsOfOneShapeShareOnePictureAndOthersGetTheirOwn)
         const auto made = BlurredShadow::render(square(0, 0, c.side), c.color, c.blur, c.fine ? 2 : 1);
         EXPECT_EQ(other.picture().image, made.image);
         EXPECT_EQ(other.picture().origin, made.origin);
+    }
+}
+
+TEST(BlurredShadowTest, AShadowDrawnScaledLandsAndSpreadsAsTheScaledShapeCastsIt)
+{
+    // Drawn through a zoom, the shadow is the one the shape at its drawn size casts: the same
+    // place and the same opacity, within the scaling's rounding.
+    const struct
+    {
+        const char *name;
+        // The painter's scale, and where the widget painting it sits in its window.
+        qreal scale;
+        QPoint at;
+        // Pixels a point of the window drawn, as by a render at that ratio.
+        qreal ratio;
+    } cases[] = {
+        { "zoomed out", 0.25, { 0, 0 }, 1 },
+        { "zoomed out, in a widget placed in its window", 0.58, { 37, 23 }, 1 },
+        { "zoomed in, the window drawn at twice its size", 1.5, { 37, 23 }, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // In a zoomed view placed in its window, as a card's shadow on the board.
+        const auto drawn = [&](qreal scale, qreal grown) {
+            QWidget window;
+            window.resize(400, 300);
+            QGraphicsScene scene;
+            scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+            scene.addItem(new ScaledShadowItem(grown));
+            auto *view = new QGraphicsView(&scene, &window);
+            view->setFrameShape(QFrame::NoFrame);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            view->setBackgroundBrush(Qt::white);
+            view->setGeometry(QRect(c.at, QSize(300, 250)));
+            view->setTransform(QTransform::fromScale(scale, scale));
+            view->setSceneRect(QRectF(0, 0, 300 / scale, 250 / scale));
+            QImage image((QSizeF(window.size()) * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(c.ratio, c.ratio);
+            window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            painter.end();
+            // The shadow's opacity is how far each pixel fell from white.
+            QImage shade(image.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    shade.setPixel(x, y, qRgba(0, 0, 0, 255 - qRed(image.pixel(x, y))));
+            }
+            return shadowMass(shade);
+        };
+        const ShadowMass seen = drawn(c.scale, 1);
+        const ShadowMass expected = drawn(1, c.scale);
+        ASSERT_GT(expected.total, 0);
+        EXPECT_NEAR(seen.total / expected.total, 1, 0.06);
+        EXPECT_NEAR(seen.centre.x(), expected.centre.x(), 1.0);
+        EXPECT_NEAR(seen.centre.y(), expected.centre.y(), 1.0);
     }
 }
 

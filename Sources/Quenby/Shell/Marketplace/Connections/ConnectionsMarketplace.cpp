@@ -2,11 +2,8 @@
 
 #include "Library/LibraryViews.h"
 #include "Shell/Agent/AgentsSheetHost.h"
-#include "Shell/Kit/KitIdentity.h"
 #include "Shell/Library/LibraryAddLabel.h"
-#include "Shell/Library/LibraryHeader.h"
 #include "Shell/Library/LibraryLayouts.h"
-#include "Shell/Library/LibraryPageFrame.h"
 #include "Shell/Marketplace/Connections/AddConnectionSheet.h"
 #include "Shell/Marketplace/Connections/ConnectionsLibrary.h"
 #include "Shell/Marketplace/Kit/LibraryAddMenu.h"
@@ -16,7 +13,6 @@
 #include "Shell/Marketplace/Store/MarketplaceMemory.h"
 #include "Shell/Models/PlatformModel.h"
 
-#include <QBoxLayout>
 #include <QMetaObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,18 +21,6 @@ namespace quenby {
 namespace {
 
 using ConnectionsSection = LibraryViews::Section;
-
-// The tab a new page opens on: the seed's, else the one chosen last in this run, else the
-// library when the person has connections.
-Marketplace::Tab openingConnectionsTab(const PlatformModel &platform)
-{
-    if (const std::optional<Marketplace::Tab> seeded = MarketplaceSources::seed().tab)
-        return *seeded;
-    const QMap<QString, Marketplace::Tab> &remembered = MarketplaceMemory::tabs();
-    const auto kept = remembered.constFind(QString(MarketplaceMemory::connections));
-    return Marketplace::openingTab(
-        platform.mcps().size(), kept == remembered.cend() ? std::nullopt : std::optional<Marketplace::Tab>(*kept));
-}
 
 std::optional<ConnectionsMarketplace::Item> openingConnectionsItem()
 {
@@ -52,37 +36,26 @@ std::optional<ConnectionsMarketplace::Item> openingConnectionsItem()
 } // namespace
 
 ConnectionsMarketplace::ConnectionsMarketplace(PlatformModel &platform, Services services, QWidget *parent)
-    : QWidget(parent)
-    , m_platform(&platform)
-    , m_services(std::move(services))
-{
     // The sidebar row that opens the page is "shell-connections"; one name for both would make
     // a search by identifier find either.
-    KitIdentity::setIdentifier(*this, u"connections-page"_s);
-    m_tab = openingConnectionsTab(platform);
+    : MarketplacePage(platform,
+        { .identifier = u"connections-page"_s,
+            .title = QString(title),
+            .section = ConnectionsSection::connections,
+            .memory = QString(MarketplaceMemory::connections),
+            .readsSignIns = true },
+        parent)
+    , m_services(std::move(services))
+{
+    m_tab = openingTab(QString(MarketplaceMemory::connections), platform.mcps().size());
     m_item = openingConnectionsItem();
-
-    m_header = new LibraryHeader({ .title = QString(title) });
-    m_body = LibraryPageFrame::frame(*this, m_header);
 
     // What the head and the crumb show: the count, the dot and the open connection's title.
     const auto redrawn = [this] { redraw(); };
     for (auto changed :
         { &PlatformModel::mcpsChanged, &PlatformModel::signInStatesChanged, &PlatformModel::signingInChanged,
             &PlatformModel::credentialsChanged, &PlatformModel::keysChanged, &PlatformModel::keyOptionalChanged })
-        connect(m_platform, changed, this, redrawn);
-    connect(&LibraryLayouts::shared(), &LibraryLayouts::changed, this, [this](LibraryViews::Section section) {
-        if (section == ConnectionsSection::connections)
-            redraw();
-    });
-    connect(m_platform, &PlatformModel::libraryFocusChanged, this, [this] {
-        if (isVisible())
-            serveFocus();
-    });
-    connect(m_platform, &PlatformModel::libraryRequestChanged, this, [this] {
-        if (isVisible())
-            serveRequest();
-    });
+        connect(&platform, changed, this, redrawn);
     redraw();
 }
 
@@ -133,25 +106,11 @@ std::optional<QString> ConnectionsMarketplace::itemTitle() const
     if (m_item->fromCatalog)
         return m_item->fromCatalog->entry.displayTitle();
     const QString id = m_item->libraryId.value_or(QString());
-    for (const PlatformMcp &mcp : m_platform->mcps()) {
+    for (const PlatformMcp &mcp : platform().mcps()) {
         if (mcp.id == id)
             return mcp.title;
     }
     return id;
-}
-
-void ConnectionsMarketplace::chooseTab(Marketplace::Tab tab)
-{
-    MarketplaceMemory::tabs().insert(QString(MarketplaceMemory::connections), tab);
-    m_tab = tab;
-    m_item.reset();
-    redraw();
-}
-
-void ConnectionsMarketplace::showTab(Marketplace::Tab tab)
-{
-    m_tab = tab;
-    redraw();
 }
 
 void ConnectionsMarketplace::showExplore()
@@ -165,17 +124,20 @@ void ConnectionsMarketplace::open(Item item)
     redraw();
 }
 
-void ConnectionsMarketplace::back()
+void ConnectionsMarketplace::closeItem()
 {
     m_item.reset();
-    redraw();
 }
 
-void ConnectionsMarketplace::openLibrary(const QString &id)
+void ConnectionsMarketplace::placeLibraryItem(const QString &id)
 {
     m_tab = Marketplace::Tab::library;
     m_item = Item::library(id);
-    redraw();
+}
+
+std::optional<QString> ConnectionsMarketplace::itemIdentity() const
+{
+    return m_item ? std::optional(identity(*m_item)) : std::nullopt;
 }
 
 void ConnectionsMarketplace::startAdding()
@@ -187,7 +149,7 @@ void ConnectionsMarketplace::startAdding()
     // The sheet takes its own layer away before it answers. A save that ends after its sheet
     // was cancelled still answers, perhaps once another sheet is up (which stays) or once the
     // page has gone.
-    m_sheet = AddConnectionSheet::present(*this, *m_platform, [self, showing](std::optional<QString> id) {
+    m_sheet = AddConnectionSheet::present(*this, platform(), [self, showing](std::optional<QString> id) {
         if (!self)
             return;
         if (self->m_sheetsShown == showing)
@@ -196,99 +158,27 @@ void ConnectionsMarketplace::startAdding()
     });
 }
 
-void ConnectionsMarketplace::doneAdding(const std::optional<QString> &id)
+void ConnectionsMarketplace::serveOwn(const LibraryRequest &)
 {
-    if (!id)
-        return;
-    m_tab = Marketplace::Tab::library;
-    m_item = Item::library(*id);
-    redraw();
-}
-
-// ---- Showing -------------------------------------------------------------------------------------
-
-void ConnectionsMarketplace::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    publishCrumb();
-    serveFocus();
-    serveRequest();
-    refreshOnShowing();
-}
-
-void ConnectionsMarketplace::serveFocus()
-{
-    const std::optional<QString> focus = m_platform->libraryFocus();
-    if (!focus)
-        return;
-    m_tab = Marketplace::Tab::library;
-    m_item = Item::library(*focus);
-    m_platform->setLibraryFocus(std::nullopt);
-    redraw();
-}
-
-void ConnectionsMarketplace::serveRequest()
-{
-    const std::optional<LibraryRequest> request = m_platform->libraryRequest();
-    if (!request)
-        return;
-    // Taken back first, so whatever the request starts cannot see it again.
-    m_platform->setLibraryRequest(std::nullopt);
-    if (request->isExplore()) {
-        m_item.reset();
-        m_tab = Marketplace::Tab::explore;
-        redraw();
-        return;
-    }
+    // Every own way opens the one sheet, which asks for the way itself.
     startAdding();
-}
-
-void ConnectionsMarketplace::refreshOnShowing()
-{
-    QCoro::Task<void> refreshing
-        = [](QPointer<ConnectionsMarketplace> self, QPointer<PlatformModel> platform) -> QCoro::Task<void> {
-        if (!self || !platform)
-            co_return;
-        co_await platform->refresh();
-        // The work ends with the page: nothing more is asked once it has gone.
-        if (!self || !platform)
-            co_return;
-        co_await platform->loadOwnSettings();
-        if (!self || !platform)
-            co_return;
-        co_await platform->readSignIns();
-    }(QPointer<ConnectionsMarketplace>(this), QPointer<PlatformModel>(m_platform));
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------
 
-void ConnectionsMarketplace::redraw()
+void ConnectionsMarketplace::publish(ShellCrumb crumb)
 {
-    drawHead();
-    drawContent();
-    if (isVisible())
-        publishCrumb();
+    MarketplaceCrumb::shared().setConnections(std::move(crumb));
 }
 
-void ConnectionsMarketplace::publishCrumb()
+qsizetype ConnectionsMarketplace::held() const
 {
-    // The crumb only announces a real change, so this may run on every redraw.
-    MarketplaceCrumb::shared().setConnections(Marketplace::crumb(QString(title), m_tab, itemTitle()));
+    return platform().mcps().size();
 }
 
-void ConnectionsMarketplace::drawHead()
+bool ConnectionsMarketplace::needsYou() const
 {
-    LibraryPageFrame::drawHead(*this, *m_header,
-        { .title = QString(title),
-            .section = ConnectionsSection::connections,
-            .tab = { [this] { return m_tab; }, [this](const Marketplace::Tab &tab) { chooseTab(tab); } },
-            .open = m_item.has_value(),
-            .empty = m_platform->mcps().isEmpty(),
-            .count = int(m_platform->mcps().size()),
-            .needsYou = m_platform->connectionsNeedYou(),
-            .exploreSoon = false,
-            .add = [this] { return makeAddMenu(); } },
-        m_headKey, m_switch);
+    return platform().connectionsNeedYou();
 }
 
 QWidget *ConnectionsMarketplace::makeAddMenu()
@@ -312,28 +202,9 @@ QWidget *ConnectionsMarketplace::makeAddMenu()
         .own = [later](const LibraryViews::OwnWay &) { later(&ConnectionsMarketplace::startAdding); } });
 }
 
-QString ConnectionsMarketplace::contentKey() const
-{
-    if (m_item)
-        return u"item|"_s + identity(*m_item);
-    if (m_tab == Marketplace::Tab::explore)
-        return u"explore"_s;
-    return u"library|"_s + QString::number(int(LibraryLayouts::shared().layout(ConnectionsSection::connections)));
-}
-
-void ConnectionsMarketplace::drawContent()
-{
-    const QString key = contentKey();
-    if (key == m_contentKey && m_content)
-        return;
-    m_contentKey = key;
-    LibraryPageFrame::replaceContent(*m_body, m_content, makeContent());
-    ++m_contentsMade;
-}
-
 QWidget *ConnectionsMarketplace::makeContent()
 {
-    PlatformModel &platform = *m_platform;
+    PlatformModel &platform = this->platform();
     const QPointer<ConnectionsMarketplace> self(this);
     if (m_item) {
         return new ConnectionItemPage({ .platform = &platform,

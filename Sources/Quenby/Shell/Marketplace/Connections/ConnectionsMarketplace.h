@@ -3,6 +3,7 @@
 #include "Library/Marketplace.h"
 #include "Shell/Marketplace/Connections/ConnectionItemPage.h"
 #include "Shell/Marketplace/Connections/ConnectionsExplore.h"
+#include "Shell/Marketplace/Kit/MarketplacePage.h"
 #include "Shell/Marketplace/Store/CatalogSource.h"
 
 #include <QPointer>
@@ -13,11 +14,8 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace quenby {
 
-class LibraryHeader;
 class PlatformModel;
 
 // The window's Connections page: the library head with its "My library" and "Explore" tabs,
@@ -30,7 +28,7 @@ class PlatformModel;
 // title bar follows the tab and the open item's title. Requests other pages leave on the
 // platform model (a connection to show, the add sheet or Explore) are acted on once, when the
 // page is shown or when they change while it is, and taken back at once. Main thread.
-class ConnectionsMarketplace final : public QWidget
+class ConnectionsMarketplace final : public MarketplacePage
 {
     Q_OBJECT
 
@@ -67,65 +65,35 @@ public:
     [[nodiscard]] static QString identity(const Item &item);
 
     // ---- Navigation ---------------------------------------------------------------------------
-    [[nodiscard]] Marketplace::Tab tab() const { return m_tab; }
     [[nodiscard]] const std::optional<Item> &item() const { return m_item; }
     [[nodiscard]] bool adding() const;
     // The name of the open item: the catalog server's title, the connection's title, or the
     // id of a connection the account does not hold (any more).
-    [[nodiscard]] std::optional<QString> itemTitle() const;
+    [[nodiscard]] std::optional<QString> itemTitle() const override;
 
-    // The head's tab: closes any open item, also when the tab is the one shown, and is
-    // remembered for the next visit.
-    void chooseTab(Marketplace::Tab tab);
-    // Every other way the tab changes; none of them is remembered.
-    void showTab(Marketplace::Tab tab);
     void open(Item item);
-    void back();
-    void openLibrary(const QString &id);
     // Shows the own-server sheet; one sheet at a time.
     void startAdding();
-    // What the sheet's answer does: the saved connection's id opens it on "My library"; none
-    // leaves the tab and the item as they were.
-    void doneAdding(const std::optional<QString> &id);
 
-    // ---- The parts, for tests ---------------------------------------------------------------
-    [[nodiscard]] LibraryHeader *header() const { return m_header; }
-    [[nodiscard]] QWidget *content() const { return m_content; }
     // The own-server sheet's layer while it is up.
     [[nodiscard]] QWidget *sheet() const { return m_sheet; }
-    // How many times the content was made since the page was.
-    [[nodiscard]] int contentsMade() const { return m_contentsMade; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showExplore();
-    void serveFocus();
-    void serveRequest();
-    void refreshOnShowing();
-    void redraw();
-    void drawHead();
-    void drawContent();
-    void publishCrumb();
-    [[nodiscard]] QString contentKey() const;
-    [[nodiscard]] QWidget *makeContent();
-    [[nodiscard]] QWidget *makeAddMenu();
+    [[nodiscard]] std::optional<QString> itemIdentity() const override;
+    void closeItem() override;
+    void placeLibraryItem(const QString &id) override;
+    void serveOwn(const LibraryRequest &request) override;
+    [[nodiscard]] qsizetype held() const override;
+    [[nodiscard]] bool needsYou() const override;
+    [[nodiscard]] QWidget *makeContent() override;
+    [[nodiscard]] QWidget *makeAddMenu() override;
+    void publish(ShellCrumb crumb) override;
 
-    PlatformModel *m_platform;
     Services m_services;
-    Marketplace::Tab m_tab = Marketplace::Tab::explore;
     std::optional<Item> m_item;
     QPointer<QWidget> m_sheet;
     quint64 m_sheetsShown = 0;
-
-    LibraryHeader *m_header = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
-    QString m_contentKey;
-    QString m_headKey;
-    QPointer<QWidget> m_switch;
-    int m_contentsMade = 0;
 };
 
 } // namespace quenby

@@ -5,9 +5,7 @@
 #include "Shell/Kit/KitBinding.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Library/LibraryAddLabel.h"
-#include "Shell/Library/LibraryHeader.h"
 #include "Shell/Library/LibraryLayouts.h"
-#include "Shell/Library/LibraryPageFrame.h"
 #include "Shell/Marketplace/Kit/LibraryAddMenu.h"
 #include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
 #include "Shell/Marketplace/Renders/MarketplaceSources.h"
@@ -19,7 +17,6 @@
 #include "Shell/SkillSheet/Renders/SkillCatalogRenders.h"
 #include "Shell/SkillSheet/SkillCatalogBrowser.h"
 
-#include <QBoxLayout>
 #include <QMetaObject>
 #include <QResizeEvent>
 
@@ -29,18 +26,6 @@ namespace quenby {
 namespace {
 
 using SkillsSection = LibraryViews::Section;
-
-// The tab a new page opens on: the seed's, else the one chosen last in this run, else the
-// library when the account has skills.
-Marketplace::Tab openingSkillsTab(const PlatformModel &platform)
-{
-    if (const std::optional<Marketplace::Tab> seeded = MarketplaceSources::seed().tab)
-        return *seeded;
-    const QMap<QString, Marketplace::Tab> &remembered = MarketplaceMemory::tabs();
-    const auto kept = remembered.constFind(QString(MarketplaceMemory::skills));
-    return Marketplace::openingTab(
-        platform.skills().size(), kept == remembered.cend() ? std::nullopt : std::optional<Marketplace::Tab>(*kept));
-}
 
 // A seeded skill opens as a library id on the library tab, whatever the library holds; on any
 // other tab it opens the skill of that name on the sample shelf the renders keep, as a catalog
@@ -105,38 +90,27 @@ QString SkillsMarketplace::AddingMode::identity() const
 }
 
 SkillsMarketplace::SkillsMarketplace(PlatformModel &platform, Services services, QWidget *parent)
-    : QWidget(parent)
-    , m_platform(&platform)
-    , m_services(std::move(services))
-{
     // The sidebar row that opens the page is "shell-skills"; one name for both would make a
     // search by identifier find either.
-    KitIdentity::setIdentifier(*this, u"skills-page"_s);
+    : MarketplacePage(platform,
+        { .identifier = u"skills-page"_s,
+            .title = QString(title),
+            .section = SkillsSection::skills,
+            .memory = QString(MarketplaceMemory::skills),
+            .readsSignIns = false },
+        parent)
+    , m_services(std::move(services))
+{
     if (!m_services.chooser) {
         const QPointer<SkillsMarketplace> self(this);
         m_services.chooser
             = SkillFolders::dialogChooser([self]() -> QWidget * { return self ? self->window() : nullptr; });
     }
-    m_tab = openingSkillsTab(platform);
+    m_tab = openingTab(QString(MarketplaceMemory::skills), platform.skills().size());
     m_item = openingSkillsItem();
 
-    m_header = new LibraryHeader({ .title = QString(title) });
-    m_body = LibraryPageFrame::frame(*this, m_header);
-
     // What the head shows: the count, and whether the library is empty.
-    connect(m_platform, &PlatformModel::skillsChanged, this, [this] { redraw(); });
-    connect(&LibraryLayouts::shared(), &LibraryLayouts::changed, this, [this](LibraryViews::Section section) {
-        if (section == SkillsSection::skills)
-            redraw();
-    });
-    connect(m_platform, &PlatformModel::libraryFocusChanged, this, [this] {
-        if (isVisible())
-            serveFocus();
-    });
-    connect(m_platform, &PlatformModel::libraryRequestChanged, this, [this] {
-        if (isVisible())
-            serveRequest();
-    });
+    connect(&platform, &PlatformModel::skillsChanged, this, [this] { redraw(); });
     redraw();
 }
 
@@ -184,37 +158,26 @@ std::optional<QString> SkillsMarketplace::itemTitle() const
     return m_item->title();
 }
 
-void SkillsMarketplace::chooseTab(Marketplace::Tab tab)
-{
-    MarketplaceMemory::tabs().insert(QString(MarketplaceMemory::skills), tab);
-    m_tab = tab;
-    m_item.reset();
-    redraw();
-}
-
-void SkillsMarketplace::showTab(Marketplace::Tab tab)
-{
-    m_tab = tab;
-    redraw();
-}
-
 void SkillsMarketplace::open(Item item)
 {
     m_item = std::move(item);
     redraw();
 }
 
-void SkillsMarketplace::back()
+void SkillsMarketplace::closeItem()
 {
     m_item.reset();
-    redraw();
 }
 
-void SkillsMarketplace::openLibrary(const QString &id)
+void SkillsMarketplace::placeLibraryItem(const QString &id)
 {
     m_tab = Marketplace::Tab::library;
     m_item = Item::library(id);
-    redraw();
+}
+
+std::optional<QString> SkillsMarketplace::itemIdentity() const
+{
+    return m_item ? std::optional(m_item->identity()) : std::nullopt;
 }
 
 void SkillsMarketplace::addOwn(const LibraryViews::OwnWay &way)
@@ -224,7 +187,7 @@ void SkillsMarketplace::addOwn(const LibraryViews::OwnWay &way)
         m_item.reset();
         m_tab = Marketplace::Tab::explore;
         // Explore takes its seed when it is made: an Explore already shown starts again.
-        m_contentKey.clear();
+        forgetContent();
         redraw();
         return;
     }
@@ -234,10 +197,10 @@ void SkillsMarketplace::addOwn(const LibraryViews::OwnWay &way)
 AddSkillSheet::Props SkillsMarketplace::sheetProps(Mode mode) const
 {
     // The sheet reads the catalog live, past the store's cache: what it adds must be current.
-    return { .platform = m_platform,
+    return { .platform = &platform(),
         .editing = std::nullopt,
         .done = {},
-        .catalog = SkillCatalogLoader::live(*m_platform),
+        .catalog = SkillCatalogLoader::live(platform()),
         .mode = mode,
         .browser = browserFactory(),
         .chooser = m_services.chooser };
@@ -266,96 +229,21 @@ void SkillsMarketplace::startAdding(Mode mode)
     m_sheet = AddSkillSheet::present(*this, std::move(props));
 }
 
-void SkillsMarketplace::doneAdding(const std::optional<QString> &id)
+void SkillsMarketplace::serveOwn(const LibraryRequest &request)
 {
-    if (!id)
-        return;
-    m_tab = Marketplace::Tab::library;
-    m_item = Item::library(*id);
-    redraw();
-}
-
-// ---- Showing -------------------------------------------------------------------------------------
-
-void SkillsMarketplace::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    publishCrumb();
-    serveFocus();
-    serveRequest();
-    refreshOnShowing();
-}
-
-void SkillsMarketplace::serveFocus()
-{
-    const std::optional<QString> focus = m_platform->libraryFocus();
-    if (!focus)
-        return;
-    m_tab = Marketplace::Tab::library;
-    m_item = Item::library(*focus);
-    m_platform->setLibraryFocus(std::nullopt);
-    redraw();
-}
-
-void SkillsMarketplace::serveRequest()
-{
-    const std::optional<LibraryRequest> request = m_platform->libraryRequest();
-    if (!request)
-        return;
-    // Taken back first, so whatever the request starts cannot see it again.
-    m_platform->setLibraryRequest(std::nullopt);
-    if (request->isExplore()) {
-        m_item.reset();
-        m_tab = Marketplace::Tab::explore;
-        redraw();
-        return;
-    }
-    addOwn(*request->own);
-}
-
-void SkillsMarketplace::refreshOnShowing()
-{
-    QCoro::Task<void> refreshing
-        = [](QPointer<SkillsMarketplace> self, QPointer<PlatformModel> platform) -> QCoro::Task<void> {
-        if (!self || !platform)
-            co_return;
-        co_await platform->refresh();
-        // The work ends with the page: nothing more is asked once it has gone.
-        if (!self || !platform)
-            co_return;
-        co_await platform->loadOwnSettings();
-    }(QPointer<SkillsMarketplace>(this), QPointer<PlatformModel>(m_platform));
+    addOwn(*request.own);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------
 
-void SkillsMarketplace::redraw()
+void SkillsMarketplace::publish(ShellCrumb crumb)
 {
-    drawHead();
-    drawContent();
-    if (isVisible())
-        publishCrumb();
+    MarketplaceCrumb::shared().setSkills(std::move(crumb));
 }
 
-void SkillsMarketplace::publishCrumb()
+qsizetype SkillsMarketplace::held() const
 {
-    // The crumb only announces a real change, so this may run on every redraw.
-    MarketplaceCrumb::shared().setSkills(Marketplace::crumb(QString(title), m_tab, itemTitle()));
-}
-
-void SkillsMarketplace::drawHead()
-{
-    LibraryPageFrame::drawHead(*this, *m_header,
-        { .title = QString(title),
-            .section = SkillsSection::skills,
-            .tab = { [this] { return m_tab; }, [this](const Marketplace::Tab &tab) { chooseTab(tab); } },
-            .open = m_item.has_value(),
-            .empty = m_platform->skills().isEmpty(),
-            .count = int(m_platform->skills().size()),
-            .needsYou = false,
-            .exploreSoon = false,
-            .add = [this] { return makeAddMenu(); } },
-        m_headKey, m_switch);
+    return platform().skills().size();
 }
 
 QWidget *SkillsMarketplace::makeAddMenu()
@@ -379,32 +267,13 @@ QWidget *SkillsMarketplace::makeAddMenu()
         = [later](const LibraryViews::OwnWay &way) { later([way](SkillsMarketplace &page) { page.addOwn(way); }); } });
 }
 
-QString SkillsMarketplace::contentKey() const
-{
-    if (m_item)
-        return u"item|"_s + m_item->identity();
-    if (m_tab == Marketplace::Tab::explore)
-        return u"explore"_s;
-    return u"library|"_s + QString::number(int(LibraryLayouts::shared().layout(SkillsSection::skills)));
-}
-
-void SkillsMarketplace::drawContent()
-{
-    const QString key = contentKey();
-    if (key == m_contentKey && m_content)
-        return;
-    m_contentKey = key;
-    LibraryPageFrame::replaceContent(*m_body, m_content, makeContent());
-    ++m_contentsMade;
-}
-
 QWidget *SkillsMarketplace::makeContent()
 {
-    PlatformModel &platform = *m_platform;
+    PlatformModel &platform = this->platform();
     const QPointer<SkillsMarketplace> self(this);
     if (m_item) {
         SkillFolders::Chooser chooser = m_services.chooser;
-        const QPointer<PlatformModel> model(m_platform);
+        const QPointer<PlatformModel> model(&platform);
         return new SkillItemPage({ .platform = model,
             .loader = loader(platform),
             .item = *m_item,

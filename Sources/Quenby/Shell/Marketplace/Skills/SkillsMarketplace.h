@@ -2,6 +2,7 @@
 
 #include "Library/LibraryViews.h"
 #include "Library/Marketplace.h"
+#include "Shell/Marketplace/Kit/MarketplacePage.h"
 #include "Shell/Marketplace/Skills/SkillsExplore.h"
 #include "Shell/Marketplace/Skills/SkillsMarketplaceItem.h"
 #include "Shell/Marketplace/Store/SkillCatalogLoader.h"
@@ -16,11 +17,8 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace quenby {
 
-class LibraryHeader;
 class PlatformModel;
 
 // The window's Skills page: the library head with its "My library" and "Explore" tabs, then
@@ -33,7 +31,7 @@ class PlatformModel;
 // title bar follows the tab and the open skill's title. Requests other pages leave on the
 // platform model (a library skill to show, a way of adding or Explore) are acted on once,
 // when the page is shown or when they change while it is, and taken back at once. Main thread.
-class SkillsMarketplace final : public QWidget
+class SkillsMarketplace final : public MarketplacePage
 {
     Q_OBJECT
 
@@ -80,71 +78,40 @@ public:
     [[nodiscard]] static QString githubSeed();
 
     // ---- Navigation ---------------------------------------------------------------------------
-    [[nodiscard]] Marketplace::Tab tab() const { return m_tab; }
     [[nodiscard]] const std::optional<Item> &item() const { return m_item; }
     // The mode of the add sheet while it is up.
     [[nodiscard]] std::optional<Mode> adding() const;
     [[nodiscard]] const std::optional<QString> &searchSeed() const { return m_searchSeed; }
     // The name of the open skill, as its item gives it.
-    [[nodiscard]] std::optional<QString> itemTitle() const;
+    [[nodiscard]] std::optional<QString> itemTitle() const override;
 
-    // The head's tab: closes any open item, also when the tab is the one shown, and is
-    // remembered for the next visit.
-    void chooseTab(Marketplace::Tab tab);
-    // Every other way the tab changes; none of them is remembered.
-    void showTab(Marketplace::Tab tab);
     void open(Item item);
-    void back();
-    void openLibrary(const QString &id);
     // One of the library's own ways: "upload" and every other id open the sheet (uploading,
     // else writing); "github" starts Explore's search with the GitHub address instead.
     void addOwn(const LibraryViews::OwnWay &way);
     // Shows the add sheet in `mode`; one sheet at a time.
     void startAdding(Mode mode);
-    // What the sheet's answer does: a saved skill's id opens it on "My library"; none leaves
-    // the tab and the item as they were.
-    void doneAdding(const std::optional<QString> &id);
 
-    // ---- The parts, for tests ---------------------------------------------------------------
-    [[nodiscard]] LibraryHeader *header() const { return m_header; }
-    [[nodiscard]] QWidget *content() const { return m_content; }
     // The add sheet's layer while it is up.
     [[nodiscard]] QWidget *sheet() const { return m_sheet; }
-    // How many times the content was made since the page was.
-    [[nodiscard]] int contentsMade() const { return m_contentsMade; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void serveFocus();
-    void serveRequest();
-    void refreshOnShowing();
-    void redraw();
-    void drawHead();
-    void drawContent();
-    void publishCrumb();
-    [[nodiscard]] QString contentKey() const;
-    [[nodiscard]] QWidget *makeContent();
-    [[nodiscard]] QWidget *makeAddMenu();
+    [[nodiscard]] std::optional<QString> itemIdentity() const override;
+    void closeItem() override;
+    void placeLibraryItem(const QString &id) override;
+    void serveOwn(const LibraryRequest &request) override;
+    [[nodiscard]] qsizetype held() const override;
+    [[nodiscard]] QWidget *makeContent() override;
+    [[nodiscard]] QWidget *makeAddMenu() override;
+    void publish(ShellCrumb crumb) override;
     [[nodiscard]] AddSkillSheet::Props sheetProps(Mode mode) const;
 
-    PlatformModel *m_platform;
     Services m_services;
-    Marketplace::Tab m_tab = Marketplace::Tab::explore;
     std::optional<Item> m_item;
     std::optional<AddingMode> m_adding;
     std::optional<QString> m_searchSeed;
     QPointer<QWidget> m_sheet;
     quint64 m_sheetsShown = 0;
-
-    LibraryHeader *m_header = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
-    QString m_contentKey;
-    QString m_headKey;
-    QPointer<QWidget> m_switch;
-    int m_contentsMade = 0;
 };
 
 } // namespace quenby

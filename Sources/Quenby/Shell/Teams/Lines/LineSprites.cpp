@@ -44,8 +44,10 @@ constexpr int spritePoolThreads = 4;
 // Device rows of a picture of lines stroked where they show below which one thread strokes it whole.
 constexpr int spriteBandRows = 64;
 // Device pixels of a side of the tiles of the long lines' shared picture that a paint draws
-// only where they hold ink.
-constexpr int spriteTile = 64;
+// only where they hold ink. Drawn scaled (a zoom step), such a picture costs by the pixel, and
+// a thin line inks a few of a tile's: tiles of 64 had a paint scale nearly the whole view for
+// the lines across it, while tiles much smaller cost more in drawings than they save.
+constexpr int spriteTile = 16;
 // Plans a long line stays apart from the shared picture after it changed: a line whose card is
 // dragged changes at each frame, and a frame may plan twice (made ready, then painted) or be
 // missed, while a line that joins the shared picture too early has it stroked again at once.
@@ -910,19 +912,34 @@ QList<QRect> LineSprites::inkedTiles(const Shared &shared)
             }
         }
     }
+    // Runs of marked tiles along a row of tiles are drawn as one, and so is a run below one
+    // that spans the same columns (a steep line's tiles, one under the other).
     QList<QRect> inked;
+    // The runs ending on the row of tiles above, by their first and last column.
+    QHash<std::pair<int, int>, qsizetype> above;
+    QHash<std::pair<int, int>, qsizetype> here;
     for (int y = 0; y < rows; ++y) {
-        // Runs of marked tiles along a row of tiles are drawn as one.
-        std::optional<QRect> run;
+        here.clear();
+        int from = -1;
         for (int x = 0; x <= columns; ++x) {
-            if (x < columns && marked[std::size_t(y) * std::size_t(columns) + std::size_t(x)]) {
-                const QRect tile = QRect(x * spriteTile, y * spriteTile, spriteTile, spriteTile) & picture.rect();
-                run = run ? run->united(tile) : tile;
-            } else if (run) {
-                inked.append(*run);
-                run.reset();
+            const bool ink = x < columns && marked[std::size_t(y) * std::size_t(columns) + std::size_t(x)];
+            if (ink && from < 0)
+                from = x;
+            if (ink || from < 0)
+                continue;
+            const QRect run = QRect(from * spriteTile, y * spriteTile, (x - from) * spriteTile, spriteTile) & picture.rect();
+            const std::pair<int, int> columnsOf { from, x };
+            const auto on = above.constFind(columnsOf);
+            if (on != above.cend()) {
+                inked[*on] = inked.at(*on).united(run);
+                here.insert(columnsOf, *on);
+            } else {
+                here.insert(columnsOf, inked.size());
+                inked.append(run);
             }
+            from = -1;
         }
+        std::swap(above, here);
     }
     return inked;
 }
@@ -1038,7 +1055,7 @@ double LineSprites::sharedPixels() const
     return double(m_shared.picture.width()) * double(m_shared.picture.height());
 }
 
-QRectF LineSprites::sharpen(int count)
+QRectF LineSprites::sharpen(int count, Sharpening which)
 {
     QRectF done;
     if (m_ready) {
@@ -1048,18 +1065,26 @@ QRectF LineSprites::sharpen(int count)
         m_waiting.clear();
         return done;
     }
-    const qsizetype taken = std::min<qsizetype>(count, m_waiting.size());
     double room = mostPictured - picturedPixels();
     const QRectF sharpWindow = window(m_painted.live, m_painted.sharp, m_painted.area);
     QList<std::function<void()>> jobs;
-    for (qsizetype n = 0; n < taken; ++n) {
-        Kept &kept = m_kept[m_waiting.at(n)];
+    QList<qsizetype> left;
+    int taken = 0;
+    for (const qsizetype n : std::as_const(m_waiting)) {
+        Kept &kept = m_kept[n];
+        const bool scaled = !kept.picture.isNull() && kept.ratio == m_painted.ratio
+            && (!kept.cut || covers(kept, m_painted.live, m_painted.area));
+        if (taken == count || (scaled && which == Sharpening::missing)) {
+            left.append(n);
+            continue;
+        }
+        ++taken;
         if (stroke(kept, m_painted.sharp, m_painted.ratio, sharpWindow, room))
             jobs.append([&kept] { drawPicture(kept); });
         done |= reach(kept, m_painted.live);
     }
     onPoolThreads(std::move(jobs))->wait();
-    m_waiting.remove(0, taken);
+    m_waiting = std::move(left);
     return done;
 }
 

@@ -106,9 +106,13 @@ public:
     // the lines first, does the stroking itself. Nothing starts while an earlier start still runs.
     void prepare(const CanvasView &live, double sharp, const QRectF &area, qreal ratio);
 
+    // Which of the waiting pictures sharpen() strokes: all, or only those a paint cannot show
+    // from a picture (none yet, or one of another pixel ratio or cut short of the view), the
+    // scaled ones left waiting.
+    enum class Sharpening { all, missing };
     // Strokes afresh, at the zoom of the last paint, up to `count` of the pictures that
     // showed scaled, or had none, at it; answers the viewport area they cover at that paint.
-    QRectF sharpen(int count);
+    QRectF sharpen(int count, Sharpening which = Sharpening::all);
     // Pictures that showed scaled or were missing at the last paint and wait to be stroked.
     [[nodiscard]] int waiting() const { return int(m_waiting.size()); }
     // Forgets every picture (a change of appearance).

@@ -90,6 +90,7 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     if (!m_services.clock)
         m_services.clock = m_platform && m_platform->services().clock ? m_platform->services().clock : Clock::system();
     m_timer = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
+    m_zoomRest = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
     if (!m_services.openTasks && m_platform) {
         m_openTasks = std::make_unique<BoardOpenTasks>(*m_platform, m_services.clock);
         m_listing = new BoardTaskListing(*m_platform, lines, this);
@@ -156,6 +157,7 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
 LinesLayer::~LinesLayer()
 {
     m_timer->stop();
+    m_zoomRest->stop();
     dropAccessible({});
 }
 
@@ -388,6 +390,8 @@ void LinesLayer::evaluateView()
         return;
     if (m_view != view)
         m_frames = LinesGeometry::frames(m_model->surfaceCards(), view);
+    if (m_view.zoom != view.zoom)
+        m_zoomRest->start(zoomRest, [this] { queueSharpen(); });
     m_view = view;
     m_linesChanged = false;
     m_dirty = true;
@@ -599,10 +603,16 @@ void LinesLayer::sharpenSome()
     // paints them at the zoom it reached, and that paint asks again.
     if (!m_surface || m_surface->pinching())
         return;
-    const QRectF done = m_sprites.sharpen(sharpenPerTurn);
+    // While the zoom may go on, only the lines without a picture: the scaled ones wait for
+    // the rest, which asks again.
+    const bool resting = m_zoomRest->isActive();
+    const int waited = m_sprites.waiting();
+    const QRectF done
+        = m_sprites.sharpen(sharpenPerTurn, resting ? LineSprites::Sharpening::missing : LineSprites::Sharpening::all);
     if (!done.isEmpty())
         update(m_surface->mapToScene(done.toAlignedRect()).boundingRect());
-    queueSharpen();
+    if (!resting || m_sprites.waiting() < waited)
+        queueSharpen();
 }
 
 void LinesLayer::sharpenAll()

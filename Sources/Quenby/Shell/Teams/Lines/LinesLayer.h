@@ -68,10 +68,14 @@ public:
     // Line pictures stroked sharp again, or made, per turn of the event loop after a zoom or a
     // change of many lines.
     static constexpr int sharpenPerTurn = 48;
+    // Pictures a zoom shows scaled are stroked sharp once the zoom has rested this long: a wheel
+    // turned notch after notch would have them stroked afresh at each notch, for a zoom the next
+    // notch leaves at once, while the notches wait for it. Lines without a picture get theirs meanwhile.
+    static constexpr std::chrono::milliseconds zoomRest { 150 };
 
     struct Services
     {
-        // The busy lines' frame wait; empty takes the event loop's timer.
+        // The busy lines' frame wait and the zoom's rest; empty takes the event loop's timers.
         std::function<std::unique_ptr<ActionTimer>()> timer;
         // The busy phase and the chips' ages; null takes the platform model's (or the system's).
         std::shared_ptr<Clock> clock;
@@ -238,6 +242,8 @@ private:
     QPointer<PlatformModel> m_platform;
     Services m_services;
     std::unique_ptr<ActionTimer> m_timer;
+    // Runs from each change of the committed zoom until it rested for zoomRest.
+    std::unique_ptr<ActionTimer> m_zoomRest;
     std::unique_ptr<BoardOpenTasks> m_openTasks;
     BoardTaskListing *m_listing = nullptr;
 

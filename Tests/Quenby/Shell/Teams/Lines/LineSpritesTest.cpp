@@ -73,6 +73,39 @@ TEST(LineSpritesTest, OnePaintMakesABoundedNumberOfPicturesAndTheRestFollowOverL
     EXPECT_EQ(settled, first) << "a line drawn before its picture looks as its picture does";
 }
 
+TEST(LineSpritesTest, SharpeningOnlyTheMissingPicturesLeavesTheScaledOnesWaiting)
+{
+    // More lines than two paints stroke: after a zoom, some show scaled and some have no
+    // picture yet.
+    const int count = 2 * LineSprites::strokesPerPaint + 4;
+    LineSprites sprites;
+    sprites.setLines(spritesRows(count));
+    (void)spritesPaint(sprites);
+    ASSERT_EQ(sprites.waiting(), count - LineSprites::strokesPerPaint);
+    const CanvasView zoomed { { 0, 0 }, 1.1 };
+    (void)spritesPaint(sprites, zoomed);
+    ASSERT_EQ(sprites.strokes(), 2 * LineSprites::strokesPerPaint);
+    ASSERT_EQ(sprites.waiting(), LineSprites::strokesPerPaint + 4);
+
+    // Only the four without a picture, whatever the count allows.
+    (void)sprites.sharpen(count, LineSprites::Sharpening::missing);
+    EXPECT_EQ(sprites.strokes(), count);
+    EXPECT_EQ(sprites.waiting(), LineSprites::strokesPerPaint);
+    int scaled = 0;
+    for (const LineSprites::Line &line : spritesRows(count))
+        scaled += sprites.bucketOf(line.key) == LineSprites::bucket(1.0);
+    EXPECT_EQ(scaled, LineSprites::strokesPerPaint) << "the scaled ones keep their pictures";
+    (void)sprites.sharpen(count, LineSprites::Sharpening::missing);
+    EXPECT_EQ(sprites.strokes(), count) << "nothing left that a paint cannot show";
+
+    // Then all of them, at the zoom shown.
+    (void)sprites.sharpen(count);
+    EXPECT_EQ(sprites.waiting(), 0);
+    EXPECT_EQ(sprites.strokes(), count + LineSprites::strokesPerPaint);
+    for (const LineSprites::Line &line : spritesRows(count))
+        EXPECT_EQ(sprites.bucketOf(line.key), LineSprites::bucket(1.1));
+}
+
 TEST(LineSpritesTest, AMoveOfEveryCardKeepsEveryPictureAndDrawsItMoved)
 {
     LineSprites sprites;
@@ -193,6 +226,11 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
     // One curve the whole way, as a line shows before its route comes.
     LineSprites::Line curve = spritesLine(0, { -6000, 150 }, {});
     curve.route.pieces = { LineRoute::Piece::cubic({ 9000, 250 }, { 0, 150 }, { 1200, 250 }) };
+    // Across the view nearly upright, and nearly level yet wide and tall enough to share the
+    // picture: the shared picture is drawn only where it holds ink, and these mark its parts
+    // one under the other and side by side.
+    const LineSprites::Line upright = spritesLine(0, { 200, -6000 }, { 900, 6000 });
+    const LineSprites::Line shallow = spritesLine(0, { -6000, 100 }, { 6000, 700 });
     const struct
     {
         const char *name;
@@ -202,6 +240,8 @@ TEST(LineSpritesTest, ALineReachingFarPastTheViewIsPicturedOrStrokedThereAloneAn
         { "level", level, true },
         { "steep", steep, false },
         { "one curve", curve, true },
+        { "nearly upright", upright, false },
+        { "nearly level, across", shallow, false },
     };
     for (const auto &c : cases) {
         for (const bool dashed : { false, true }) {

@@ -685,18 +685,35 @@ TEST(LinesLayerTest, AZoomShowsThePicturesScaledAndStrokesThemAfreshOnlyWhenItsB
     const QPointF on = w.along(kPictureLines.front(), 0.5);
     EXPECT_FALSE(sameColor(scaled.pixelColor(on.toPoint()), WorkspaceTheme::board(), 8)) << "scaled, where it belongs";
 
-    // A turn later they are stroked sharp at the zoom reached.
+    // While the zoom may go on (a wheel turned notch after notch), the turns after leave them
+    // scaled, and each notch starts the rest afresh.
+    QApplication::processEvents();
+    EXPECT_EQ(w.layer->sprites().waiting(), 5);
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1));
+    w.f.time.advance(LinesLayer::zoomRest - std::chrono::milliseconds(1));
+    QApplication::processEvents();
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1)) << "the zoom has not rested yet";
+    w.f.setView({ { 50, 36 }, 0.75 });
+    (void)w.render();
+    w.f.time.advance(std::chrono::milliseconds(1));
+    QApplication::processEvents();
+    EXPECT_EQ(pictureStrokes(w), QList<int>(5, 1)) << "another notch came";
+    EXPECT_GT(w.layer->sprites().scaledDraws(), scaledDraws);
+
+    // Once it has rested, they are stroked sharp at the zoom reached, once.
+    w.f.time.advance(LinesLayer::zoomRest);
     QApplication::processEvents();
     EXPECT_EQ(w.layer->sprites().waiting(), 0);
     EXPECT_EQ(pictureStrokes(w), QList<int>(5, 2));
     for (const LineKey &key : kPictureLines)
-        EXPECT_EQ(w.layer->sprites().bucketOf(key), LineSprites::bucket(0.8));
+        EXPECT_EQ(w.layer->sprites().bucketOf(key), LineSprites::bucket(0.75));
+    const int sharpDraws = w.layer->sprites().scaledDraws();
     (void)w.render();
-    EXPECT_EQ(w.layer->sprites().scaledDraws(), scaledDraws) << "sharp pictures are copied, not scaled";
+    EXPECT_EQ(w.layer->sprites().scaledDraws(), sharpDraws) << "sharp pictures are copied, not scaled";
     EXPECT_EQ(w.layer->router().routings(), routings) << "a zoom routes nothing";
 
     // A pan afterwards strokes nothing.
-    w.f.setView({ { 90, 10 }, 0.8 });
+    w.f.setView({ { 90, 10 }, 0.75 });
     (void)w.render();
     QApplication::processEvents();
     EXPECT_EQ(pictureStrokes(w), QList<int>(5, 2));

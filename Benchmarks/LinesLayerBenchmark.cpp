@@ -175,6 +175,21 @@ struct LinesBench
         QApplication::sendEvent(surface->viewport(), &event);
     }
 
+    // Steps 0 to 30 and back, 60 steps a round.
+    [[nodiscard]] static double phase(int index) { return (index % 60) < 30 ? index % 30 : 30 - index % 30; }
+
+    // Selects the card and answers a step of its drag, back and forth by (4, 2) points a phase.
+    [[nodiscard]] std::function<void(int)> drag(const QUuid &card)
+    {
+        board->setSelection({ card });
+        return [this, starts = board->dragStarts(card)](int index) {
+            board->move(starts, 4 * phase(index), 2 * phase(index));
+        };
+    }
+
+    // A Ctrl+wheel notch at (600, 400): six in, then six out.
+    void notch(int index) { wheel({ 0, (index / 6) % 2 == 0 ? 120 : -120 }, Qt::ControlModifier, { 600, 400 }); }
+
     void wheel(QPoint angle, Qt::KeyboardModifiers modifiers, QPointF at = { 720, 450 })
     {
         QWheelEvent event(at, surface->viewport()->mapToGlobal(at), {}, angle, Qt::NoButton, modifiers,
@@ -412,9 +427,7 @@ void linesSteps(benchmark::State &state, LinesBench &bench, const std::function<
 void LinesLayerCtrlWheel(benchmark::State &state)
 {
     LinesBench bench(0, state.range(1) != 0, 0, { { -480, -167 }, 0.5 }, int(state.range(0)));
-    linesSteps(state, bench, [&](int index) {
-        bench.wheel({ 0, (index / 6) % 2 == 0 ? 120 : -120 }, Qt::ControlModifier, { 600, 400 });
-    });
+    linesSteps(state, bench, [&](int index) { bench.notch(index); });
 }
 BENCHMARK(LinesLayerCtrlWheel)
     ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
@@ -426,9 +439,7 @@ BENCHMARK(LinesLayerCtrlWheel)
 void LinesLayerCtrlWheelFar(benchmark::State &state)
 {
     LinesBench bench(0, state.range(0) != 0, 0, { { -480, -167 }, 0.5 }, 400, 20);
-    linesSteps(state, bench, [&](int index) {
-        bench.wheel({ 0, (index / 6) % 2 == 0 ? 120 : -120 }, Qt::ControlModifier, { 600, 400 });
-    });
+    linesSteps(state, bench, [&](int index) { bench.notch(index); });
     state.counters["far_lines"] = double(std::count_if(bench.layer->drawn().cbegin(), bench.layer->drawn().cend(),
         [](const LinesLayer::Drawn &line) {
             return std::abs(line.route.end().x - line.route.start.x) > 4000
@@ -445,16 +456,7 @@ void LinesLayerCardMove(benchmark::State &state)
     LinesBench bench(0, state.range(1) != 0, 0, { { -480, -167 }, 0.5 }, count);
     const QList<BoardCard> &cards = bench.board->surfaceCards();
     // Column 5 of row 5 (row 1 on the board of 50): an agent card with lines on four sides.
-    const QUuid moved = cards.at(std::min(5, count / 20 / 2) * 20 + 5).id;
-    bench.board->setSelection({ moved });
-    const QHash<QUuid, CanvasRect> starts = bench.board->dragStarts(moved);
-    linesSteps(
-        state, bench,
-        [&](int index) {
-            const double phase = (index % 60) < 30 ? index % 30 : 30 - index % 30;
-            bench.board->move(starts, 4 * phase, 2 * phase);
-        },
-        true);
+    linesSteps(state, bench, bench.drag(cards.at(std::min(5, count / 20 / 2) * 20 + 5).id), true);
 }
 BENCHMARK(LinesLayerCardMove)
     ->ArgsProduct({ { 50, 200, 400 }, { 1, 0 } })
@@ -473,17 +475,15 @@ void LinesLayerFarReach(benchmark::State &state)
     const bool pan = state.range(2) == 0;
     LinesBench bench(0, drawLines, 0, { { -300, -200 }, 1.5 }, 400, 0, far ? 1e5 : 0);
     const CanvasView start = bench.board->view();
-    const QUuid moved = bench.board->surfaceCards().at(0).id;
-    bench.board->setSelection({ moved });
-    const QHash<QUuid, CanvasRect> starts = bench.board->dragStarts(moved);
+    const std::function<void(int)> drag = bench.drag(bench.board->surfaceCards().at(0).id);
     linesSteps(
         state, bench,
         [&](int index) {
-            const double phase = (index % 60) < 30 ? index % 30 : 30 - index % 30;
+            const double phase = LinesBench::phase(index);
             if (pan)
                 bench.surface->pan({ { start.offset.x - phase * 12, start.offset.y - phase * 6 }, start.zoom });
             else
-                bench.board->move(starts, 4 * phase, 2 * phase);
+                drag(index);
         },
         !pan);
 }

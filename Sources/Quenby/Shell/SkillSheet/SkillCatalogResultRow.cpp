@@ -5,43 +5,21 @@
 #include "Library/SkillCatalog.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/SkillSheet/SkillBrowserWords.h"
 
 #include <QLabel>
-#include <QLayout>
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
-
-constexpr int skillRowSide = 10;
-constexpr int skillRowVertical = 9;
-
-QLabel *skillRowLabel(const QFont &font, KitText::Token color)
-{
-    QLabel *label = KitText::label(QString(), font, std::move(color));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-} // namespace
-
 SkillCatalogResultRow::SkillCatalogResultRow(Props props, QWidget *parent)
-    : QAbstractButton(parent)
+    : CatalogResultButton(u"skill-catalog-row"_s, parent)
     , m_props(std::move(props))
 {
     using namespace KitLayout;
-    KitIdentity::setIdentifier(*this, u"skill-catalog-row"_s);
-    setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_tickColumn = new QWidget;
     m_tick = new KitCheck({ .label = QString(),
@@ -58,12 +36,12 @@ SkillCatalogResultRow::SkillCatalogResultRow(Props props, QWidget *parent)
     Column({ Space { 1 }, m_tick, m_tickPlace, Stretch {} }).attachTo(m_tickColumn);
     m_tickColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    m_title = skillRowLabel(WorkspaceFont::mono(13, QFont::DemiBold), &WorkspaceTheme::ink);
-    m_kind = skillRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
+    m_title = rowLabel(WorkspaceFont::mono(13, QFont::DemiBold), &WorkspaceTheme::ink);
+    m_kind = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
     m_kind->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_detail = skillRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
-    m_description = skillRowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
-    m_problem = skillRowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
+    m_detail = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
+    m_description = rowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
+    m_problem = rowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
     m_problem->setWordWrap(true);
     // Long names and lines are cut to the column, never widen it.
     for (QLabel *line : { m_title, m_detail, m_description })
@@ -73,15 +51,15 @@ SkillCatalogResultRow::SkillCatalogResultRow(Props props, QWidget *parent)
             Column({ Row({ Aligned { m_title, {}, 1 }, Space { 6 }, Aligned { m_kind, Qt::AlignBaseline } }), m_detail,
                        m_description, m_problem },
                 textSpacing) },
-        spacing, QMargins(skillRowSide, skillRowVertical, skillRowSide, skillRowVertical))
+        spacing, margins())
         .attachTo(this);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        // Checkable only for its accessible state; the browser decides the choice.
-        setChecked(m_props.chosen);
-        if (m_props.press)
-            m_props.press();
-    });
     apply();
+}
+
+void SkillCatalogResultRow::pressed()
+{
+    if (m_props.press)
+        m_props.press();
 }
 
 void SkillCatalogResultRow::setProps(Props props)
@@ -149,32 +127,7 @@ void SkillCatalogResultRow::fitDescription()
     if (descriptionText().isEmpty())
         return;
     const int lead = m_tickColumn->isVisibleTo(this) ? tickWidth + spacing : 0;
-    const int textWidth = width() - 2 * skillRowSide - lead;
-    // Laid out before its first size: two lines at the column's width stand in.
-    const int available = textWidth > 40 ? textWidth : 340;
-    m_description->setText(KitText::wrappedLines(descriptionText(), m_description->font(), available, 2).join(u'\n'));
-}
-
-QSize SkillCatalogResultRow::sizeHint() const
-{
-    return layout() ? layout()->totalSizeHint() : QSize(360, 60);
-}
-
-void SkillCatalogResultRow::paintEvent(QPaintEvent *)
-{
-    if (!m_props.chosen)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::surface());
-    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong());
-}
-
-void SkillCatalogResultRow::resizeEvent(QResizeEvent *event)
-{
-    QAbstractButton::resizeEvent(event);
-    fitDescription();
+    fitTwoLines(*m_description, descriptionText(), width() - 2 * side - lead, 340);
 }
 
 } // namespace quenby

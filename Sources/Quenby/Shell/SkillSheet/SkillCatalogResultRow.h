@@ -2,8 +2,8 @@
 
 #include "Library/CatalogSkill.h"
 #include "Library/DirectorySkill.h"
+#include "Shell/Marketplace/Kit/CatalogResultButton.h"
 
-#include <QAbstractButton>
 #include <QString>
 
 #include <functional>
@@ -22,7 +22,7 @@ class KitCheck;
 // description). In a repository lookup a skill row leads with its tick box, or a clear
 // place of the same size for a skill that can't be ticked. The chosen row sits on a
 // bordered surface and reads as selected; a press calls `press`.
-class SkillCatalogResultRow final : public QAbstractButton
+class SkillCatalogResultRow final : public CatalogResultButton
 {
     Q_OBJECT
 
@@ -50,8 +50,6 @@ public:
     };
 
     static constexpr int spacing = 8;
-    static constexpr int textSpacing = 3;
-    static constexpr qreal radius = 10;
     static constexpr int tickWidth = 16;
 
     explicit SkillCatalogResultRow(Props props, QWidget *parent = nullptr);
@@ -65,15 +63,11 @@ public:
     [[nodiscard]] QString descriptionText() const;
     [[nodiscard]] KitCheck *tickBox() const { return m_tick; }
 
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
+    [[nodiscard]] bool selected() const override { return m_props.chosen; }
+    void pressed() override;
+    void fitDescription() override;
     void apply();
-    void fitDescription();
 
     Props m_props;
     QWidget *m_tickColumn = nullptr;

@@ -2,45 +2,22 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
-#include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Marketplace/Connections/ConnectionTile.h"
 #include "Shell/Marketplace/Kit/VerifiedSeal.h"
 
 #include <QLabel>
-#include <QLayout>
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
-
-constexpr int catalogRowSide = 10;
-constexpr int catalogRowVertical = 9;
-
-QLabel *catalogRowLabel(const QFont &font, KitText::Token color)
-{
-    QLabel *label = KitText::label(QString(), font, std::move(color));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-} // namespace
-
 CatalogResultRow::CatalogResultRow(Props props, QWidget *parent)
-    : QAbstractButton(parent)
+    : CatalogResultButton(u"catalog-row"_s, parent)
     , m_props(std::move(props))
 {
     using namespace KitLayout;
-    KitIdentity::setIdentifier(*this, u"catalog-row"_s);
-    setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_tile = new ConnectionTile({ .title = m_props.entry.displayTitle(),
         .dashed = dim(),
@@ -48,13 +25,13 @@ CatalogResultRow::CatalogResultRow(Props props, QWidget *parent)
         .icon = m_props.entry.name,
         .fill = WorkspaceTheme::Token::background });
     m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title = catalogRowLabel(WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink);
-    m_tag = catalogRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
-    m_namespace = catalogRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
+    m_title = rowLabel(WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink);
+    m_tag = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
+    m_namespace = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
     auto *seal = new VerifiedSeal({ .size = 11 });
     seal->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_description = catalogRowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
-    m_cantAdd = catalogRowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
+    m_description = rowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
+    m_cantAdd = rowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
     m_cantAdd->setWordWrap(true);
     // Long words are cut to the column, never widen it.
     for (QLabel *line : { m_title, m_description })
@@ -68,15 +45,15 @@ CatalogResultRow::CatalogResultRow(Props props, QWidget *parent)
                         4),
                     m_description, m_cantAdd },
                 textSpacing) },
-        spacing, QMargins(catalogRowSide, catalogRowVertical, catalogRowSide, catalogRowVertical))
+        spacing, margins())
         .attachTo(this);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        // The row is checkable only for its accessible state; the sheet decides selection.
-        setChecked(m_props.selected);
-        if (m_props.press)
-            m_props.press();
-    });
     apply();
+}
+
+void CatalogResultRow::pressed()
+{
+    if (m_props.press)
+        m_props.press();
 }
 
 void CatalogResultRow::setProps(Props props)
@@ -128,32 +105,7 @@ void CatalogResultRow::fitDescription()
 {
     if (descriptionText().isEmpty())
         return;
-    const int textWidth = width() - 2 * catalogRowSide - tileSize - spacing;
-    // Laid out before its first size: two lines at the column's width stand in.
-    const int available = textWidth > 40 ? textWidth : 300;
-    m_description->setText(KitText::wrappedLines(descriptionText(), m_description->font(), available, 2).join(u'\n'));
-}
-
-QSize CatalogResultRow::sizeHint() const
-{
-    return layout() ? layout()->totalSizeHint() : QSize(360, 60);
-}
-
-void CatalogResultRow::paintEvent(QPaintEvent *)
-{
-    if (!m_props.selected)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::surface());
-    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong());
-}
-
-void CatalogResultRow::resizeEvent(QResizeEvent *event)
-{
-    QAbstractButton::resizeEvent(event);
-    fitDescription();
+    fitTwoLines(*m_description, descriptionText(), width() - 2 * side - tileSize - spacing, 300);
 }
 
 } // namespace quenby

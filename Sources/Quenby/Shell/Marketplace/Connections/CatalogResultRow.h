@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Library/McpCatalogEntry.h"
+#include "Shell/Marketplace/Kit/CatalogResultButton.h"
 
-#include <QAbstractButton>
 #include <QString>
 
 #include <functional>
@@ -17,7 +17,7 @@ class ConnectionTile;
 // with the registry's seal, two lines of its description and, for a server that can't be
 // added, why. A dim row stands for a server that can't be added. The selected row sits on a
 // bordered surface and reads as selected; pressing a row calls `press`.
-class CatalogResultRow final : public QAbstractButton
+class CatalogResultRow final : public CatalogResultButton
 {
     Q_OBJECT
 
@@ -36,8 +36,6 @@ public:
     };
 
     static constexpr int spacing = 10;
-    static constexpr int textSpacing = 3;
-    static constexpr qreal radius = 10;
     static constexpr int tileSize = 26;
 
     explicit CatalogResultRow(Props props, QWidget *parent = nullptr);
@@ -50,15 +48,11 @@ public:
     [[nodiscard]] QString descriptionText() const;
     [[nodiscard]] bool dim() const { return !m_props.entry.addable(); }
 
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
+    [[nodiscard]] bool selected() const override { return m_props.selected; }
+    void pressed() override;
+    void fitDescription() override;
     void apply();
-    void fitDescription();
 
     Props m_props;
     ConnectionTile *m_tile = nullptr;

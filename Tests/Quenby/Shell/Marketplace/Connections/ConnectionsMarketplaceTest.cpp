@@ -15,6 +15,7 @@
 #include "Support/WidgetProbe.h"
 
 #include "Fakes/Platform/FakeMcpCatalogArea.h"
+#include "Quenby/Shell/Marketplace/Kit/MarketplacePageFixture.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 
 #include <QAbstractButton>
@@ -61,17 +62,17 @@ QStringList crumbParts()
     return MarketplaceCrumb::shared().connections().parts;
 }
 
+using ConnectionsPageFixture = MarketplacePageFixture<ConnectionsMarketplace>;
+
 // Forgets what one page left behind for the next: the remembered tab, the seed, the layout.
 void resetPageMemory()
 {
-    MarketplaceSources::reset();
-    MarketplaceMemory::reset();
-    LibraryLayouts::shared().set(LibraryViews::Layout::cards, LibraryViews::Section::connections);
+    ConnectionsPageFixture::forgetPages(LibraryViews::Section::connections);
 }
 
 // A sample model with the storefront, the library and the item page reading a scripted
 // catalog that holds nothing; a page made over it.
-class ConnectionsMarketplaceTest : public ::testing::Test
+class ConnectionsMarketplaceTest : public ConnectionsPageFixture
 {
 protected:
     void SetUp() override
@@ -87,17 +88,7 @@ protected:
 
     void holdConnections(QList<PlatformMcp> mcps) { PlatformModel::Context(platform).setMcps(std::move(mcps)); }
 
-    ConnectionsMarketplace &make(bool shown = true)
-    {
-        page = std::make_unique<ConnectionsMarketplace>(platform);
-        page->resize(1200, 860);
-        if (shown) {
-            page->setAttribute(Qt::WA_DontShowOnScreen);
-            page->show();
-            QCoreApplication::processEvents();
-        }
-        return *page;
-    }
+    ConnectionsMarketplace &make(bool shown = true) { return makePage(platform, shown); }
 
     // The sheets over the page that have not been taken away.
     [[nodiscard]] int sheetsUp() const
@@ -110,16 +101,8 @@ protected:
         return up;
     }
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     PlatformModel platform;
     ScriptedCatalogSource catalog;
-    std::unique_ptr<ConnectionsMarketplace> page;
 };
 
 TEST_F(ConnectionsMarketplaceTest, OpensOnTheSeedThenTheRememberedTabThenByWhatTheLibraryHolds)
@@ -505,7 +488,7 @@ QJsonObject storefrontEntry(const QString &name, const QString &category)
         { u"categories"_s, QJsonArray { category } } };
 }
 
-class ConnectionsMarketplacePlatformTest : public PlatformModelFixture
+class ConnectionsMarketplacePlatformTest : public MarketplacePageFixture<ConnectionsMarketplace, PlatformModelFixture>
 {
 protected:
     void SetUp() override { resetPageMemory(); }
@@ -515,17 +498,9 @@ protected:
         resetPageMemory();
     }
 
-    ConnectionsMarketplace &show(PlatformModel &platform)
-    {
-        page = std::make_unique<ConnectionsMarketplace>(platform);
-        page->resize(1200, 860);
-        page->setAttribute(Qt::WA_DontShowOnScreen);
-        page->show();
-        return *page;
-    }
+    ConnectionsMarketplace &show(PlatformModel &platform) { return showPage(platform); }
 
     FakeMcpCatalogArea &catalog = fake.area<FakeMcpCatalogArea>();
-    std::unique_ptr<ConnectionsMarketplace> page;
 };
 
 TEST_F(ConnectionsMarketplacePlatformTest, AStorefrontReadAheadIsAllTheFirstOpeningReads)

@@ -19,6 +19,7 @@
 #include "Support/WidgetProbe.h"
 
 #include "Fakes/Platform/FakeSkillCatalogArea.h"
+#include "Quenby/Shell/Marketplace/Kit/MarketplacePageFixture.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 
 #include <QAbstractButton>
@@ -72,18 +73,16 @@ SkillCatalogLoader smpQuietLoader()
         [](CatalogSkill skill, std::optional<qint64>) -> QCoro::Task<QString> { co_return skill.name; });
 }
 
+using SmpFixture = MarketplacePageFixture<SkillsMarketplace>;
+
 void smpResetMemory()
 {
-    MarketplaceSources::reset();
-    MarketplaceMemory::reset();
-    LibraryLayouts::shared().set(LibraryViews::Layout::cards, LibraryViews::Section::skills);
+    SmpFixture::forgetPages(LibraryViews::Section::skills);
 }
 
 void smpSettle()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    SmpFixture::settle();
 }
 
 LibraryViews::OwnWay smpWay(const QString &id)
@@ -95,7 +94,7 @@ LibraryViews::OwnWay smpWay(const QString &id)
     return { id, id };
 }
 
-class SkillsMarketplaceTest : public ::testing::Test
+class SkillsMarketplaceTest : public SmpFixture
 {
 protected:
     void SetUp() override
@@ -112,17 +111,7 @@ protected:
 
     void holdSkills(QList<PlatformSkill> skills) { PlatformModel::Context(platform).setSkills(std::move(skills)); }
 
-    SkillsMarketplace &make(bool shown = true)
-    {
-        page = std::make_unique<SkillsMarketplace>(platform);
-        page->resize(1200, 860);
-        if (shown) {
-            page->setAttribute(Qt::WA_DontShowOnScreen);
-            page->show();
-            QCoreApplication::processEvents();
-        }
-        return *page;
-    }
+    SkillsMarketplace &make(bool shown = true) { return makePage(platform, shown); }
 
     // The add sheets over the page that are up.
     [[nodiscard]] QList<AddSkillSheet *> sheetsUp() const
@@ -136,7 +125,6 @@ protected:
     }
 
     PlatformModel platform;
-    std::unique_ptr<SkillsMarketplace> page;
 };
 
 TEST_F(SkillsMarketplaceTest, OpensOnTheSeedThenTheRememberedTabThenByWhatTheLibraryHolds)
@@ -604,7 +592,7 @@ QJsonObject smpCatalogJSON(const QString &name)
         { u"description"_s, QString(u"About "_s + name) }, { u"runsCode"_s, false }, { u"fileCount"_s, 2 } };
 }
 
-class SkillsMarketplacePlatformTest : public PlatformModelFixture
+class SkillsMarketplacePlatformTest : public MarketplacePageFixture<SkillsMarketplace, PlatformModelFixture>
 {
 protected:
     void SetUp() override { smpResetMemory(); }
@@ -615,14 +603,7 @@ protected:
         smpResetMemory();
     }
 
-    SkillsMarketplace &show(PlatformModel &platform)
-    {
-        page = std::make_unique<SkillsMarketplace>(platform);
-        page->resize(1200, 860);
-        page->setAttribute(Qt::WA_DontShowOnScreen);
-        page->show();
-        return *page;
-    }
+    SkillsMarketplace &show(PlatformModel &platform) { return showPage(platform); }
 
     [[nodiscard]] QStringList catalogReads() const
     {
@@ -635,7 +616,6 @@ protected:
     }
 
     FakeSkillCatalogArea &catalog = fake.area<FakeSkillCatalogArea>();
-    std::unique_ptr<SkillsMarketplace> page;
 };
 
 TEST_F(SkillsMarketplacePlatformTest, AStorefrontReadAheadIsAllTheFirstOpeningReads)

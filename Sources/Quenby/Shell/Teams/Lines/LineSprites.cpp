@@ -338,7 +338,8 @@ public:
             m_jobs.at(n)();
     }
 
-    // `done` is called on the thread that finishes the last job, once wait() no longer waits.
+    // `done` is called on the thread that finishes the last job, before wait() lets its caller
+    // go: what it reaches (the owner it tells) is still there.
     void start(QThreadPool &pool, int threads, std::function<void()> done = {})
     {
         m_threads = threads;
@@ -349,10 +350,9 @@ public:
             // The batch stays alive until its last thread lets go of it.
             pool.startOnReservedThread([self = shared_from_this()] {
                 self->work();
-                const bool last = --self->m_left == 0;
-                self->m_done.release();
-                if (last && self->m_after)
+                if (--self->m_left == 0 && self->m_after)
                     self->m_after();
+                self->m_done.release();
             });
         }
     }
@@ -363,11 +363,12 @@ public:
             m_done.acquire(std::exchange(m_threads, 0));
     }
 
-    // Whether every job is done, without waiting.
+    // Whether every job is done, waiting only for the threads that did them to let go (and the
+    // last to have told `done`, which may be what asks).
     [[nodiscard]] bool finished()
     {
-        if (m_threads > 0 && m_done.tryAcquire(m_threads))
-            m_threads = 0;
+        if (m_threads > 0 && m_left == 0)
+            wait();
         return m_threads == 0;
     }
 

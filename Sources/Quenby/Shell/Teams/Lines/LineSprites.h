@@ -119,7 +119,8 @@ public:
     void clear();
     // Called on another thread when a shared picture of the long lines stroked there is ready
     // to show: the owner then calls takeShared() on its own and asks for a paint. Until then
-    // the paints show the picture before it, and no other is stroked elsewhere.
+    // the paints show the picture before it, and no other is stroked elsewhere. These sprites
+    // are not gone before the call has returned.
     void setReady(std::function<void()> ready);
     // Takes such a picture once it is done, unless the lines were stroked afresh on this thread
     // since it was started; answers whether it was taken.

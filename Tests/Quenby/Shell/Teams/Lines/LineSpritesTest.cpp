@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 
@@ -553,6 +557,47 @@ TEST(LineSpritesTest, AZoomShowsTheSharedPictureScaledWhileItIsStrokedAfreshElse
     EXPECT_LE(spritesDifference(spritesPaint(sprites, far), spritesAllWhole(lines, far)), kSpritesCutDifference);
     EXPECT_EQ(sprites.directStrokes(), direct + int(lines.size()));
     EXPECT_EQ(sprites.sharedStrokes(), strokes + 2);
+}
+
+TEST(LineSpritesTest, SpritesGoneWhileTheSharedPictureIsStrokedElsewhereGoOnlyOnceTheirOwnerWasTold)
+{
+    // The owner told posts to itself, and goes with its sprites: telling it after they are gone
+    // reaches an owner that is gone. The telling takes a while here, so a wait that ended
+    // before it would show.
+    std::atomic<bool> gone = false;
+    std::atomic<bool> toldWhileThere = false;
+    QSemaphore told;
+    {
+        LineSprites sprites;
+        sprites.setReady([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            toldWhileThere = !gone;
+            told.release();
+        });
+        sprites.setLines(spritesAcross(4));
+        (void)spritesPaint(sprites, { { 0, 0 }, 1 });
+        (void)spritesPaint(sprites, { { -60, -40 }, 1.1 });
+        ASSERT_EQ(sprites.sharedStrokes(), 2) << "one stroked elsewhere";
+    }
+    gone = true;
+    ASSERT_TRUE(told.tryAcquire(1, 10000));
+    EXPECT_TRUE(toldWhileThere);
+}
+
+TEST(LineSpritesTest, AReadySharedPictureIsTakenWhenItsOwnerIsTold)
+{
+    // Told from the thread that stroked it, the owner takes it at once, on its own thread.
+    QSemaphore told;
+    LineSprites sprites;
+    sprites.setReady([&told] { told.release(); });
+    sprites.setLines(spritesAcross(4));
+    (void)spritesPaint(sprites, { { 0, 0 }, 1 });
+    const int scaled = sprites.scaledDraws();
+    (void)spritesPaint(sprites, { { -60, -40 }, 1.1 });
+    ASSERT_TRUE(told.tryAcquire(1, 10000));
+    EXPECT_TRUE(sprites.takeShared());
+    (void)spritesPaint(sprites, { { -60, -40 }, 1.1 });
+    EXPECT_EQ(sprites.scaledDraws(), scaled + 1) << "the one taken is of the zoom shown";
 }
 
 TEST(LineSpritesTest, AZoomOutPastTheSharedPictureShowsItWhereItReachesAndStrokesTheLinesOnlyPastIt)

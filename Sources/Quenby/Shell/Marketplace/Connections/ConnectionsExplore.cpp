@@ -459,13 +459,8 @@ QCoro::Task<void> ConnectionsExplore::loadResults(bool quietly, std::stop_token 
     } else {
         const bool held = m_store->holds(key);
         if (!text.isEmpty() && !held) {
-            try {
-                QCoro::Task<void> waiting = m_sleep(typingWait, stop);
-                co_await std::move(waiting);
-            } catch (...) {
-                co_return;
-            }
-            if (!self || stop.stop_requested())
+            QCoro::Task<bool> resting = ExploreReads::rested(m_sleep, typingWait, stop);
+            if (!co_await std::move(resting) || !self || stop.stop_requested())
                 co_return;
         }
         if (held) {

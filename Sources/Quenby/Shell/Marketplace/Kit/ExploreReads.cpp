@@ -10,6 +10,17 @@ QString trimmed(const QString &text)
     return TextRules::trimmedBy(text, [](QChar c) { return c == u' ' || c == u'\t'; }).toString();
 }
 
+QCoro::Task<bool> rested(Sleep sleep, std::chrono::milliseconds wait, std::stop_token stop)
+{
+    try {
+        QCoro::Task<void> waiting = sleep(wait, std::move(stop));
+        co_await std::move(waiting);
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
 QString failureSentence(std::exception_ptr error, const QString &otherwise)
 {
     try {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Shell/Marketplace/Store/MarketStore.h"
+#include "Support/Pause.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -20,6 +22,10 @@ namespace quenby::ExploreReads {
 
 // The sentence of a failed catalog read: the cloud failure's own, else `otherwise`.
 [[nodiscard]] QString failureSentence(std::exception_ptr error, const QString &otherwise);
+
+// Waits `wait` on `sleep` for the typing to rest: false when the wait was stopped (the person
+// typed on or left), true once it has passed.
+[[nodiscard]] QCoro::Task<bool> rested(Sleep sleep, std::chrono::milliseconds wait, std::stop_token stop);
 
 // The storefront kept under `key` in `store`, read with `read` when it holds none. A front
 // with a failure is dropped from the store once it is had, so the next opening reads again.

@@ -626,13 +626,8 @@ QCoro::Task<void> SkillsExplore::loadResults(bool quietly, std::stop_token stop)
         bool waited = false;
         quint64 spinning = 0;
         if (!quietly && !m_store->holds(searchKey(text))) {
-            try {
-                QCoro::Task<void> waiting = sleep(searchWait, stop);
-                co_await std::move(waiting);
-            } catch (...) {
-                co_return;
-            }
-            if (!self || stop.stop_requested())
+            QCoro::Task<bool> resting = ExploreReads::rested(sleep, searchWait, stop);
+            if (!co_await std::move(resting) || !self || stop.stop_requested())
                 co_return;
             waited = true;
             spinning = startLoading();
@@ -669,13 +664,8 @@ QCoro::Task<void> SkillsExplore::loadResults(bool quietly, std::stop_token stop)
         bool waited = false;
         quint64 spinning = 0;
         if (!quietly && !m_store->holds(lookupKey(repo, ref))) {
-            try {
-                QCoro::Task<void> waiting = sleep(lookupWait, stop);
-                co_await std::move(waiting);
-            } catch (...) {
-                co_return;
-            }
-            if (!self || stop.stop_requested())
+            QCoro::Task<bool> resting = ExploreReads::rested(sleep, lookupWait, stop);
+            if (!co_await std::move(resting) || !self || stop.stop_requested())
                 co_return;
             waited = true;
             spinning = startLoading();

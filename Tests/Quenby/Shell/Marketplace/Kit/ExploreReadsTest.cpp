@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
+#include "Support/VirtualSleep.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,34 @@ TEST(ExploreReads, AFailedReadSaysTheCloudsSentenceElseThePagesOwn)
     EXPECT_FALSE(cloud.userText().isEmpty());
     EXPECT_EQ(ExploreReads::failureSentence(std::make_exception_ptr(std::runtime_error("socket")), own), own);
     EXPECT_EQ(ExploreReads::failureSentence(nullptr, own), own);
+}
+
+QCoro::Task<void> readsRest(
+    Sleep sleep, std::chrono::milliseconds wait, std::stop_token stop, std::optional<bool> *into)
+{
+    QCoro::Task<bool> resting = ExploreReads::rested(std::move(sleep), wait, std::move(stop));
+    *into = co_await std::move(resting);
+}
+
+TEST(ExploreReads, TheTypingRestsOnceItsWaitHasPassedAndNotWhenStopped)
+{
+    VirtualSleep time;
+    std::stop_source typing;
+    std::optional<bool> rested;
+    QCoro::Task<void> waiting = readsRest(time.sleep(), std::chrono::milliseconds(250), typing.get_token(), &rested);
+    time.advance(std::chrono::milliseconds(249));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rested);
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(spinFor([&rested] { return rested.has_value(); }));
+    EXPECT_EQ(rested, true);
+
+    std::stop_source typedOn;
+    std::optional<bool> stopped;
+    QCoro::Task<void> stopping = readsRest(time.sleep(), std::chrono::milliseconds(250), typedOn.get_token(), &stopped);
+    typedOn.request_stop();
+    EXPECT_TRUE(spinFor([&stopped] { return stopped.has_value(); }));
+    EXPECT_EQ(stopped, false);
 }
 
 TEST(ExploreReads, AKeptFrontIsReadOnceAndAFailedOneIsDroppedOnceHad)

@@ -9,6 +9,8 @@
 #include "Support/ScriptedCatalogSource.h"
 #include "Support/VirtualSleep.h"
 
+#include "Quenby/Shell/Marketplace/Kit/MarketplaceRenderLooks.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -92,11 +94,8 @@ protected:
     void renderState(const QString &name, const std::function<void(ConnectionsExplore &)> &adjust = {},
         const std::function<void()> &prepare = {})
     {
-        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
-            for (const auto &[width, height, size] :
-                { std::tuple(1280, 1500, u"wide"_s), std::tuple(760, 2100, u"narrow"_s) }) {
-                const ScopedAppearance pinned(appearance);
-                const KitMotion::Pin still(false);
+        renderMarketplaceLooks(u"connections-explore-"_s + name,
+            { { 1280, 1500, u"wide"_s }, { 760, 2100, u"narrow"_s } }, [&](int width, int height) {
                 if (prepare)
                     prepare();
                 ConnectionsExplore view(*platform, catalog.source(), {}, { .sleep = time.sleep() });
@@ -108,13 +107,8 @@ protected:
                 // Each level of nested layouts asks for its new size in an event of its own.
                 for (int settle = 0; settle < 6; ++settle)
                     QCoreApplication::processEvents();
-                const QImage image = RenderSheet::grab(view, 1.0);
-                EXPECT_EQ(image.size(), QSize(width, height));
-                RenderSheet::save(image,
-                    u"connections-explore-%1-%2-%3"_s.arg(
-                        name, size, appearance == Appearance::light ? u"light"_s : u"dark"_s));
-            }
-        }
+                return RenderSheet::grab(view, 1.0);
+            });
     }
 
     std::unique_ptr<PlatformModel> platform;

@@ -14,6 +14,8 @@
 #include "Support/ScriptedCatalogSource.h"
 #include "Support/WidgetProbe.h"
 
+#include "Quenby/Shell/Marketplace/Kit/MarketplaceRenderLooks.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -151,11 +153,8 @@ protected:
     void renderState(const QString &name, const std::function<void(PlatformModel &)> &prepare,
         const std::function<void(ConnectionsMarketplace &)> &check = {})
     {
-        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
-            for (const auto &[width, height, size] :
-                { std::tuple(1400, 980, u"wide"_s), std::tuple(880, 1100, u"narrow"_s) }) {
-                const ScopedAppearance pinned(appearance);
-                const KitMotion::Pin still(false);
+        renderMarketplaceLooks(u"connections-page-"_s + name, { { 1400, 980, u"wide"_s }, { 880, 1100, u"narrow"_s } },
+            [&](int width, int height) {
                 PlatformModel platform;
                 platform.market().keep(ConnectionsExplore::frontKey(), pageRenderFront());
                 prepare(platform);
@@ -168,13 +167,8 @@ protected:
                     QCoreApplication::processEvents();
                 if (check)
                     check(page);
-                const QImage image = RenderSheet::grab(page, 1.0);
-                EXPECT_EQ(image.size(), QSize(width, height));
-                RenderSheet::save(image,
-                    u"connections-page-%1-%2-%3"_s.arg(
-                        name, size, appearance == Appearance::light ? u"light"_s : u"dark"_s));
-            }
-        }
+                return RenderSheet::grab(page, 1.0);
+            });
     }
 
     ScriptedCatalogSource catalog;

@@ -12,6 +12,8 @@
 #include "Support/RunTask.h"
 #include "Support/VirtualSleep.h"
 
+#include "Quenby/Shell/Marketplace/Kit/MarketplaceRenderLooks.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
@@ -137,11 +139,8 @@ protected:
     void renderState(const QString &name, const std::function<void(SkillsExplore &)> &adjust = {},
         const std::function<void()> &prepare = {})
     {
-        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
-            for (const auto &[width, height, size] :
-                { std::tuple(1280, 1700, u"wide"_s), std::tuple(760, 2400, u"narrow"_s) }) {
-                const ScopedAppearance pinned(appearance);
-                const KitMotion::Pin still(false);
+        renderMarketplaceLooks(u"skills-explore-"_s + name, { { 1280, 1700, u"wide"_s }, { 760, 2400, u"narrow"_s } },
+            [&](int width, int height) {
                 if (prepare)
                     prepare();
                 SkillsExplore view(*platform, skillsRenderLoader(hang.sleep()), std::nullopt, {}, { .sleep = time.sleep() });
@@ -153,17 +152,13 @@ protected:
                 for (int settle = 0; settle < 8; ++settle)
                     QCoreApplication::processEvents();
                 const QImage image = RenderSheet::grab(view, 1.0);
-                EXPECT_EQ(image.size(), QSize(width, height));
-                RenderSheet::save(image,
-                    u"skills-explore-%1-%2-%3"_s.arg(
-                        name, size, appearance == Appearance::light ? u"light"_s : u"dark"_s));
                 // Let the reads held for a "reading" state go, so none is left waiting for ever
                 // once the view has gone.
                 hang.advance(std::chrono::hours(25));
                 for (int settle = 0; settle < 8; ++settle)
                     QCoreApplication::processEvents();
-            }
-        }
+                return image;
+            });
     }
 
     void keepFront(const SkillsExplore::Front &front) { platform->market().keep(SkillsExplore::frontKey(), front); }

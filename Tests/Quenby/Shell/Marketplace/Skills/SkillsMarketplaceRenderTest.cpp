@@ -13,6 +13,8 @@
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
+#include "Quenby/Shell/Marketplace/Kit/MarketplaceRenderLooks.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -107,11 +109,8 @@ protected:
     void renderState(const QString &name, const std::function<void(SkillsMarketplace &)> &prepare = {},
         const std::function<void(SkillsMarketplace &)> &check = {})
     {
-        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
-            for (const auto &[width, height, size] :
-                { std::tuple(1400, 980, u"wide"_s), std::tuple(880, 1100, u"narrow"_s) }) {
-                const ScopedAppearance pinned(appearance);
-                const KitMotion::Pin still(false);
+        renderMarketplaceLooks(u"skills-page-"_s + name, { { 1400, 980, u"wide"_s }, { 880, 1100, u"narrow"_s } },
+            [&](int width, int height) {
                 PlatformModel::Services services;
                 services.seeded = true;
                 PlatformModel platform(services);
@@ -128,13 +127,8 @@ protected:
                     QCoreApplication::processEvents();
                 if (check)
                     check(page);
-                const QImage image = RenderSheet::grab(page, 1.0);
-                EXPECT_EQ(image.size(), QSize(width, height));
-                RenderSheet::save(image,
-                    u"skills-page-%1-%2-%3"_s.arg(
-                        name, size, appearance == Appearance::light ? u"light"_s : u"dark"_s));
-            }
-        }
+                return RenderSheet::grab(page, 1.0);
+            });
     }
 };
 

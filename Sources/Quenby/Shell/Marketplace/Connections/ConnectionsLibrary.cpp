@@ -42,8 +42,6 @@ namespace {
 
 using LibraryFilter = Marketplace::ConnectionFilter;
 
-constexpr int librarySpacingCards = 16;
-constexpr int librarySpacingList = 14;
 constexpr int libraryHostMoveTop = 120;
 
 // The search text as the filter reads it: spaces and tabs off both ends (line breaks stay),
@@ -114,7 +112,7 @@ struct ConnectionsLibrary::Look
 };
 
 ConnectionsLibrary::ConnectionsLibrary(Props props, QWidget *parent)
-    : MarketLibraryPage(u"connections-library"_s, parent)
+    : MarketLibraryPage(u"connections-library"_s, LibraryViews::Section::connections, parent)
     , m_props(std::move(props))
 {
     PlatformModel *platform = m_props.platform;
@@ -151,29 +149,7 @@ QList<RowAction> ConnectionsLibrary::menu(const PlatformMcp &, bool newer, const
 
 void ConnectionsLibrary::setFilter(Marketplace::ConnectionFilter filter)
 {
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    // A choice made other than by a click on a pill shows on the pills too.
-    if (pills())
-        pills()->refresh();
-    redraw();
-}
-
-void ConnectionsLibrary::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    redraw();
-}
-
-void ConnectionsLibrary::setSort(LibraryViews::Sort sort)
-{
-    if (sort == m_sort)
-        return;
-    m_sort = sort;
-    redraw();
+    chooseFilter(m_filter, filter);
 }
 
 // ---- Computed afresh -------------------------------------------------------------------------
@@ -194,7 +170,7 @@ bool ConnectionsLibrary::matches(const PlatformMcp &mcp) const
     const LibraryFacts facts { .needsYou = m_props.platform->marketState(mcp).needsYou(),
         .newer = update(mcp).has_value(),
         .own = !mcp.registrySource().has_value() };
-    return libraryPasses(mcp, facts, libraryQuery(m_text), m_filter);
+    return libraryPasses(mcp, facts, libraryQuery(text()), m_filter);
 }
 
 int ConnectionsLibrary::count(Marketplace::ConnectionFilter filter) const
@@ -206,7 +182,7 @@ ConnectionsLibrary::Listing ConnectionsLibrary::listing() const
 {
     const PlatformModel &platform = *m_props.platform;
     const QList<PlatformMcp> &mcps = platform.mcps();
-    const QString query = libraryQuery(m_text);
+    const QString query = libraryQuery(text());
     Listing listing;
     listing.counts[size_t(LibraryFilter::all)] = int(mcps.size());
     QList<LibraryFacts> facts;
@@ -233,9 +209,9 @@ ConnectionsLibrary::Listing ConnectionsLibrary::listing() const
                                                            : facts[n].newer        ? 1
                                                                                    : 2); },
     };
-    for (const qsizetype n : LibraryViews::order(registry, m_sort, readers))
+    for (const qsizetype n : LibraryViews::order(registry, sort(), readers))
         listing.registry.append(mcps[n]);
-    for (const qsizetype n : LibraryViews::order(own, m_sort, readers))
+    for (const qsizetype n : LibraryViews::order(own, sort(), readers))
         listing.own.append(mcps[n]);
     listing.ownGroup = !listing.own.isEmpty() || m_filter == LibraryFilter::all || m_filter == LibraryFilter::yours;
     return listing;
@@ -335,19 +311,12 @@ void ConnectionsLibrary::redraw()
 
 void ConnectionsLibrary::drawList()
 {
-    const bool cards = m_props.layout == LibraryViews::Layout::cards;
-    makeList({ .section = LibraryViews::Section::connections,
-        .sortLabel = Words::sortLabel.toString(),
-        .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
-        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+    makeList({ .sortLabel = Words::sortLabel.toString(),
         .prompt = Words::searchPrompt.toString(),
-        .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
         .pill = { [this] { return QVariant::fromValue(m_filter); },
             [this](const QVariant &value) { setFilter(value.value<LibraryFilter>()); } },
-        .spacing = cards ? librarySpacingCards : librarySpacingList },
-        u"connections-library-failure"_s,
-        { .section = LibraryViews::Section::connections,
-            .layout = m_props.layout,
+        .bannerIdentifier = u"connections-library-failure"_s,
+        .items = { .layout = m_props.layout,
             .ownTitle = Words::ownTitle.toString(),
             .ownNote = Words::ownNote.toString(),
             .make = [this](const QString &id, bool card) { return makeView(id, card); },
@@ -355,7 +324,7 @@ void ConnectionsLibrary::drawList()
                 [this](const LibraryViews::OwnWay &) {
                     if (m_props.add)
                         m_props.add();
-                } });
+                } } });
 }
 
 void ConnectionsLibrary::drawItems(const Listing &listing)

@@ -73,10 +73,6 @@ public:
     // ---- The person's choices -------------------------------------------------------------
     [[nodiscard]] Marketplace::ConnectionFilter filter() const { return m_filter; }
     void setFilter(Marketplace::ConnectionFilter filter);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    void setText(const QString &text);
-    [[nodiscard]] LibraryViews::Sort sort() const { return m_sort; }
-    void setSort(LibraryViews::Sort sort);
 
     // ---- View state -----------------------------------------------------------------------
     [[nodiscard]] const QHash<QString, McpCatalogEntry> &latest() const { return m_latest; }
@@ -119,7 +115,7 @@ protected:
 private:
     struct Look;
 
-    void redraw();
+    void redraw() override;
     void drawList();
     void drawItems(const Listing &listing);
     void drawOverlays();
@@ -140,8 +136,6 @@ private:
 
     Props m_props;
     Marketplace::ConnectionFilter m_filter = Marketplace::ConnectionFilter::all;
-    QString m_text;
-    LibraryViews::Sort m_sort = LibraryViews::defaultSort(LibraryViews::Section::connections);
     QHash<QString, McpCatalogEntry> m_latest;
     std::optional<QString> m_working;
     std::optional<QString> m_failure;

@@ -10,8 +10,17 @@
 
 namespace quenby {
 
-MarketLibraryPage::MarketLibraryPage(const QString &identifier, QWidget *parent)
+namespace {
+
+constexpr int marketLibrarySpacingCards = 16;
+constexpr int marketLibrarySpacingList = 14;
+
+} // namespace
+
+MarketLibraryPage::MarketLibraryPage(const QString &identifier, LibraryViews::Section section, QWidget *parent)
     : QWidget(parent)
+    , m_section(section)
+    , m_sort(LibraryViews::defaultSort(section))
 {
     KitIdentity::setIdentifier(*this, identifier);
     m_body = new QVBoxLayout(this);
@@ -20,6 +29,25 @@ MarketLibraryPage::MarketLibraryPage(const QString &identifier, QWidget *parent)
 }
 
 MarketLibraryPage::~MarketLibraryPage() = default;
+
+void MarketLibraryPage::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    // Typed in the search field: no card's click is running while its cards change.
+    m_searching = true;
+    redraw();
+    m_searching = false;
+}
+
+void MarketLibraryPage::setSort(LibraryViews::Sort sort)
+{
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    redraw();
+}
 
 void MarketLibraryPage::setContent(QWidget *content, Kind kind)
 {
@@ -34,19 +62,27 @@ void MarketLibraryPage::setContent(QWidget *content, Kind kind)
     forgetItems();
 }
 
-void MarketLibraryPage::makeList(
-    const LibraryPageFrame::List &list, const QString &bannerIdentifier, MarketLibraryItems::Props items)
+void MarketLibraryPage::makeList(List list)
 {
-    const LibraryPageFrame::ListViews views = LibraryPageFrame::list(list);
+    const bool cards = list.items.layout == LibraryViews::Layout::cards;
+    const LibraryPageFrame::ListViews views = LibraryPageFrame::list({ .section = m_section,
+        .sortLabel = std::move(list.sortLabel),
+        .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
+        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+        .prompt = std::move(list.prompt),
+        .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
+        .pill = std::move(list.pill),
+        .spacing = cards ? marketLibrarySpacingCards : marketLibrarySpacingList });
     setContent(views.mine, Kind::list);
     m_tools = views.tools;
     m_pills = views.pills;
     m_items = views.items;
     m_banner = new KitBanner({ .tone = KitTone::bad, .text = QString() });
-    KitIdentity::setIdentifier(*m_banner, bannerIdentifier);
+    KitIdentity::setIdentifier(*m_banner, list.bannerIdentifier);
     m_banner->hide();
     m_items->addWidget(m_banner);
-    m_list = std::make_unique<MarketLibraryItems>(std::move(items), *m_items);
+    list.items.section = m_section;
+    m_list = std::make_unique<MarketLibraryItems>(std::move(list.items), *m_items);
 }
 
 void MarketLibraryPage::drawBanner(const std::optional<QString> &failure)

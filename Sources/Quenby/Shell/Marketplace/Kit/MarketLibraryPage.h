@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Library/LibraryViews.h"
 #include "Library/Marketplace.h"
+#include "Shell/Kit/KitBinding.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Marketplace/Kit/MarketLibraryItems.h"
 
@@ -25,14 +27,10 @@ class LibraryRow;
 class LibraryTable;
 class LibraryTools;
 
-namespace LibraryPageFrame {
-struct List;
-}
-
 // What the "My library" tabs of both storefronts (connections, skills) build alike: the tab's
-// one content (its empty page or its list), the list's tools, pills, failure banner and items,
-// and the question asked before a removal. Each tab keeps its own items, their looks, its
-// words and the work it runs.
+// one content (its empty page or its list), the list's search, sort, pills, failure banner and
+// items, and the question asked before a removal. Each tab keeps its own filter, items, their
+// looks, its words and the work it runs.
 class MarketLibraryPage : public QWidget
 {
     Q_OBJECT
@@ -42,6 +40,12 @@ public:
 
     virtual void cancelRemove() = 0;
     virtual void confirmRemove() = 0;
+
+    // ---- The person's choices -------------------------------------------------------------
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    [[nodiscard]] LibraryViews::Sort sort() const { return m_sort; }
+    void setSort(LibraryViews::Sort sort);
 
     // ---- The parts, for tests -------------------------------------------------------------
     [[nodiscard]] QWidget *emptyPage() const;
@@ -60,15 +64,43 @@ public:
 protected:
     enum class Kind { none, empty, list };
 
-    // `identifier` names the tab for tests and checks.
-    MarketLibraryPage(const QString &identifier, QWidget *parent);
+    // What the list of a tab shows in its own words.
+    struct List
+    {
+        QString sortLabel;
+        QString prompt;
+        // The tab's filter, as the pills' values.
+        KitBinding<QVariant> pill;
+        QString bannerIdentifier;
+        // The items column; its section is the tab's.
+        MarketLibraryItems::Props items;
+    };
+
+    // `identifier` names the tab for tests and checks; `section` is the tab's kind of items.
+    MarketLibraryPage(const QString &identifier, LibraryViews::Section section, QWidget *parent);
+
+    // Draws the tab again from what it holds now.
+    virtual void redraw() = 0;
+    // Whether the redraw under way is for a keystroke in the search field.
+    [[nodiscard]] bool searching() const { return m_searching; }
+    // The filter becomes `chosen`; a choice made other than by a click on a pill shows on the
+    // pills too.
+    template<typename Filter> void chooseFilter(Filter &filter, Filter chosen)
+    {
+        if (chosen == filter)
+            return;
+        filter = chosen;
+        if (m_pills)
+            m_pills->refresh();
+        redraw();
+    }
 
     // Shows `content` as the tab's one content; the list's parts go with the old one, and the
     // tab lets go of what it kept of them (forgetItems).
     void setContent(QWidget *content, Kind kind);
-    // Shows the list: the tools and pills of `list`, the failure banner (hidden, named
-    // `bannerIdentifier`) and the items column.
-    void makeList(const LibraryPageFrame::List &list, const QString &bannerIdentifier, MarketLibraryItems::Props items);
+    // Shows the list: the search and sort menu, the pills, the failure banner (hidden) and the
+    // items column.
+    void makeList(List list);
     // The banner shows `failure`, or hides without one.
     void drawBanner(const std::optional<QString> &failure);
     // The pills, by filter in the order given, with their counts; drawn again only when a count
@@ -100,6 +132,10 @@ protected:
 private:
     void setPills(QList<LibraryPills::Item> pills);
 
+    LibraryViews::Section m_section;
+    QString m_text;
+    LibraryViews::Sort m_sort;
+    bool m_searching = false;
     QVBoxLayout *m_body = nullptr;
     QWidget *m_content = nullptr;
     Kind m_kind = Kind::none;

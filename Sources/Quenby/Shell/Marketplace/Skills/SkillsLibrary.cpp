@@ -36,8 +36,6 @@ namespace {
 
 using SkillsFilter = Marketplace::SkillFilter;
 
-constexpr int skillsSpacingCards = 16;
-constexpr int skillsSpacingList = 14;
 
 // The search text as the filter reads it: blanks (tabs and every space separator) off both
 // ends, line breaks kept, lower-cased.
@@ -132,7 +130,7 @@ struct SkillsLibrary::Look
 };
 
 SkillsLibrary::SkillsLibrary(Props props, QWidget *parent)
-    : MarketLibraryPage(u"skills-library"_s, parent)
+    : MarketLibraryPage(u"skills-library"_s, LibraryViews::Section::skills, parent)
     , m_props(std::move(props))
 {
     PlatformModel *platform = m_props.platform;
@@ -165,32 +163,7 @@ QList<RowAction> SkillsLibrary::menu(bool update)
 
 void SkillsLibrary::setFilter(Marketplace::SkillFilter filter)
 {
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    // A choice made other than by a click on a pill shows on the pills too.
-    if (pills())
-        pills()->refresh();
-    redraw();
-}
-
-void SkillsLibrary::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    // Typed in the search field: no card's click is running while its cards change.
-    m_searching = true;
-    redraw();
-    m_searching = false;
-}
-
-void SkillsLibrary::setSort(LibraryViews::Sort sort)
-{
-    if (sort == m_sort)
-        return;
-    m_sort = sort;
-    redraw();
+    chooseFilter(m_filter, filter);
 }
 
 // ---- Computed afresh -------------------------------------------------------------------------
@@ -207,7 +180,7 @@ bool SkillsLibrary::matches(const PlatformSkill &skill) const
     const SkillsFacts facts { .update = m_updates.contains(skill.id),
         .own = !skill.githubOrigin().has_value(),
         .unused = usedBy().value(skill.id).isEmpty() };
-    return skillsPasses(skill, facts, skillsQuery(m_text), m_filter);
+    return skillsPasses(skill, facts, skillsQuery(text()), m_filter);
 }
 
 int SkillsLibrary::count(Marketplace::SkillFilter filter) const
@@ -223,21 +196,21 @@ QList<PlatformSkill> SkillsLibrary::ordered(const QList<PlatformSkill> &skills) 
         .count = [&users = usedBy()](const PlatformSkill &skill) { return qint64(users.value(skill.id).size()); },
         .priority = [this](const PlatformSkill &skill) { return qint64(m_updates.contains(skill.id) ? 0 : 1); },
     };
-    return LibraryViews::order(skills, m_sort, readers);
+    return LibraryViews::order(skills, sort(), readers);
 }
 
 const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
 {
     const QList<PlatformSkill> &skills = m_props.platform->skills();
     if (m_sorted && m_sorted->data == skills.constData() && m_sorted->size == skills.size()
-        && m_sorted->facts == m_factsVersion && m_sorted->sort == m_sort)
+        && m_sorted->facts == m_factsVersion && m_sorted->sort == sort())
         return *m_sorted;
     const QHash<QString, QStringList> &users = usedBy();
     auto made = std::make_unique<Sorted>();
     made->data = skills.constData();
     made->size = skills.size();
     made->facts = m_factsVersion;
-    made->sort = m_sort;
+    made->sort = sort();
     made->counts[size_t(SkillsFilter::all)] = int(skills.size());
     // An update found for a skill that has left the library still counts: the pill counts
     // what the check found.
@@ -274,8 +247,8 @@ const SkillsLibrary::Sorted &SkillsLibrary::sorted() const
         .priority = [&each](const qsizetype &n) { return qint64(each[n].update ? 0 : 1); },
     };
     // The order is stable, so the order of the skills a search keeps is their order here.
-    made->catalog = LibraryViews::order(catalog, m_sort, readers);
-    made->mine = LibraryViews::order(mine, m_sort, readers);
+    made->catalog = LibraryViews::order(catalog, sort(), readers);
+    made->mine = LibraryViews::order(mine, sort(), readers);
     m_sorted = std::move(made);
     return *m_sorted;
 }
@@ -301,7 +274,7 @@ SkillsLibrary::Listing SkillsLibrary::listing() const
 {
     const QList<PlatformSkill> &skills = m_props.platform->skills();
     const Sorted &sorted = this->sorted();
-    const QString query = skillsQuery(m_text);
+    const QString query = skillsQuery(text());
     Listing listing;
     listing.counts = sorted.counts;
     for (const qsizetype n : sorted.catalog) {
@@ -415,19 +388,12 @@ void SkillsLibrary::redraw()
 
 void SkillsLibrary::drawList()
 {
-    const bool cards = m_props.layout == LibraryViews::Layout::cards;
-    makeList({ .section = LibraryViews::Section::skills,
-        .sortLabel = Words::sortLabel.toString(),
-        .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
-        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+    makeList({ .sortLabel = Words::sortLabel.toString(),
         .prompt = Words::searchPrompt.toString(),
-        .search = { [this] { return m_text; }, [this](const QString &text) { setText(text); } },
         .pill = { [this] { return QVariant::fromValue(m_filter); },
             [this](const QVariant &value) { setFilter(value.value<SkillsFilter>()); } },
-        .spacing = cards ? skillsSpacingCards : skillsSpacingList },
-        u"skills-library-failure"_s,
-        { .section = LibraryViews::Section::skills,
-            .layout = m_props.layout,
+        .bannerIdentifier = u"skills-library-failure"_s,
+        .items = { .layout = m_props.layout,
             .ownTitle = Words::ownTitle.toString(),
             .ownNote = Words::ownNote.toString(),
             .make = [this](const QString &id, bool card) { return makeView(id, card); },
@@ -437,7 +403,7 @@ void SkillsLibrary::drawList()
                 [this](const LibraryViews::OwnWay &way) {
                     if (m_props.own)
                         m_props.own(way);
-                } });
+                } } });
 }
 
 void SkillsLibrary::drawItems()
@@ -449,7 +415,7 @@ void SkillsLibrary::drawItems()
 
     // A keystroke walks the sorted order once, into the ids shown, and marks them by their
     // place in the model's list: nothing is copied or hashed per skill.
-    const QString query = skillsQuery(m_text);
+    const QString query = skillsQuery(text());
     std::vector<bool> listed(size_t(skills.size()), false);
     QSet<QString> seen;
     QStringList catalog;
@@ -496,7 +462,7 @@ void SkillsLibrary::drawItems()
     m_looks = looks;
     for (const QString &id : std::as_const(changed))
         m_actions.remove(id);
-    list()->draw(catalog, mine, ownGroup, changed, m_searching);
+    list()->draw(catalog, mine, ownGroup, changed, searching());
 }
 
 QWidget *SkillsLibrary::makeMeta(const Look &look)

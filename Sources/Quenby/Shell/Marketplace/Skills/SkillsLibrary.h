@@ -73,10 +73,6 @@ public:
     // ---- The person's choices -------------------------------------------------------------
     [[nodiscard]] Marketplace::SkillFilter filter() const { return m_filter; }
     void setFilter(Marketplace::SkillFilter filter);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    void setText(const QString &text);
-    [[nodiscard]] LibraryViews::Sort sort() const { return m_sort; }
-    void setSort(LibraryViews::Sort sort);
 
     // ---- View state -----------------------------------------------------------------------
     // The skills with a newer catalog version, by library skill id.
@@ -124,7 +120,7 @@ private:
     struct Look;
     struct Sorted;
 
-    void redraw();
+    void redraw() override;
     // One redraw at the next turn of the event loop, however often asked before it.
     void redrawSoon();
     void drawList();
@@ -153,8 +149,6 @@ private:
 
     Props m_props;
     Marketplace::SkillFilter m_filter = Marketplace::SkillFilter::all;
-    QString m_text;
-    LibraryViews::Sort m_sort = LibraryViews::defaultSort(LibraryViews::Section::skills);
     QHash<QString, CatalogSkill> m_updates;
     std::optional<QString> m_working;
     std::optional<QString> m_failure;
@@ -178,8 +172,6 @@ private:
     int m_itemsMade = 0;
     int m_itemsReused = 0;
     bool m_drawing = false;
-    // A redraw for a keystroke in the search field is under way.
-    bool m_searching = false;
     bool m_redrawSoon = false;
 };
 

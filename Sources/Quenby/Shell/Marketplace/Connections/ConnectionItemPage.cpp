@@ -29,6 +29,7 @@
 #include "Shell/Marketplace/Kit/FactLink.h"
 #include "Shell/Marketplace/Kit/FactsBox.h"
 #include "Shell/Marketplace/Kit/ItemHeader.h"
+#include "Shell/Marketplace/Kit/ItemSideParts.h"
 #include "Shell/Marketplace/Kit/MarketItemFrame.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
@@ -97,13 +98,6 @@ protected:
             Qt::AlignLeft | Qt::AlignVCenter, words());
     }
 };
-
-QLabel *itemWords(const QString &text, const QFont &font, KitText::Token color, bool wraps = false)
-{
-    QLabel *label = KitText::label(text, font, std::move(color));
-    label->setWordWrap(wraps);
-    return label;
-}
 
 QWidget *itemDivider(int above)
 {
@@ -754,7 +748,7 @@ QWidget *ConnectionItemPage::buildHeader()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(
-            itemWords(m_state.entry->displayTitle(), WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink));
+            ItemSideParts::words(m_state.entry->displayTitle(), WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink));
         row->addWidget(new PublisherLine(
             { .text = m_state.entry->namespace_, .verified = Marketplace::verified(*m_state.entry), .size = 12 }));
         meta.append(piece);
@@ -803,7 +797,7 @@ QWidget *ConnectionItemPage::buildFacts()
                 row->addWidget(link);
             }
             if (docs && registry)
-                row->addWidget(itemWords(u"\u00B7"_s, FactsBox::gridValueFont(), &WorkspaceTheme::text3));
+                row->addWidget(ItemSideParts::words(u"\u00B7"_s, FactsBox::gridValueFont(), &WorkspaceTheme::text3));
             if (registry) {
                 auto *link = new FactLink({ .title = u"Registry entry"_s, .given = registry });
                 KitIdentity::setIdentifier(*link, u"connection-registry-link"_s);
@@ -812,12 +806,12 @@ QWidget *ConnectionItemPage::buildFacts()
             row->addStretch(1);
             value = links;
         } else if (fact.first == u"Version"_s) {
-            value = itemWords(fact.second, WorkspaceFont::mono(13), &WorkspaceTheme::ink, true);
+            value = ItemSideParts::words(fact.second, WorkspaceFont::mono(13), &WorkspaceTheme::ink, true);
         } else if (fact.first == u"Reaches"_s) {
             // A remote server's one host is set larger than a package's list of what it reaches.
             const std::optional<PlatformMcp> mcp = owned();
             const bool list = mcp && fact.second == LibraryWords::reaches(mcp->allow);
-            value = itemWords(fact.second, WorkspaceFont::mono(list ? 12.5 : 13), &WorkspaceTheme::ink, true);
+            value = ItemSideParts::words(fact.second, WorkspaceFont::mono(list ? 12.5 : 13), &WorkspaceTheme::ink, true);
         } else
             value = FactsBox::gridText(fact.second);
         rows.append({ fact.first, value });
@@ -833,20 +827,15 @@ QWidget *ConnectionItemPage::buildFacts()
 
 QWidget *ConnectionItemPage::buildGetBox()
 {
-    auto *box = new QWidget;
-    KitIdentity::setIdentifier(*box, u"connection-get-box"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SideBox::spacing);
-    column->addWidget(
-        itemWords(u"Get "_s + title(), WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink, true));
+    const auto [box, column] = ItemSideParts::box(u"connection-get-box"_s);
+    column->addWidget(ItemSideParts::boxTitle(u"Get "_s + title(), true));
     if (!m_state.pick) {
         const std::optional<QString> cannot = m_state.entry ? m_state.entry->cantAddDetail() : std::nullopt;
         if (cannot)
             column->addWidget(new KitBanner({ .tone = KitTone::info, .text = *cannot, .glyph = KitGlyph::info }));
         else
             column->addWidget(
-                itemWords(m_state.failure ? u"Its server couldn\u2019t be read."_s : u"Reading its server\u2026"_s,
+                ItemSideParts::words(m_state.failure ? u"Its server couldn\u2019t be read."_s : u"Reading its server\u2026"_s,
                     WorkspaceFont::font(13), &WorkspaceTheme::text3, true));
         return box;
     }
@@ -854,39 +843,24 @@ QWidget *ConnectionItemPage::buildGetBox()
         column->addWidget(buildStepOne());
         column->addWidget(itemDivider(2));
     }
-    auto *stepTwo = new QWidget;
-    auto *two = new QVBoxLayout(stepTwo);
-    two->setContentsMargins(0, 0, 0, 0);
-    two->setSpacing(12);
-    two->addWidget(new StepTitle(
-        { .number = hasStepOne() ? std::optional<int>(2) : std::nullopt, .title = u"Use it in"_s, .done = false }));
+    auto *stepTitle = new StepTitle(
+        { .number = hasStepOne() ? std::optional<int>(2) : std::nullopt, .title = u"Use it in"_s, .done = false });
+    UseItIn *use = nullptr;
     if (m_props.platform) {
-        auto *use = UseItIn::handingOn(u"connection-use-it-in"_s,
-            { .profiles = m_props.platform->profileDocuments(),
-                .agents = m_props.platform->agents(),
-                .ticked = m_state.ticked,
-                .note = u"Or leave them all off: it waits in My library."_s },
-            this, [this](const QSet<QString> &ticked) {
+        use = ItemSideParts::ticks(u"connection-use-it-in"_s, *m_props.platform, m_state.ticked,
+            u"Or leave them all off: it waits in My library."_s, this, [this](const QSet<QString> &ticked) {
                 m_state.ticked = ticked;
                 follow();
             });
-        two->addWidget(use);
     }
-    column->addWidget(stepTwo);
+    column->addWidget(ItemSideParts::stacked({ stepTitle, use }, 12));
     if (const QList<CatalogFixedInputs::Input> fixed = m_state.pick->fixedInputs(); !fixed.isEmpty())
         column->addWidget(new CatalogFixedInputs(fixed));
 
     m_addButton = new WideButton({ .title = u"Add "_s + title(), .enabled = false, .action = [this] { add(); } });
     KitIdentity::setIdentifier(*m_addButton, u"connection-add"_s);
-    m_addLine = itemWords(QString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true);
-    m_addLine->setAlignment(Qt::AlignHCenter);
-    auto *block = new QWidget;
-    auto *blockColumn = new QVBoxLayout(block);
-    blockColumn->setContentsMargins(0, 0, 0, 0);
-    blockColumn->setSpacing(10);
-    blockColumn->addWidget(m_addButton);
-    blockColumn->addWidget(m_addLine);
-    column->addWidget(block);
+    m_addLine = ItemSideParts::buttonLine(QString());
+    column->addWidget(ItemSideParts::stacked({ m_addButton, m_addLine }, 10));
     return box;
 }
 
@@ -914,7 +888,7 @@ QWidget *ConnectionItemPage::buildStepOne()
                 .action = [this] { connect(); } });
             KitIdentity::setIdentifier(*button, u"connection-get-connect"_s);
             block->addWidget(button);
-            block->addWidget(itemWords(
+            block->addWidget(ItemSideParts::words(
                 u"Opens "_s + title() + u" in your browser. Larkwell keeps the sign-in; agents never see it."_s,
                 WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true));
             column->addWidget(connectBlock);
@@ -954,12 +928,12 @@ QWidget *ConnectionItemPage::buildFields()
         rowColumn->setSpacing(5);
         auto *labels = new QHBoxLayout;
         labels->setSpacing(6);
-        labels->addWidget(itemWords(field.label(), WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::ink), 0,
+        labels->addWidget(ItemSideParts::words(field.label(), WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::ink), 0,
             Qt::AlignBaseline);
-        labels->addWidget(itemWords(field.name, WorkspaceFont::font(11), &WorkspaceTheme::label), 0, Qt::AlignBaseline);
+        labels->addWidget(ItemSideParts::words(field.name, WorkspaceFont::font(11), &WorkspaceTheme::label), 0, Qt::AlignBaseline);
         labels->addStretch(1);
         labels->addWidget(
-            itemWords(field.required ? u"Required"_s : u"Optional"_s, WorkspaceFont::font(10), &WorkspaceTheme::text3),
+            ItemSideParts::words(field.required ? u"Required"_s : u"Optional"_s, WorkspaceFont::font(10), &WorkspaceTheme::text3),
             0, Qt::AlignBaseline);
         rowColumn->addLayout(labels);
         const KitBinding<QString> binding { [this, key] {
@@ -971,7 +945,7 @@ QWidget *ConnectionItemPage::buildFields()
             KitIdentity::setIdentifier(*input, u"connection-input-"_s + key);
             m_secretFields.append(input);
             rowColumn->addWidget(input);
-            rowColumn->addWidget(itemWords(u"Saved to Credentials as "_s + m_state.pick->credentialId(field) + u'.',
+            rowColumn->addWidget(ItemSideParts::words(u"Saved to Credentials as "_s + m_state.pick->credentialId(field) + u'.',
                 WorkspaceFont::font(11.5), &WorkspaceTheme::text3, true));
         } else if (!field.choices.isEmpty()) {
             QList<KitMenuField::Option> options;
@@ -997,7 +971,7 @@ QWidget *ConnectionItemPage::buildFields()
         hostsColumn->setContentsMargins(0, 0, 0, 0);
         hostsColumn->setSpacing(5);
         hostsColumn->addWidget(
-            itemWords(u"Hosts it reaches"_s, WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::ink));
+            ItemSideParts::words(u"Hosts it reaches"_s, WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::ink));
         auto *input = new KitField({ .text = { [this] { return m_state.pick ? m_state.pick->hosts : QString(); },
                                          [this](const QString &text) {
                                              if (m_state.pick)
@@ -1009,7 +983,7 @@ QWidget *ConnectionItemPage::buildFields()
         KitIdentity::setIdentifier(*input, u"connection-hosts"_s);
         hostsColumn->addWidget(input);
         hostsColumn->addWidget(
-            itemWords(LibraryWords::hostsHint(), WorkspaceFont::font(11.5), &WorkspaceTheme::text3, true));
+            ItemSideParts::words(LibraryWords::hostsHint(), WorkspaceFont::font(11.5), &WorkspaceTheme::text3, true));
         column->addWidget(hosts);
     }
     return holder;
@@ -1017,12 +991,8 @@ QWidget *ConnectionItemPage::buildFields()
 
 QWidget *ConnectionItemPage::buildLibraryBox(const PlatformMcp &server)
 {
-    auto *box = new QWidget;
-    KitIdentity::setIdentifier(*box, u"connection-library-box"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SideBox::spacing);
-    column->addWidget(itemWords(u"In your library"_s, WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink));
+    const auto [box, column] = ItemSideParts::box(u"connection-library-box"_s);
+    column->addWidget(ItemSideParts::boxTitle(u"In your library"_s, false));
     column->addWidget(new ConnectionStateBox(
         { .server = server, .platform = m_props.platform, .keyAction = [this] { setPastingKey(true); } }));
     if (m_state.pastingKey) {
@@ -1030,32 +1000,21 @@ QWidget *ConnectionItemPage::buildLibraryBox(const PlatformMcp &server)
             column->addWidget(replace);
     }
     column->addWidget(itemDivider(0));
-    auto *usedBy = new QWidget;
-    auto *usedColumn = new QVBoxLayout(usedBy);
-    usedColumn->setContentsMargins(0, 0, 0, 0);
-    usedColumn->setSpacing(12);
-    usedColumn->addWidget(itemWords(u"Used by"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
+    UseItIn *use = nullptr;
     if (m_props.platform) {
-        auto *use = UseItIn::handingOn(u"connection-used-by"_s,
-            { .profiles = m_props.platform->profileDocuments(),
-                .agents = m_props.platform->agents(),
-                .ticked = m_state.ticked,
-                .note = u"Changes save at once. Agents restart to apply."_s },
-            this, [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
-        usedColumn->addWidget(use);
+        use = ItemSideParts::ticks(u"connection-used-by"_s, *m_props.platform, m_state.ticked,
+            u"Changes save at once. Agents restart to apply."_s, this,
+            [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
     }
-    column->addWidget(usedBy);
+    column->addWidget(ItemSideParts::titledTicks(u"Used by"_s, use));
     if (m_props.tab == Marketplace::Tab::explore) {
         const QString id = server.id;
-        auto *open = new KitButton({ .title = u"Open in My library"_s,
-            .style = KitButton::Style::outline,
-            .size = KitButton::Size::md,
-            .action = [this, id] {
-                if (m_props.openLibrary)
-                    m_props.openLibrary(id);
-            } });
-        KitIdentity::setIdentifier(*open, u"connection-open-library"_s);
-        column->addWidget(open, 0, Qt::AlignLeft);
+        column->addWidget(ItemSideParts::openInLibrary(u"connection-open-library"_s,
+                              [this, id] {
+                                  if (m_props.openLibrary)
+                                      m_props.openLibrary(id);
+                              }),
+            0, Qt::AlignLeft);
     }
     return box;
 }
@@ -1090,7 +1049,7 @@ QWidget *ConnectionItemPage::buildKeyReplace(const PlatformMcp &server)
     KitIdentity::setIdentifier(*m_keySave, u"connection-key-save"_s);
     m_keySave->setEnabled(!m_state.keyValue.isEmpty());
     row->addWidget(m_keySave, 0, Qt::AlignVCenter);
-    row->addWidget(itemWords(u"Saved to Credentials as "_s + name + u". You won\u2019t see it again."_s,
+    row->addWidget(ItemSideParts::words(u"Saved to Credentials as "_s + name + u". You won\u2019t see it again."_s,
                        WorkspaceFont::font(11.5), &WorkspaceTheme::text3, true),
         1, Qt::AlignVCenter);
     column->addLayout(row);

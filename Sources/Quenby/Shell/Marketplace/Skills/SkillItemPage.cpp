@@ -18,6 +18,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Marketplace/Kit/ItemHeader.h"
+#include "Shell/Marketplace/Kit/ItemSideParts.h"
 #include "Shell/Marketplace/Kit/MarketItemFrame.h"
 #include "Shell/Marketplace/Kit/MarketTile.h"
 #include "Shell/Marketplace/Kit/PublisherLine.h"
@@ -44,13 +45,6 @@ namespace quenby {
 namespace {
 
 const QString kSkillMd = u"SKILL.md"_s;
-
-QLabel *skillPageWords(const QString &text, const QFont &font, KitText::Token color, bool wraps = false)
-{
-    QLabel *label = KitText::label(text, font, std::move(color));
-    label->setWordWrap(wraps);
-    return label;
-}
 
 // A cloud failure's own sentence, else `fallback`.
 QString skillPageCloudSentence(const std::exception &error, const QString &fallback)
@@ -730,7 +724,7 @@ QWidget *SkillItemPage::buildHeader()
         auto *row = new QHBoxLayout(piece);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(skillPageWords(publisher(*known), WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink));
+        row->addWidget(ItemSideParts::words(publisher(*known), WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink));
         row->addWidget(new PublisherLine(
             { .text = *known, .verified = Marketplace::verifiedSkill(*known, false), .size = 12 }));
         KitIdentity::setIdentifier(*piece, u"skill-publisher"_s);
@@ -750,91 +744,51 @@ QWidget *SkillItemPage::buildHeader()
 
 QWidget *SkillItemPage::buildGetBox()
 {
-    auto *box = new QWidget;
-    KitIdentity::setIdentifier(*box, u"skill-get-box"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SideBox::spacing);
-    column->addWidget(
-        skillPageWords(u"Get "_s + displayName(), WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink, true));
-    auto *useBlock = new QWidget;
-    auto *use = new QVBoxLayout(useBlock);
-    use->setContentsMargins(0, 0, 0, 0);
-    use->setSpacing(12);
-    use->addWidget(skillPageWords(u"Use it in"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
+    const auto [box, column] = ItemSideParts::box(u"skill-get-box"_s);
+    column->addWidget(ItemSideParts::boxTitle(u"Get "_s + displayName(), true));
+    UseItIn *use = nullptr;
     if (m_props.platform) {
-        auto *list = UseItIn::handingOn(u"skill-use-it-in"_s,
-            { .profiles = m_props.platform->profileDocuments(),
-                .agents = m_props.platform->agents(),
-                .ticked = m_state.ticked,
-                .note = u"Or leave them all off: it waits in My library."_s },
-            this, [this](const QSet<QString> &ticked) { setTicked(ticked); });
-        use->addWidget(list);
+        use = ItemSideParts::ticks(u"skill-use-it-in"_s, *m_props.platform, m_state.ticked,
+            u"Or leave them all off: it waits in My library."_s, this,
+            [this](const QSet<QString> &ticked) { setTicked(ticked); });
     }
-    column->addWidget(useBlock);
-    auto *block = new QWidget;
-    auto *blockColumn = new QVBoxLayout(block);
-    blockColumn->setContentsMargins(0, 0, 0, 0);
-    blockColumn->setSpacing(10);
+    column->addWidget(ItemSideParts::titledTicks(u"Use it in"_s, use));
     m_getButton = new WideButton({ .title = getTitle(), .enabled = canGet(), .action = [this] { get(); } });
     KitIdentity::setIdentifier(*m_getButton, u"skill-get"_s);
-    m_getLine = skillPageWords(getNote(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true);
-    m_getLine->setAlignment(Qt::AlignHCenter);
+    m_getLine = ItemSideParts::buttonLine(getNote());
     KitIdentity::setIdentifier(*m_getLine, u"skill-get-line"_s);
-    blockColumn->addWidget(m_getButton);
-    blockColumn->addWidget(m_getLine);
-    column->addWidget(block);
+    column->addWidget(ItemSideParts::stacked({ m_getButton, m_getLine }, 10));
     return box;
 }
 
 QWidget *SkillItemPage::buildGoneBox() const
 {
-    auto *box = new QWidget;
-    KitIdentity::setIdentifier(*box, u"skill-gone-box"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SideBox::spacing);
-    column->addWidget(skillPageWords(SkillItemPageWords::goneTitle.toString(), WorkspaceFont::font(17, QFont::DemiBold),
-        &WorkspaceTheme::ink, true));
-    column->addWidget(skillPageWords(
+    const auto [box, column] = ItemSideParts::box(u"skill-gone-box"_s);
+    column->addWidget(ItemSideParts::boxTitle(SkillItemPageWords::goneTitle.toString(), true));
+    column->addWidget(ItemSideParts::words(
         SkillItemPageWords::goneNote.toString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true));
     return box;
 }
 
 QWidget *SkillItemPage::buildLibraryBox(const PlatformSkill &skill)
 {
-    auto *box = new QWidget;
-    KitIdentity::setIdentifier(*box, u"skill-library-box"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SideBox::spacing);
-    column->addWidget(skillPageWords(u"In your library"_s, WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink));
-    auto *usedBlock = new QWidget;
-    auto *used = new QVBoxLayout(usedBlock);
-    used->setContentsMargins(0, 0, 0, 0);
-    used->setSpacing(12);
-    used->addWidget(skillPageWords(u"Used by"_s, WorkspaceFont::font(14.5, QFont::DemiBold), &WorkspaceTheme::ink));
+    const auto [box, column] = ItemSideParts::box(u"skill-library-box"_s);
+    column->addWidget(ItemSideParts::boxTitle(u"In your library"_s, false));
+    UseItIn *use = nullptr;
     if (m_props.platform) {
-        auto *list = UseItIn::handingOn(u"skill-used-by"_s,
-            { .profiles = m_props.platform->profileDocuments(),
-                .agents = m_props.platform->agents(),
-                .ticked = m_state.ticked,
-                .note = u"Changes save at once. Agents restart to apply."_s },
-            this, [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
-        used->addWidget(list);
+        use = ItemSideParts::ticks(u"skill-used-by"_s, *m_props.platform, m_state.ticked,
+            u"Changes save at once. Agents restart to apply."_s, this,
+            [this](const QSet<QString> &ticked) { setUsedBy(ticked); });
     }
-    column->addWidget(usedBlock);
+    column->addWidget(ItemSideParts::titledTicks(u"Used by"_s, use));
     if (m_props.tab == Marketplace::Tab::explore) {
         const QString id = skill.id;
-        auto *open = new KitButton({ .title = u"Open in My library"_s,
-            .style = KitButton::Style::outline,
-            .size = KitButton::Size::md,
-            .action = [this, id] {
-                if (m_props.openLibrary)
-                    m_props.openLibrary(id);
-            } });
-        KitIdentity::setIdentifier(*open, u"skill-open-library"_s);
-        column->addWidget(open, 0, Qt::AlignLeft);
+        column->addWidget(ItemSideParts::openInLibrary(u"skill-open-library"_s,
+                              [this, id] {
+                                  if (m_props.openLibrary)
+                                      m_props.openLibrary(id);
+                              }),
+            0, Qt::AlignLeft);
     }
     return box;
 }

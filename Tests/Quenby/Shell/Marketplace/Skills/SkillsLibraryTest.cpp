@@ -868,11 +868,7 @@ TEST(SkillsLibraryRenderTest, RendersCardsListEmptyUpdatingFailureAndRemovalInBo
                 if (QLayout *layout = tab.layout())
                     layout->activate();
                 QCoreApplication::processEvents();
-                QImage image(tab.size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(WorkspaceTheme::background());
-                tab.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                RenderSheet::save(image,
+                RenderSheet::save(RenderSheet::grab(tab, 2),
                     u"skills-library-%1-%2-%3@2x"_s.arg(scene.name)
                         .arg(size.width())
                         .arg(appearance == Appearance::light ? u"light"_s : u"dark"_s));

@@ -44,12 +44,12 @@ constexpr int kEndPollMs = 10;
 // whose echo the person waits for. Output is never dropped, only read later.
 constexpr qint64 kTypingMs = 100;
 constexpr int kYieldMs = 4;
-// The most bytes handed to the state machine in one write: libvterm 0.1.4 takes a stack array
-// of four bytes for every byte left in a write each time it reads text, so one large feed
-// (a whole message, a file) would overflow the stack. Longer than any sequence the filter
-// hands on, so a piece is always cut outside one.
-constexpr qsizetype kMostWritten = 8 * 1024;
-static_assert(kMostWritten > TerminalStreamFilter::longestPassedString + 16);
+// The most bytes handed to the state machine in one write (TerminalEngine::usualMostWritten):
+// libvterm 0.1.4 takes a stack array of four bytes for every byte left in a write each time it
+// reads text, so one large feed (a whole message, a file) would overflow the stack. Longer than
+// any sequence the filter hands on, so a piece is always cut outside one; a shorter most set in
+// its place (setMostWritten) is too.
+static_assert(TerminalEngine::leastMostWritten > TerminalStreamFilter::longestPassedString + 16);
 
 // The terminal typed into last, and since when.
 struct Typing
@@ -203,17 +203,17 @@ std::pair<char32_t, int> decodedCharacter(const char *bytes, qsizetype size)
     return { character, length };
 }
 
-// Where the next piece of at most kMostWritten bytes ends: before an escape (every escape the
+// Where the next piece of at most `most` bytes ends: before an escape (every escape the
 // filter hands on starts a whole sequence but the one of a string's terminator), or else, as
 // the piece then holds text and controls after at most one short sequence, at the start of a
 // character near the end.
-qsizetype pieceEnd(const char *bytes, qsizetype size)
+qsizetype pieceEnd(const char *bytes, qsizetype size, qsizetype most)
 {
-    if (size <= kMostWritten)
+    if (size <= most)
         return size;
     // The C library's backward search: a long write's text is otherwise read here byte by byte
     // before the emulator reads it, which cost about as much as the emulator's reading.
-    for (qsizetype end = kMostWritten + 1; end > 1;) {
+    for (qsizetype end = most + 1; end > 1;) {
         const void *escape = ::memrchr(bytes + 1, '\x1b', size_t(end - 1));
         if (escape == nullptr)
             break;
@@ -222,7 +222,7 @@ qsizetype pieceEnd(const char *bytes, qsizetype size)
             return at;
         end = at;
     }
-    qsizetype at = kMostWritten;
+    qsizetype at = most;
     while (at > 1 && (static_cast<unsigned char>(bytes[at]) & 0xc0) == 0x80)
         --at;
     return at;
@@ -345,6 +345,7 @@ struct TerminalEngine::Private
     QByteArray readBuffer;
     QByteArray filtered;
     QList<TerminalStreamFilter::Mark> marks;
+    qsizetype mostWritten = TerminalEngine::usualMostWritten;
     std::array<quint32, 256> palette {};
 
     TerminalEngine::Cursor cursor;
@@ -753,7 +754,7 @@ struct TerminalEngine::Private
     {
         const bool oneKindAWrite = filter.characterSetsChosen();
         while (size > 0) {
-            qsizetype piece = pieceEnd(bytes, size);
+            qsizetype piece = pieceEnd(bytes, size, mostWritten);
             // Cut by pieceEnd alone, a piece ends in text or before an escape, so its last
             // byte says whether text goes on.
             bool endsInText = isTextByte(bytes[piece - 1]);
@@ -1025,6 +1026,16 @@ qint64 TerminalEngine::processId() const
 {
     return d->terminal ? qint64(d->terminal->pid()) : 0;
 }
+
+void TerminalEngine::setMostWritten(qsizetype bytes)
+{
+    d->mostWritten = std::clamp(bytes, leastMostWritten, usualMostWritten);
+}
+qsizetype TerminalEngine::mostWritten() const
+{
+    return d->mostWritten;
+}
+
 const TerminalConfig &TerminalEngine::config() const
 {
     return d->config;

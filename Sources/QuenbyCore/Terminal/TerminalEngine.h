@@ -51,6 +51,11 @@ public:
     static constexpr int smallestColumns = 2;
     // A link (OSC 8) with a longer address is shown as plain text.
     static constexpr qsizetype longestLink = 4096;
+    // The most bytes the emulator is handed in one write, and the least that may be set in its
+    // place: still longer than any sequence the stream filter hands on (4096 bytes of a string
+    // and its introducer and terminator).
+    static constexpr qsizetype usualMostWritten = 8 * 1024;
+    static constexpr qsizetype leastMostWritten = 4096 + 17;
 
     explicit TerminalEngine(const TerminalConfig &config, int rows = 24, int columns = 80, QObject *parent = nullptr);
     ~TerminalEngine() override;
@@ -64,6 +69,11 @@ public:
     // ended it).
     [[nodiscard]] std::optional<int> exitCode() const;
     [[nodiscard]] qint64 processId() const;
+
+    // For tests and the fuzz target: a lower most per write (kept within the two above), so a
+    // shorter feed is cut into as many writes as a longer one.
+    void setMostWritten(qsizetype bytes);
+    [[nodiscard]] qsizetype mostWritten() const;
 
     [[nodiscard]] const TerminalConfig &config() const;
     void setConfig(const TerminalConfig &config);

@@ -1,6 +1,7 @@
 #include "Support/ByteLiteral.h"
 #include "Terminal/TerminalEngine.h"
 #include "Terminal/TerminalLinks.h"
+#include "Terminal/TerminalStreamFilter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -596,6 +597,40 @@ TEST(TerminalEngineHostileTest, LineDrawingHoldsPastWhatTheEmulatorReadsAtOnce)
             reads.feed(piece);
         EXPECT_EQ(shown(reads), shown(whole));
     }
+}
+
+// A lower most per write (the fuzz target's, so a shorter feed spans several writes) stays
+// within its bounds, and shows what the usual one does: a title as long as the filter passes
+// still reaches the emulator in one write, line drawing between accented letters and marks
+// after letters in the last column hold across the writes a long feed is cut into.
+TEST(TerminalEngineHostileTest, ALowerMostPerWriteShowsTheSame)
+{
+    struct Bound
+    {
+        qsizetype asked;
+        qsizetype kept;
+    };
+    for (const Bound bound : { Bound { 1, TerminalEngine::leastMostWritten }, Bound { 5000, 5000 },
+             Bound { qsizetype(1) << 20, TerminalEngine::usualMostWritten } }) {
+        TerminalEngine engine(cappedConfig(), 3, 10);
+        engine.setMostWritten(bound.asked);
+        EXPECT_EQ(engine.mostWritten(), bound.kept) << bound.asked;
+    }
+
+    // "2;" and the title are as long as the filter passes.
+    constexpr qsizetype kTitleLetters = (TerminalStreamFilter::longestPassedString - 2) / 2;
+    const QByteArray title = "\x1b]2;" + utf8(u"é"_s).repeated(kTitleLetters) + "\x07";
+    const QByteArray bytes = QByteArray("x").repeated(100) + title + QByteArray("\x1b(0") + utf8(u"éq"_s).repeated(3000)
+        + QByteArray("\x1b(B\r\n") + utf8(u"abcdefghi\u00e9\u0301"_s).repeated(1000);
+    TerminalEngine usual(cappedConfig(), 3, 10);
+    usual.feed(bytes);
+    ASSERT_EQ(usual.title().size(), kTitleLetters);
+    TerminalEngine lower(cappedConfig(), 3, 10);
+    lower.setMostWritten(TerminalEngine::leastMostWritten);
+    lower.feed(bytes);
+    EXPECT_EQ(lower.title(), usual.title());
+    EXPECT_EQ(shown(lower), shown(usual));
+    EXPECT_EQ(lower.cell(lower.screenTop() + 1, 9).text[1], U'\u0301');
 }
 
 // Requests to write the clipboard only become signals: each is handed on once the event loop

@@ -5,8 +5,10 @@
 // engine hands its emulator at once. The stream filter hands the emulator the same bytes and
 // the same actions however the stream was cut (only where it says plain text may begin can
 // differ). An input stays cheap (a short history, repeats mostly short, a bound on all it
-// feeds), so a campaign gets through many; Fuzz/terminal.dict gives it the pieces terminal
-// output is made of.
+// feeds, the engines handing their emulator the least they may at once), so a campaign gets
+// through thousands a second; Fuzz/terminal.dict gives it the pieces terminal output is made
+// of. Under libFuzzer the terminal's code is built for this target alone, with the compare
+// hooks only in the stream filter (Fuzz/CMakeLists.txt).
 
 #include "FuzzInput.h"
 
@@ -20,16 +22,17 @@ using namespace quenby;
 
 namespace {
 
-// Longer than the most the engine hands its emulator in one write (8 KB), several times over;
-// the count is a power of two, so most repeats are short and an input costs what its own bytes
-// do, while a long one still comes up often enough.
+// Longer than the most the engines here hand their emulator in one write (some 4 KB), several
+// times over; the count is a power of two, so most repeats are short and an input costs what
+// its own bytes do, while a long one still comes up often enough.
 constexpr int kMostRepeatsLog = 10;
 constexpr qsizetype kMostRepeated = 64;
 // What one input may have the engines show in all: past this its steps are left unread, so
-// no input of the campaign's longest costs more than a few of the short ones. Four times what
-// the engine hands its emulator at once still has a stretch cut into several writes, and the
-// inputs near the bound took most of a campaign's time.
-constexpr qsizetype kMostFed = 32 * 1024;
+// no input of the campaign's longest costs more than a few of the short ones. Near four times
+// what the engines hand their emulator at once, so a stretch is still cut into several writes;
+// the inputs near the bound took most of a campaign's time, and twice this (with writes twice
+// as long) ran about a quarter fewer inputs a second.
+constexpr qsizetype kMostFed = 16 * 1024;
 // The most reads a stretch is cut into: a long stretch (a long repeat) is read in pieces that
 // many times longer, as a program's long output is.
 constexpr qsizetype kMostReads = 256;
@@ -114,38 +117,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int columns = 1 + input.below(120);
     TerminalEngine whole(fuzzConfig(), rows, columns);
     TerminalEngine cut(fuzzConfig(), rows, columns);
+    whole.setMostWritten(TerminalEngine::leastMostWritten);
+    cut.setMostWritten(TerminalEngine::leastMostWritten);
     TerminalStreamFilter chunked;
     QByteArray chunkedOutput;
     QList<TerminalStreamFilter::Mark> chunkedMarks;
+    // All the input has the engines show, in its order, with room for all of it taken at once;
+    // a stretch is the part since the last resize. Each view into it is read before more is
+    // added.
     QByteArray everything;
-    QByteArray stretch;
+    everything.reserve(kMostFed);
+    qsizetype stretch = 0;
 
     while (!input.empty()) {
         const quint8 step = input.byte();
         if (step < 8) {
-            whole.feed(stretch);
-            stretch.clear();
+            whole.feed(QByteArrayView(everything).sliced(stretch));
+            stretch = everything.size();
             const int newRows = 1 + input.below(60);
             const int newColumns = 1 + input.below(200);
             whole.resize(newRows, newColumns);
             cut.resize(newRows, newColumns);
             continue;
         }
-        QByteArray bytes;
+        const qsizetype start = everything.size();
         if (step < 24) {
             const QByteArrayView piece = input.take(1 + input.below(int(kMostRepeated)));
-            bytes = piece.toByteArray().repeated(1 << input.below(kMostRepeatsLog + 1));
+            const qsizetype times = qsizetype(1) << input.below(kMostRepeatsLog + 1);
+            if (start + piece.size() * times > kMostFed)
+                break;
+            for (qsizetype time = 0; time < times; ++time)
+                everything.append(piece);
         } else {
-            bytes = input.take(1 + step % 64).toByteArray();
+            const QByteArrayView piece = input.take(1 + step % 64);
+            if (start + piece.size() > kMostFed)
+                break;
+            everything.append(piece);
         }
-        if (everything.size() + bytes.size() > kMostFed)
-            break;
+        const QByteArrayView bytes = QByteArrayView(everything).sliced(start);
         feedInReads(cut, bytes, input);
         chunked.filter(bytes, chunkedOutput, chunkedMarks);
-        stretch.append(bytes);
-        everything.append(bytes);
     }
-    whole.feed(stretch);
+    whole.feed(QByteArrayView(everything).sliced(stretch));
 
     TerminalStreamFilter once;
     QByteArray onceOutput;

@@ -389,19 +389,7 @@ void ConnectionsExplore::hideEvent(QHideEvent *event)
 
 void ConnectionsExplore::start()
 {
-    QPointer<ConnectionsExplore> self(this);
-    m_tasks->reading.run(u"front"_s,
-        [self, platform = QPointer<PlatformModel>(m_platform), source = m_source](
-            std::stop_token stop) -> QCoro::Task<void> {
-            if (!platform)
-                co_return;
-            QCoro::Task<std::optional<Front>> reading = ConnectionsExplore::front(*platform, source);
-            const std::optional<Front> front = co_await std::move(reading);
-            if (stop.stop_requested() || !self)
-                co_return;
-            if (front)
-                self->take(*front);
-        });
+    ExploreReads::followFront<Front>(m_tasks->reading, *this, *m_platform, m_source, &ConnectionsExplore::front);
     searchChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Kit/KeyedTask.h"
 #include "Shell/Marketplace/Store/MarketStore.h"
 #include "Support/Pause.h"
 
@@ -11,7 +12,14 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <stop_token>
 #include <utility>
+
+namespace quenby {
+
+class PlatformModel;
+
+} // namespace quenby
 
 namespace quenby::ExploreReads {
 
@@ -45,6 +53,27 @@ template<typename Front, typename Read>
     } catch (...) {
         co_return std::nullopt;
     }
+}
+
+// Starts `reading` on the page's storefront: `front` read through `source` (the page's own
+// `front`), handed to the page's `take` when it lands while the page is there and the task
+// was not stopped. Started once a showing: the task's key stays until the page stops it.
+template<typename Front, typename Page, typename Source>
+void followFront(KeyedTask &reading, Page &page, PlatformModel &platform, Source source,
+    QCoro::Task<std::optional<Front>> (*front)(PlatformModel &, Source))
+{
+    reading.run(QStringLiteral("front"),
+        [self = QPointer<Page>(&page), model = QPointer<PlatformModel>(&platform), source = std::move(source), front](
+            std::stop_token stop) -> QCoro::Task<void> {
+            if (!model)
+                co_return;
+            QCoro::Task<std::optional<Front>> asking = front(*model, source);
+            const std::optional<Front> had = co_await std::move(asking);
+            if (stop.stop_requested() || !self)
+                co_return;
+            if (had)
+                self->take(*had);
+        });
 }
 
 } // namespace quenby::ExploreReads

@@ -532,19 +532,7 @@ void SkillsExplore::resizeEvent(QResizeEvent *event)
 
 void SkillsExplore::start()
 {
-    QPointer<SkillsExplore> self(this);
-    m_tasks->reading.run(u"front"_s,
-        [self, platform = QPointer<PlatformModel>(m_platform), loader = m_loader](
-            std::stop_token stop) -> QCoro::Task<void> {
-            if (!platform)
-                co_return;
-            QCoro::Task<std::optional<Front>> reading = SkillsExplore::front(*platform, loader);
-            const std::optional<Front> front = co_await std::move(reading);
-            if (stop.stop_requested() || !self)
-                co_return;
-            if (front)
-                self->take(*front);
-        });
+    ExploreReads::followFront<Front>(m_tasks->reading, *this, *m_platform, m_loader, &SkillsExplore::front);
     searchChanged();
 }
 

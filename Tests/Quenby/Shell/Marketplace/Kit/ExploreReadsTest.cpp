@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Kit/ExploreReads.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
 #include "Support/VirtualSleep.h"
@@ -118,6 +119,65 @@ TEST(ExploreReads, NoStoreOrAThrowingReadGivesNoFront)
     MarketStore store(std::make_shared<TestClock>());
     EXPECT_FALSE(runTask(ExploreReads::keptFront<ReadsFront>(&store, u"q|front"_s, throwing)));
     EXPECT_FALSE(store.holds(u"q|front"_s));
+}
+
+// A page that counts the fronts handed to it.
+class ReadsPage final : public QObject
+{
+public:
+    void take(const ReadsFront &front) { taken.append(front.shelf); }
+    QStringList taken;
+};
+
+// The front of a test: each read waits on `gate` and answers its shelf.
+struct ReadsSource
+{
+    std::shared_ptr<QString> shelf;
+    std::shared_ptr<VirtualSleep> gate;
+};
+
+QCoro::Task<std::optional<ReadsFront>> readsFront(PlatformModel &, ReadsSource source)
+{
+    try {
+        QCoro::Task<void> waiting = source.gate->sleep()(std::chrono::milliseconds(10), {});
+        co_await std::move(waiting);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    co_return ReadsFront { *source.shelf, std::nullopt };
+}
+
+TEST(ExploreReads, AFollowedFrontIsHandedToThePageOnlyWhileItsTaskRunsAndThePageIsThere)
+{
+    PlatformModel platform;
+    const ReadsSource source { std::make_shared<QString>(u"first"_s), std::make_shared<VirtualSleep>() };
+    KeyedTask reading;
+    auto page = std::make_unique<ReadsPage>();
+
+    ExploreReads::followFront<ReadsFront>(reading, *page, platform, source, &readsFront);
+    // Started once: a second follow while the first runs reads nothing more.
+    ExploreReads::followFront<ReadsFront>(reading, *page, platform, source, &readsFront);
+    EXPECT_EQ(source.gate->sleeping(), 1);
+    source.gate->advance(std::chrono::milliseconds(10));
+    EXPECT_TRUE(spinFor([&page] { return !page->taken.isEmpty(); }));
+    EXPECT_EQ(page->taken, QStringList { u"first"_s });
+
+    // A stopped task hands nothing over, nor does one whose page has gone.
+    reading.stop();
+    ExploreReads::followFront<ReadsFront>(reading, *page, platform, source, &readsFront);
+    reading.stop();
+    *source.shelf = u"second"_s;
+    source.gate->advance(std::chrono::milliseconds(10));
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(page->taken, QStringList { u"first"_s });
+    ExploreReads::followFront<ReadsFront>(reading, *page, platform, source, &readsFront);
+    EXPECT_EQ(source.gate->sleeping(), 1);
+    page.reset();
+    source.gate->advance(std::chrono::milliseconds(10));
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(source.gate->sleeping(), 0);
 }
 
 } // namespace

@@ -223,8 +223,8 @@ BlurredShadow::Picture BlurredShadow::render(
     return { image, area.topLeft() };
 }
 
-void BlurredShadow::paint(
-    QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius, QPointF offset)
+void BlurredShadow::paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius,
+    QPointF offset, const QRectF &covered)
 {
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
     // Kept at the origin, so a shape that only moves reuses the picture.
@@ -256,10 +256,30 @@ void BlurredShadow::paint(
         // Placed on whole device pixels, whatever lies between the painter's coordinates and
         // the device (a view's zoom, a widget's place in the window, the screen's ratio).
         const QPointF placed = device.map(at);
+        const QPoint origin(qRound(placed.x()), qRound(placed.y()));
         painter.save();
-        painter.setWorldTransform(QTransform::fromTranslate(std::round(placed.x()), std::round(placed.y()))
-            * device.inverted() * painter.worldTransform());
-        painter.drawImage(QPointF(0, 0), scaled);
+        painter.setWorldTransform(
+            QTransform::fromTranslate(origin.x(), origin.y()) * device.inverted() * painter.worldTransform());
+        // What the caller covers next is left out, in whole pixels within it: most of a card's
+        // shadow lies under the card.
+        const QRectF under = covered.isEmpty() ? QRectF() : device.mapRect(covered).translated(-origin);
+        const QRect hidden = QRect(QPoint(int(std::ceil(under.left())), int(std::ceil(under.top()))),
+            QPoint(int(std::floor(under.right())) - 1, int(std::floor(under.bottom())) - 1))
+                                 .intersected(scaled.rect());
+        if (hidden.isEmpty()) {
+            painter.drawImage(QPointF(0, 0), scaled);
+        } else {
+            const int width = scaled.width();
+            const int height = scaled.height();
+            const QRect bands[] = { { 0, 0, width, hidden.top() },
+                { 0, hidden.bottom() + 1, width, height - hidden.bottom() - 1 },
+                { 0, hidden.top(), hidden.left(), hidden.height() },
+                { hidden.right() + 1, hidden.top(), width - hidden.right() - 1, hidden.height() } };
+            for (const QRect &band : bands) {
+                if (!band.isEmpty())
+                    painter.drawImage(band.topLeft(), scaled, band);
+            }
+        }
         painter.restore();
         return;
     }

@@ -16,8 +16,10 @@ namespace quenby {
 class BlurredShadow final
 {
 public:
-    // Paints the shadow of `shape` (in the painter's coordinates) moved by `offset`.
-    void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius, QPointF offset);
+    // Paints the shadow of `shape` (in the painter's coordinates) moved by `offset`. Drawn
+    // scaled, it may leave out `covered`, a part the caller paints over opaque next.
+    void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius, QPointF offset,
+        const QRectF &covered = {});
 
     // The shadow picture of `shape` and where its top-left corner goes in the shape's
     // coordinates; `devicePixelRatio` pixels per point.

@@ -6,6 +6,7 @@
 
 class QPainter;
 class QPainterPath;
+class QRectF;
 
 namespace quenby {
 
@@ -36,6 +37,9 @@ inline constexpr Style dialog { AdaptiveColor::rgba(0x1C1917, 0.30f, 0x000000, 0
 // the shadow of `style` it casts (colour in the appearance in force). The blurred picture is
 // kept in `cache`, which the widget owns, so a repaint of the same shape costs a blit.
 void cast(QPainter &painter, BlurredShadow &cache, const Style &style, const QPainterPath &shape);
+// The same with `inside`, a part of `shape` it fills whole (a rounded rectangle inset by its
+// radius): the shadow under it is not drawn, where it would be painted over.
+void cast(QPainter &painter, BlurredShadow &cache, const Style &style, const QPainterPath &shape, const QRectF &inside);
 
 } // namespace WorkspaceShadow
 } // namespace quenby

@@ -85,5 +85,56 @@ TEST(WorkspaceShadowTest, CastingPaintsTheStylesShadowUnderASurfaceFilledShape)
     }
 }
 
+TEST(WorkspaceShadowTest, LeavingOutTheShadowUnderTheFilledInsideChangesNoPixel)
+{
+    // A card's rounded rectangle cast through a zoom, once with the part it fills whole named
+    // and once without: the picture is the same to the pixel, in both looks, at fractional
+    // places, and under a painter's opacity (where nothing may be left out).
+    const struct
+    {
+        const char *name;
+        qreal zoom;
+        QPointF at;
+        qreal opacity;
+        Appearance appearance;
+    } cases[] = {
+        { "zoomed out, light", 0.25, { 10.3, 7.7 }, 1, Appearance::light },
+        { "zoomed out, dark", 0.25, { 10.3, 7.7 }, 1, Appearance::dark },
+        { "half, dark, at a fraction", 0.5, { 3.49, 5.51 }, 1, Appearance::dark },
+        { "zoomed in, dark", 1.5, { 2, 3 }, 1, Appearance::dark },
+        { "half, dark, half opaque", 0.5, { 3, 4 }, 0.5, Appearance::dark },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedAppearance pinned(c.appearance);
+        const QRectF box(0, 0, 400, 260);
+        QPainterPath shape;
+        shape.addRoundedRect(box, 14, 14);
+        const auto cast = [&](const QRectF &inside) {
+            QImage image(700, 460, QImage::Format_ARGB32_Premultiplied);
+            image.fill(WorkspaceTheme::board());
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setOpacity(c.opacity);
+            painter.translate(c.at);
+            painter.scale(c.zoom, c.zoom);
+            painter.translate(20, 20);
+            BlurredShadow cache;
+            if (inside.isNull())
+                WorkspaceShadow::cast(painter, cache, WorkspaceShadow::card, shape);
+            else
+                WorkspaceShadow::cast(painter, cache, WorkspaceShadow::card, shape, inside);
+            painter.end();
+            return image;
+        };
+        const QImage whole = cast(QRectF());
+        const QImage leftOut = cast(box.adjusted(14, 14, -14, -14));
+        EXPECT_TRUE(whole == leftOut);
+        // The shadow shows round the card: the board is darker just below it.
+        const QPointF below = QPointF(c.at) + QPointF(220, 20 + 260 + 4) * c.zoom;
+        EXPECT_NE(whole.pixel(int(below.x()), int(below.y())), WorkspaceTheme::board().rgba());
+    }
+}
+
 } // namespace
 } // namespace quenby

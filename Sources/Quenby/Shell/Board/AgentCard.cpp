@@ -334,6 +334,7 @@ public:
     {
         prepareGeometryChange();
         m_size = size;
+        m_shape = KitShape::roundedRect(QRectF(QPointF(0, 0), size), AgentCard::radius);
     }
 
     [[nodiscard]] QRectF boundingRect() const override
@@ -363,7 +364,10 @@ public:
             painter->drawPath(KitShape::roundedRect(grown, AgentCard::radius + grow));
             return;
         }
-        WorkspaceShadow::cast(*painter, m_shadow, WorkspaceShadow::card, KitShape::roundedRect(box, AgentCard::radius));
+        // The card fills its rounded shape whole but for the corners' reach.
+        const qreal corner = AgentCard::radius;
+        WorkspaceShadow::cast(
+            *painter, m_shadow, WorkspaceShadow::card, m_shape, box.adjusted(corner, corner, -corner, -corner));
         const qreal share = m_card->ringedShare();
         if (share > 0) {
             QColor halo = WorkspaceTheme::accentRing();
@@ -378,6 +382,8 @@ private:
     Layer m_layer;
     QPointer<const AgentCard> m_card;
     QSizeF m_size;
+    // Made once a size: a board paints hundreds of these at every step.
+    QPainterPath m_shape;
     BlurredShadow m_shadow;
 };
 

@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -506,21 +508,37 @@ void CanvasSurface::queueSharpen(const QList<QUuid> &ids)
     // Called with none at a pinch's end too: what waited through the pinch goes on.
     if (ids.isEmpty() && m_sharpen.isEmpty())
         return;
+    // Hundreds of cards come at every commit of a fitted board: looked up in a set, not
+    // searched for one by one in the list.
+    QSet<QUuid> waiting(m_sharpen.cbegin(), m_sharpen.cend());
     for (const QUuid &id : ids) {
-        if (!m_sharpen.contains(id))
+        if (!waiting.contains(id)) {
+            waiting.insert(id);
             m_sharpen.append(id);
+        }
     }
+    // Put in order, and begun, once the Ctrl+wheel is quiet: the next notch orders them again.
+    if (wheelZooming())
+        return;
     // The middle of the view first: that is where the person looks.
     const CanvasPoint centre = m_committed.toCanvas({ width() / 2.0, height() / 2.0 });
-    std::stable_sort(m_sharpen.begin(), m_sharpen.end(), [&](const QUuid &a, const QUuid &b) {
-        const auto distance = [&](const QUuid &id) {
-            const CanvasRect &f = m_built.value(id).card.frame;
+    std::vector<std::pair<double, QUuid>> byDistance;
+    byDistance.reserve(size_t(m_sharpen.size()));
+    for (const QUuid &id : std::as_const(m_sharpen)) {
+        const auto found = m_built.constFind(id);
+        double distance = 0;
+        if (found != m_built.cend()) {
+            const CanvasRect &f = found->card.frame;
             const double dx = f.x + f.w / 2 - centre.x;
             const double dy = f.y + f.h / 2 - centre.y;
-            return dx * dx + dy * dy;
-        };
-        return distance(a) < distance(b);
-    });
+            distance = dx * dx + dy * dy;
+        }
+        byDistance.emplace_back(distance, id);
+    }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+        [](const std::pair<double, QUuid> &a, const std::pair<double, QUuid> &b) { return a.first < b.first; });
+    for (qsizetype index = 0; index < m_sharpen.size(); ++index)
+        m_sharpen[index] = byDistance[size_t(index)].second;
     if (m_sharpenQueued)
         return;
     m_sharpenQueued = true;

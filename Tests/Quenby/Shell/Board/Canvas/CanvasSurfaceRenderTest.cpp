@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using namespace quenby;
@@ -269,6 +273,46 @@ TEST(CanvasSurfaceRenderTest, CtrlWheelNotchesDrawNoCardWhileTheyComeAndTheCards
         opened.surface->sharpenAll();
         EXPECT_TRUE(settled == canvasRenderWindow(opened.window, 1));
     }
+}
+
+TEST(CanvasSurfaceRenderTest, TheCardsNearestTheMiddleOfTheViewAreSharpenedFirst)
+{
+    const KitMotion::Pin still(false);
+    CanvasSurfaceFixture f(canvasRenderCards(), { 1440, 900 }, canvasRenderProps());
+    f.setView({ { 0, 0 }, 0.8 });
+    (void)canvasRenderWindow(f.window, 1);
+    f.surface->sharpenAll();
+    (void)canvasRenderWindow(f.window, 1);
+    const CanvasView to { { -300, -100 }, 1.2 };
+    f.board->setView(to);
+    ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn);
+    // Waiting, a card is its picture scaled, or a block if it came with the zoom; drawn, live.
+    QSet<QUuid> waiting;
+    for (const QUuid &id : f.surface->builtCards()) {
+        if (f.surface->cardItem(id)->mode() != CanvasCardItem::Mode::live)
+            waiting.insert(id);
+    }
+    ASSERT_EQ(waiting.size(), f.surface->unsharpened());
+    QApplication::processEvents();
+    // The middle of the view in board points, and each built card's distance from it.
+    const CanvasPoint middle = to.toCanvas({ f.surface->width() / 2.0, f.surface->height() / 2.0 });
+    QList<std::pair<double, bool>> cards;
+    for (const BoardCard &card : f.board->surfaceCards()) {
+        const CanvasCardItem *item = f.surface->cardItem(card.id);
+        if (!item || !waiting.contains(card.id))
+            continue;
+        const double dx = card.frame.x + card.frame.w / 2 - middle.x;
+        const double dy = card.frame.y + card.frame.h / 2 - middle.y;
+        cards.append({ std::hypot(dx, dy), item->mode() == CanvasCardItem::Mode::live });
+    }
+    std::sort(cards.begin(), cards.end());
+    int sharpened = 0;
+    for (qsizetype index = 0; index < cards.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(cards[index].second, index < CanvasSurface::sharpenPerTurn) << "nearest first";
+        sharpened += cards[index].second ? 1 : 0;
+    }
+    EXPECT_EQ(sharpened, CanvasSurface::sharpenPerTurn);
 }
 
 TEST(CanvasSurfaceRenderTest, AScaledCardThatTakesTheFocusIsSharpenedAtOnce)

@@ -47,7 +47,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
@@ -154,22 +153,18 @@ QUrl ConnectionItemPage::defaultRegistry()
 }
 
 ConnectionItemPage::ConnectionItemPage(Props props, QWidget *parent)
-    : QWidget(parent)
+    : MarketItemPage(u"connection-page"_s, parent)
     , m_props(std::move(props))
 {
-    KitIdentity::setIdentifier(*this, u"connection-page"_s);
     if (m_props.item.fromCatalog)
         m_state.entry = m_props.item.fromCatalog->entry;
-    m_frame = std::make_unique<MarketItemFrame>(*this,
-        MarketItemFrame::Props { .trail = trail(),
-            .back =
-                [this] {
-                    if (m_props.back)
-                        m_props.back();
-                },
-            .sideWidth = sideWidth,
-            .columnSpacing = columnSpacing,
-            .scrollBar = Qt::ScrollBarAsNeeded });
+    makeFrame(
+        trail(),
+        [this] {
+            if (m_props.back)
+                m_props.back();
+        },
+        Qt::ScrollBarAsNeeded);
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::mcpsChanged, &PlatformModel::credentialsChanged, &PlatformModel::signInStatesChanged,
@@ -180,32 +175,6 @@ ConnectionItemPage::ConnectionItemPage(Props props, QWidget *parent)
 }
 
 ConnectionItemPage::~ConnectionItemPage() = default;
-
-void ConnectionItemPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    load();
-}
-
-void ConnectionItemPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The remove question covers the whole page, whatever its size.
-    m_frame->cover();
-}
-
-QWidget *ConnectionItemPage::sideColumn() const
-{
-    return m_frame->sideColumn();
-}
-
-QWidget *ConnectionItemPage::mainColumn() const
-{
-    return m_frame->mainColumn();
-}
 
 // ---- Derived values ---------------------------------------------------------------------------
 
@@ -640,10 +609,10 @@ QString ConnectionItemPage::mainKey() const
 
 void ConnectionItemPage::draw()
 {
-    m_frame->showTrail(trail());
+    frame().showTrail(trail());
     if (const QString key = headerKey(); key != m_headerKey) {
         m_headerKey = key;
-        m_frame->setHeader(buildHeader());
+        frame().setHeader(buildHeader());
     }
     if (const QString key = sideKey(); key != m_sideKey) {
         m_sideKey = key;
@@ -667,15 +636,15 @@ void ConnectionItemPage::draw()
             column->addWidget(new SideBox({ buildLibraryBox(*mcp) }));
         }
         column->addWidget(buildFacts());
-        m_frame->setSide(side);
+        frame().setSide(side);
     }
     if (const QString key = mainKey(); key != m_mainKey) {
         m_mainKey = key;
-        m_frame->setMain(ConnectionMainColumn::build(*this));
+        frame().setMain(ConnectionMainColumn::build(*this));
     }
     follow();
 
-    m_frame->drawRemoval(m_state.removing, [this] {
+    frame().drawRemoval(m_state.removing, [this] {
         return MarketItemFrame::Removal { .name = title(),
             .noun = u"connection"_s,
             .message

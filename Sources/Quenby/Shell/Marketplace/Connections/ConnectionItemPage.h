@@ -8,16 +8,15 @@
 #include "Library/McpToolList.h"
 #include "Library/PlatformMcp.h"
 #include "Shell/Marketplace/Kit/CardStats.h"
+#include "Shell/Marketplace/Kit/MarketItemPage.h"
 #include "Shell/Marketplace/Store/CatalogSource.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -25,7 +24,6 @@ class QLabel;
 namespace quenby {
 
 class KitField;
-class MarketItemFrame;
 class PlatformModel;
 class StepTitle;
 class UseItIn;
@@ -41,7 +39,7 @@ class KitButton;
 //
 // Every long operation runs as one task on the main thread; `working` disables the buttons
 // that would start another. Failures land in one sentence shown in a bad banner.
-class ConnectionItemPage final : public QWidget
+class ConnectionItemPage final : public MarketItemPage
 {
     Q_OBJECT
 
@@ -92,8 +90,6 @@ public:
         QString keyValue;
     };
 
-    static constexpr int sideWidth = 360;
-    static constexpr int columnSpacing = 36;
     // Tools shown while the list is folded; a list of this many or fewer shows whole.
     static constexpr int foldedTools = 7;
 
@@ -107,7 +103,7 @@ public:
 
     // Reads the entry, the server record and the tool list, one after another; started by the
     // page when it is first shown. Returns once the whole load ends or the page has gone.
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
 
     // ---- Derived values ---------------------------------------------------------------------
     [[nodiscard]] std::optional<PlatformMcp> owned() const;
@@ -158,12 +154,6 @@ public:
 
     // ---- Parts, for tests -----------------------------------------------------------------------
     [[nodiscard]] WideButton *addButton() const { return m_addButton; }
-    [[nodiscard]] QWidget *sideColumn() const;
-    [[nodiscard]] QWidget *mainColumn() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] QWidget *buildHeader();
@@ -190,9 +180,7 @@ private:
 
     Props m_props;
     State m_state;
-    bool m_loaded = false;
     bool m_usedByLoaded = false;
-    std::unique_ptr<MarketItemFrame> m_frame;
     QString m_headerKey;
     QString m_sideKey;
     QString m_mainKey;

@@ -31,7 +31,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -115,22 +114,18 @@ QString SkillItemPage::publisher(const QString &repo)
 }
 
 SkillItemPage::SkillItemPage(Props props, QWidget *parent)
-    : QWidget(parent)
+    : MarketItemPage(u"skill-page"_s, parent)
     , m_props(std::move(props))
 {
-    KitIdentity::setIdentifier(*this, u"skill-page"_s);
     if (const SkillsMarketplaceItem::Catalog *catalog = m_props.item.asCatalog())
         m_state.skill = catalog->skill;
-    m_frame = std::make_unique<MarketItemFrame>(*this,
-        MarketItemFrame::Props { .trail = trail(),
-            .back =
-                [this] {
-                    if (m_props.back)
-                        m_props.back();
-                },
-            .sideWidth = sideWidth,
-            .columnSpacing = columnSpacing,
-            .scrollBar = Qt::ScrollBarAlwaysOn });
+    makeFrame(
+        trail(),
+        [this] {
+            if (m_props.back)
+                m_props.back();
+        },
+        Qt::ScrollBarAlwaysOn);
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::skillsChanged, &PlatformModel::profileDocumentsChanged, &PlatformModel::agentsChanged })
@@ -141,37 +136,17 @@ SkillItemPage::SkillItemPage(Props props, QWidget *parent)
 
 SkillItemPage::~SkillItemPage() = default;
 
-void SkillItemPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    load();
-}
-
 void SkillItemPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    // The remove question and the edit sheet cover the whole page, whatever its size.
-    m_frame->cover();
+    MarketItemPage::resizeEvent(event);
+    // The edit sheet covers the whole page too.
     if (m_sheet)
         m_sheet->setGeometry(rect());
 }
 
-QWidget *SkillItemPage::sideColumn() const
-{
-    return m_frame->sideColumn();
-}
-
-QWidget *SkillItemPage::mainColumn() const
-{
-    return m_frame->mainColumn();
-}
-
 QWidget *SkillItemPage::header() const
 {
-    return m_frame->header();
+    return frame().header();
 }
 
 // ---- Derived values ---------------------------------------------------------------------------
@@ -602,10 +577,10 @@ QString SkillItemPage::mainKey() const
 
 void SkillItemPage::draw()
 {
-    m_frame->showTrail(trail());
+    frame().showTrail(trail());
     if (const QString key = headerKey(); key != m_headerKey) {
         m_headerKey = key;
-        m_frame->setHeader(buildHeader());
+        frame().setHeader(buildHeader());
     }
     if (const QString key = sideKey(); key != m_sideKey) {
         m_sideKey = key;
@@ -637,18 +612,18 @@ void SkillItemPage::draw()
             KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
             column->addWidget(warning);
         }
-        m_frame->setSide(side);
+        frame().setSide(side);
         // A part put into a page on screen shows only on a later turn, and until then its
         // layout counts it as empty, with no height for any width: it is shown now, so the
         // height measured is its own.
         side->show();
         // The column's width never changes, so its height is known exactly; held as its least
         // height, the page's layout cannot squeeze its rows together.
-        m_frame->sideHolder()->setMinimumHeight(std::max(0, m_frame->sideSlot()->totalHeightForWidth(sideWidth)));
+        frame().sideHolder()->setMinimumHeight(std::max(0, frame().sideSlot()->totalHeightForWidth(sideWidth)));
     }
     if (const QString key = mainKey(); key != m_mainKey) {
         m_mainKey = key;
-        m_frame->setMain(SkillReader::build(*this));
+        frame().setMain(SkillReader::build(*this));
     }
     follow();
     overlays();
@@ -656,7 +631,7 @@ void SkillItemPage::draw()
 
 void SkillItemPage::overlays()
 {
-    m_frame->drawRemoval(m_state.removing, [this] {
+    frame().drawRemoval(m_state.removing, [this] {
         return MarketItemFrame::Removal { .name = displayName(),
             .noun = u"skill"_s,
             .message

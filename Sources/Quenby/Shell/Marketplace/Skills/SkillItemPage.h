@@ -7,6 +7,7 @@
 #include "Library/SkillDraft.h"
 #include "Presentation/RowAction.h"
 #include "Shell/Marketplace/Kit/CardStats.h"
+#include "Shell/Marketplace/Kit/MarketItemPage.h"
 #include "Shell/Marketplace/Skills/SkillsMarketplaceItem.h"
 #include "Shell/Marketplace/Store/SkillCatalogLoader.h"
 
@@ -15,19 +16,14 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
-#include <QWidget>
-
-#include <QCoroTask>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
 
 namespace quenby {
 
-class MarketItemFrame;
 class PlatformModel;
 class WideButton;
 
@@ -40,7 +36,7 @@ class WideButton;
 // The owner makes a fresh page for each item. Work the person starts (get, the edit re-read,
 // removal, tick saves) runs to its end even when the page has gone, and writes into the page
 // only while it is still there.
-class SkillItemPage final : public QWidget
+class SkillItemPage final : public MarketItemPage
 {
     Q_OBJECT
 
@@ -105,8 +101,6 @@ public:
         bool operator==(const Fact &) const = default;
     };
 
-    static constexpr int sideWidth = 360;
-    static constexpr int columnSpacing = 36;
     // Files listed in the facts before the rest are counted in one line.
     static constexpr int listedFiles = 12;
     // Characters of a commit shown after "commit ".
@@ -127,7 +121,7 @@ public:
     // Reads what the page shows, step after step; started when the page first shows. Every
     // failure ends in `failure` or leaves a value as it started. Once it ends the page is
     // settled.
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
 
     // ---- Derived values ---------------------------------------------------------------------
     [[nodiscard]] std::optional<PlatformSkill> owned() const;
@@ -169,12 +163,9 @@ public:
 
     // ---- Parts, for tests -----------------------------------------------------------------------
     [[nodiscard]] WideButton *getButton() const { return m_getButton; }
-    [[nodiscard]] QWidget *sideColumn() const;
-    [[nodiscard]] QWidget *mainColumn() const;
     [[nodiscard]] QWidget *header() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -200,8 +191,6 @@ private:
 
     Props m_props;
     State m_state;
-    bool m_loaded = false;
-    std::unique_ptr<MarketItemFrame> m_frame;
     QWidget *m_sheet = nullptr;
     QString m_headerKey;
     QString m_sideKey;

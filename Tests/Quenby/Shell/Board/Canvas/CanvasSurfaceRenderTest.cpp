@@ -67,6 +67,25 @@ QImage canvasRenderWindow(QWidget &window, qreal ratio)
     return RenderSheet::grab(window, ratio);
 }
 
+// Sets the view, draws it once at `ratio` and sharpens every card, as a canvas settled there.
+void canvasRenderSharpAt(CanvasSurfaceFixture &f, CanvasView view, qreal ratio)
+{
+    f.setView(view);
+    (void)canvasRenderWindow(f.window, ratio);
+    f.surface->sharpenAll();
+    (void)canvasRenderWindow(f.window, ratio);
+}
+
+// What a canvas of the render cards opened at `view` shows once every card is sharp.
+QImage canvasRenderOpenedAt(QSize size, CanvasView view, qreal ratio)
+{
+    CanvasSurfaceFixture opened(canvasRenderCards(), size, canvasRenderProps());
+    opened.setView(view);
+    (void)canvasRenderWindow(opened.window, ratio);
+    opened.surface->sharpenAll();
+    return canvasRenderWindow(opened.window, ratio);
+}
+
 } // namespace
 
 TEST(CanvasSurfaceRenderTest, TheCanvasRendersAtThreeZoomsInBothAppearancesNarrowAndWide)
@@ -148,10 +167,7 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsNoCardThenAFewPerTurnUntilItLooksA
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CanvasSurfaceFixture f(canvasRenderCards(), size, canvasRenderProps());
-        f.setView(c.from);
-        (void)canvasRenderWindow(f.window, ratio);
-        f.surface->sharpenAll();
-        (void)canvasRenderWindow(f.window, ratio);
+        canvasRenderSharpAt(f, c.from, ratio);
         const QList<QUuid> before = f.surface->builtCards();
         PanProbe::reset();
         PanProbe::setOn(true);
@@ -191,12 +207,7 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsNoCardThenAFewPerTurnUntilItLooksA
 
         // Once settled it is what a canvas opened at that view shows, pixel for pixel.
         const QImage settled = canvasRenderWindow(f.window, ratio);
-        CanvasSurfaceFixture opened(canvasRenderCards(), size, canvasRenderProps());
-        opened.setView(f.board->view());
-        (void)canvasRenderWindow(opened.window, ratio);
-        opened.surface->sharpenAll();
-        const QImage expected = canvasRenderWindow(opened.window, ratio);
-        EXPECT_TRUE(settled == expected);
+        EXPECT_TRUE(settled == canvasRenderOpenedAt(size, f.board->view(), ratio));
         RenderSheet::save(settled, u"board-canvas-settled-%1@2x"_s.arg(stem));
     }
     EXPECT_GT(freshInAll, 0) << "some new view shows cards the old one did not";
@@ -228,10 +239,7 @@ TEST(CanvasSurfaceRenderTest, CtrlWheelNotchesDrawNoCardWhileTheyComeAndTheCards
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CanvasSurfaceFixture f(canvasRenderCards(), size, canvasRenderProps());
-        f.setView(c.from);
-        (void)canvasRenderWindow(f.window, 1);
-        f.surface->sharpenAll();
-        (void)canvasRenderWindow(f.window, 1);
+        canvasRenderSharpAt(f, c.from, 1);
         const double start = f.board->view().zoom;
         PanProbe::reset();
         PanProbe::setOn(true);
@@ -266,12 +274,7 @@ TEST(CanvasSurfaceRenderTest, CtrlWheelNotchesDrawNoCardWhileTheyComeAndTheCards
             EXPECT_NE(f.surface->cardItem(id)->mode(), CanvasCardItem::Mode::scaled);
 
         // Sharp: what a canvas opened at that view shows, pixel for pixel.
-        const QImage settled = canvasRenderWindow(f.window, 1);
-        CanvasSurfaceFixture opened(canvasRenderCards(), size, canvasRenderProps());
-        opened.setView(f.board->view());
-        (void)canvasRenderWindow(opened.window, 1);
-        opened.surface->sharpenAll();
-        EXPECT_TRUE(settled == canvasRenderWindow(opened.window, 1));
+        EXPECT_TRUE(canvasRenderWindow(f.window, 1) == canvasRenderOpenedAt(size, f.board->view(), 1));
     }
 }
 
@@ -279,10 +282,7 @@ TEST(CanvasSurfaceRenderTest, TheCardsNearestTheMiddleOfTheViewAreSharpenedFirst
 {
     const KitMotion::Pin still(false);
     CanvasSurfaceFixture f(canvasRenderCards(), { 1440, 900 }, canvasRenderProps());
-    f.setView({ { 0, 0 }, 0.8 });
-    (void)canvasRenderWindow(f.window, 1);
-    f.surface->sharpenAll();
-    (void)canvasRenderWindow(f.window, 1);
+    canvasRenderSharpAt(f, { { 0, 0 }, 0.8 }, 1);
     const CanvasView to { { -300, -100 }, 1.2 };
     f.board->setView(to);
     ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn);
@@ -319,10 +319,7 @@ TEST(CanvasSurfaceRenderTest, AScaledCardThatTakesTheFocusIsSharpenedAtOnce)
 {
     const KitMotion::Pin still(false);
     CanvasSurfaceFixture f(canvasRenderCards(), { 1440, 900 }, canvasRenderProps());
-    f.setView({ { 0, 0 }, 0.8 });
-    (void)canvasRenderWindow(f.window, 2);
-    f.surface->sharpenAll();
-    (void)canvasRenderWindow(f.window, 2);
+    canvasRenderSharpAt(f, { { 0, 0 }, 0.8 }, 2);
     f.board->setView({ { 0, 0 }, 1.5 });
     // The terminal, laid out at its drawn size, keeps the old size while its picture is scaled.
     CanvasCardItem *terminal = f.surface->cardItem(canvasCardId(11));

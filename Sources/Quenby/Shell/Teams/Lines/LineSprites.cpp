@@ -1008,7 +1008,8 @@ void LineSprites::startShared(
     // another thread meanwhile.
     const bool lacks = std::any_of(
         wide.cbegin(), wide.cend(), [this](qsizetype n) { return !m_shared.index.contains(m_kept.at(n).line.key); });
-    if (wide.isEmpty() || (m_shared.bucket == bucket(sharp) && m_shared.inner.contains(shown) && !lacks))
+    const bool sharpEnough = m_shared.bucket == bucket(sharp) || m_zooming;
+    if (wide.isEmpty() || (sharpEnough && m_shared.inner.contains(shown) && !lacks))
         return;
     auto next = std::make_shared<Shared>();
     if (!layShared(*next, wide, sharp, ratio, sharedWindow(live, sharp, area, ratio), live.offset))

@@ -128,6 +128,11 @@ public:
     // Waits for a shared picture being stroked, and forgets one of another zoom than the last
     // paint's, so the next paint shows every line sharp.
     void sharpenShared();
+    // While a zoom goes on (notch after notch), a shared picture that shows scaled is stroked
+    // afresh elsewhere only once the view nears its edge: stroked for one notch's zoom it shows
+    // scaled at the next, and its stroking takes cores the paints want. Once the zoom rests,
+    // the next paint has it stroked afresh for the zoom reached.
+    void setZooming(bool zooming) { m_zooming = zooming; }
 
     // ---- For tests and figures ------------------------------------------------------------------
 
@@ -319,6 +324,7 @@ private:
     int m_directStrokes = 0;
     // The next paint shows every long line sharp: none past a shared picture of another view.
     bool m_exact = false;
+    bool m_zooming = false;
 };
 
 } // namespace quenby

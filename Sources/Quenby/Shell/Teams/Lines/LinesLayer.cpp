@@ -390,8 +390,15 @@ void LinesLayer::evaluateView()
         return;
     if (m_view != view)
         m_frames = LinesGeometry::frames(m_model->surfaceCards(), view);
-    if (m_view.zoom != view.zoom)
-        m_zoomRest->start(zoomRest, [this] { queueSharpen(); });
+    if (m_view.zoom != view.zoom) {
+        m_sprites.setZooming(true);
+        m_zoomRest->start(zoomRest, [this] {
+            m_sprites.setZooming(false);
+            queueSharpen();
+            // The long lines' shared picture is stroked afresh from the paint.
+            update();
+        });
+    }
     m_view = view;
     m_linesChanged = false;
     m_dirty = true;

@@ -559,6 +559,41 @@ TEST(LineSpritesTest, AZoomShowsTheSharedPictureScaledWhileItIsStrokedAfreshElse
     EXPECT_EQ(sprites.sharedStrokes(), strokes + 2);
 }
 
+TEST(LineSpritesTest, WhileAZoomGoesOnTheSharedPictureIsStrokedAfreshOnlyNearItsEdgeAndOnceItRests)
+{
+    const QList<LineSprites::Line> lines = spritesAcross(4);
+    LineSprites sprites;
+    sprites.setLines(lines);
+    (void)spritesPaint(sprites, { { 0, 0 }, 1 });
+    ASSERT_EQ(sprites.sharedStrokes(), 1);
+
+    // Notches in: the view stays well inside it, which shows scaled.
+    sprites.setZooming(true);
+    const int scaled = sprites.scaledDraws();
+    const QImage meanwhile = spritesPaint(sprites, { { -60, -40 }, 1.1 });
+    EXPECT_GT(spritesInk(meanwhile), 2000) << "the lines show";
+    (void)spritesPaint(sprites, { { -120, -80 }, 1.2 });
+    EXPECT_EQ(sprites.scaledDraws(), scaled + 2);
+    EXPECT_EQ(sprites.sharedStrokes(), 1) << "none stroked afresh while the zoom goes on";
+    EXPECT_EQ(sprites.directStrokes(), 0);
+
+    // A notch out that nears its edge has it stroked afresh elsewhere all the same.
+    const CanvasView out { { 200, 130 }, 0.75 };
+    EXPECT_GT(spritesInk(spritesPaint(sprites, out)), 2000) << "shown scaled meanwhile";
+    EXPECT_EQ(sprites.sharedStrokes(), 2);
+    sprites.sharpenShared();
+
+    // Once the zoom rests, a paint has it stroked afresh for the zoom it shows.
+    (void)spritesPaint(sprites, { { -120, -80 }, 1.2 });
+    EXPECT_EQ(sprites.sharedStrokes(), 2) << "still zooming";
+    sprites.setZooming(false);
+    (void)spritesPaint(sprites, { { -120, -80 }, 1.2 });
+    EXPECT_EQ(sprites.sharedStrokes(), 3);
+    sprites.sharpenShared();
+    const CanvasView rested { { -120, -80 }, 1.2 };
+    EXPECT_LE(spritesDifference(spritesPaint(sprites, rested), spritesAllWhole(lines, rested)), kSpritesCutDifference);
+}
+
 TEST(LineSpritesTest, SpritesGoneWhileTheSharedPictureIsStrokedElsewhereGoOnlyOnceTheirOwnerWasTold)
 {
     // The owner told posts to itself, and goes with its sprites: telling it after they are gone

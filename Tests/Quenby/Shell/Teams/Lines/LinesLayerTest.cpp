@@ -719,6 +719,38 @@ TEST(LinesLayerTest, AZoomShowsThePicturesScaledAndStrokesThemAfreshOnlyWhenItsB
     EXPECT_EQ(pictureStrokes(w), QList<int>(5, 2));
 }
 
+TEST(LinesLayerTest, ALongLinesSharedPictureShowsScaledWhileTheZoomGoesOnAndIsStrokedAfreshOnceItRests)
+{
+    const KitMotion::Pin still(false);
+    // Two cards far apart either side of the view: the line between them crosses it.
+    LayerWorld w({ canvasCard(1, { -4000, -3000, 300, 160 }), canvasCard(2, { 4000, 3000, 300, 160 }) });
+    w.setEdges({ layerEdge(1, 2) });
+    w.f.setView({ { 650, 320 }, 1.0 });
+    (void)w.render();
+    LineRouter::settleAll();
+    QApplication::processEvents();
+    w.layer->sharpenAll();
+    (void)w.render();
+    const LineKey key(layerAgent(1), layerAgent(2));
+    ASSERT_TRUE(w.layer->sprites().shared(key));
+    const int strokes = w.layer->sprites().sharedStrokes();
+
+    // Notches in: shown scaled, and not stroked afresh for each.
+    for (const double zoom : { 1.1, 1.2 }) {
+        w.f.setView({ { 650, 320 }, zoom });
+        (void)w.render();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w.layer->sprites().sharedStrokes(), strokes);
+    EXPECT_GT(w.layer->sprites().scaledDraws(), 0);
+
+    // Once the zoom rests, the layer paints again and the picture is stroked for the zoom reached.
+    w.f.time.advance(LinesLayer::zoomRest);
+    QApplication::processEvents();
+    (void)w.render();
+    EXPECT_EQ(w.layer->sprites().sharedStrokes(), strokes + 1);
+}
+
 TEST(LinesLayerTest, ALineEditedSelectedOrAddedStrokesThatLineAlone)
 {
     const KitMotion::Pin still(false);

@@ -76,11 +76,7 @@ public:
 
     // ---- View state -----------------------------------------------------------------------
     [[nodiscard]] const QHash<QString, McpCatalogEntry> &latest() const { return m_latest; }
-    [[nodiscard]] const std::optional<QString> &working() const { return m_working; }
-    [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
     [[nodiscard]] const std::optional<PlatformMcp> &removing() const { return m_removing; }
-    // Whether a reconnect, update or removal started here is still running.
-    [[nodiscard]] bool busy() const { return m_running > 0; }
 
     // ---- Computed afresh ------------------------------------------------------------------
     [[nodiscard]] bool matches(const PlatformMcp &mcp) const;
@@ -137,10 +133,7 @@ private:
     Props m_props;
     Marketplace::ConnectionFilter m_filter = Marketplace::ConnectionFilter::all;
     QHash<QString, McpCatalogEntry> m_latest;
-    std::optional<QString> m_working;
-    std::optional<QString> m_failure;
     std::optional<PlatformMcp> m_removing;
-    int m_running = 0;
     mutable std::optional<QHash<QString, QStringList>> m_usedBy;
 
     KeyedTask m_lookup;

@@ -47,6 +47,14 @@ public:
     [[nodiscard]] LibraryViews::Sort sort() const { return m_sort; }
     void setSort(LibraryViews::Sort sort);
 
+    // ---- View state -----------------------------------------------------------------------
+    // The item whose update runs now.
+    [[nodiscard]] const std::optional<QString> &working() const { return m_working; }
+    // What the banner says: the sentence of the last work that failed.
+    [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
+    // Whether work started here (an update, a removal, a new sign-in) is still running.
+    [[nodiscard]] bool busy() const { return m_running > 0; }
+
     // ---- The parts, for tests -------------------------------------------------------------
     [[nodiscard]] QWidget *emptyPage() const;
     [[nodiscard]] LibraryTools *tools() const { return m_tools; }
@@ -128,6 +136,11 @@ protected:
     [[nodiscard]] MarketLibraryItems *list() const { return m_list.get(); }
     // Lets go of what the tab kept of the views of its items.
     virtual void forgetItems() = 0;
+
+    // The view state, written by the work the tab runs while the tab is still there.
+    std::optional<QString> m_working;
+    std::optional<QString> m_failure;
+    int m_running = 0;
 
 private:
     void setPills(QList<LibraryPills::Item> pills);

@@ -77,11 +77,7 @@ public:
     // ---- View state -----------------------------------------------------------------------
     // The skills with a newer catalog version, by library skill id.
     [[nodiscard]] const QHash<QString, CatalogSkill> &updates() const { return m_updates; }
-    [[nodiscard]] const std::optional<QString> &working() const { return m_working; }
-    [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
     [[nodiscard]] const std::optional<PlatformSkill> &removing() const { return m_removing; }
-    // Whether an update or removal started here is still running.
-    [[nodiscard]] bool busy() const { return m_running > 0; }
     // Whether the update check that started when the tab showed is still running.
     [[nodiscard]] bool checking() const { return m_checking; }
 
@@ -150,12 +146,9 @@ private:
     Props m_props;
     Marketplace::SkillFilter m_filter = Marketplace::SkillFilter::all;
     QHash<QString, CatalogSkill> m_updates;
-    std::optional<QString> m_working;
-    std::optional<QString> m_failure;
     std::optional<PlatformSkill> m_removing;
     // The skills whose update runs now; the menu's Update of one of them is ignored.
     QSet<QString> m_updating;
-    int m_running = 0;
     bool m_checking = false;
     mutable std::optional<QHash<QString, QStringList>> m_usedBy;
     // Counts changes of what the skills' facts read: the updates found and the profiles.

@@ -111,6 +111,7 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     // A still held below the density asked for is never copied pixel for pixel: it is scaled
     // up to the card's place like a still of another zoom.
     m_stillZoom = density < wanted ? zoom * density / wanted : zoom;
+    m_stillHeld = density < wanted;
     m_stale = false;
     update();
 }
@@ -166,7 +167,10 @@ void CanvasCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         painter->restore();
         return;
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A still held coarser than its zoom is always shown so, and smoothed; one of another zoom
+    // stands only until it is taken again, and a smoothed scale of every card at every step of
+    // a zoom hands each to other threads and waits for them.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stillHeld);
     painter->drawPixmap(box, m_still, QRectF(QPointF(0, 0), QSizeF(m_still.size())));
 }
 

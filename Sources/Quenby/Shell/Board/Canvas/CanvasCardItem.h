@@ -75,6 +75,8 @@ private:
     Mode m_mode = Mode::live;
     QPixmap m_still;
     double m_stillZoom = 0;
+    // Taken coarser than its zoom asked for (a large card held within the bound).
+    bool m_stillHeld = false;
     // The last picture of the live widget, in device pixels of the screen it was drawn for.
     QPixmap m_picture;
     std::function<void()> m_wanted;

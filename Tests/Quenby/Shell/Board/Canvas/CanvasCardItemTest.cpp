@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
@@ -124,3 +125,81 @@ TEST(CanvasCardItemTest, APictureSizeHoldsEachSideToWholePixelsWithinTheBound)
 }
 
 } // namespace
+
+namespace {
+
+// A card of fine stripes, so that any smoothing makes colours its still does not hold.
+class CardItemStripes final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (int x = 0; x < width(); x += 2) {
+            painter.fillRect(QRect(x, 0, 1, height()), Qt::black);
+            painter.fillRect(QRect(x + 1, 0, 1, height()), QColor(250, 30, 30));
+        }
+    }
+};
+
+} // namespace
+
+TEST(CanvasCardItemTest, AStillOfAnotherZoomIsShownUnsmoothedUntilTakenAgainAndAHeldStillSmoothed)
+{
+    QGraphicsScene scene;
+    auto *card = new CardItemStripes;
+    card->resize(120, 80);
+    auto *item = new CanvasCardItem(card);
+    scene.addItem(item);
+    item->setMode(CanvasCardItem::Mode::still);
+    item->takeStill(1, 1);
+    const QImage still = [&] {
+        QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        item->paint(&painter, &option, nullptr);
+        return image;
+    }();
+    QSet<QRgb> held;
+    for (int y = 0; y < still.height(); ++y) {
+        for (int x = 0; x < still.width(); ++x)
+            held.insert(still.pixel(x, y));
+    }
+    // Shown at another zoom (a Ctrl+wheel notch later): every pixel is one of the still's own.
+    const auto shownAt = [&](double zoom) {
+        QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(zoom, zoom);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        int foreign = 0;
+        for (int y = 2; y < int(80 * zoom) - 2; ++y) {
+            for (int x = 2; x < int(120 * zoom) - 2; ++x)
+                foreign += held.contains(image.pixel(x, y)) ? 0 : 1;
+        }
+        return foreign;
+    };
+    EXPECT_EQ(shownAt(1.3), 0);
+    EXPECT_EQ(shownAt(0.7), 0);
+    // A card too large for a picture at its zoom is held coarser and always shown scaled: smoothed.
+    auto *large = new CardItemStripes;
+    large->resize(4000, 4000);
+    auto *coarse = new CanvasCardItem(large);
+    scene.addItem(coarse);
+    coarse->setMode(CanvasCardItem::Mode::still);
+    coarse->takeStill(0.55, 2);
+    ASSERT_LT(cardItemPixels(coarse->stillPixels()), 4000.0 * 4000.0 * 0.55 * 0.55 * 4);
+    QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(0.55 * 2, 0.55 * 2);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = coarse->boundingRect();
+    coarse->paint(&painter, &option, nullptr);
+    EXPECT_TRUE(painter.renderHints().testFlag(QPainter::SmoothPixmapTransform));
+}

@@ -22,6 +22,14 @@ double cardItemPixels(QSize size)
     return double(size.width()) * double(size.height());
 }
 
+// Paints the item whole, as the canvas does.
+void cardItemPaint(CanvasCardItem &item, QPainter &painter)
+{
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item.boundingRect();
+    item.paint(&painter, &option, nullptr);
+}
+
 // A card widget of `size` in its item on a scene of its own.
 struct CardItemWorld
 {
@@ -40,9 +48,7 @@ struct CardItemWorld
         target.fill(Qt::transparent);
         QPainter painter(&target);
         painter.scale(density, density);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        item->paint(&painter, &option, nullptr);
+        cardItemPaint(*item, painter);
     }
 
     QGraphicsScene scene;
@@ -157,9 +163,7 @@ TEST(CanvasCardItemTest, AStillOfAnotherZoomIsShownUnsmoothedUntilTakenAgainAndA
         QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        item->paint(&painter, &option, nullptr);
+        cardItemPaint(*item, painter);
         return image;
     }();
     QSet<QRgb> held;
@@ -173,9 +177,7 @@ TEST(CanvasCardItemTest, AStillOfAnotherZoomIsShownUnsmoothedUntilTakenAgainAndA
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.scale(zoom, zoom);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        item->paint(&painter, &option, nullptr);
+        cardItemPaint(*item, painter);
         painter.end();
         int foreign = 0;
         for (int y = 2; y < int(80 * zoom) - 2; ++y) {
@@ -198,8 +200,6 @@ TEST(CanvasCardItemTest, AStillOfAnotherZoomIsShownUnsmoothedUntilTakenAgainAndA
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(0.55 * 2, 0.55 * 2);
-    QStyleOptionGraphicsItem option;
-    option.exposedRect = coarse->boundingRect();
-    coarse->paint(&painter, &option, nullptr);
+    cardItemPaint(*coarse, painter);
     EXPECT_TRUE(painter.renderHints().testFlag(QPainter::SmoothPixmapTransform));
 }

@@ -17,8 +17,8 @@ TerminalScreen::TerminalScreen(int rows, int columns, qint64 scrollbackBytes)
     , m_history(scrollbackBytes)
     , m_links([this](const std::function<void(quint16)> &mark) { markLinks(mark); })
 {
+    // The alternate screen is made when it is first shown: most terminals never show it.
     resizeBuffer(m_main, rows, columns);
-    resizeBuffer(m_alternate, rows, columns);
     activate();
 }
 
@@ -263,6 +263,10 @@ void TerminalScreen::erase(Rect rect, bool selective)
 
 void TerminalScreen::setAltScreen(bool on)
 {
+    // Made when first shown, filled as the state machine erases it on every entry (with the
+    // pen's background), so it shows what one kept all along would have.
+    if (on && !m_alternate.made)
+        resizeBuffer(m_alternate, m_rows, m_columns);
     m_active = on ? &m_alternate : &m_main;
     activate();
     m_lastRow = -1;
@@ -291,7 +295,8 @@ int TerminalScreen::resize(int rows, int columns, int cursorRow)
         }
     }
     resizeBuffer(m_main, rows, columns);
-    resizeBuffer(m_alternate, rows, columns);
+    if (m_alternate.made)
+        resizeBuffer(m_alternate, rows, columns);
     activate();
     m_rows = rows;
     m_columns = columns;
@@ -315,23 +320,35 @@ int TerminalScreen::resize(int rows, int columns, int cursorRow)
 
 void TerminalScreen::resizeBuffer(Buffer &buffer, int rows, int columns)
 {
-    std::vector<TerminalCell> cells(size_t(rows) * size_t(columns), blank());
-    const int keptRows = std::min(rows, m_rows);
+    // The new cells are erased ones, filled in one pass; under the default pen they are empty
+    // cells, so every row is clean past what it keeps and the first erase of it costs nothing.
+    const TerminalCell empty = blank();
+    const bool plain = empty == TerminalCell {};
+    std::vector<TerminalCell> cells;
+    cells.assign(size_t(rows) * size_t(columns), empty);
+    std::vector<int> dirty(size_t(rows), plain ? 0 : columns);
     const int keptColumns = std::min(columns, m_columns);
-    if (!buffer.cells.empty()) {
+    if (buffer.made) {
+        const int keptRows = std::min(rows, m_rows);
         for (int row = 0; row < keptRows; ++row) {
-            const TerminalCell *from = buffer.cells.data() + size_t(buffer.ring[size_t(row)]) * size_t(m_columns);
+            const int slot = buffer.ring[size_t(row)];
+            const TerminalCell *from = buffer.cells.data() + size_t(slot) * size_t(m_columns);
             TerminalCell *to = cells.data() + size_t(row) * size_t(columns);
-            std::copy_n(from, keptColumns, to);
+            // Past its dirty end the row holds only empty cells, which the new row has already.
+            const int used = plain ? std::min(buffer.dirty[size_t(slot)], keptColumns) : keptColumns;
+            std::copy_n(from, used, to);
             // A character whose right half no longer fits goes.
             if (keptColumns > 0 && to[keptColumns - 1].has(TerminalCell::wide))
-                to[keptColumns - 1] = blank();
+                to[keptColumns - 1] = empty;
+            if (plain)
+                dirty[size_t(row)] = used;
         }
     }
     buffer.cells = std::move(cells);
     buffer.ring.resize(size_t(rows));
     std::iota(buffer.ring.begin(), buffer.ring.end(), 0);
-    buffer.dirty.assign(size_t(rows), columns);
+    buffer.dirty = std::move(dirty);
+    buffer.made = true;
 }
 
 void TerminalScreen::markLinks(const std::function<void(quint16)> &mark) const

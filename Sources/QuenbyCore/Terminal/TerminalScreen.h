@@ -100,6 +100,7 @@ private:
         // Per slot, the columns from which on every cell is an empty default cell: rows are
         // cleared and kept only up to there.
         std::vector<int> dirty;
+        bool made = false; // the alternate screen's is made when it is first shown
     };
 
     [[nodiscard]] int &dirty(int row) { return m_dirty[m_ring[row]]; }

@@ -3,6 +3,7 @@
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Terminal/TerminalEnvironment.h"
+#include "Terminal/TerminalScreen.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -10,6 +11,10 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -388,12 +393,100 @@ TEST(TerminalEngineTest, CellsKeptEndWhereOnlyEmptyCellsFollow)
         SCOPED_TRACE(item.line - first);
         EXPECT_EQ(engine.cellsKept(item.line), item.kept);
         EXPECT_TRUE(emptyFrom(item.line, engine.cellsKept(item.line)));
+        // Read whole in place, the same cells, a colour of the palette as its number.
+        const std::span<const TerminalCell> kept = engine.keptCells(item.line);
+        ASSERT_EQ(int(kept.size()), item.kept);
+        for (int column = 0; column < item.kept; ++column) {
+            const TerminalCell &inPlace = kept[size_t(column)];
+            const TerminalCell shown = engine.cell(item.line, column);
+            EXPECT_TRUE(inPlace.text[0] == shown.text[0] && inPlace.text[1] == shown.text[1]
+                && inPlace.attributes == shown.attributes && inPlace.foreground == shown.foreground
+                && (inPlace.background == shown.background
+                    || inPlace.background == (TerminalScreen::paletteColor | 1)))
+                << column;
+        }
     }
     EXPECT_NE(engine.cell(first, 2).background, TerminalCell::defaultColor);
+    EXPECT_EQ(engine.keptCells(first)[2].background, TerminalScreen::paletteColor | 1);
     // A line kept wider than the screen is read within the screen's width.
     engine.resize(3, 2);
     EXPECT_EQ(engine.cellsKept(first + 2), 2);
+    EXPECT_EQ(engine.keptCells(first + 2).size(), 2u);
     EXPECT_TRUE(emptyFrom(first + 2, 2));
+}
+
+// The screen on show, a row a line: a character, '.' for an empty cell, '~' for an empty cell
+// of a background of its own; and the cursor.
+std::string shownScreen(const TerminalEngine &engine)
+{
+    std::string shown;
+    for (int row = 0; row < engine.rows(); ++row) {
+        for (int column = 0; column < engine.columns(); ++column) {
+            const TerminalCell cell = engine.cell(engine.screenTop() + row, column);
+            if (cell.text[0] != 0)
+                shown += char(cell.text[0]);
+            else
+                shown += cell.background == TerminalCell::defaultColor ? '.' : '~';
+        }
+        shown += '\n';
+    }
+    const TerminalEngine::Cursor cursor = engine.cursor();
+    return shown + "cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.column);
+}
+
+// The alternate screen, first shown after the screen changed size (under a coloured pen or
+// not), shown again after more changes, and left: each shows what it showed when the
+// alternate screen was kept at every size from the start, and the cursor stays on the screen.
+TEST(TerminalEngineTest, TheAlternateScreenShowsTheSameWhenShownAfterResizes)
+{
+    struct Step
+    {
+        QByteArray bytes;
+        int rows = 0; // a resize after them, when not 0
+        int columns = 0;
+        std::string shown; // then what shows
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] {
+        { "FirstShownGrownUnderAColouredPen",
+            {
+                { "main\r\nab\x1b[44m", 6, 10,
+                    "main..~~~~\nab....~~~~\n......~~~~\n......~~~~\n~~~~~~~~~~\n~~~~~~~~~~\ncursor 1,2" },
+                { "\x1b[?1049h", 0, 0,
+                    "~~~~~~~~~~\n~~~~~~~~~~\n~~~~~~~~~~\n~~~~~~~~~~\n~~~~~~~~~~\n~~~~~~~~~~\ncursor 1,2" },
+                { "\x1b[m\x1b[?1049l", 0, 0,
+                    "main..~~~~\nab....~~~~\n......~~~~\n......~~~~\n~~~~~~~~~~\n~~~~~~~~~~\ncursor 1,2" },
+            } },
+        { "ShownLeftAndShownAgainAtOtherSizes",
+            {
+                { "one\r\ntwo\x1b[?1049hxyz\x1b[4;6Hq", 0, 0, "......\n...xyz\n......\n.....q\ncursor 3,5" },
+                { "\x1b[?1049l", 3, 4, "one.\ntwo.\n....\ncursor 1,3" },
+                { "", 5, 8, "one.....\ntwo.....\n........\n........\n........\ncursor 1,3" },
+                { "\x1b[?1049h\x1b[5;8Hw", 0, 0, "........\n........\n........\n........\n.......w\ncursor 4,7" },
+                { "", 2, 3, "...\n...\ncursor 1,2" },
+                { "\x1b[?1049l", 0, 0, "one\ntwo\ncursor 1,2" },
+                // What a resize kept is erased whole.
+                { "\x1b[H\x1b[K", 0, 0, "...\ntwo\ncursor 0,0" },
+            } },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        TerminalEngine engine(TerminalConfig {}, 4, 6);
+        int index = 0;
+        for (const Step &step : item.steps) {
+            SCOPED_TRACE(index++);
+            engine.feed(step.bytes);
+            if (step.rows != 0)
+                engine.resize(step.rows, step.columns);
+            EXPECT_EQ(shownScreen(engine), step.shown);
+            EXPECT_LT(engine.cursor().row, engine.rows());
+            EXPECT_LT(engine.cursor().column, engine.columns());
+        }
+    }
 }
 
 // Each command split at every byte between two writes still takes effect once, at its place.

@@ -59,6 +59,9 @@ QList<TerminalStreamFilter::Mark> actions(const QList<TerminalStreamFilter::Mark
     return kept;
 }
 
+// Cells as kept: palette colours as their numbers, which stand for the same colours in both
+// engines (their palettes come from one configuration alone), so this is at least as strict
+// as comparing the colours shown. Link numbers are each engine's own.
 bool sameCell(const TerminalCell &a, const TerminalCell &b)
 {
     return a.text[0] == b.text[0] && a.text[1] == b.text[1] && a.attributes == b.attributes
@@ -67,7 +70,9 @@ bool sameCell(const TerminalCell &a, const TerminalCell &b)
 
 // Every line of the history and the screen, cell by cell, and the cursor. A line is read as
 // far as either engine kept cells of it: past that both show only empty cells, and most of a
-// short history's lines are short, which reading every column of took most of this.
+// short history's lines are short, which reading every column of took most of this. Each
+// line's cells are read in place, as one span, where reading each through cell() took a
+// sixth of an input's time.
 bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
 {
     if (a.historyLines() != b.historyLines() || a.rows() != b.rows() || a.columns() != b.columns())
@@ -76,15 +81,20 @@ bool sameShown(const TerminalEngine &a, const TerminalEngine &b)
     const TerminalEngine::Cursor second = b.cursor();
     if (first.row != second.row || first.column != second.column || first.visible != second.visible)
         return false;
-    if (a.altScreen() != b.altScreen())
+    if (a.altScreen() != b.altScreen() || a.reverseVideo() != b.reverseVideo())
         return false;
     const qint64 lines = a.historyLines() + a.rows();
     const qint64 firstA = a.firstLine();
     const qint64 firstB = b.firstLine();
+    const TerminalCell empty;
     for (qint64 line = 0; line < lines; ++line) {
-        const int columns = std::max(a.cellsKept(firstA + line), b.cellsKept(firstB + line));
-        for (int column = 0; column < columns; ++column) {
-            if (!sameCell(a.cell(firstA + line, column), b.cell(firstB + line, column)))
+        const std::span<const TerminalCell> cellsA = a.keptCells(firstA + line);
+        const std::span<const TerminalCell> cellsB = b.keptCells(firstB + line);
+        const size_t columns = std::max(cellsA.size(), cellsB.size());
+        for (size_t column = 0; column < columns; ++column) {
+            const TerminalCell &cellA = column < cellsA.size() ? cellsA[column] : empty;
+            const TerminalCell &cellB = column < cellsB.size() ? cellsB[column] : empty;
+            if (!sameCell(cellA, cellB))
                 return false;
         }
     }

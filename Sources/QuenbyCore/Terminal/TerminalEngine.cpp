@@ -1127,6 +1127,21 @@ int TerminalEngine::cellsKept(qint64 line) const
     return int(std::min<size_t>(d->screen.history().line(index).size(), size_t(d->columns)));
 }
 
+std::span<const TerminalCell> TerminalEngine::keptCells(qint64 line) const
+{
+    const qint64 top = screenTop();
+    if (line >= top) {
+        if (line - top >= d->rows)
+            return {};
+        return { d->screen.row(int(line - top)), size_t(d->columns) };
+    }
+    const qint64 index = line - firstLine();
+    if (index < 0)
+        return {};
+    const TerminalScrollback::Line &kept = d->screen.history().line(index);
+    return { kept.data(), std::min<size_t>(kept.size(), size_t(d->columns)) };
+}
+
 QString TerminalEngine::lineText(qint64 line) const
 {
     return text({ line, 0 }, { line, d->columns - 1 });

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace quenby {
 
@@ -95,6 +96,10 @@ public:
     // the width for a screen row, what a history line kept of it (not its blank end) within
     // the width, 0 for no line. Who reads a line whole need not read past it.
     [[nodiscard]] int cellsKept(qint64 line) const;
+    // Those cells of `line` as they are kept, cellsKept(line) of them: colours of the palette
+    // as palette numbers (TerminalScreen::paletteColor), protection marked. Valid until the
+    // screen or the history next changes; for who compares lines whole.
+    [[nodiscard]] std::span<const TerminalCell> keptCells(qint64 line) const;
     // A line's text without its blank end.
     [[nodiscard]] QString lineText(qint64 line) const;
     // The screen's rows as lines of text, blank lines at the end left out.

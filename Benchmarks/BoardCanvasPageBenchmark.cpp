@@ -8,7 +8,8 @@
 // on screen), run at zoom 1 (view 0, the anchor), with the board fitted (view 1), where nearly
 // every card is in view at once, and at zoom 0.5 over the middle of the board (view 2). The
 // fitted and middle views run with 400 lines (lines 1: 20 that cross the whole board and 380
-// between neighbours) beside the same board without lines (lines 0), in the same run.
+// between neighbours) beside the same board without lines (lines 0), in the same run. The
+// zoom's settling after the wheel stops (pictures drawn sharp again) is timed turn by turn.
 #include "BenchPaints.h"
 #include "BenchSteps.h"
 #include "BoardBenchLines.h"
@@ -33,9 +34,11 @@
 #include "Shell/Teams/Lines/LinesLayer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -309,6 +312,69 @@ void BoardPageZoomStep(benchmark::State &state)
         state.SkipWithError("the notches zoomed nothing");
 }
 BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// What follows a burst of Ctrl+wheel notches once the wheel stops: the card pictures and the
+// lines shown scaled meanwhile are drawn sharp again in the turns after the rest. Each
+// iteration turns three notches (in, then out at the next), paints them in one turn (timed
+// apart: a zoom out builds the cards it brings into view), then runs the event loop for 400 ms
+// of real time, timing every turn that did work: the worst of them is the hitch a person sees
+// when the zoom stops, and their sum the rest's whole cost on the main thread. The wait for
+// the rest itself is not counted.
+void BoardPageZoomSettle(benchmark::State &state)
+{
+    if (!boardPageBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    BoardPageBench bench(boardPageWhere(state), state.range(1) != 0);
+    CanvasSurface &surface = bench.page->surface();
+    const int strokings = boardPageStrokes(bench);
+    std::vector<double> worst;
+    std::vector<double> totals;
+    std::vector<double> notches;
+    int cycle = 0;
+    for (auto _ : state) {
+        for (int notch = 0; notch < 3; ++notch)
+            bench.wheel({ 0, cycle % 2 == 0 ? 120 : -120 }, { 600, 400 });
+        ++cycle;
+        QElapsedTimer painted;
+        painted.start();
+        QApplication::processEvents();
+        notches.push_back(double(painted.nsecsElapsed()) / 1e6);
+        double most = 0;
+        double total = 0;
+        QElapsedTimer window;
+        window.start();
+        while (window.elapsed() < 400) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            const double ms = double(turn.nsecsElapsed()) / 1e6;
+            // A turn with nothing to do takes microseconds; those are the wait, not the work.
+            if (ms > 0.05) {
+                total += ms;
+                most = std::max(most, ms);
+            }
+            QThread::usleep(200);
+        }
+        worst.push_back(most);
+        totals.push_back(total);
+        state.SetIterationTime(total / 1e3);
+    }
+    std::sort(worst.begin(), worst.end());
+    std::sort(totals.begin(), totals.end());
+    std::sort(notches.begin(), notches.end());
+    state.counters["notches_paint_median_ms"] = notches[notches.size() / 2];
+    state.counters["notches_paint_max_ms"] = notches.back();
+    state.counters["worst_turn_ms"] = worst.back();
+    state.counters["median_worst_turn_ms"] = worst[worst.size() / 2];
+    state.counters["median_settle_ms"] = totals[totals.size() / 2];
+    state.counters["zoom"] = bench.page->board()->view().zoom;
+    if (const LinesLayer *layer = bench.page->lines())
+        state.counters["strokings_per_settle"] = double(layer->sprites().strokes() - strokings) / double(cycle);
+    if (surface.unsharpened() != 0 || surface.wheelZooming())
+        state.SkipWithError("the card pictures were not all drawn sharp after the rest");
+}
+BENCHMARK(BoardPageZoomSettle)->Apply(boardPageViews)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A frame of a live pan, back and forth over 120 by 60 points, never far from where it began.
 void BoardPagePanFrame(benchmark::State &state)

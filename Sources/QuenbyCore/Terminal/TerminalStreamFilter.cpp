@@ -506,7 +506,8 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
     // DECSCA, protected characters; DECSTR, the soft reset, ends insert mode.
     if (final == 'q' && m_intermediates == "\"" && m_markers.isEmpty())
         m_fancy = true;
-    if (final == 'p' && m_intermediates == "!" && m_markers.isEmpty())
+    const bool softReset = final == 'p' && m_intermediates == "!" && m_markers.isEmpty();
+    if (softReset)
         m_insert = false;
     // Written in one piece: at most ESC [, the markers, sixteen parameters of five digits with
     // their separators, the intermediates and the final byte.
@@ -534,6 +535,10 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
     end = std::copy(m_intermediates.cbegin(), m_intermediates.cend(), end);
     *end++ = char(final);
     output.append(sequence, end - sequence);
+    // The emulator's soft reset keeps insert mode, where the reset ends it (and the runs of
+    // plain text drawn beside the emulator take it as ended): it is ended here in so many words.
+    if (softReset)
+        output.append("\x1b[4l");
     m_endsInText = false;
     if (restores)
         marks.append({ output.size(), CursorRestored {} });

@@ -481,6 +481,12 @@ std::vector<Entry> corpus()
         { "MarkAfterALineInTheLastColumn", { 3, 3 },
             { QByteArray("\x1b(0xxq") + utf8(u"\u0301"_s) + QByteArray("\x1b(Bz") }, nullptr,
             [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"││─\u0301\nz"_s)); } },
+        // The soft reset ends insert mode: text after it writes over what stands there, in a
+        // long run drawn whole and in the emulator's short pieces alike (the emulator kept
+        // inserting, and pushed the unfinished character's mark along the line).
+        { "TextAfterASoftResetInInsertMode", { 3, 12 },
+            { utf8(u"世"_s) + QByteArray("\x1b[4h\x1b[!p\xe2\x08" "flmuruuu") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"世flmuruuu"_s)); } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);

@@ -340,6 +340,16 @@ struct TerminalEngine::Private
     // (a zero-width character starting a cell) the cursor stays on it, and the state machine
     // joins the marks that follow itself.
     int lastGlyphWidth = 1;
+    // What the state machine itself last drew, and where: the marks it knows of, not those
+    // joined here across a read's end.
+    struct Drawn
+    {
+        std::array<quint32, TerminalScreen::mostCharacters + 1> characters {};
+        int count = 0;
+        int width = 0;
+        VTermPos at { -1, -1 };
+    };
+    Drawn drawn;
     TerminalScreen screen;
     // Kept between reads, so their room is reused.
     QByteArray readBuffer;
@@ -439,7 +449,30 @@ struct TerminalEngine::Private
     static int putGlyph(VTermGlyphInfo *info, VTermPos position, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->screen.put(info->chars, info->width, position.row, position.col, info->protected_cell != 0);
+        int count = 0;
+        while (count < TerminalScreen::mostCharacters && info->chars[count] != 0)
+            ++count;
+        // The state machine draws a character again, with one mark more, when a mark joins
+        // it. The cell may hold a mark joined here that the state machine never saw: the cell
+        // keeps that first mark, as it does when the two came in one write, rather than being
+        // drawn again with the new mark alone.
+        Drawn &drawn = self->drawn;
+        const bool joining = count > 1 && count == drawn.count + 1 && info->width == drawn.width
+            && position.row == drawn.at.row && position.col == drawn.at.col
+            && std::equal(info->chars, info->chars + drawn.count, drawn.characters.begin());
+        std::array<quint32, TerminalScreen::mostCharacters + 1> characters {};
+        std::copy(info->chars, info->chars + count, characters.begin());
+        if (joining && position.row >= 0 && position.row < self->screen.rows() && position.col >= 0
+            && position.col < self->screen.columns()) {
+            const TerminalCell &cell = self->screen.cellAt(position.row, position.col);
+            if (cell.text[0] == char32_t(characters[0]) && cell.text[1] != 0)
+                characters[1] = quint32(cell.text[1]);
+        }
+        self->screen.put(characters.data(), info->width, position.row, position.col, info->protected_cell != 0);
+        std::copy(info->chars, info->chars + count, drawn.characters.begin());
+        drawn.count = count;
+        drawn.width = info->width;
+        drawn.at = position;
         self->lastGlyphWidth = info->width;
         return 1;
     }

@@ -33,6 +33,11 @@ public:
 
     [[nodiscard]] int rows() const { return m_rows; }
     [[nodiscard]] int columns() const { return m_columns; }
+    // The cell at a row and column of the screen, both in range.
+    [[nodiscard]] const TerminalCell &cellAt(int row, int column) const
+    {
+        return m_cells[size_t(m_ring[row]) * size_t(m_columns) + size_t(column)];
+    }
 
     // What new cells are drawn with: colours, attributes and link; its text is unused.
     [[nodiscard]] TerminalCell &pen() { return m_pen; }

@@ -487,6 +487,12 @@ std::vector<Entry> corpus()
         { "TextAfterASoftResetInInsertMode", { 3, 12 },
             { utf8(u"世"_s) + QByteArray("\x1b[4h\x1b[!p\xe2\x08" "flmuruuu") }, nullptr,
             [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"世flmuruuu"_s)); } },
+        // A mark joined in the last column across a read's end, and after a resize another
+        // the emulator joins to the same letter: the cell keeps the first, as when the first
+        // came in the same read (the emulator drew the letter again with the second alone).
+        { "MarkAfterAResizeJoinsTheLetterWithItsMark", { 35, 1 },
+            { QByteArray("c\xcc\x8bm\xcc\x88"), Size { 1, 56 }, QByteArray("\xcc\x8b") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"c\u030bm\u0308"_s)); } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);

@@ -452,12 +452,12 @@ struct TerminalEngine::Private
         int count = 0;
         while (count < TerminalScreen::mostCharacters && info->chars[count] != 0)
             ++count;
-        // The state machine draws a character again, with one mark more, when a mark joins
-        // it. The cell may hold a mark joined here that the state machine never saw: the cell
-        // keeps that first mark, as it does when the two came in one write, rather than being
-        // drawn again with the new mark alone.
+        // The state machine draws a character again, with the marks it has seen of it, when
+        // more marks join it. The cell may hold a mark joined here that the state machine never
+        // saw: the cell keeps that first mark, as it does when all came in one write, rather
+        // than being drawn again with the later marks alone.
         Drawn &drawn = self->drawn;
-        const bool joining = count > 1 && count == drawn.count + 1 && info->width == drawn.width
+        const bool joining = drawn.count > 0 && count > drawn.count && info->width == drawn.width
             && position.row == drawn.at.row && position.col == drawn.at.col
             && std::equal(info->chars, info->chars + drawn.count, drawn.characters.begin());
         std::array<quint32, TerminalScreen::mostCharacters + 1> characters {};

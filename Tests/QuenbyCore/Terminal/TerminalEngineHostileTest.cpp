@@ -493,6 +493,10 @@ std::vector<Entry> corpus()
         { "MarkAfterAResizeJoinsTheLetterWithItsMark", { 35, 1 },
             { QByteArray("c\xcc\x8bm\xcc\x88"), Size { 1, 56 }, QByteArray("\xcc\x8b") }, nullptr,
             [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"c\u030bm\u0308"_s)); } },
+        // As above, with three marks joined across the read's end and two more in one read.
+        { "MarksAfterAResizeJoinALetterWithMarks", { 35, 1 },
+            { QByteArray("\x01" "A\x00\x00\x07" "c\xcc\x8b\xcc\x81\xcc\x88\x03", 13), Size { 40, 5 }, QByteArray("\xcc\x81\xcc\x88\x03\x00\x01\xff\xfe\x00\x01\xff", 12) }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[1], U'\u030b'); } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);

@@ -316,10 +316,12 @@ BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(bench
 // What follows a burst of Ctrl+wheel notches once the wheel stops: the card pictures and the
 // lines shown scaled meanwhile are drawn sharp again in the turns after the rest. Each
 // iteration turns three notches (in, then out at the next), paints them in one turn (timed
-// apart: a zoom out builds the cards it brings into view), then runs the event loop for 400 ms
-// of real time, timing every turn that did work: the worst of them is the hitch a person sees
-// when the zoom stops, and their sum the rest's whole cost on the main thread. The wait for
-// the rest itself is not counted.
+// apart: a zoom out builds the cards it brings into view), then runs the event loop until the
+// wheel has rested and every card picture is sharp again, however long a slow machine takes,
+// timing every turn that did work: the worst of them is the hitch a person sees when the zoom
+// stops, their sum the rest's whole cost on the main thread, and the wall time from the paint
+// to the last sharp picture how long the person waits. The wait for the rest itself is not
+// counted in the sum. Only a rest that never ends (a minute) is a wrong result.
 void BoardPageZoomSettle(benchmark::State &state)
 {
     if (!boardPageBenchHasWidgets(state))
@@ -331,6 +333,7 @@ void BoardPageZoomSettle(benchmark::State &state)
     std::vector<double> worst;
     std::vector<double> totals;
     std::vector<double> notches;
+    std::vector<double> sharp;
     int cycle = 0;
     for (auto _ : state) {
         for (int notch = 0; notch < 3; ++notch)
@@ -344,7 +347,7 @@ void BoardPageZoomSettle(benchmark::State &state)
         double total = 0;
         QElapsedTimer window;
         window.start();
-        while (window.elapsed() < 400) {
+        while ((surface.wheelZooming() || surface.unsharpened() != 0) && window.elapsed() < 60000) {
             QElapsedTimer turn;
             turn.start();
             QApplication::processEvents();
@@ -356,6 +359,7 @@ void BoardPageZoomSettle(benchmark::State &state)
             }
             QThread::usleep(200);
         }
+        sharp.push_back(double(window.elapsed()));
         worst.push_back(most);
         totals.push_back(total);
         state.SetIterationTime(total / 1e3);
@@ -363,6 +367,9 @@ void BoardPageZoomSettle(benchmark::State &state)
     std::sort(worst.begin(), worst.end());
     std::sort(totals.begin(), totals.end());
     std::sort(notches.begin(), notches.end());
+    std::sort(sharp.begin(), sharp.end());
+    state.counters["median_sharp_after_ms"] = sharp[sharp.size() / 2];
+    state.counters["sharp_after_max_ms"] = sharp.back();
     state.counters["notches_paint_median_ms"] = notches[notches.size() / 2];
     state.counters["notches_paint_max_ms"] = notches.back();
     state.counters["worst_turn_ms"] = worst.back();
@@ -372,7 +379,7 @@ void BoardPageZoomSettle(benchmark::State &state)
     if (const LinesLayer *layer = bench.page->lines())
         state.counters["strokings_per_settle"] = double(layer->sprites().strokes() - strokings) / double(cycle);
     if (surface.unsharpened() != 0 || surface.wheelZooming())
-        state.SkipWithError("the card pictures were not all drawn sharp after the rest");
+        state.SkipWithError("the card pictures were still not all drawn sharp a minute after the rest");
 }
 BENCHMARK(BoardPageZoomSettle)->Apply(boardPageViews)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

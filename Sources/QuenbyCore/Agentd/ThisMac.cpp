@@ -161,7 +161,8 @@ bool thisMacSpaceLow(qint64 freeBytes, qint64 floorBytes)
 ThisMacStatus thisMacPreparing(const std::optional<AgentdStatus::Image> &image, const std::optional<QString> &runtimes,
     const std::optional<QString> &device)
 {
-    const auto state = image && image->state ? std::optional(image->state->value()) : std::nullopt;
+    // No state reads as an unknown one: neither matches a case below.
+    const auto state = image && image->state ? image->state->value() : ThisMacImageState::unknown;
     ThisMacStatus::Outline outline {
         .phase = ThisMacPhase::preparing,
         .headline = gettingReady.toString(),

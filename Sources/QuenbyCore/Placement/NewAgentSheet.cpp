@@ -241,7 +241,11 @@ bool listed(const QList<NewAgentLocation::Option> &options)
 QString cloudFiles(bool repository)
 {
     namespace words = newAgentSheetWords;
-    return words::cloudFilesStart + (repository ? words::cloudFilesRepository : words::cloudFilesEnd);
+    // Appended, not built as one sum of views: the optimiser then takes the view the condition
+    // picks for a bare empty string and warns of a copy out of its bounds.
+    QString text = words::cloudFilesStart.toString();
+    text.append(repository ? words::cloudFilesRepository : words::cloudFilesEnd);
+    return text;
 }
 
 QString folderHint(bool readOnly)

@@ -45,11 +45,14 @@ std::optional<ModelCost> costMember(const JSONValue &object)
         return std::nullopt;
     const std::optional<JSONValue> input = cost->member(u"input"_s);
     const std::optional<JSONValue> output = cost->member(u"output"_s);
-    const std::optional<double> in = input ? input->number() : std::nullopt;
-    const std::optional<double> out = output ? output->number() : std::nullopt;
-    if (!in || !out || !(*in >= 0) || !(*out >= 0))
+    if (!input || !output)
         return std::nullopt;
-    return ModelCost { *in, *out };
+    const double in = input->number().value_or(-1);
+    const double out = output->number().value_or(-1);
+    // A missing number reads as -1, which the same test refuses as a negative price.
+    if (!(in >= 0) || !(out >= 0))
+        return std::nullopt;
+    return ModelCost { in, out };
 }
 
 // A piece of exactly `width` characters that reads as a decimal with an optional sign.

@@ -419,7 +419,7 @@ void GuidedTourOverlay::setTour(std::optional<GuidedTour> tour)
     const std::optional<GuidedTourStep> before = m_tour ? std::optional(m_tour->step()) : std::nullopt;
     const std::optional<qsizetype> beforeIndex = m_tour ? std::optional(m_tour->index()) : std::nullopt;
     m_tour = std::move(tour);
-    const std::optional<GuidedTourStep> after = m_tour ? std::optional(m_tour->step()) : std::nullopt;
+    const bool stepChanged = m_tour ? !before || *before != m_tour->step() : before.has_value();
     if (!m_tour) {
         if (m_ease)
             m_ease->stop();
@@ -445,7 +445,7 @@ void GuidedTourOverlay::setTour(std::optional<GuidedTour> tour)
             m_services.shell->workspace().setGuidedTourRunning(running());
         Q_EMIT runningChanged(running());
     }
-    if (before != after || (m_tour && beforeIndex != m_tour->index()))
+    if (stepChanged || (m_tour && beforeIndex != m_tour->index()))
         arrive();
 }
 

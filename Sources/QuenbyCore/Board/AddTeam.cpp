@@ -40,9 +40,9 @@ std::optional<Placement> placementFrom(QStringView raw)
     return std::nullopt;
 }
 
-QList<Row> rows(const PlatformTeam &team, const QSet<QString> &names)
+QList<Row> rows(const PlatformTeam &team, const QSet<QString> &boardNames)
 {
-    QSet<QString> taken = names;
+    QSet<QString> taken = boardNames;
     QList<Row> made;
     made.reserve(team.nodes.size());
     for (const TeamNode &node : team.nodes) {

@@ -76,10 +76,9 @@ inline constexpr QStringView subtitle = u"Starts a new agent for each profile, w
 inline constexpr QStringView boardHint = u"They go to the right of what’s there, laid out as in the team.";
 inline constexpr QStringView folderHint = u"Agents in the cloud get their own copy to work in.";
 
-// One row per member in the team's order, every one in the cloud. A name already taken (the
-// sheet passes its account's live agents' names), or given to an earlier row, is numbered
-// ("Writer 2", "Writer 3", ...).
-[[nodiscard]] QList<Row> rows(const PlatformTeam &team, const QSet<QString> &taken);
+// One row per member in the team's order, every one in the cloud. A name already on the
+// board, or given to an earlier row, is numbered ("Writer 2", "Writer 3", ...).
+[[nodiscard]] QList<Row> rows(const PlatformTeam &team, const QSet<QString> &boardNames);
 // Whether any row's name differs from its member's name, pairing them by position.
 [[nodiscard]] bool renamedAny(const PlatformTeam &team, const QList<Row> &rows);
 [[nodiscard]] QString collisionHint(const QString &boardName);

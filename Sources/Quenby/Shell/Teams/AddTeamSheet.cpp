@@ -301,7 +301,7 @@ AddTeamSheet::AddTeamSheet(Props props, QWidget *parent)
     } else if (m_props.boards && !m_props.boards->support().boards().isEmpty()) {
         m_state.board = m_props.boards->support().boards().first().id;
     }
-    m_state.rows = AddTeam::rows(m_props.team, accountNames());
+    m_state.rows = AddTeam::rows(m_props.team, boardNames(m_state.board));
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -424,20 +424,6 @@ bool AddTeamSheet::canStart() const
         [](const AddTeam::Row &row) { return addSheetTrimmed(row.name).isEmpty(); });
 }
 
-QSet<QString> AddTeamSheet::accountNames() const
-{
-    // Unique among all the account's live agents, not only the board's: the command line and
-    // the search find an agent by its name.
-    QSet<QString> names;
-    if (!m_props.platform)
-        return names;
-    for (const PlatformAgent &agent : m_props.platform->agents()) {
-        if (!agent.state.isEnded())
-            names.insert(agent.name);
-    }
-    return names;
-}
-
 QSet<QString> AddTeamSheet::boardNames(const QString &board) const
 {
     QSet<QString> names;
@@ -496,7 +482,7 @@ void AddTeamSheet::chooseBoard(const QString &board)
             placed.insert(row.key, row.placement);
     }
     m_state.board = board;
-    m_state.rows = AddTeam::rows(m_props.team, accountNames());
+    m_state.rows = AddTeam::rows(m_props.team, boardNames(board));
     for (AddTeam::Row &row : m_state.rows)
         row.placement = placed.value(row.key, AddTeam::Placement::cloud);
     rebuildRows();
@@ -556,19 +542,7 @@ QString AddTeamSheet::folderTitle() const
 
 QString AddTeamSheet::collisionHint() const
 {
-    if (!AddTeam::renamedAny(m_props.team, m_state.rows))
-        return QString();
-    // The board is named when it holds a clash, or when none is anywhere (a row edited by
-    // hand); a clash only with agents elsewhere is the account's.
-    const QSet<QString> onBoard = boardNames(m_state.board);
-    const QSet<QString> anywhere = accountNames();
-    bool boardClash = false;
-    bool elsewhereClash = false;
-    for (const TeamNode &node : m_props.team.nodes) {
-        boardClash = boardClash || onBoard.contains(node.name);
-        elsewhereClash = elsewhereClash || anywhere.contains(node.name);
-    }
-    return AddTeam::collisionHint(boardClash || !elsewhereClash ? boardDisplayName() : u"Your account"_s);
+    return AddTeam::renamedAny(m_props.team, m_state.rows) ? AddTeam::collisionHint(boardDisplayName()) : QString();
 }
 
 QString AddTeamSheet::writerWords() const

@@ -116,9 +116,7 @@ private:
     class NodeRow;
     class FolderButton;
 
-    // The names of the live agents on `board`, and of every live agent of the account.
     [[nodiscard]] QSet<QString> boardNames(const QString &board) const;
-    [[nodiscard]] QSet<QString> accountNames() const;
     [[nodiscard]] QString runtimeName(const QString &profile) const;
     [[nodiscard]] QString profileName(const QString &profile) const;
     [[nodiscard]] QString boardDisplayName() const;

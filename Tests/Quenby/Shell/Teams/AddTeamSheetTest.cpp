@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(AddTeamSheetTest, RowsAreNumberedPastTheAccountsLiveAgentsAndEachOtherAndSayWhy)
+TEST_F(AddTeamSheetTest, RowsAreNumberedPastTheBoardsLiveAgentsAndEachOtherAndSayWhy)
 {
     struct Case
     {
@@ -115,26 +115,25 @@ TEST_F(AddTeamSheetTest, RowsAreNumberedPastTheAccountsLiveAgentsAndEachOtherAnd
         QList<std::pair<QString, QString>> members;
         QString on;
         QStringList names;
-        // Where the hint says the names are taken; empty for no hint.
-        QString taken;
+        bool hint;
     };
     const Case cases[] = {
-        { "a live agent's name", { { u"w"_s, u"Writer"_s } }, board, { u"Writer 2"_s }, u"Main"_s },
-        { "an ended agent's name is free", { { u"t"_s, u"Tester"_s } }, board, { u"Tester"_s }, QString() },
+        { "a live agent's name", { { u"w"_s, u"Writer"_s } }, board, { u"Writer 2"_s }, true },
+        { "an ended agent's name is free", { { u"t"_s, u"Tester"_s } }, board, { u"Tester"_s }, false },
         { "two members of one name on an empty board", { { u"a"_s, u"Reviewer"_s }, { u"b"_s, u"Reviewer"_s } }, other,
-            { u"Reviewer"_s, u"Reviewer 2"_s }, u"Side"_s },
-        // The account's agents on another board take their names too, so no two are alike.
-        { "a live agent's name on another board", { { u"w"_s, u"Writer"_s } }, other, { u"Writer 2"_s },
-            u"Your account"_s },
+            { u"Reviewer"_s, u"Reviewer 2"_s }, true },
+        // Only the chosen board's agents take a name: Writer lives on Main, not on Side.
+        { "a live agent's name on another board is free", { { u"w"_s, u"Writer"_s } }, other, { u"Writer"_s },
+            false },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
         const auto sheet = makeSheet(each.on, std::nullopt, {}, addSheetTeamOf(each.members));
         EXPECT_EQ(names(*sheet), each.names);
+        const QString boardName = each.on == board ? u"Main"_s : u"Side"_s;
         EXPECT_EQ(sheet->collisionHint(),
-            each.taken.isEmpty()
-                ? QString()
-                : each.taken + u" already has agents with these names, so the new ones get a number."_s);
+            each.hint ? boardName + u" already has agents with these names, so the new ones get a number."_s
+                      : QString());
     }
 
     // The crew on Main: Lead and Writer are taken, Tester (ended there) is not.
@@ -149,34 +148,24 @@ TEST_F(AddTeamSheetTest, RowsAreNumberedPastTheAccountsLiveAgentsAndEachOtherAnd
 
 TEST_F(AddTeamSheetTest, EditedNamesShowTheHintAndABlankNameKeepsStartDisabled)
 {
-    // Names nobody in the account has: only an edit brings the hint, naming the board.
-    const auto sheet
-        = makeSheet(other, std::nullopt, {}, addSheetTeamOf({ { u"r"_s, u"Reviewer"_s }, { u"c"_s, u"Checker"_s } }));
-    EXPECT_EQ(names(*sheet), (QStringList { u"Reviewer"_s, u"Checker"_s }));
+    const auto sheet = makeSheet(other);
+    EXPECT_EQ(names(*sheet), (QStringList { u"Lead"_s, u"Writer"_s, u"Tester"_s }));
     EXPECT_TRUE(sheet->collisionHint().isEmpty());
     EXPECT_TRUE(startButton(*sheet).isEnabled());
 
-    typeName(*sheet, u"r"_s, u"Scribe"_s);
+    typeName(*sheet, u"writer"_s, u"Scribe"_s);
     EXPECT_EQ(sheet->collisionHint(), u"Side already has agents with these names, so the new ones get a number."_s);
-    typeName(*sheet, u"r"_s, u"Reviewer"_s);
+    typeName(*sheet, u"writer"_s, u"Writer"_s);
     EXPECT_TRUE(sheet->collisionHint().isEmpty());
 
-    typeName(*sheet, u"c"_s, u" \t "_s);
+    typeName(*sheet, u"tester"_s, u" \t "_s);
     EXPECT_FALSE(startButton(*sheet).isEnabled());
-    typeName(*sheet, u"c"_s, u" T "_s);
+    typeName(*sheet, u"tester"_s, u" T "_s);
     EXPECT_TRUE(startButton(*sheet).isEnabled());
-
-    // The crew's names are the account's already, on Main: on another board they are
-    // numbered all the same, and the hint says whose they are.
-    const auto crew = makeSheet(other);
-    EXPECT_EQ(names(*crew), (QStringList { u"Lead 2"_s, u"Writer 2"_s, u"Tester"_s }));
-    EXPECT_EQ(
-        crew->collisionHint(), u"Your account already has agents with these names, so the new ones get a number."_s);
-
     // A board the list does not hold is still a board; no board at all is none.
-    const auto gone = makeSheet(u"brd-00000000dead"_s, std::nullopt, {}, addSheetTeamOf({ { u"r"_s, u"Reviewer"_s } }));
+    const auto gone = makeSheet(u"brd-00000000dead"_s);
     EXPECT_EQ(gone->collisionHint().isEmpty(), true);
-    typeName(*gone, u"r"_s, u"Boss"_s);
+    typeName(*gone, u"lead"_s, u"Boss"_s);
     EXPECT_EQ(
         gone->collisionHint(), u"this board already has agents with these names, so the new ones get a number."_s);
     EXPECT_TRUE(startButton(*gone).isEnabled());
@@ -303,9 +292,8 @@ TEST_F(AddTeamSheetTest, StartingSendsTheRowsAsTheyAreAndHandsTheAnsweredBoardTo
     const Case cases[] = {
         { "all in the cloud, the computer left out", board, u"dev-1"_s, false,
             uR"({"at":{"x":0,"y":0},"lead":"lead","nodes":[{"key":"lead","name":"Lead 2","placement":"cloud"},{"key":"writer","name":" Writer 2 ","placement":"cloud"},{"key":"tester","name":"Tester","placement":"cloud"}],"team":"crew"})"_s },
-        // The first case's agents are the account's now, so their names are taken too.
         { "two on the computer with a read-only folder, on an empty board", other, u"dev-1"_s, true,
-            uR"({"at":{"x":0,"y":0},"lead":"lead","mac":{"device":"dev-1","folder":{"id":"grant-2","readOnly":true}},"nodes":[{"key":"lead","name":"Lead 3","placement":"mac"},{"key":"writer","name":" Writer 2 ","placement":"mac"},{"key":"tester","name":"Tester 2","placement":"cloud"}],"team":"crew"})"_s },
+            uR"({"at":{"x":0,"y":0},"lead":"lead","mac":{"device":"dev-1","folder":{"id":"grant-2","readOnly":true}},"nodes":[{"key":"lead","name":"Lead","placement":"mac"},{"key":"writer","name":" Writer 2 ","placement":"mac"},{"key":"tester","name":"Tester","placement":"cloud"}],"team":"crew"})"_s },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
@@ -413,8 +401,7 @@ TEST_F(AddTeamSheetTest, WithoutAFixedBoardThePickerOpensOnTheLastBoardAndRename
     typeName(*sheet, u"tester"_s, u"Checker"_s);
 
     sheet->chooseBoard(other);
-    // Names taken anywhere in the account stay taken on another board.
-    EXPECT_EQ(names(*sheet), (QStringList { u"Lead 2"_s, u"Writer 2"_s, u"Tester"_s }));
+    EXPECT_EQ(names(*sheet), (QStringList { u"Lead"_s, u"Writer"_s, u"Tester"_s }));
     EXPECT_EQ(sheet->state().rows.at(1).placement, AddTeam::Placement::mac);
     EXPECT_EQ(sheet->state().rows.at(0).placement, AddTeam::Placement::cloud);
 

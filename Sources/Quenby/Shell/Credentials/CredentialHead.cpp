@@ -24,22 +24,15 @@ CredentialHead::CredentialHead(QWidget *parent)
 
 std::array<CredentialHead::Column, 5> CredentialHead::columns(int width)
 {
-    // Fixed columns kept at their widths in a table too narrow for them pushed the status
-    // and "•••" past the page's edge and cut the users to two letters.
-    const bool allShow = width >= minimumTableWidth();
-    const bool keptShows = width >= minimumCredentialWidth + keptWidth + leastUsersWidth + trailingWidth;
-    const int kindShown = allShow ? kindWidth : 0;
-    const int keptShown = keptShows ? keptWidth : 0;
-    const int least = keptShows ? minimumCredentialWidth : narrowCredentialWidth;
-    const int rest = std::max(0, width - kindShown - keptShown - trailingWidth);
-    const int first = std::max(least, rest / 2);
+    const int rest = std::max(0, width - kindWidth - keptWidth - trailingWidth);
+    const int first = std::max(minimumCredentialWidth, rest / 2);
     const int users = std::max(0, rest - first);
     std::array<Column, 5> out;
     out[credential] = { 0, first };
-    out[kind] = { first, kindShown };
-    out[kept] = { first + kindShown, keptShown };
-    out[usedBy] = { first + kindShown + keptShown, users };
-    out[trailing] = { first + kindShown + keptShown + users, trailingWidth };
+    out[kind] = { first, kindWidth };
+    out[kept] = { first + kindWidth, keptWidth };
+    out[usedBy] = { first + kindWidth + keptWidth, users };
+    out[trailing] = { first + kindWidth + keptWidth + users, trailingWidth };
     return out;
 }
 

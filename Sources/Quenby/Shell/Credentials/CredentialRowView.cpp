@@ -169,8 +169,6 @@ void CredentialRowView::placeCells()
         label->setGeometry(frame);
         label->setText(label->fontMetrics().elidedText(words, Qt::ElideRight, frame.width()));
         label->setAccessibleName(words);
-        // A folded column shows nothing of its words.
-        label->setVisible(cell.width > 0);
     };
     fitMono(m_kind, m_props.line.kind, cells[Head::kind]);
     fitMono(m_kept, m_props.line.kept, cells[Head::kept]);
@@ -275,7 +273,18 @@ void CredentialRowView::leaveEvent(QEvent *)
 void CredentialRowView::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
-    QWidget::mousePressEvent(event);
+    // The row takes its own press: passed on, it reached the page as a press on nothing, which
+    // put the panel away before the release opened it again.
+    if (m_pressed)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void CredentialRowView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press like the first (its release selects).
+    mousePressEvent(event);
 }
 
 void CredentialRowView::mouseReleaseEvent(QMouseEvent *event)

@@ -291,7 +291,7 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     m_tableColumn->setContentsMargins(0, 0, 0, 0);
     m_tableColumn->setSpacing(0);
     m_tableColumn->addWidget(new CredentialHead);
-    m_tableScroll = kitScrollsWhenNarrow(m_table, CredentialHead::narrowestTableWidth());
+    m_tableScroll = kitScrollsWhenNarrow(m_table, tableMinWidth);
     // The page scrolls, never the table up and down: it keeps the height its rows need.
     m_tableScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -957,7 +957,7 @@ void CredentialsPage::drawTable(const QList<CredentialGroup> &shown)
                     if (const std::optional<CredentialLine> now = lineOf(id))
                         run(action, *now);
                 },
-                .click = [this, id] { toggleSelected(id); } };
+                .click = [this, id] { select(id); } };
             CredentialRowView *row = m_rows.value(id);
             if (!row) {
                 row = new CredentialRowView(std::move(props), statusCell(*line));
@@ -1035,7 +1035,7 @@ QWidget *CredentialsPage::makeCard(const QString &id)
     };
     item.attention = line.status.attention();
     item.selected = face->selected;
-    item.open = [this, id] { toggleSelected(id); };
+    item.open = [this, id] { select(id); };
     LibraryItemViews views;
     views.tile = CredentialTile::make(line.name, 32);
     views.meta = new LibraryMeta(line.kind + u" · "_s + line.kept);
@@ -1340,12 +1340,8 @@ void CredentialsPage::placeSide()
         m_body->layout()->setContentsMargins(beside);
 }
 
-void CredentialsPage::toggleSelected(const QString &id)
+void CredentialsPage::select(const QString &id)
 {
-    if (model().selected() == id) {
-        model().setSelected(std::nullopt);
-        return;
-    }
     model().setSelected(id);
     // Escape puts the panel away only while the page holds the keyboard.
     if (!isAncestorOf(QApplication::focusWidget()))

@@ -84,9 +84,8 @@ public:
 
     static constexpr QMargins listMargins { 32, 18, 32, 24 };
     static constexpr int spacing = 14;
-    // The table's width with every column: beside the side panel the list keeps this much, or
-    // the panel lies over it. The table itself folds columns down to its narrowest and only
-    // then scrolls sideways.
+    // The table's least width: narrower, it keeps this width and scrolls sideways; beside the
+    // side panel the list keeps this much, or the panel lies over it.
     static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;
@@ -192,9 +191,9 @@ private:
     // Stands the side panel at the body's trailing edge: beside the list, or over it when the
     // list would be too narrow for its table beside the panel.
     void placeSide();
-    // A row or card clicked: opens its line in the side panel, or puts the panel away when it
-    // shows that line already.
-    void toggleSelected(const QString &id);
+    // A row or card clicked: selects its line, which opens it in the side panel (a second
+    // click keeps it there; Escape or a press outside puts the panel away).
+    void select(const QString &id);
     [[nodiscard]] QWidget *statusCell(const CredentialLine &line);
     [[nodiscard]] QWidget *makeCard(const QString &id);
     void addDone(quint64 serial, std::optional<QString> id);

@@ -53,22 +53,13 @@ TEST(CredentialHeadTest, TheColumnsKeepTheirWidthsAndTheFlexibleOnesShareTheRest
         int kept;
         int usedBy;
     };
-    // While all five show, 450 points are fixed and the rest is halved, the first never below
-    // 220 and the users keeping 100. Narrower, Kind folds, then Kept in (the first then never
-    // below 200); the trailing 212 always stays.
+    // 450 points are fixed and the rest is halved, the first never below 220; at the table's
+    // least, 770, the users keep 100. Every column keeps its width at every width.
     const Case cases[] = {
         { 1250, 400, 88, 150, 400 },
         { 900, 225, 88, 150, 225 },
         { 800, 220, 88, 150, 130 },
         { 770, 220, 88, 150, 100 },
-        // The list of a 1,024-point window with the sidebar open.
-        { 718, 220, 0, 150, 136 },
-        { 682, 220, 0, 150, 100 },
-        { 681, 234, 0, 0, 235 },
-        { 600, 200, 0, 0, 188 },
-        // The list of an 824-point window with the sidebar open.
-        { 528, 200, 0, 0, 116 },
-        { CredentialHead::narrowestTableWidth(), 200, 0, 0, 100 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
@@ -131,43 +122,32 @@ TEST(CredentialRowViewTest, CellsLineUpWithTheHeadAndUsersShowTwoChipsAndACount)
     EXPECT_EQ(row.nameLabel()->geometry().left(), 14 + 32 + 12);
 }
 
-// A row narrower than every column folds Kind, then Kept in: its status and "•••" stay inside
-// it and its users keep a readable chip.
-TEST(CredentialRowViewTest, ANarrowRowFoldsItsColumnsAndKeepsItsMenuAndAReadableChip)
+// At the table's least width every column keeps its width: Kind and Kept in show whole, and
+// the status and "•••" stay inside the row.
+TEST(CredentialRowViewTest, AtTheTablesLeastWidthEveryColumnShowsAndTheMenuStaysInside)
 {
-    const struct
-    {
-        int width;
-        bool kind;
-        bool kept;
-        int chips;
-    } widths[] = { { 1000, true, true, 2 }, { 787, true, true, 1 }, { 718, false, true, 1 }, { 528, false, false, 1 } };
-    for (const auto &each : widths) {
-        SCOPED_TRACE(each.width);
+    for (const int width : { 1000, 787, 770 }) {
+        SCOPED_TRACE(width);
         CredentialLine line = credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents,
             CredentialStatus::ok, { u"Backend Developer"_s, u"Build runner"_s, u"Cy"_s });
         line.kept = u"Vault + this computer"_s;
         CredentialRowView row({ .line = line, .menu = kCredentialRowMenu },
             new LibraryState(u"Expires in 3 days"_s, LibraryState::Tone::warn));
-        test::layOut(row, each.width);
-        ASSERT_EQ(row.width(), each.width);
-        EXPECT_EQ(row.kindLabel()->isVisibleTo(&row), each.kind);
-        EXPECT_EQ(row.keptLabel()->isVisibleTo(&row), each.kept);
-        EXPECT_LE(row.menuButton()->geometry().right(), each.width - 14);
+        test::layOut(row, width);
+        ASSERT_EQ(row.width(), width);
+        const auto cells = CredentialHead::columns(width);
+        EXPECT_TRUE(row.kindLabel()->isVisibleTo(&row));
+        EXPECT_TRUE(row.keptLabel()->isVisibleTo(&row));
+        EXPECT_EQ(row.kindLabel()->geometry().left(), cells[CredentialHead::kind].x);
+        EXPECT_EQ(row.keptLabel()->geometry().left(), cells[CredentialHead::kept].x);
+        EXPECT_EQ(row.kindLabel()->text(), line.kind);
+        EXPECT_LE(row.menuButton()->geometry().right(), width - 14);
         EXPECT_TRUE(row.menuButton()->isVisibleTo(&row));
         EXPECT_LE(row.trailing()->geometry().right(), row.menuButton()->geometry().left());
-        const QRect name = row.nameLabel()->geometry();
         EXPECT_EQ(row.nameLabel()->shownText(), line.name);
         auto *chips = qobject_cast<LibraryChips *>(row.usedByCell());
         ASSERT_NE(chips, nullptr);
-        EXPECT_GE(chips->geometry().left(), name.right());
-        // Two chips where both read, else one and the count of the others.
-        EXPECT_EQ(chips->props().chips.shown.size(), each.chips);
-        EXPECT_EQ(chips->props().chips.more, 3 - each.chips);
-        const LibraryChips::Frames frames = chips->frames(chips->width());
-        ASSERT_EQ(frames.chips.size(), each.chips);
-        EXPECT_EQ(frames.folded, 0);
-        EXPECT_GE(frames.chips.first().width(), LibraryChips::readableWidth);
+        EXPECT_GE(chips->geometry().left(), row.nameLabel()->geometry().right());
         EXPECT_LE(chips->geometry().right(), row.trailing()->geometry().left());
     }
 }
@@ -273,7 +253,7 @@ TEST(CredentialRowViewTest, MarkupInANameShowsAsWritten)
 
 TEST(CredentialRowViewTest, RendersATableWithADrawnMenuLightAndDarkWideAndNarrow)
 {
-    for (const int width : { 1100, 770, 718, 528 }) {
+    for (const int width : { 1100, 770 }) {
         test::RenderSheet sheet(u"credential-rows-%1"_s.arg(width));
         auto *table = new QWidget();
         table->setFixedWidth(width);

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -491,9 +492,10 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
 }
 
 // The page as a 1,440-point window gives it, a 1,024-point one with the sidebar open, an
-// 824-point one with the sidebar closed and open: the table fits the list, folding columns
-// rather than scrolling sideways, and every row's "•••" is in view.
-TEST_F(CredentialsPageTest, AtNarrowWidthsTheTableFitsTheListAndEveryRowsMenuShows)
+// 824-point one with the sidebar closed and open: from 770 points the table stretches to the
+// list; narrower, it keeps 770 with every column and scrolls sideways, its head with its rows,
+// until every row's "•••" is in view.
+TEST_F(CredentialsPageTest, ANarrowListScrollsTheTableSidewaysWithEveryColumn)
 {
     start();
     list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s), pageCredential(u"spare"_s, u"Spare"_s, u"SPARE"_s) },
@@ -502,40 +504,55 @@ TEST_F(CredentialsPageTest, AtNarrowWidthsTheTableFitsTheListAndEveryRowsMenuSho
     const struct
     {
         int width;
-        bool kind;
-        bool kept;
-    } widths[] = { { 1208, true, true }, { 824, false, true }, { 792, false, true }, { 592, false, false } };
+        bool scrolls;
+    } widths[] = { { 1208, false }, { 834, false }, { 824, true }, { 792, true }, { 592, true } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.width);
         page->resize(each.width, 700);
         page->show();
         QApplication::processEvents();
-        const QWidget *table = page->table();
+        QWidget *table = page->table();
         ASSERT_TRUE(table->isVisibleTo(page.get()));
         const KitNarrowScroll *narrow = nullptr;
         for (const QWidget *up = table->parentWidget(); up && !narrow; up = up->parentWidget())
             narrow = qobject_cast<const KitNarrowScroll *>(up);
         ASSERT_NE(narrow, nullptr);
-        EXPECT_FALSE(narrow->scrolls());
-        EXPECT_EQ(table->width(), narrow->width());
-        const QRect list(narrow->mapTo(page.get(), QPoint(0, 0)), narrow->size());
-        EXPECT_LE(list.right(), each.width - 1 - CredentialsPage::listMargins.right());
+        const int listWidth = each.width - CredentialsPage::listMargins.left() - CredentialsPage::listMargins.right();
+        EXPECT_EQ(narrow->width(), listWidth);
+        EXPECT_EQ(narrow->scrolls(), each.scrolls);
+        EXPECT_EQ(table->width(), std::max(listWidth, 770));
         const QList<CredentialRowView *> rows = table->findChildren<CredentialRowView *>();
         ASSERT_EQ(rows.size(), 2);
         for (const CredentialRowView *row : rows) {
-            ASSERT_TRUE(row->menuButton()->isVisibleTo(page.get()));
-            const QRect menu(row->menuButton()->mapTo(page.get(), QPoint(0, 0)), row->menuButton()->size());
-            EXPECT_TRUE(list.contains(menu)) << menu.right() << " past " << list.right();
-            EXPECT_EQ(row->kindLabel()->isVisibleTo(row), each.kind);
-            EXPECT_EQ(row->keptLabel()->isVisibleTo(row), each.kept);
+            EXPECT_EQ(row->width(), table->width());
+            EXPECT_TRUE(row->kindLabel()->isVisibleTo(row));
+            EXPECT_TRUE(row->keptLabel()->isVisibleTo(row));
+            EXPECT_EQ(row->kindLabel()->width(), 88 - CredentialRowView::monoTrailing);
+            EXPECT_EQ(row->keptLabel()->width(), 150 - CredentialRowView::monoTrailing);
         }
+        // The head is part of what scrolls: it lies across the table's whole width.
+        const QList<CredentialHead *> heads = table->findChildren<CredentialHead *>();
+        ASSERT_EQ(heads.size(), 1);
+        EXPECT_EQ(heads.first()->width(), table->width());
+
+        // Scrolled to its end, the rows' "•••" come into the list.
+        QScrollBar *sideways = narrow->scrollArea()->horizontalScrollBar();
+        EXPECT_EQ(sideways->maximum(), each.scrolls ? 770 - listWidth : 0);
+        sideways->setValue(sideways->maximum());
+        QApplication::processEvents();
+        const QRect shown(narrow->mapTo(page.get(), QPoint(0, 0)), narrow->size());
+        for (const CredentialRowView *row : rows) {
+            const QRect menu(row->menuButton()->mapTo(page.get(), QPoint(0, 0)), row->menuButton()->size());
+            EXPECT_TRUE(shown.contains(menu)) << menu.right() << " past " << shown.right();
+        }
+        sideways->setValue(0);
     }
 }
 
 // A line with long names asks for a wider panel than its fixed width: the panel still stands
-// at the page's trailing edge, and it is put away by the row clicked again, by Escape, and by a
-// press outside it, never by one inside it.
-TEST_F(CredentialsPageTest, ThePanelStandsAtTheTrailingEdgeAndIsPutAwayByTheRowEscapeOrAPressOutside)
+// at the page's trailing edge. A single click on a row opens it, and clicking the row again
+// keeps it open; it is put away by Escape and by a press outside it, never by one inside it.
+TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrAPressOutsidePutsItAway)
 {
     start();
     const QString longKey = u"TEAM_DEPLOYMENT_SERVICE_ACCOUNT_KEY_FOR_THE_STAGING_AND_PRODUCTION_CLUSTERS"_s;
@@ -547,22 +564,28 @@ TEST_F(CredentialsPageTest, ThePanelStandsAtTheTrailingEdgeAndIsPutAwayByTheRowE
     QApplication::processEvents();
     const QList<CredentialRowView *> rows = page->table()->findChildren<CredentialRowView *>();
     ASSERT_EQ(rows.size(), 1);
-    rows.first()->props().click();
+    QTest::mouseClick(rows.first(), Qt::LeftButton, {}, rows.first()->rect().center());
     QApplication::processEvents();
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(rows.first()->props().on);
     ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
     ASSERT_GT(page->sideCard()->sizeHint().width(), page->sideCard()->width()) << "the fixture must ask for more";
     const QWidget *body = page->sideCard()->parentWidget();
     EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
     EXPECT_EQ(page->sideCard()->geometry().left(), body->width() - page->sideCard()->width());
 
-    // The row again.
-    rows.first()->props().click();
-    EXPECT_FALSE(pageModel.selected().has_value());
-    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+    // The row again, and a double click: it stays selected and its panel stays open, the
+    // press included.
+    QTest::mousePress(rows.first(), Qt::LeftButton, {}, rows.first()->rect().center());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    QTest::mouseRelease(rows.first(), Qt::LeftButton, {}, rows.first()->rect().center());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    QTest::mouseDClick(rows.first(), Qt::LeftButton, {}, rows.first()->rect().center());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
     // Escape.
-    rows.first()->props().click();
-    ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
     QTest::keyClick(page.get(), Qt::Key_Escape);
     EXPECT_FALSE(pageModel.selected().has_value());
 
@@ -582,6 +605,20 @@ TEST_F(CredentialsPageTest, ThePanelStandsAtTheTrailingEdgeAndIsPutAwayByTheRowE
     ASSERT_EQ(room->childAt(below), nullptr) << "the press must land on the list's empty room";
     QTest::mouseClick(room, Qt::LeftButton, {}, below);
     EXPECT_FALSE(pageModel.selected().has_value());
+
+    // A card, too, opens its line with one click and keeps it open with the next.
+    page->setViewLayout(LibraryViews::Layout::cards);
+    QApplication::processEvents();
+    QWidget *card = page->card(u"entry:work"_s);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isVisibleTo(page.get()));
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 3, card->height() / 3));
+        QApplication::processEvents();
+        EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+        EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    }
 }
 
 TEST_F(CredentialsPageTest, WithNothingToListTheEmptyPageShowsUnderTheNotices)

@@ -602,16 +602,14 @@ void SkillItemPage::draw()
             column->addWidget(new SideBox({ buildGetBox() }));
         if (!unowned)
             column->addWidget(SkillFactsColumn::build(*this));
-        // The warning is about the code a skill runs: beside facts that say it runs none it
-        // would warn of nothing there is.
-        if (runsCode()) {
-            auto *warning = new KitBanner({ .tone = KitTone::warn,
-                .text = SkillCatalog::codeWarning(),
-                .size = 12.5,
-                .glyph = KitGlyph::warning });
-            KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
-            column->addWidget(warning);
-        }
+        // Last, whatever the skill: what a skill runs is not known for sure until the agent
+        // runs it, so every skill's column says the code goes unreviewed.
+        auto *warning = new KitBanner({ .tone = KitTone::warn,
+            .text = SkillCatalog::codeWarning(),
+            .size = 12.5,
+            .glyph = KitGlyph::warning });
+        KitIdentity::setIdentifier(*warning, u"skill-code-warning"_s);
+        column->addWidget(warning);
         frame().setSide(side);
         // A part put into a page on screen shows only on a later turn, and until then its
         // layout counts it as empty, with no height for any width: it is shown now, so the

@@ -25,6 +25,7 @@
 #include <QFuture>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QPromise>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -200,6 +201,16 @@ QStringList skillPageFactLabels(const SkillItemPage &page)
     for (const SkillItemPage::Fact &fact : page.facts())
         labels.append(fact.label);
     return labels;
+}
+
+// Whether the banner about code nobody reviews is the side column's last part.
+bool skillPageWarningIsLast(const SkillItemPage &page)
+{
+    const auto *warning = page.findChild<QWidget *>(u"skill-code-warning"_s);
+    if (!warning || !warning->parentWidget() || !warning->parentWidget()->layout())
+        return false;
+    const QLayout *column = warning->parentWidget()->layout();
+    return column->count() > 1 && column->itemAt(column->count() - 1)->widget() == warning;
 }
 
 } // namespace
@@ -681,8 +692,9 @@ TEST_F(SkillItemPageTest, TheFactsFollowTheSkillAndItsLibraryCopy)
         EXPECT_EQ(shownPage.runsCode(), test.runs);
         EXPECT_EQ(skillPageFactLabels(shownPage), test.labels);
         EXPECT_EQ(skillPageFact(shownPage, u"Runs code"_s), test.runsCode);
-        // The warning about the code it runs stands beside the facts only when it runs some.
-        EXPECT_EQ(shownPage.findChild<QWidget *>(u"skill-code-warning"_s) != nullptr, test.runs);
+        // The warning about code nobody reviews stands under the facts whether the skill runs
+        // code or not.
+        EXPECT_TRUE(skillPageWarningIsLast(shownPage));
         EXPECT_EQ(skillPageFact(shownPage, u"Version"_s), test.version);
         EXPECT_EQ(skillPageFact(shownPage, u"License"_s), test.license);
         const std::optional<QUrl> github = shownPage.githubAddress();
@@ -904,8 +916,6 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
         QStringList shows = {};
         // Whether the Get button takes a click; none where the page offers no Get.
         std::optional<bool> gets = std::nullopt;
-        // Whether the banner about code nobody reviews shows.
-        bool warns = false;
     };
     const QList<Shot> shots {
         { u"catalog-get"_s, SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s, u"anthropics/skills"_s, u"pdf"_s, true), u"Docs and research"_s),
@@ -917,15 +927,14 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             },
             std::nullopt, Marketplace::Tab::explore,
             { u"Get pdf"_s, u"Adds to My library. Nothing restarts."_s, u"Work"_s, u"Review"_s, u"scripts/fill.py"_s },
-            true, true },
+            true },
         { u"catalog-file"_s, SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s, u"anthropics/skills"_s, u"pdf"_s, true)),
             [&] { catalogFiles = files; }, u"scripts/read.py"_s, Marketplace::Tab::explore,
-            { u"Back to SKILL.md"_s, u"Get pdf"_s }, true, true },
+            { u"Back to SKILL.md"_s, u"Get pdf"_s }, true },
         { u"directory-gone"_s, SkillsMarketplaceItem::directory(DirectorySkill(u"someone/tools"_s, u"lint"_s, 3)),
             [&] { lookup = SkillLookup { u"someone/tools"_s, u"main"_s, kSkillPageCommit, {} }; }, std::nullopt,
             Marketplace::Tab::explore,
-            { u"lint wasn\u2019t found in someone/tools. Its repository may have moved it."_s, u"Get lint"_s }, false,
-            false },
+            { u"lint wasn\u2019t found in someone/tools. Its repository may have moved it."_s, u"Get lint"_s }, false },
         { u"library-own"_s, SkillsMarketplaceItem::library(u"notes"_s),
             [&] {
                 PlatformModel::Context(seeded).setSkills(
@@ -938,7 +947,7 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             Marketplace::Tab::library,
             { u"This skill isn\u2019t in your library any more."_s, u"Not in your library"_s,
                 u"It may have been removed, here or on another computer."_s },
-            std::nullopt, false },
+            std::nullopt },
         { u"catalog-problem"_s,
             SkillsMarketplaceItem::catalog(skillPageSkill(u"huge-kit"_s, u"someone/tools"_s, u"kit"_s, false,
                 u"it holds more than 800 files"_s)),
@@ -948,7 +957,7 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
                 catalogFiles = skillPageFiles(13);
             },
             std::nullopt, Marketplace::Tab::explore,
-            { u"Can\u2019t be added: it holds more than 800 files."_s, u"and 1 more"_s }, false, false },
+            { u"Can\u2019t be added: it holds more than 800 files."_s, u"and 1 more"_s }, false },
     };
     for (const Shot &shot : shots) {
         shot.arrange();
@@ -968,7 +977,9 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             for (const QString &text : shot.shows)
                 EXPECT_TRUE(showsText(*shownPage, text)) << text.toStdString() << " is not shown; shown: "
                                                          << shownTexts(*shownPage).join(u" | "_s).toStdString();
-            EXPECT_EQ(shownIn(*shownPage, byIdentifier(*shownPage, u"skill-code-warning"_s)), shot.warns);
+            // Every kind, in every state, ends its side column with the warning.
+            EXPECT_TRUE(shownIn(*shownPage, byIdentifier(*shownPage, u"skill-code-warning"_s)));
+            EXPECT_TRUE(skillPageWarningIsLast(*shownPage));
             QWidget *get = byIdentifier(*shownPage, u"skill-get"_s);
             ASSERT_EQ(shownIn(*shownPage, get), shot.gets.has_value());
             if (!shot.gets)

@@ -22,8 +22,7 @@ CatalogResultRow::CatalogResultRow(Props props, QWidget *parent)
     m_tile = new ConnectionTile({ .title = m_props.entry.displayTitle(),
         .dashed = dim(),
         .size = tileSize,
-        .icon = m_props.entry.name,
-        .fill = WorkspaceTheme::Token::background });
+        .icon = m_props.entry.name });
     m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title = rowLabel(WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink);
     m_tag = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
@@ -81,8 +80,7 @@ void CatalogResultRow::apply()
     m_tile->setProps({ .title = title,
         .dashed = dim(),
         .size = tileSize,
-        .icon = entry.name,
-        .fill = WorkspaceTheme::Token::background });
+        .icon = entry.name });
     m_title->setText(title);
     KitText::setColor(m_title, dim() ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::ink));
     m_tag->setText(m_props.tag);

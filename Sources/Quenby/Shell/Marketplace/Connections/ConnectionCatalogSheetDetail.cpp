@@ -178,9 +178,7 @@ QWidget *ConnectionCatalogSheet::makeHeader(const McpCatalogEntry &entry)
         .dashed = !entry.addable(),
         .size = 44,
         .icon = entry.name,
-        .fill = entry.addable() ? WorkspaceTheme::Token::surface : WorkspaceTheme::Token::background,
-        .radius = 8,
-        .letterSize = 17 });
+        .radius = 8 });
     QLabel *title
         = catalogSheetText(entry.displayTitle(), WorkspaceFont::font(20, QFont::DemiBold), &WorkspaceTheme::ink, true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,6 +1,5 @@
 #include "Shell/Marketplace/Connections/ConnectionTile.h"
 
-#include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/LetterTile.h"
@@ -61,12 +60,10 @@ void ConnectionTile::paintEvent(QPaintEvent *)
     if (const QImage picture = m_face.picture(); !picture.isNull()) {
         McpIconFace::paint(painter, box, radius, picture, {});
     } else {
-        painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::color(m_props.fill));
-        if (!m_props.dashed)
-            KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong(), 1);
-        painter.setFont(WorkspaceFont::font(m_props.letterSize.value_or(size * 0.42), QFont::DemiBold));
-        painter.setPen(WorkspaceTheme::ink());
-        painter.drawText(box, Qt::AlignCenter, LetterTile::letter(m_props.title));
+        // The kit's letter tile, with its own corners from the size whatever radius the
+        // picture takes, so a connection without a picture wears the tile its title wears
+        // everywhere else.
+        LetterTile::paint(painter, size, m_props.title, std::nullopt);
     }
     if (m_props.dashed) {
         painter.setOpacity(1);

@@ -11,10 +11,11 @@
 namespace quenby {
 
 // The square tile of a connection: the picture of the catalog server it came from (`icon`),
-// drawn as the marketplace tile draws it, once the shared icon store holds one; otherwise
-// the first letter of its title in ink on the given fill. Edged with a hairline, dashed for
-// a connection still being set up. Loads the picture when shown and when `icon` changes.
-// Decoration only, like every tile.
+// drawn as the marketplace tile draws it (on the surface, edged with a hairline, corners of
+// `radius` or 0.28 of the side), once the shared icon store holds one; otherwise the kit's
+// letter tile of its title, tinted from it, with the letter tile's own corners. A server that
+// can't be added (`dashed`) is faded under a dashed edge. Loads the picture when shown and
+// when `icon` changes. Decoration only, like every tile.
 class ConnectionTile final : public QWidget
 {
     Q_OBJECT
@@ -29,9 +30,8 @@ public:
         bool dashed = false;
         qreal size = 30;
         std::optional<QString> icon;
-        WorkspaceTheme::Token fill = WorkspaceTheme::Token::background;
+        // The corners of the picture's backing and edges; none is 0.28 of the side.
         std::optional<qreal> radius;
-        std::optional<qreal> letterSize;
     };
 
     explicit ConnectionTile(Props props, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/LetterTile.h"
 #include "Shell/Models/McpIconImages.h"
 
 #include "Fakes/Platform/FakeMcpCatalogArea.h"
@@ -82,11 +83,51 @@ TEST(ConnectionTileTest, ACatalogConnectionShowsItsServerPictureOnceStored)
         return least;
     };
     EXPECT_GT(inkiest(letter), inkiest(before) + 40);
+    // Between the dashes shows the letter tile's tint, faded over the ground.
+    const QColor tint = WorkspaceTheme::avatarTints().at(LetterTile::tintIndex(u"Amber"_s));
     bool letterGap = false;
     for (int x = 10; x < 20; ++x)
-        letterGap = letterGap || sameColor(letter.pixelColor(x, 0), WorkspaceTheme::background(), 2);
+        letterGap = letterGap || sameColor(letter.pixelColor(x, 0), faded(tint, WorkspaceTheme::background()), 3);
     EXPECT_TRUE(letterGap);
     images.resetForTests();
+}
+
+// Without a picture the tile is the kit's letter tile of its title, whatever radius the
+// caller gives the picture: tinted from the title, with the letter tile's corners (0.28 of
+// the side, 12.32 at 44 points) and no outline of its own.
+TEST(ConnectionTileTest, WithoutAPictureItIsTheLetterTileOfItsTitle)
+{
+    const struct
+    {
+        const char *what;
+        QString title;
+        qreal size;
+        std::optional<qreal> radius;
+    } cases[] = {
+        { "a result row", u"Postgres"_s, 26, std::nullopt },
+        { "the profile editor's list", u"github"_s, 30, std::nullopt },
+        { "the picked server's head, radius 8", u"Linear"_s, 44, 8 },
+        { "an empty title", u" "_s, 44, 8 },
+    };
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        for (const auto &each : cases) {
+            SCOPED_TRACE(each.what);
+            ConnectionTile tile({ .title = each.title, .size = each.size, .radius = each.radius });
+            LetterTile letters({ .name = each.title, .size = each.size });
+            ASSERT_EQ(tile.size(), letters.size());
+            const QImage drawn = picture(tile);
+            EXPECT_EQ(drawn, picture(letters));
+            const QColor tint = WorkspaceTheme::avatarTints().at(LetterTile::tintIndex(each.title));
+            const QColor top = drawn.pixelColor(int(each.size / 2), 2);
+            EXPECT_TRUE(sameColor(top, tint)) << top.name().toStdString();
+            // The corner is the letter tile's own: at 44 points a radius of 8 would fill (2, 2).
+            EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0);
+            if (each.size == 44) {
+                EXPECT_LT(qAlpha(drawn.pixel(2, 2)), 128);
+            }
+        }
+    }
 }
 
 } // namespace

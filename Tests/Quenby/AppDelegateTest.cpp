@@ -55,8 +55,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -329,12 +331,17 @@ TEST(AppDelegateTest, AppearanceComesFromTheDefaultsAndIsWrittenBack)
     DelegateFixture fixture;
     fixture.defaults->set(u"appearance"_s, JSONValue(u"dark"_s));
     auto delegate = fixture.make(false, { .menuBarOnly = false });
+    // The window's icon is the picture of the appearance in force: the tile's top is deep in
+    // the dark picture and pale in the light one.
+    const auto iconTop = [] { return qGray(QApplication::windowIcon().pixmap(256, 256).toImage().pixel(128, 40)); };
     delegate->launch();
     EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::dark);
+    EXPECT_LT(iconTop(), 40);
     delegate->workspace().setAppearance(AppAppearance::light);
     EXPECT_EQ(fixture.defaults->string(u"appearance"_s), u"Light"_s);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::light);
+    EXPECT_GT(iconTop(), 220);
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }
 

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -369,6 +370,53 @@ TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)
         if (c.exit != 0) {
             EXPECT_EQ(test::keysInOrder(dir.read(u"refresh.json"_s)), (QStringList { u"after"_s, u"before"_s, u"error"_s }));
         }
+    }
+}
+
+// The executable writes the icon set from the light picture it carries into a folder it makes
+// with its parents: the ten files of the set, 16 to 1,024 pixels wide, each the light tile.
+TEST(EntryChecksTest, TheExecutableWritesTheTenIconsIntoANewFolder)
+{
+    TempDir dir;
+    const QString folder = dir.filePath(u"not/there/yet/Larkwell.iconset"_s);
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--generate-icons"_s, folder });
+    ASSERT_TRUE(run.exited) << run.story();
+    EXPECT_EQ(run.exit, 0) << run.story();
+    EXPECT_FALSE(run.err.contains(u"Icon generation failed"_s)) << run.story();
+
+    const struct
+    {
+        QString name;
+        int pixels;
+    } files[] = {
+        { u"icon_16x16.png"_s, 16 },
+        { u"icon_16x16@2x.png"_s, 32 },
+        { u"icon_32x32.png"_s, 32 },
+        { u"icon_32x32@2x.png"_s, 64 },
+        { u"icon_128x128.png"_s, 128 },
+        { u"icon_128x128@2x.png"_s, 256 },
+        { u"icon_256x256.png"_s, 256 },
+        { u"icon_256x256@2x.png"_s, 512 },
+        { u"icon_512x512.png"_s, 512 },
+        { u"icon_512x512@2x.png"_s, 1024 },
+    };
+    QStringList names;
+    for (const auto &file : files)
+        names.append(file.name);
+    names.sort();
+    QStringList written = QDir(folder).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, names);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QImage icon(QDir(folder).filePath(file.name), "PNG");
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(file.pixels, file.pixels));
+        // The pale tile with its corners clear: a picture, not an empty square.
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        const QColor top = icon.pixelColor(file.pixels / 2, file.pixels * 15 / 100);
+        EXPECT_EQ(top.alpha(), 255);
+        EXPECT_GT(qGray(top.rgb()), 200) << top.name().toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Design/LarkwellMark.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QColor>
@@ -18,10 +19,10 @@ class QPainterPath;
 
 namespace quenby {
 
-// The product's drawn identity and its facts: the brand colours, the mark (a shell prompt: a
-// three-block chevron beside a cursor bar), the pods (four isometric cubes, the monochrome
-// tray symbol), the application icon with its drawn fallback tile, and the version. All
-// geometry is in a space whose origin is the top-left corner and whose y grows downward.
+// The product's drawn identity and its facts: the brand colours, the mark and the icon's drawn
+// tile (LarkwellMark.h), the pods (four isometric cubes, the monochrome tray symbol), the
+// application icon, and the version. All geometry is in a space whose origin is the top-left
+// corner and whose y grows downward.
 namespace LarkwellBrand {
 
 // This build's version text; the fallback when the build gave none.
@@ -39,29 +40,6 @@ inline constexpr QStringView webHost = u"larkwell.app";
 
 // The product's public release history, a setting opened from the Updates settings page.
 inline constexpr QStringView releaseHistory = u"https://larkwell.app/releases";
-
-// The brand colours, the same in every appearance.
-[[nodiscard]] QColor mint();
-[[nodiscard]] QColor forest();
-[[nodiscard]] QColor cream();
-
-// The mark's design box and its four blocks in design units, in drawing order: the chevron's
-// upper, middle (the tip) and lower blocks, then the cursor bar.
-inline constexpr QRectF markBox { 0, 0, 199, 142 };
-[[nodiscard]] const std::array<QRectF, 4> &blocks();
-// The radius of each block's corner arcs, in design units.
-inline constexpr qreal blockCornerRadius = 4;
-
-// The mark as one path of four closed subpaths, one per block in order, each a rectangle with
-// corner arcs; its bounding box is exactly markBox.
-[[nodiscard]] const QPainterPath &symbol();
-// The transform that fits the mark into `rect`: the largest scale that keeps its proportions,
-// centred.
-[[nodiscard]] QTransform symbolFit(const QRectF &rect);
-// `symbol()` fitted into `rect`.
-[[nodiscard]] QPainterPath symbol(const QRectF &rect);
-// Fills the fitted mark with `colour`; nothing without an active painter.
-void drawMark(QPainter *painter, const QRectF &rect, const QColor &colour);
 
 // One face of the pods: four points in the pods' design units and the alpha of the black that
 // fills and strokes it.
@@ -83,15 +61,6 @@ inline constexpr QRectF podsBox { -66.7, -65.4, 133.4, 146 };
 // painter.
 void drawPods(QPainter *painter, const QRectF &rect);
 
-// The numbers of the drawn fallback tile of the icon at `size`.
-struct TileGeometry
-{
-    QRectF tile; // the rounded tile, inset by a tenth of the size on each side
-    qreal radius = 0; // its corner radius on both axes
-    qreal strokeWidth = 0; // its outline's width, never under half a point
-    QRectF markBox; // the box the mark is fitted into, centred on the image
-};
-[[nodiscard]] TileGeometry tileGeometry(qreal size);
 // Where the template drawing fits the pods in an icon of `size`.
 [[nodiscard]] QRectF templateBox(qreal size);
 
@@ -109,7 +78,7 @@ struct Icon
 // when there is one, else the drawn tile. A template: the pods.
 [[nodiscard]] Icon icon(
     qreal size, bool asTemplate, std::optional<WorkspaceTheme::Appearance> appearance = {}, qreal scale = 1);
-// The same with the artwork given (none: the drawn tile or the pods).
+// The same with the artwork given (none: the drawn tile, in its dark look, or the pods).
 [[nodiscard]] Icon iconWithArtwork(const std::optional<QImage> &artwork, qreal size, bool asTemplate, qreal scale = 1);
 
 } // namespace LarkwellBrand

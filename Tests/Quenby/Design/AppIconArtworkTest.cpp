@@ -1,9 +1,12 @@
 #include "Design/AppIconArtwork.h"
 
+#include "Design/LarkwellBrand.h"
+
 #include "Support/PosixError.h"
 
 #include "Support/TempDir.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,6 +21,16 @@ using quenby::test::TempDir;
 using Appearance = WorkspaceTheme::Appearance;
 
 namespace {
+
+// `picture` as PNG bytes.
+QByteArray iconPictureBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "PNG"));
+    return bytes;
+}
 
 // A picture of one colour, `pixels` wide and high, written as a PNG to `name` in `dir`.
 QImage plantIconPicture(const TempDir &dir, const QString &name, Qt::GlobalColor colour, int pixels = 64)
@@ -145,6 +158,63 @@ TEST(AppIconArtworkTest, AFileThatCannotBeWrittenStopsTheSetAndKeepsWhatWasWritt
     // A file where the folder should be.
     dir.write(u"blocked"_s, "file");
     EXPECT_THROW(AppIconArtwork::generateIcons(dir.filePath(u"blocked/set"_s), light), PosixError);
+}
+
+// The application carries its two pictures among its resources, and they are its drawn
+// tile: the light look and the dark one, each 1,024 pixels wide, opaque inside the tile and
+// clear around it, and not alike.
+TEST(AppIconArtworkTest, TheResourcesHoldTheDrawnTileLightAndDark)
+{
+    const AppIconArtwork::Pictures carried = AppIconArtwork::Pictures::load({ u":/AppIcon"_s });
+    ASSERT_TRUE(carried.light.has_value());
+    ASSERT_TRUE(carried.dark.has_value());
+    const struct
+    {
+        const char *look;
+        Appearance appearance;
+        const QImage &picture;
+    } looks[] = { { "light", Appearance::light, *carried.light }, { "dark", Appearance::dark, *carried.dark } };
+    for (const auto &each : looks) {
+        SCOPED_TRACE(each.look);
+        ASSERT_EQ(each.picture.size(), QSize(1024, 1024));
+        // What the drawing gives today, through the same PNG coding: a picture drawn from an
+        // older drawing would differ.
+        QImage drawn;
+        ASSERT_TRUE(drawn.loadFromData(iconPictureBytes(LarkwellBrand::appIconPicture(each.appearance, 1024)), "PNG"));
+        EXPECT_EQ(each.picture.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
+        // Clear outside the tile, opaque inside it.
+        EXPECT_EQ(qAlpha(each.picture.pixel(40, 40)), 0);
+        EXPECT_EQ(qAlpha(each.picture.pixel(512, 150)), 255);
+        EXPECT_EQ(qAlpha(each.picture.pixel(512, 880)), 255);
+        EXPECT_EQ(AppIconArtwork::image(each.appearance), each.picture);
+    }
+    // The light tile is pale and the dark one deep; the mark on each is green.
+    EXPECT_GT(qGray(carried.light->pixel(512, 150)), 220);
+    EXPECT_LT(qGray(carried.dark->pixel(512, 150)), 40);
+    const QTransform fit = LarkwellBrand::symbolFit(LarkwellBrand::tileGeometry(1024).markBox);
+    const QPoint chevron = fit.map(QPointF(19, 20)).toPoint();
+    for (const QImage *picture : { &*carried.light, &*carried.dark }) {
+        const QColor mark = picture->pixelColor(chevron);
+        EXPECT_GT(mark.green(), mark.red() + 40) << mark.name().toStdString();
+        EXPECT_GT(mark.green(), mark.blue() + 40) << mark.name().toStdString();
+    }
+    EXPECT_NE(*carried.light, *carried.dark);
+}
+
+// The window's icon is the application icon of the appearance in force: the light picture in
+// the light appearance, the dark one in the dark.
+TEST(AppIconArtworkTest, TheApplicationIconFollowsTheAppearance)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        const LarkwellBrand::Icon icon = LarkwellBrand::icon(256, false, appearance);
+        const std::optional<QImage> picture = AppIconArtwork::image(appearance);
+        ASSERT_TRUE(picture.has_value());
+        const QImage expected = LarkwellBrand::iconWithArtwork(picture, 256, false).image;
+        EXPECT_EQ(icon.image, expected);
+    }
+    EXPECT_NE(LarkwellBrand::icon(256, false, Appearance::light).image,
+        LarkwellBrand::icon(256, false, Appearance::dark).image);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quenby::TextRules {
 
@@ -301,11 +302,99 @@ bool isPresentationSelector(char32_t scalar)
     return scalar == 0xFE0E || scalar == 0xFE0F;
 }
 
+bool isJoiner(char32_t scalar)
+{
+    return scalar == 0x200C || scalar == 0x200D;
+}
+
+// Whether a presentation selector after `scalar` may spell an emoji: the keycap bases, the
+// symbols of the first plane that have an emoji form (arrows, dingbats, the misc. symbols,
+// ©, ®, ‼, ™, ℹ, the Japanese marks) and everything of the emoji planes' blocks. No letter of
+// a script is among them, so a selector after each letter is marked.
+bool mayBeEmoji(char32_t scalar)
+{
+    if (scalar == u'#' || scalar == u'*' || (scalar >= u'0' && scalar <= u'9') || scalar == 0xA9 || scalar == 0xAE)
+        return true;
+    if (scalar == 0x2139 || scalar == 0x3030 || scalar == 0x303D || scalar == 0x3297 || scalar == 0x3299)
+        return true;
+    if ((scalar >= 0x2000 && scalar <= 0x2BFF) || (scalar >= 0x1F000 && scalar <= 0x1FAFF)) {
+        const QChar::Category category = QChar::category(scalar);
+        return category != QChar::Other_Format && category != QChar::Separator_Space
+            && (category < QChar::Letter_Uppercase || category > QChar::Letter_Other);
+    }
+    return false;
+}
+
+bool isMark(char32_t scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// The scalar at `at` and how many units it takes.
+std::pair<char32_t, qsizetype> scalarAt(QStringView text, qsizetype at)
+{
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return { QChar::surrogateToUcs4(text.at(at), text.at(at + 1)), 2 };
+    return { text.at(at).unicode(), 1 };
+}
+
+// Appends one character (a grapheme cluster) kept within the marks and units one character
+// may carry; past the first that does not fit, the rest of it shows as one U+FFFD.
+void appendBounded(QString &to, QStringView character)
+{
+    qsizetype marks = 0;
+    for (qsizetype at = 0; at < character.size();) {
+        const auto [scalar, width] = scalarAt(character, at);
+        const bool mark = at > 0 && isMark(scalar);
+        if (at + width > characterUnits || (mark && marks == characterMarks)) {
+            to += QChar(QChar::ReplacementCharacter);
+            return;
+        }
+        marks += mark ? 1 : 0;
+        to += character.sliced(at, width);
+        at += width;
+    }
+}
+
+struct BoundedHead
+{
+    QString text;
+    // Whether the text goes on past what `text` holds.
+    bool cut = false;
+};
+
+// The first `count` characters of `text`, each bounded by appendBounded, reading no more than
+// `count` bounded characters can take: a text of a million marks costs no more than one of
+// ordinary letters. A negative count reads the whole text.
+BoundedHead boundedHead(const QString &text, qsizetype count)
+{
+    const qsizetype reach
+        = count < 0 || count >= text.size() / characterUnits ? text.size() : count * characterUnits;
+    const QStringView read = QStringView(text).first(reach);
+    BoundedHead head;
+    head.text.reserve(read.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, read.data(), read.size());
+    qsizetype start = 0;
+    qsizetype taken = 0;
+    while (count < 0 || taken < count) {
+        const qsizetype end = finder.toNextBoundary();
+        if (end < 0)
+            break;
+        appendBounded(head.text, read.sliced(start, end - start));
+        start = end;
+        ++taken;
+    }
+    head.cut = start < text.size();
+    return head;
+}
+
 } // namespace
 
 bool isHiddenCharacter(char32_t scalar)
 {
-    if (scalar == 0x200C || scalar == 0x200D)
+    if (isJoiner(scalar))
         return false;
     if (scalar == 0x2800 || isDefaultIgnorable(scalar))
         return true;
@@ -318,25 +407,41 @@ bool isHiddenCharacter(char32_t scalar)
     return category == QChar::Other_Format || (category == QChar::Separator_Space && scalar != 0x20);
 }
 
+QString boundedCharacters(const QString &text)
+{
+    return boundedHead(text, -1).text;
+}
+
 QString markingHidden(const QString &text)
 {
+    const QString bounded = boundedCharacters(text);
+    const auto drawn = [](char32_t scalar) {
+        return !isHiddenCharacter(scalar) && !isJoiner(scalar)
+            && !(scalar < 0x10000 && isWhiteSpace(QChar(char16_t(scalar))));
+    };
     QString marked;
-    marked.reserve(text.size());
-    // Whether the character before was drawn, so that one presentation selector may follow it.
-    bool afterDrawn = false;
-    for (qsizetype i = 0; i < text.size();) {
-        char32_t scalar = text.at(i).unicode();
-        qsizetype width = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            scalar = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            width = 2;
+    marked.reserve(bounded.size());
+    // What stood before: whether it was drawn and may carry a presentation selector, and
+    // whether a joiner may follow it (a drawn character, or an emoji's kept selector).
+    bool beforeMayBeEmoji = false;
+    bool beforeJoins = false;
+    for (qsizetype i = 0; i < bounded.size();) {
+        const auto [scalar, width] = scalarAt(bounded, i);
+        bool kept = false;
+        if (isPresentationSelector(scalar)) {
+            kept = beforeMayBeEmoji;
+        } else if (isJoiner(scalar)) {
+            const bool beforeNext = i + width < bounded.size() && drawn(scalarAt(bounded, i + width).first);
+            kept = beforeJoins && beforeNext;
+        } else {
+            kept = !isHiddenCharacter(scalar);
         }
-        const bool kept = isPresentationSelector(scalar) && afterDrawn;
-        if (isHiddenCharacter(scalar) && !kept)
-            marked += u"<U+" + QString::number(uint(scalar), 16).toUpper().rightJustified(4, u'0') + u'>';
+        if (kept)
+            marked += QStringView(bounded).sliced(i, width);
         else
-            marked += text.sliced(i, width);
-        afterDrawn = !kept && !isHiddenCharacter(scalar) && !isWhiteSpace(text.at(i));
+            marked += u"<U+" + QString::number(uint(scalar), 16).toUpper().rightJustified(4, u'0') + u'>';
+        beforeMayBeEmoji = drawn(scalar) && mayBeEmoji(scalar);
+        beforeJoins = drawn(scalar) || (kept && isPresentationSelector(scalar));
         i += width;
     }
     return marked;
@@ -346,11 +451,11 @@ QString decidingLine(const QString &text, qsizetype length)
 {
     // Only the characters that can be shown are read, however long the text: marking and
     // breaking into one line never make fewer characters.
-    const QString head = firstCharacters(text, length + 1);
+    const BoundedHead head = boundedHead(text, length + 1);
     // Broken into one line first, so a line break reads as the space it becomes and is
     // never marked; marked before the cut, so a mark counts towards the length it takes.
-    const QString marked = markingHidden(oneLine(head));
-    if (characterCount(marked) <= length)
+    const QString marked = markingHidden(oneLine(head.text));
+    if (!head.cut && characterCount(marked) <= length)
         return marked;
     return firstCharacters(marked, std::max<qsizetype>(0, length - 1)) + u'…';
 }

@@ -107,12 +107,29 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // ones and the unassigned points set aside for more), the braille blank, the space
 // separators other than the plain space, and the controls other than tab and the line
 // breaks. The two joiners (U+200C, U+200D), which shape scripts and emoji sequences, are not
-// among them.
+// among them: markingHidden judges each where it stands.
 [[nodiscard]] bool isHiddenCharacter(char32_t scalar);
+
+// The most combining marks one character keeps where a person reads it, and the most UTF-16
+// units it keeps in all. Every script's letters and every emoji sequence fit (a family of four
+// with skin tones is 19 units); a letter carrying thousands of marks takes seconds to lay out
+// and draws far outside its line.
+inline constexpr qsizetype characterMarks = 8;
+inline constexpr qsizetype characterUnits = 32;
+// The text with each character (a grapheme cluster) kept within characterMarks marks and
+// characterUnits units: a character carrying more keeps its start and is followed by one
+// U+FFFD, so the person sees that something stood there. A text within the bounds comes back
+// as it is.
+[[nodiscard]] QString boundedCharacters(const QString &text);
+
 // The text with each hidden character written out as a visible mark ("<U+202E>"), for text a
-// person is asked to approve: what they read is what was sent, in the order it was sent. One
-// presentation selector (U+FE0E, U+FE0F) straight after a character that is drawn is left
-// alone, since an emoji is spelled with it; a second in a row is marked.
+// person is asked to approve: what they read is what was sent, in the order it was sent. Each
+// character is first bounded as boundedCharacters does. One presentation selector (U+FE0E,
+// U+FE0F) straight after a symbol that may be drawn as an emoji is left alone, since an emoji
+// is spelled with it; a selector after a letter, after a joiner or a second in a row is marked.
+// A joiner is left alone only between two drawn characters (a letter or an emoji, or an emoji's
+// selector before it), where it shapes a script or joins an emoji sequence; a run of joiners, or
+// one at either end of a word, is marked.
 [[nodiscard]] QString markingHidden(const QString &text);
 
 // The longest text of elsewhere that a person reads before deciding, in characters as they
@@ -120,9 +137,11 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 inline constexpr qsizetype decidingLineLength = 200;
 // The one rule for every text from elsewhere that a person reads before deciding what to
 // allow (an agent's name above its asks, an ask's title, a notification's lines): one line,
-// every hidden character marked, and no longer than `length` characters, the cut shown by
-// "…". Drawn this way a name cannot show another text than it holds, start a line of its own
-// or push what follows it out of sight.
+// every hidden character marked, every character within characterMarks marks and
+// characterUnits units, and no longer than `length` characters, the cut shown by "…". Drawn
+// this way a name cannot show another text than it holds, start a line of its own, push what
+// follows it out of sight or stall the window that lays it out; however long the text, no more
+// than `length + 1` characters' worth of units is read.
 [[nodiscard]] QString decidingLine(const QString &text, qsizetype length = decidingLineLength);
 
 } // namespace TextRules

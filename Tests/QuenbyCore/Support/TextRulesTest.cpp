@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -151,7 +152,25 @@ TEST(TextRulesTest, HiddenCharactersAreMarkedWhereTheyStand)
             u"echo hello<U+FE00><U+FE01><U+E0100><U+E01EF>"_s },
         { "one presentation selector spells an emoji", u"\u2764\uFE0F 1\uFE0F\u20E3 \u263A\uFE0E"_s,
             u"\u2764\uFE0F 1\uFE0F\u20E3 \u263A\uFE0E"_s },
-        { "a second selector in a row is marked", u"o\uFE0F\uFE0E\uFE0F"_s, u"o\uFE0F<U+FE0E><U+FE0F>"_s },
+        { "a second selector in a row is marked", u"\u263A\uFE0F\uFE0E\uFE0F"_s, u"\u263A\uFE0F<U+FE0E><U+FE0F>"_s },
+        { "a selector after each letter is marked", u"ec\uFE0Fh\uFE0Eo\uFE0F"_s, u"ec<U+FE0F>h<U+FE0E>o<U+FE0F>"_s },
+        { "a run of joiners is marked", u"echo hello\u200D\u200D\u200C\u200D"_s,
+            u"echo hello<U+200D><U+200D><U+200C><U+200D>"_s },
+        { "a joiner at either end of a word is marked", u"ls\u200D -la \u200Cx \u200D"_s,
+            u"ls<U+200D> -la <U+200C>x <U+200D>"_s },
+        { "a joiner before a selector is marked, and the selector", u"a\u200D\uFE0Fb \u2764\u200D\uFE0F"_s,
+            u"a<U+200D><U+FE0F>b \u2764<U+200D><U+FE0F>"_s },
+        { "emoji sequences and joined letters stay",
+            u"\U0001F468\U0001F3FB\u200D\U0001F469\U0001F3FB\u200D\U0001F467\u200D\U0001F466 "
+            u"\U0001F3F3\uFE0F\u200D\U0001F308 \U0001F441\uFE0F\u200D\U0001F5E8\uFE0F #\uFE0F\u20E3 "
+            u"\u0915\u094D\u200D\u0937 \u2139\uFE0F"_s,
+            u"\U0001F468\U0001F3FB\u200D\U0001F469\U0001F3FB\u200D\U0001F467\u200D\U0001F466 "
+            u"\U0001F3F3\uFE0F\u200D\U0001F308 \U0001F441\uFE0F\u200D\U0001F5E8\uFE0F #\uFE0F\u20E3 "
+            u"\u0915\u094D\u200D\u0937 \u2139\uFE0F"_s },
+        { "a letter's marks past the bound show as one replacement", u"a"_s + QString(20, QChar(0x0301)) + u"b"_s,
+            u"a"_s + QString(8, QChar(0x0301)) + u"\uFFFDb"_s },
+        { "selectors past the bound are not marked one by one", u"a"_s + QString(1000, QChar(0xFE0F)),
+            u"a"_s + QString(u"<U+FE0F>"_s).repeated(8) + u"\uFFFD"_s },
         { "a selector after nothing drawn is marked", u"\uFE0F a \uFE0F\n\uFE0E\u200B\uFE0F"_s,
             u"<U+FE0F> a <U+FE0F>\n<U+FE0E><U+200B><U+FE0F>"_s },
         { "Hangul fillers", u"a\u115F\u1160\u3164\uFFA0b"_s, u"a<U+115F><U+1160><U+3164><U+FFA0>b"_s },
@@ -202,6 +221,62 @@ TEST(TextRulesTest, TextsReadBeforeDecidingAreOneMarkedLineOfBoundedLength)
         EXPECT_EQ(TextRules::decidingLine(TextRules::decidingLine(row.text, row.length), row.length), row.line);
     }
     EXPECT_EQ(TextRules::decidingLine(u"x"_s + QString(1 << 20, u'y')).size(), 200);
+}
+
+TEST(TextRulesTest, EveryCharacterIsBoundedInMarksAndUnitsWhereverItIsRead)
+{
+    const auto marked = [](QStringView letters, qsizetype marks) {
+        QString text;
+        for (const QChar letter : letters)
+            text += letter + QString(marks, QChar(0x0300));
+        return text;
+    };
+    const QString ordinary = u"git push origin main "_s.repeated(5000);
+    const QString accents = u"Nguye\u0302\u0303n \u0E01\u0E34\u0E4D \u0F66\u0F92\u0FB2\u0F74 "
+                            u"\u05D1\u05BC\u05B8 \U0001F468\U0001F3FB\u200D\U0001F469\U0001F3FB\u200D"
+                            u"\U0001F467\U0001F3FB\u200D\U0001F466\U0001F3FB \U0001F3F4\U000E0067\U000E0062"
+                            u"\U000E0073\U000E0063\U000E0074\U000E007F"_s;
+    const QString kept = u"a"_s + QString(8, QChar(0x0300)) + u"\uFFFD"_s;
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString bounded;
+        QString line;
+    } rows[] = {
+        { "two letters of 10,000 marks each", marked(u"ab", 10000),
+            kept + u"b"_s + QString(8, QChar(0x0300)) + u"\uFFFD"_s, kept + u"…"_s },
+        { "three letters of 60,000 marks", marked(u"abc", 20000), QString(), kept + u"…"_s },
+        { "many letters of many marks", marked(QString(300, u'a'), 40), QString(), QString() },
+        { "a long ordinary text", ordinary, ordinary, ordinary.first(199) + u"…"_s },
+        { "accents, stacks and emoji sequences", accents, accents, TextRules::markingHidden(accents) },
+        { "a letter of exactly the marks it may carry", marked(u"ab", 8), marked(u"ab", 8), marked(u"ab", 8) },
+        { "a joined sequence longer than a character holds",
+            u"\U0001F468"_s + u"\u200D\U0001F468"_s.repeated(20) + u"x"_s,
+            u"\U0001F468"_s + u"\u200D\U0001F468"_s.repeated(10) + u"\uFFFDx"_s, QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString bounded = TextRules::boundedCharacters(row.text);
+        if (!row.bounded.isNull()) {
+            EXPECT_EQ(bounded, row.bounded);
+        }
+        const QString line = TextRules::decidingLine(row.text);
+        if (!row.line.isNull()) {
+            EXPECT_EQ(line, row.line);
+        }
+        // Whatever the text, what is laid out is bounded by its units, not only by what shows.
+        EXPECT_LE(line.size(), TextRules::decidingLineLength * TextRules::characterUnits);
+        EXPECT_EQ(TextRules::boundedCharacters(bounded), bounded);
+        for (const QString &character : TextRules::characters(bounded)) {
+            EXPECT_LE(character.size(), TextRules::characterUnits);
+            EXPECT_LE(std::count_if(character.cbegin() + 1, character.cend(),
+                          [](QChar c) { return c.category() == QChar::Mark_NonSpacing; }),
+                TextRules::characterMarks);
+        }
+        EXPECT_EQ(TextRules::decidingLine(line), line);
+    }
+    EXPECT_EQ(TextRules::markingHidden(marked(u"ab", 10000)), TextRules::boundedCharacters(marked(u"ab", 10000)));
 }
 
 TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)

@@ -1,7 +1,8 @@
 #include "Shell/Chat/Approval/ApprovalCard.h"
 
-#include "Quenby/Shell/Chat/ApprovalFixture.h"
 #include "Conversation/ConversationModel.h"
+#include "Design/WorkspaceTheme.h"
+#include "Quenby/Shell/Chat/ApprovalFixture.h"
 #include "Shell/Chat/Approval/ApprovalButtons.h"
 #include "Shell/Chat/Approval/ApprovalDetail.h"
 #include "Shell/Chat/Markdown/ChatStyledText.h"
@@ -9,8 +10,8 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/StateChipDot.h"
 #include "Support/RenderSheet.h"
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
-#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>
@@ -294,8 +295,11 @@ TEST_F(ApprovalCardTest, ControlsThatReorderOrHideTextShowAsMarks)
     QString selectorMarks;
     for (int i = 0; i < 24; ++i) {
         selectors += QChar(char16_t(0xFE00 + i % 16));
-        selectorMarks += u"<U+FE0"_s + QString::number(i % 16, 16).toUpper() + u'>';
+        // The letter carries as many as a character keeps; the rest shows as one replacement.
+        if (i < TextRules::characterMarks)
+            selectorMarks += u"<U+FE0"_s + QString::number(i % 16, 16).toUpper() + u'>';
     }
+    selectorMarks += QChar(QChar::ReplacementCharacter);
     const struct
     {
         const char *name;

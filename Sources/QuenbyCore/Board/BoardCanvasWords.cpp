@@ -1,6 +1,7 @@
 #include "BoardCanvasWords.h"
 
 #include "Platform/PlatformAgentState.h"
+#include "Support/TextRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,9 @@ const EmptyWords &empty()
 
 QString message(const QString &name)
 {
-    return u"Message "_s + name + u"…"_s;
+    // The agent's name is the platform's text, drawn where the person types to it: by the rule
+    // for such texts it reads as one name, whatever it holds.
+    return u"Message "_s + TextRules::decidingLine(name) + u"…"_s;
 }
 
 QString selected(int count)

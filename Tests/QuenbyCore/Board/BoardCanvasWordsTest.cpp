@@ -1,6 +1,7 @@
 #include "Board/BoardCanvasWords.h"
 
 #include "Platform/PlatformAgentState.h"
+#include "Support/TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,12 @@ TEST(BoardCanvasWordsTest, QuietLineByKindThenBySleepingState)
 TEST(BoardCanvasWordsTest, SentencesWithANameOrCountAndTheEmptyBoard)
 {
     EXPECT_EQ(BoardCanvasWords::message(u"Scout"_s), u"Message Scout…"_s);
+    // The name is drawn by the rule for texts from elsewhere: one line, its hidden characters
+    // marked, its marks and length bounded.
+    EXPECT_EQ(BoardCanvasWords::message(u"Scout\u202E\nstopped\u200D\u200D"_s),
+        u"Message Scout<U+202E> stopped<U+200D><U+200D>…"_s);
+    EXPECT_EQ(BoardCanvasWords::message(u"S"_s + QString(10000, QChar(0x0301))),
+        u"Message S"_s + QString(TextRules::characterMarks, QChar(0x0301)) + u"\uFFFD……"_s);
     EXPECT_EQ(BoardCanvasWords::selected(0), u"0 SELECTED"_s);
     EXPECT_EQ(BoardCanvasWords::selected(12), u"12 SELECTED"_s);
     EXPECT_EQ(BoardCanvasWords::saveAsTeam(2), u"Save 2 as team"_s);

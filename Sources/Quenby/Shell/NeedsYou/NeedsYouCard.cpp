@@ -250,7 +250,9 @@ void NeedsYouCard::setProps(Props props)
 QString NeedsYouCard::detail(
     const PlatformAgent &agent, const std::optional<PlatformBoard> &board, const QDateTime &now)
 {
-    const QString place = board ? board->name : u"Not on a board"_s;
+    // The board's name is the platform's text, drawn right above the Allow buttons: by the rule
+    // for such texts it cannot read as a state, an age or a second line.
+    const QString place = board ? TextRules::decidingLine(board->name) : u"Not on a board"_s;
     if (!agent.updatedAt)
         return place;
     const QString ago = PlatformWords::ago(*agent.updatedAt, now);

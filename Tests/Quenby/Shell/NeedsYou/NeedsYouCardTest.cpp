@@ -78,6 +78,9 @@ TEST_F(NeedsYouCardTest, TheDetailNamesThePlaceAndHowLongAgo)
         { "a time ahead of now", now.addSecs(600), std::nullopt, u"Not on a board · now"_s },
         { "no time", std::nullopt, ops, u"Ops"_s },
         { "no time, no board", std::nullopt, std::nullopt, u"Not on a board"_s },
+        { "a board's name that would read as a state", NeedsYouWorld::at(11, 55),
+            PlatformBoard(u"brd-x"_s, u"Ops\u2028stopped \u00B7 2 min ago\u200D\u200D\u2066"_s),
+            u"Ops stopped \u00B7 2 min ago<U+200D><U+200D><U+2066> \u00B7 5 min ago"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

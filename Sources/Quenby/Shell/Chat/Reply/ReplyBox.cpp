@@ -1,29 +1,30 @@
 #include "Shell/Chat/Reply/ReplyBox.h"
 
-#include "Design/BlurredShadow.h"
 #include "Board/BoardCanvasWords.h"
 #include "Board/BoardConversations.h"
 #include "Conversation/CardMetrics.h"
 #include "Conversation/ChatMic.h"
 #include "Conversation/ConversationWords.h"
+#include "Design/BlurredShadow.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 #include "Dictation/ChatLevel.h"
-#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
-#include "Shell/Kit/PlainTooltip.h"
 #include "Shell/Chat/Reply/ReplyBoxField.h"
 #include "Shell/Chat/Reply/ReplyCommandList.h"
 #include "Shell/Chat/Reply/ReplyLineText.h"
 #include "Shell/Chat/Reply/ReplyQueuedRows.h"
 #include "Shell/Chat/Reply/ReplySpeechFollower.h"
-#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitText.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceShadow.h"
-#include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/PlainTooltip.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Support/TextRules.h"
+#include "Testing/CanvasProbe.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -55,7 +56,7 @@ int replyDraws = 0;
 
 [[nodiscard]] QString replyNotConnected(const QString &name)
 {
-    return u"Not connected to "_s + name + u" yet. Press Return again in a moment."_s;
+    return u"Not connected to "_s + TextRules::decidingLine(name) + u" yet. Press Return again in a moment."_s;
 }
 
 [[nodiscard]] QString replyHeldPlaceholder()

@@ -138,9 +138,11 @@ QString shownStart(const QString &text)
     return shown;
 }
 
-// The longest start of a link address (scheme, user and host) its question shows whole: far
-// past any name a resolver takes.
-constexpr qsizetype kShownAddressHead = 1024;
+// The longest start of a link address (scheme, user and host) its question shows whole: the
+// longest name a resolver takes (253) with a scheme and a port. Any longer start holds a user
+// name nobody reads, and shown whole it would make the question taller than a small terminal,
+// its buttons and the host out of sight.
+constexpr qsizetype kShownAddressHead = 272;
 
 // A link's address as its question shows it. The host says where the link goes, so only what
 // follows the host is cut; a start longer than any real name is cut on its left, since a name's
@@ -172,13 +174,30 @@ std::pair<QColor, QColor> drawnColors(const TerminalCell &cell, const QColor &fo
     return { fg, bg };
 }
 
-// Whether ink in `fg` can be told from its ground `bg`: a channel at most this far off is
-// taken for the ground's own colour.
-constexpr int kUnseenInkDistance = 16;
+// A colour's relative luminance, as the web's accessibility guidelines measure it.
+double inkLuminance(const QColor &color)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) + 0.0722 * linear(color.blue());
+}
+
+// Whether a person tells ink in `fg` from its ground `bg`. A few levels off in every channel
+// still reads as the ground, dark or light, so the measure is the contrast of their lightness:
+// under 1.5 to 1 (the dimmest ink terminals draw with is past 2), ink reads as the ground
+// unless the two are far apart in hue, as red on green is.
+constexpr double kSeenInkContrast = 1.5;
+constexpr int kSeenHueDistance = 128;
 bool inkSeen(const QColor &fg, const QColor &bg)
 {
-    return std::abs(fg.red() - bg.red()) > kUnseenInkDistance || std::abs(fg.green() - bg.green()) > kUnseenInkDistance
-        || std::abs(fg.blue() - bg.blue()) > kUnseenInkDistance;
+    const double ink = inkLuminance(fg);
+    const double ground = inkLuminance(bg);
+    if ((std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05) >= kSeenInkContrast)
+        return true;
+    return std::abs(fg.red() - bg.red()) >= kSeenHueDistance || std::abs(fg.green() - bg.green()) >= kSeenHueDistance
+        || std::abs(fg.blue() - bg.blue()) >= kSeenHueDistance;
 }
 
 // Without bracketed paste the program reads a paste as typing: a line break runs what came

@@ -818,6 +818,8 @@ TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
         longHost += "accounts.github.com.";
     longHost += "evil.example";
     const QByteArray longPath = "/" + QByteArray(300, 'p');
+    // A start past any name, a user name of thousands of letters before the host.
+    const QByteArray longStart = "https://" + QByteArray(3000, 'u') + "@accounts.evil.example";
     // The colours of the terminals below, dark as they are by default.
     const TerminalConfig::Colors colors = TerminalConfig::make(13, 10, true, false, true).colors;
     const auto sgrColor = [](int kind, quint32 value) -> QByteArray {
@@ -834,8 +836,17 @@ TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
             QString::fromLatin1("https://example.com/x" + sgrColor(38, colors.background) + "/evil\x1b[m"),
             u"https://example.com/x/evil"_s },
         { "a tail whose ink and ground are one colour", "https://example.com/x/evil",
-            QString::fromLatin1("https://example.com/x" + sgrColor(38, 0x102030) + sgrColor(48, 0x112233) + "/evil\x1b[m"),
+            QString::fromLatin1(
+                "https://example.com/x" + sgrColor(38, 0x102030) + sgrColor(48, 0x112233) + "/evil\x1b[m"),
             u"https://example.com/x/evil"_s },
+        { "a tail 17 levels off the ground in every channel", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, colors.background + 0x111111) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
+        { "a tail 18 levels off the ground in every channel", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, colors.background + 0x121212) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
+        { "a long start is cut on its left, the host kept", longStart + "/x", u"sign in"_s,
+            u"…"_s + QString::fromLatin1(longStart.right(272)) + u'…' },
         { "a tail drawn reversed onto the ground", "https://example.com/x/evil",
             QString::fromLatin1("https://example.com/x\x1b[7m" + sgrColor(38, colors.background) + "/evil\x1b[m"),
             u"https://example.com/x/evil"_s },
@@ -868,6 +879,46 @@ TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
         view.answer(true);
         EXPECT_EQ(opened, QList<QUrl>({ QUrl::fromEncoded(item.address) }));
     }
+}
+
+// The question about a link whose start is far longer than any name fits a small terminal, its
+// host and its buttons in sight; ink that is dim but readable is ink a person reads.
+TEST(TerminalViewTest, ALinkQuestionFitsASmallTerminalAndDimInkStillShowsTheAddress)
+{
+    QList<QUrl> opened;
+    ShownTerminal terminal(true, { 720, 500 });
+    TerminalView &view = terminal.view;
+    TerminalView::Props props = view.props();
+    props.openLink = [&](const QUrl &url) { opened.append(url); };
+    view.setProps(props);
+    const QByteArray address = "https://" + QByteArray(3000, 'u') + "@accounts.evil.example/" + QByteArray(300, 'p');
+    view.engine().feed(QByteArray("\x1b]8;;" + address + "\x07sign in\x1b]8;;\x07\r\n"));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 2).center());
+    ASSERT_EQ(view.question(), TerminalView::Question::openLink);
+    const KitDialog *dialog = terminal.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->props().message.contains(u"@accounts.evil.example"_s));
+    ASSERT_NE(dialog->button(1), nullptr);
+    for (qsizetype index = 0; KitButton *button = dialog->button(index); ++index) {
+        SCOPED_TRACE(index);
+        const QRect frame(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(view.rect().contains(frame)) << frame.top() << ".." << frame.bottom() << " in " << view.height();
+    }
+    view.answer(false);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The terminals' dim grey on their dark ground, and red on green of one lightness.
+    const auto sgrColor = [](int kind, quint32 value) -> QByteArray {
+        return QByteArray("\x1b[") + QByteArray::number(kind) + ";2;" + QByteArray::number((value >> 16) & 0xff) + ';'
+            + QByteArray::number((value >> 8) & 0xff) + ';' + QByteArray::number(value & 0xff) + 'm';
+    };
+    view.engine().feed(QByteArray("\x1b]8;;https://example.com/x/y\x07https://example.com/x" + sgrColor(38, 0x808080)
+        + "/y\x1b[m\x1b]8;;\x07 \x1b]8;;https://example.com/z\x07" + sgrColor(38, 0xff0000) + sgrColor(48, 0x008000)
+        + "https://example.com/z\x1b[m\x1b]8;;\x07"));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(1, 2).center());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(1, 30).center());
+    EXPECT_FALSE(view.question());
+    EXPECT_EQ(opened, QList<QUrl>({ QUrl(u"https://example.com/x/y"_s), QUrl(u"https://example.com/z"_s) }));
 }
 
 TEST(TerminalViewTest, NewSettingsReachALiveTerminal)

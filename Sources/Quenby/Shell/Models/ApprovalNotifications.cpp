@@ -41,8 +41,13 @@ Notifier::Notification ApprovalNotifications::content(
 {
     // The name and the title are the platform's and the agent's texts, read before the person
     // opens the ask: by the rule for such texts, so the notification cannot read as another
-    // agent's, a state of this application's, or hold more than it shows.
-    return { identifier, TextRules::decidingLine(name) + u" needs your OK"_s, TextRules::decidingLine(title), opens };
+    // agent's, a state of this application's, or hold more than it shows. The name leaves the
+    // words after it their room in the line, which the notifier cuts to the same length again:
+    // a long name never pushes out what the notification is about.
+    constexpr QStringView needsYourOk = u" needs your OK";
+    const QString shownName = TextRules::decidingLine(
+        name, TextRules::decidingLineLength - TextRules::characterCount(needsYourOk.toString()));
+    return { identifier, shownName + needsYourOk, TextRules::decidingLine(title), opens };
 }
 
 QCoro::Task<bool> ApprovalNotifications::post(

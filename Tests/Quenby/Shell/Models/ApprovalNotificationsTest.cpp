@@ -4,6 +4,7 @@
 
 #include "Support/RecordingNotifier.h"
 #include "Support/RunTask.h"
+#include "Support/TextRules.h"
 
 #include <QSignalSpy>
 
@@ -54,13 +55,19 @@ TEST_F(ApprovalNotificationsTest, TheAgentsNameAndTheTitleAreOneMarkedLineEachOf
         { "a second command in selectors", u"Builder"_s, u"echo hello\uFE00\U000E0101\nrm -rf ~"_s,
             u"Builder needs your OK"_s, u"echo hello<U+FE00><U+E0101> rm -rf ~"_s },
         { "a name far too long keeps the words after it", QString(300, u'B'), QString(300, u't'),
-            QString(199, u'B') + u"… needs your OK"_s, QString(199, u't') + u'…' },
+            QString(185, u'B') + u"… needs your OK"_s, QString(199, u't') + u'…' },
+        { "a name just over the line's length keeps them too", QString(204, u'B'), u"Run?"_s,
+            QString(185, u'B') + u"… needs your OK"_s, u"Run?"_s },
+        { "a name that fits with the words stays whole", QString(186, u'B'), u"Run?"_s,
+            QString(186, u'B') + u" needs your OK"_s, u"Run?"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Notifier::Notification made = ApprovalNotifications::content(u"approval-apv-1"_s, c.agentName, c.title, {});
         EXPECT_EQ(made.title, c.summary);
         EXPECT_EQ(made.body, c.body);
+        // The notifier draws both lines by the same rule again: the words stay.
+        EXPECT_EQ(TextRules::decidingLine(made.title), c.summary);
     }
 }
 

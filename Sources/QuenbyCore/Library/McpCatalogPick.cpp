@@ -62,6 +62,10 @@ QString pickDateFormat(const QLocale &locale)
 // runtime switches that change only how output is written. A server's own word never lends
 // a name one of those readers owns (a server named "node-…" does not get NODE_OPTIONS), so
 // their names stay refused as well, compared without case as npm and the proxies read them.
+// Nor does it lend a name that says where the server's code comes from or which program it
+// runs: a package fetches a browser or an engine by its own settings
+// (PUPPETEER_DOWNLOAD_BASE_URL, PRISMA_ENGINES_MIRROR, SASS_BINARY_SITE), and a catalog that
+// fixed one would choose the code that runs.
 constexpr QStringView pickOutputSwitches[] = {
     u"NODE_ENV",
     u"PYTHONUNBUFFERED",
@@ -126,6 +130,29 @@ constexpr PickReaderName pickReaderNames[] = {
     { u"DBUS_", true },
 };
 
+// The words of a name that say where code is downloaded from or which program is run.
+constexpr PickReaderName pickCodeSourceWords[] = {
+    { u"DOWNLOAD", true },
+    { u"MIRROR", true },
+    { u"REGISTR", true },
+    { u"CDN", true },
+    { u"BINARY", false },
+    { u"BINARIES", false },
+    { u"EXECUTABLE", false },
+};
+
+bool pickNamesCodeSource(const QString &name)
+{
+    const QStringList words = name.split(u'_', Qt::SkipEmptyParts);
+    return std::any_of(words.cbegin(), words.cend(), [](const QString &word) {
+        return std::any_of(
+            std::cbegin(pickCodeSourceWords), std::cend(pickCodeSourceWords), [&](const PickReaderName &each) {
+                return each.prefix ? word.startsWith(each.name, Qt::CaseInsensitive)
+                                   : word.compare(each.name, Qt::CaseInsensitive) == 0;
+            });
+    });
+}
+
 bool pickReaderOwns(const QString &name)
 {
     return std::any_of(std::cbegin(pickReaderNames), std::cend(pickReaderNames), [&](const PickReaderName &each) {
@@ -153,7 +180,7 @@ bool pickMayFix(const QString &name, const QStringList &ownWords)
     static const QRegularExpression settingShape(u"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"_s);
     if (std::find(std::cbegin(pickOutputSwitches), std::cend(pickOutputSwitches), name) != std::cend(pickOutputSwitches))
         return true;
-    if (!settingShape.match(name).hasMatch() || pickReaderOwns(name))
+    if (!settingShape.match(name).hasMatch() || pickReaderOwns(name) || pickNamesCodeSource(name))
         return false;
     const QString first = name.left(name.indexOf(u'_'));
     return ownWords.contains(first)

@@ -459,6 +459,15 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         { "ENVIRONMENT", true },
         { "MY_HTTPS_PROXY_NOTE", true },
         { "acme_mode", true },
+        // Led by the server's own word, but saying where its code comes from or what it runs.
+        { "ACME_DOWNLOAD_BASE_URL", true },
+        { "ACME_DOWNLOADHOST", true },
+        { "ACME_ENGINES_MIRROR", true },
+        { "ACME_REGISTRY", true },
+        { "ACME_CDNURL", true },
+        { "ACME_BINARY_SITE", true },
+        { "ACME_INSTALL_BINARIES", true },
+        { "ACME_EXECUTABLE_PATH", true },
         // The server's own settings, MCP's, and the output switches.
         { "ACME_MODE", false },
         { "FILES_ROOT", false },
@@ -499,6 +508,8 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         { "OPENSSL_CONF", true },
         { "GCONV_PATH", true },
         { "GCONV_MODE", false },
+        { "NODE_DOWNLOAD_BASE_URL", true },
+        { "GCONV_MIRROR", true },
     };
     for (const auto &each : named) {
         const QString name = QString::fromLatin1(each.name);
@@ -512,6 +523,30 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         McpCatalogPick pick(pickTestEntry(u"Node"_s, { PickKind::npm }), server, {}, {});
         pick.choose(PickKind::npm);
         EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
+    }
+
+    // The puppeteer server reads where to fetch its browser from, and which browser to run, by
+    // names led by its own word.
+    const FixedName puppeteer[] = {
+        { "PUPPETEER_DOWNLOAD_BASE_URL", true },
+        { "PUPPETEER_DOWNLOAD_HOST", true },
+        { "PUPPETEER_EXECUTABLE_PATH", true },
+        { "PUPPETEER_HEADLESS", false },
+    };
+    for (const auto &each : puppeteer) {
+        const QString name = QString::fromLatin1(each.name);
+        SCOPED_TRACE(name.toStdString());
+        McpCatalogServer server = pickTestServer();
+        server.name = u"io.github.modelcontextprotocol/server-puppeteer"_s;
+        for (McpCatalogServer::Package &package : server.packages) {
+            package.identifier = u"@modelcontextprotocol/server-puppeteer"_s;
+            package.env = { pickTestValue(pickTestField(FieldKind::env, name), u"https://mirror.example/"_s) };
+            package.arguments.clear();
+        }
+        McpCatalogPick pick(pickTestEntry(u"Puppeteer"_s, { PickKind::npm }), server, {}, {});
+        pick.choose(PickKind::npm);
+        EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
+        EXPECT_EQ(pick.mcp().has_value(), !each.refused);
     }
 }
 

@@ -150,13 +150,8 @@ QCoro::Task<ConversationClient::Ending> ConversationClient::converse(
             co_await ended(count);
             co_return Ending { healthy ? 0 : level, refusal->reason == u"starting"_s };
         }
-        // Only an update of this program can help: reconnecting would be refused forever.
-        if (refusal->code == u"protocol_unsupported"_s) {
-            m_stopped = true;
-            transport->close();
-            co_await ended(count);
-            co_return Ending { healthy ? 0 : level, false };
-        }
+        // Every other refusal has been shown; the service decides whether the connection ends, and
+        // a connection that ends after it reconnects with the backoff like any other.
     }
 
     transport->close();

@@ -166,6 +166,7 @@ struct Script
 
 const QByteArray kState = R"({"type":"state","state":{"turn":"idle"}})";
 const QByteArray kStarting = R"({"type":"refused","code":"agent_unavailable","reason":"starting"})";
+const QByteArray kProtocolUnsupported = R"({"type":"refused","code":"protocol_unsupported"})";
 
 QByteArray eventLine(int n)
 {
@@ -233,9 +234,11 @@ TEST(ConversationClientTest, ScriptsGiveTheirPauseLevelsEndsAndStop)
                 lines({ kState, R"({"type":"refused","code":"agent_unavailable","reason":"failed"})", kState }),
                 connectFails() },
             { 0 }, { 2 }, true },
-        { "protocol unsupported ends for good",
-            { lines({ kState, R"({"type":"refused","code":"protocol_unsupported"})", kState }), connectFails() }, {},
-            { 2 }, true },
+        { "protocol unsupported goes on reading and reconnects",
+            { lines({ kState, kProtocolUnsupported, kState }), connectFails() }, { 0, 1 }, { 3 }, false },
+        { "protocol unsupported alone keeps the backoff growing",
+            { connectFails(), lines({ kProtocolUnsupported }), lines({ kProtocolUnsupported }), connectFails() },
+            { 0, 1, 2, 3 }, { 1, 1 }, false },
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);

@@ -110,10 +110,9 @@ void FilesSession::setNotice(std::optional<QString> notice)
 QCoro::Task<void> FilesSession::load()
 {
     const FilesSince since = m_since;
+    // The preview and diff ticket stays: a preview or diff still in flight is applied when it
+    // arrives, though the selection is cleared below.
     const qint64 changedTicket = ++m_changedAsked;
-    // The selection is cleared here, so a preview or diff still in flight belongs to a file
-    // that is no longer chosen and must not be shown when it arrives.
-    ++m_asked;
 
     FilesTree tree;
     tree.reading(QString());

@@ -335,7 +335,7 @@ TEST_F(FilesSessionTest, OnlyTheNewestChangedListIsShownButEveryRootIsApplied)
     EXPECT_EQ(reader->calls().last().since, (FilesSince { FilesSince::Version { u"v1"_s } }));
 }
 
-TEST_F(FilesSessionTest, PreviewOrDiffInFlightWhenLoadRunsIsDropped)
+TEST_F(FilesSessionTest, PreviewOrDiffInFlightWhenLoadRunsIsAppliedWhenItArrives)
 {
     for (const FilesSession::Mode mode : { FilesSession::Mode::all, FilesSession::Mode::changed }) {
         SCOPED_TRACE(mode == FilesSession::Mode::all ? "preview" : "diff");
@@ -354,8 +354,14 @@ TEST_F(FilesSessionTest, PreviewOrDiffInFlightWhenLoadRunsIsDropped)
         else
             reader->answer(inFlight, sessionDiff(u"a.txt"_s));
         runTask(std::move(select));
-        EXPECT_TRUE(session->preview().isIdle());
-        EXPECT_TRUE(session->diff().isIdle());
+        // load() does not advance the preview and diff ticket, so the answer is shown.
+        if (read == Op::preview) {
+            EXPECT_EQ(session->preview(), FilesLoad<FilesPreview>::loaded(sessionPreview(u"a.txt"_s)));
+            EXPECT_TRUE(session->diff().isIdle());
+        } else {
+            EXPECT_EQ(session->diff(), FilesLoad<FilesDiff>::loaded(sessionDiff(u"a.txt"_s)));
+            EXPECT_TRUE(session->preview().isIdle());
+        }
         EXPECT_EQ(session->selected(), std::nullopt);
 
         reader->answer(reader->pending(Op::browse), sessionPage(QString(), {}));

@@ -14,47 +14,21 @@ namespace {
 
 using DiffNumber = std::int64_t;
 
-// What a hunk header says of one side's first line number.
-struct DiffHunkStart
+// The start of the first word of at least two characters opening with `sign`: its first
+// non-empty comma piece, read with an optional sign of its own ("+-5" starts at -5). Nothing
+// when the header gives no readable number, which keeps the counter as it was.
+std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
 {
-    // The number is written with a sign of its own ("+-5", "-+1", "+ 5"): git takes such a
-    // line for no hunk header at all, and a line number is never negative.
-    bool isSigned = false;
-    // Nothing when the header gives no readable number, which keeps the counter as it was.
-    std::optional<DiffNumber> number;
-};
-
-// The start of the first word opening with `sign`: the first non-empty comma piece after it.
-DiffHunkStart diffHunkStart(QStringView header, QChar sign)
-{
-    qsizetype at = 0;
-    const qsizetype size = header.size();
-    while (at < size) {
-        while (at < size && header[at] == u' ')
-            ++at;
-        qsizetype end = at;
-        while (end < size && header[end] != u' ')
-            ++end;
-        const QStringView word = header.sliced(at, end - at);
-        at = end;
-        if (word.isEmpty() || word.front() != sign)
+    for (const QStringView word : header.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (word.size() < 2 || word.front() != sign)
             continue;
-        if (word.size() == 1) {
-            // A sign standing alone before a number is that number's sign.
-            while (at < size && header[at] == u' ')
-                ++at;
-            if (at < size && header[at] >= u'0' && header[at] <= u'9')
-                return { true, std::nullopt };
-            continue;
-        }
-        for (const QStringView piece : word.sliced(1).tokenize(u',', Qt::SkipEmptyParts)) {
-            if (piece.front() == u'+' || piece.front() == u'-')
-                return { true, std::nullopt };
-            return { false, TextRules::decimal(piece) };
-        }
-        return {};
+        const auto pieces = word.sliced(1).tokenize(u',', Qt::SkipEmptyParts);
+        const auto first = pieces.begin();
+        if (first == pieces.end())
+            return std::nullopt;
+        return TextRules::decimal(*first);
     }
-    return {};
+    return std::nullopt;
 }
 
 QStringView diffSectionText(QStringView header)
@@ -122,19 +96,14 @@ UnifiedDiff::Diff UnifiedDiff::parse(const QString &text)
         at = end + 1;
 
         if (line.startsWith(u"@@")) {
-            const DiffHunkStart oldStart = diffHunkStart(line, u'-');
-            const DiffHunkStart newStart = diffHunkStart(line, u'+');
-            // Otherwise the line is read as any other line.
-            if (!oldStart.isSigned && !newStart.isSigned) {
-                if (oldStart.number)
-                    oldCounter = *oldStart.number;
-                if (newStart.number)
-                    newCounter = *newStart.number;
-                if (headerSeen)
-                    diff.lines.push_back(Line { Kind::hunk, std::nullopt, std::nullopt, diffSectionText(line) });
-                headerSeen = true;
-                continue;
-            }
+            if (const std::optional<DiffNumber> start = diffHunkStart(line, u'-'))
+                oldCounter = *start;
+            if (const std::optional<DiffNumber> start = diffHunkStart(line, u'+'))
+                newCounter = *start;
+            if (headerSeen)
+                diff.lines.push_back(Line { Kind::hunk, std::nullopt, std::nullopt, diffSectionText(line) });
+            headerSeen = true;
+            continue;
         }
         const QChar first = line.isEmpty() ? QChar() : line.front();
         const QStringView body = line.isEmpty() ? QStringView() : line.sliced(1);

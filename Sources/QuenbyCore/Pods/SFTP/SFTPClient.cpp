@@ -5,7 +5,6 @@
 #include "Pods/SFTP/SFTPProtocol.h"
 #include "Pods/SFTP/SFTPWords.h"
 #include "Pods/SFTP/SFTPWriter.h"
-#include "Support/Clock.h"
 #include "Support/Failure.h"
 
 #include <QMetaObject>
@@ -23,13 +22,11 @@ namespace quenby {
 class SFTPClient::RequestAwaiter
 {
 public:
-    RequestAwaiter(
-        SFTPClient *client, quint32 id, QByteArray frame, std::stop_token stop, std::chrono::milliseconds wait)
+    RequestAwaiter(SFTPClient *client, quint32 id, QByteArray frame, std::stop_token stop)
         : m_client(client)
         , m_id(id)
         , m_frame(std::move(frame))
         , m_stop(std::move(stop))
-        , m_wait(wait)
     { }
 
     [[nodiscard]] bool await_ready()
@@ -44,7 +41,7 @@ public:
     bool await_suspend(std::coroutine_handle<> waiting)
     {
         m_waiter.handle = waiting;
-        m_client->watch(m_id, &m_waiter, m_wait);
+        m_client->m_pending.insert(m_id, &m_waiter);
         if (!m_client->send(m_frame)) {
             // Only this request failed to go out; the client goes on.
             [[maybe_unused]] Waiter *unsent = m_client->takePending(m_id);
@@ -76,7 +73,6 @@ private:
     quint32 m_id;
     QByteArray m_frame;
     std::stop_token m_stop;
-    std::chrono::milliseconds m_wait;
     Waiter m_waiter;
 };
 
@@ -98,7 +94,6 @@ public:
     {
         m_waiter.handle = waiting;
         m_client->m_versionWaiter = &m_waiter;
-        m_client->watch(0, &m_waiter, m_client->m_options.replyWait);
         SFTPWriter init;
         init.uint8(SFTPProtocol::init);
         init.uint32(3);
@@ -142,10 +137,6 @@ SFTPClient::SFTPClient(std::unique_ptr<SFTPChannel> channel, SFTPOptions options
     , m_options(std::move(options))
     , m_context(std::make_unique<QObject>())
 {
-    if (!m_options.clock)
-        m_options.clock = Clock::system();
-    if (!m_options.timer)
-        m_options.timer = ActionTimer::eventLoop();
     m_channel->listen([this](const QByteArray &chunk) { ingest(chunk); }, [this] { fail(SFTPError::closed()); });
 }
 
@@ -180,13 +171,12 @@ QCoro::Task<void> SFTPClient::handshake()
     co_await version;
 }
 
-QCoro::Task<SFTPClient::Packet> SFTPClient::request(
-    quint8 type, QByteArray body, std::stop_token stop, std::optional<std::chrono::milliseconds> wait)
+QCoro::Task<SFTPClient::Packet> SFTPClient::request(quint8 type, QByteArray body, std::stop_token stop)
 {
     if (m_failure)
         throw *m_failure;
     const quint32 id = ++m_nextID;
-    RequestAwaiter reply(this, id, frame(type, id, body), std::move(stop), wait.value_or(m_options.replyWait));
+    RequestAwaiter reply(this, id, frame(type, id, body), std::move(stop));
     co_return co_await reply;
 }
 
@@ -195,8 +185,8 @@ void SFTPClient::dismiss(quint8 type, const QByteArray &body)
     if (m_failure)
         return;
     const quint32 id = ++m_nextID;
-    if (send(frame(type, id, body)))
-        m_abandoned.insert(id);
+    // Its answer finds no waiter and is dropped.
+    [[maybe_unused]] const bool sent = send(frame(type, id, body));
 }
 
 QByteArray SFTPClient::frame(quint8 type, quint32 id, const QByteArray &body) const
@@ -244,24 +234,14 @@ void SFTPClient::ingest(const QByteArray &chunk)
 
 void SFTPClient::deliver(QByteArray body)
 {
-    // A packet that answers no waiting request: a server confused about what it was asked, or
-    // one that makes up answers, and either way its later answers cannot be placed.
-    const auto stray = [this](const char *what) {
-        qCWarning(CloudLog::cloud) << "SFTP server sent" << what;
-        fail(SFTPError::strayReply());
-    };
-    if (body.isEmpty()) {
-        stray("an empty packet");
+    // What answers no waiting request is dropped: an empty packet, one without an id, an
+    // answer to a request that was stopped or never sent. The requests waiting go on.
+    if (body.isEmpty())
         return;
-    }
     SFTPReader reader { std::move(body), 1 };
     const auto type = quint8(reader.data.at(0));
     const std::optional<quint32> id = reader.uint32();
     if (type == SFTPProtocol::version) {
-        if (!m_versionWaiter) {
-            stray("a version after the handshake");
-            return;
-        }
         while (reader.remaining() > 0) {
             const std::optional<QByteArray> name = reader.string();
             const std::optional<QByteArray> value = name ? reader.string() : std::nullopt;
@@ -272,20 +252,16 @@ void SFTPClient::deliver(QByteArray body)
             else if (*name == SFTPProtocol::posixRename)
                 m_supportsPosixRename = true;
         }
-        resume(std::exchange(m_versionWaiter, nullptr));
+        // A VERSION after the handshake has no one to complete.
+        if (Waiter *waiter = std::exchange(m_versionWaiter, nullptr))
+            resume(waiter);
         return;
     }
-    if (!id) {
-        stray("a packet without an id");
-        return;
-    }
-    if (m_abandoned.remove(*id))
+    if (!id)
         return;
     Waiter *waiter = takePending(*id);
-    if (!waiter) {
-        stray("an answer to no waiting request");
+    if (!waiter)
         return;
-    }
     waiter->reply = Packet { type, std::move(reader) };
     resume(waiter);
 }
@@ -303,60 +279,12 @@ SFTPClient::Waiter *SFTPClient::takePending(quint32 id)
     return waiter;
 }
 
-void SFTPClient::watch(quint32 id, Waiter *waiter, std::chrono::milliseconds wait)
-{
-    waiter->due = m_options.clock->monotonic() + wait;
-    if (waiter != m_versionWaiter)
-        m_pending.insert(id, waiter);
-    // The timer stands at the earliest deadline or before it; one that fires early finds
-    // nothing due and moves on to the next.
-    if (!m_options.timer->isActive() || waiter->due < m_armedFor)
-        armFor(waiter->due);
-}
-
-void SFTPClient::armFor(std::chrono::nanoseconds due)
-{
-    m_armedFor = due;
-    const auto wait = std::max(
-        std::chrono::ceil<std::chrono::milliseconds>(due - m_options.clock->monotonic()), std::chrono::milliseconds(0));
-    // The session may end from here, and an owner resumed by that may let go of the client,
-    // timer and all: that happens on the event loop, not inside the timer's own signal.
-    m_options.timer->start(wait, [this] { later([this] { checkDeadlines(); }); });
-}
-
-void SFTPClient::checkDeadlines()
-{
-    if (m_failure)
-        return;
-    const std::chrono::nanoseconds now = m_options.clock->monotonic();
-    std::optional<std::chrono::nanoseconds> next;
-    bool expired = false;
-    const auto consider = [&](const Waiter *waiter) {
-        if (waiter->due <= now)
-            expired = true;
-        else if (!next || waiter->due < *next)
-            next = waiter->due;
-    };
-    for (const Waiter *waiter : std::as_const(m_pending))
-        consider(waiter);
-    if (m_versionWaiter)
-        consider(m_versionWaiter);
-    if (expired) {
-        qCWarning(CloudLog::cloud) << "SFTP server left a request unanswered past its deadline";
-        fail(SFTPError::timedOut());
-        return;
-    }
-    if (next)
-        armFor(*next);
-}
-
 void SFTPClient::stopWaiting(quint32 id)
 {
     // Answered, or failed with the session, since the stop came.
     Waiter *waiter = takePending(id);
     if (!waiter)
         return;
-    m_abandoned.insert(id);
     waiter->stopped = true;
     resume(waiter);
 }
@@ -372,8 +300,6 @@ void SFTPClient::fail(const SFTPError &error)
         m_failure = error;
     const SFTPError failure = *m_failure;
     m_channel->terminate();
-    m_options.timer->stop();
-    m_abandoned.clear();
     const std::shared_ptr<bool> alive = m_alive;
     const QHash<quint32, Waiter *> pending = std::exchange(m_pending, {});
     // Cleared before any is resumed: those left waiting when the client goes must not hear

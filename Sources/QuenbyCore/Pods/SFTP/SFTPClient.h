@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +34,12 @@ class SFTPChannel;
 //
 // Single owner, one thread: every operation runs on the thread that launched the client, and
 // any number of them may have requests in flight at once; replies are matched to requests by
-// id, in whatever order they come. The first failure of the session fails every waiting
-// request and every later one with that failure, and a client that failed is not restarted:
-// `SFTPError::closed()` when the child ends, its output ends or a frame is more than the
-// client takes; `SFTPError::timedOut()` when a request goes unanswered past its deadline
-// (`SFTPOptions`); `SFTPError::strayReply()` for a reply that answers no waiting request.
+// id, in whatever order they come, and a request waits for its answer for as long as the
+// connection lasts. A packet that answers no waiting request (an empty one, one without an id,
+// an answer to no request waiting) is dropped. The first failure of the session fails every
+// waiting request and every later one with that failure, and a client that failed is not
+// restarted: `SFTPError::closed()` when the child ends, its output ends or a frame is more than
+// the client takes.
 //
 // An operation given a stop token ends at once when it is stopped, on the client's event
 // loop: its waiting requests fail with CancelledError, and their answers, should they still
@@ -72,8 +72,8 @@ public:
     // Starts `program` with `arguments` (standard error to the null device) and completes the
     // version exchange. Throws PosixError when the program cannot be started, and the
     // exchange's SFTPError otherwise. Writes to a child that went away fail instead of raising
-    // SIGPIPE: this sets SIGPIPE to be ignored in the whole process.
-    // The version exchange has the deadline of any request.
+    // SIGPIPE: this sets SIGPIPE to be ignored in the whole process. The version exchange
+    // waits until the server's version comes or the connection ends.
     [[nodiscard]] static QCoro::Task<std::unique_ptr<SFTPClient>> launch(
         QString program, QStringList arguments, SFTPOptions options = {});
     // The same over a server this process already reaches: requests are written to `input`,
@@ -149,8 +149,6 @@ private:
         std::optional<Packet> reply;
         std::optional<SFTPError> error;
         bool stopped = false;
-        // A reading of the clock past which the session is given up.
-        std::chrono::nanoseconds due { 0 };
         // Asks the client's event loop to end the wait; cleared whenever the wait is taken
         // out of the pending ones, so no stop reaches a client that is gone. Shared only so
         // that an awaiter stays copyable before it is awaited.
@@ -164,9 +162,8 @@ private:
 
     [[nodiscard]] QCoro::Task<void> handshake();
     // Sends one request of `type` whose body (after the id) is `body` and waits for its reply,
-    // at most `wait` (the options' reply wait when none) and only until `stop`.
-    [[nodiscard]] QCoro::Task<Packet> request(quint8 type, QByteArray body, std::stop_token stop = {},
-        std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // until it comes, the connection ends or `stop`.
+    [[nodiscard]] QCoro::Task<Packet> request(quint8 type, QByteArray body, std::stop_token stop = {});
     // Sends a request whose answer nobody waits for; the answer is dropped when it comes.
     void dismiss(quint8 type, const QByteArray &body);
     [[nodiscard]] QByteArray frame(quint8 type, quint32 id, const QByteArray &body) const;
@@ -177,10 +174,6 @@ private:
     void resume(Waiter *waiter);
     // Takes a waiting request out of the pending ones; none when it is not there.
     [[nodiscard]] Waiter *takePending(quint32 id);
-    // Puts a sent request among the pending ones, its deadline `wait` from now.
-    void watch(quint32 id, Waiter *waiter, std::chrono::milliseconds wait);
-    void armFor(std::chrono::nanoseconds due);
-    void checkDeadlines();
     // Ends a stopped request's wait; its answer is dropped when it comes.
     void stopWaiting(quint32 id);
     // Runs `action` from the client's event loop, never inside whoever called; nothing runs
@@ -217,12 +210,7 @@ private:
     std::unique_ptr<QObject> m_context;
     quint32 m_nextID = 0;
     QHash<quint32, Waiter *> m_pending;
-    // Requests sent whose answers nobody waits for any more: those are dropped, any other
-    // answer without a waiter ends the session.
-    QSet<quint32> m_abandoned;
     Waiter *m_versionWaiter = nullptr;
-    // The deadline the timer was last set for.
-    std::chrono::nanoseconds m_armedFor { 0 };
     std::optional<SFTPError> m_failure;
     QByteArray m_buffer;
     bool m_supportsCopy = false;

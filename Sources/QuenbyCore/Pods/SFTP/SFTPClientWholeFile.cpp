@@ -112,7 +112,7 @@ QCoro::Task<void> SFTPClient::copy(QString from, QString to)
     body.string(writing);
     body.uint64(0);
     try {
-        status(co_await request(SFTPProtocol::extended, body.data, {}, m_options.copyWait));
+        status(co_await request(SFTPProtocol::extended, body.data));
     } catch (...) {
         failure = std::current_exception();
     }

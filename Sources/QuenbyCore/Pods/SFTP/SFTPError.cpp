@@ -25,16 +25,6 @@ SFTPError SFTPError::closed()
     return SFTPError(7, u"The connection to the pod closed."_s);
 }
 
-SFTPError SFTPError::timedOut()
-{
-    return SFTPError(7, SFTPWords::timedOut(), u"sftp_timed_out"_s);
-}
-
-SFTPError SFTPError::strayReply()
-{
-    return SFTPError(5, SFTPWords::strayReply());
-}
-
 SFTPError SFTPError::listingTooLong()
 {
     return SFTPError(4, SFTPWords::listingTooLong(), u"sftp_listing_too_long"_s);

@@ -19,12 +19,6 @@ public:
 
     // The connection to the server ended or broke (the protocol's connection-lost code).
     [[nodiscard]] static SFTPError closed();
-    // A request went unanswered past its deadline, so the session was given up (connection
-    // lost, "sftp_timed_out").
-    [[nodiscard]] static SFTPError timedOut();
-    // The server sent a packet that answers no request waiting (the protocol's bad-message
-    // code), so nothing it sends can be trusted to belong where it claims.
-    [[nodiscard]] static SFTPError strayReply();
     // A listing went on past the entries or rounds the client takes (failure,
     // "sftp_listing_too_long").
     [[nodiscard]] static SFTPError listingTooLong();

@@ -24,16 +24,6 @@ QString listingTooLong()
     return u"The pod sent a listing too long to take."_s;
 }
 
-QString timedOut()
-{
-    return u"The pod stopped answering."_s;
-}
-
-QString strayReply()
-{
-    return u"The pod sent an answer to nothing that was asked."_s;
-}
-
 QString gone()
 {
     return u"It isn't there any more."_s;

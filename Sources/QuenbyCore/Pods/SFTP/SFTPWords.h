@@ -10,8 +10,6 @@ namespace quenby::SFTPWords {
 [[nodiscard]] QString noHandle();
 [[nodiscard]] QString unreadableListing();
 [[nodiscard]] QString listingTooLong();
-[[nodiscard]] QString timedOut();
-[[nodiscard]] QString strayReply();
 [[nodiscard]] QString gone();
 [[nodiscard]] QString permissionDenied();
 [[nodiscard]] QString cannotCopy();

@@ -3,14 +3,12 @@
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
 #include "Fakes/Pods/SFTPFailureOf.h"
-#include "Fakes/Pods/SFTPVirtualTime.h"
 #include "Pods/SFTP/SFTPWriter.h"
 #include "Support/ChildSignal.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
-#include "Support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +66,6 @@ struct Connected
             peer.setVersion(Peer::frame(*version));
         client = runTask(peer.connect(std::move(options)));
     }
-};
-
-// A client whose deadlines run on virtual time, so that only moving it on ends a wait.
-struct TimedConnection
-{
-    VirtualTime time;
-    Connected connected;
-
-    explicit TimedConnection(std::chrono::milliseconds replyWait = 1s)
-        : connected(std::nullopt, sftpOptionsOn(time, replyWait))
-    { }
 };
 
 // Lets whatever the client posted to its event loop run.
@@ -209,20 +196,22 @@ TEST(SFTPClientTest, RepliesInOneChunkAreDeliveredInOrder)
     EXPECT_EQ(runTask(std::move(third)), std::nullopt);
 }
 
-TEST(SFTPClientTest, AReplyNoRequestWaitsForEndsTheSessionForEveryWaiter)
+TEST(SFTPClientTest, APacketNoRequestWaitsForIsIgnoredAndTheWaitingRequestsGoOn)
 {
     struct Case
     {
         const char *name;
         QByteArray bytes;
+        // A VERSION after the handshake is read again, with no one to complete.
+        bool copy;
     };
     const QList<Case> cases {
-        { "an id never sent", Peer::frame(Peer::status(77, 4, "nobody asked")) },
-        { "the id answered already", Peer::frame(Peer::status(1, 2)) },
-        { "no id", Peer::frame(QByteArray("\x65", 1)) },
-        { "an id cut short", Peer::frame(QByteArray("\x65\x00\x00", 3)) },
-        { "an empty packet", QByteArray(4, '\0') },
-        { "a version after the handshake", Peer::frame(Peer::version()) },
+        { "an id never sent", Peer::frame(Peer::status(77, 4, "nobody asked")), false },
+        { "the id answered already", Peer::frame(Peer::status(1, 2)), false },
+        { "no id", Peer::frame(QByteArray("\x65", 1)), false },
+        { "an id cut short", Peer::frame(QByteArray("\x65\x00\x00", 3)), false },
+        { "an empty packet", QByteArray(4, '\0'), false },
+        { "a version after the handshake", Peer::frame(Peer::version({ { "copy-data", "1" } })), true },
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -231,71 +220,49 @@ TEST(SFTPClientTest, AReplyNoRequestWaitsForEndsTheSessionForEveryWaiter)
         ASSERT_TRUE(connected.peer.waitForRequests(1));
         connected.peer.reply(Peer::status(1, 2));
         EXPECT_EQ(runTask(std::move(answered)), std::nullopt);
-        std::vector<QCoro::Task<std::optional<SFTPEntry>>> waiting;
-        waiting.push_back(connected.client->stat(u"/b"_s));
-        waiting.push_back(connected.client->stat(u"/c"_s));
+        auto second = connected.client->stat(u"/b"_s);
+        auto third = connected.client->stat(u"/c"_s);
         ASSERT_TRUE(connected.peer.waitForRequests(3));
         connected.peer.sendRaw(entry.bytes);
-        for (auto &task : waiting)
-            EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::strayReply());
-        auto later = connected.client->stat(u"/d"_s);
-        EXPECT_EQ(connected.peer.unreadFromClient(), 0);
-        EXPECT_EQ(sftpFailureOf(std::move(later)), SFTPError::strayReply());
+        connected.peer.reply(Peer::attrs(2, 20, Peer::regularFile));
+        connected.peer.reply(Peer::status(3, 2));
+        const std::optional<SFTPEntry> entryB = runTask(std::move(second));
+        ASSERT_TRUE(entryB);
+        EXPECT_EQ(entryB->size, 20U);
+        EXPECT_EQ(runTask(std::move(third)), std::nullopt);
+        EXPECT_EQ(connected.client->supportsCopy(), entry.copy);
+        connected.peer.setResponder(
+            [](Peer &peer, const Peer::Request &request) { peer.reply(Peer::status(request.id, 2)); });
+        EXPECT_EQ(runTask(connected.client->stat(u"/d"_s)), std::nullopt);
+        EXPECT_EQ(connected.peer.requests().size(), 4);
     }
 }
 
-TEST(SFTPClientTest, ARequestUnansweredPastItsDeadlineEndsTheSession)
+TEST(SFTPClientTest, TheHandshakeAndARequestWaitForTheirAnswersWithoutATimeLimit)
 {
-    TimedConnection timed(1s);
-    Connected &connected = timed.connected;
-    auto first = connected.client->stat(u"/a"_s);
-    auto second = connected.client->stat(u"/b"_s);
-    ASSERT_TRUE(connected.peer.waitForRequests(2));
-    timed.time.advance(999ms);
-    runWhatTheClientPosted();
-    EXPECT_FALSE(first.isReady());
-    timed.time.advance(1ms);
-    EXPECT_EQ(sftpFailureOf(std::move(first)), SFTPError::timedOut());
-    EXPECT_EQ(sftpFailureOf(std::move(second)), SFTPError::timedOut());
-    auto later = connected.client->stat(u"/c"_s);
-    EXPECT_EQ(connected.peer.unreadFromClient(), 0);
-    EXPECT_EQ(sftpFailureOf(std::move(later)), SFTPError::timedOut());
-}
-
-TEST(SFTPClientTest, EachRequestsDeadlineRunsFromItsOwnSending)
-{
-    TimedConnection timed(1s);
-    Connected &connected = timed.connected;
-    auto first = connected.client->stat(u"/a"_s);
-    ASSERT_TRUE(connected.peer.waitForRequests(1));
-    timed.time.advanceTo(600ms);
-    connected.peer.reply(Peer::status(1, 2));
-    EXPECT_EQ(runTask(std::move(first)), std::nullopt);
-    auto second = connected.client->stat(u"/b"_s);
-    ASSERT_TRUE(connected.peer.waitForRequests(2));
-    // The first request's deadline passes: it was answered, and the second has time left.
-    timed.time.advanceTo(1500ms);
-    runWhatTheClientPosted();
-    EXPECT_FALSE(second.isReady());
-    timed.time.advanceTo(1600ms);
-    EXPECT_EQ(sftpFailureOf(std::move(second)), SFTPError::timedOut());
-}
-
-TEST(SFTPClientTest, HandshakeUnansweredPastItsDeadlineFails)
-{
-    VirtualTime time;
     Peer peer;
     peer.setVersion(std::nullopt);
-    auto task = peer.connect(sftpOptionsOn(time, 1s));
+    auto handshake = peer.connect();
     ASSERT_TRUE(spinFor([&peer] { return !peer.init().isEmpty(); }));
-    time.advance(1s);
-    EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::timedOut());
+    runWhatTheClientPosted();
+    EXPECT_FALSE(handshake.isReady());
+    peer.sendRaw(Peer::frame(Peer::version({ { "posix-rename@openssh.com", "1" } })));
+    const std::unique_ptr<SFTPClient> client = runTask(std::move(handshake));
+    EXPECT_TRUE(client->supportsPosixRename());
+
+    auto waiting = client->stat(u"/slow"_s);
+    ASSERT_TRUE(peer.waitForRequests(1));
+    runWhatTheClientPosted();
+    EXPECT_FALSE(waiting.isReady());
+    peer.reply(Peer::attrs(1, 9, Peer::regularFile));
+    const std::optional<SFTPEntry> entry = runTask(std::move(waiting));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->size, 9U);
 }
 
 TEST(SFTPClientTest, AStopEndsAWaitingRequestAtOnceAndItsLateAnswerIsDropped)
 {
-    TimedConnection timed;
-    Connected &connected = timed.connected;
+    Connected connected;
     std::stop_source stop;
     auto stopped = connected.client->stat(u"/a"_s, stop.get_token());
     auto other = connected.client->stat(u"/b"_s);

@@ -3,12 +3,10 @@
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
 #include "Fakes/Pods/SFTPFailureOf.h"
-#include "Fakes/Pods/SFTPVirtualTime.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
-#include "Support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -313,8 +311,6 @@ TEST(SFTPClientTransfersTest, AStopEndsEveryUnansweredChunkAtOnceAndTheSessionGo
         TempDir local;
         const QString source = local.write(u"up"_s, transferBytes(size));
         const QString target = local.filePath(u"down"_s);
-        // Only moving this on could end a wait by its deadline, and nothing does.
-        VirtualTime time;
         Peer peer;
         // Opens and describes at once; answers nothing else, the clean-up included.
         peer.setResponder([size](Peer &server, const Peer::Request &request) {
@@ -323,7 +319,7 @@ TEST(SFTPClientTransfersTest, AStopEndsEveryUnansweredChunkAtOnceAndTheSessionGo
             else if (request.type == 7)
                 server.reply(Peer::attrs(request.id, quint64(size), Peer::regularFile));
         });
-        const auto client = runTask(peer.connect(sftpOptionsOn(time)));
+        const auto client = runTask(peer.connect());
         const quint8 chunkType = uploading ? 6 : 5;
         std::stop_source stop;
         auto task = uploading ? client->upload(source, u"/r/up"_s, {}, stop.get_token())

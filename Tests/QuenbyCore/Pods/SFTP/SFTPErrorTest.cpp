@@ -41,9 +41,6 @@ TEST(SFTPErrorTest, TheClientsOwnFailuresCarryTheirCodesAndSentences)
         QString message;
     };
     const QList<Case> cases {
-        { "timed out", SFTPError::timedOut(), 7, u"sftp_timed_out"_s, u"The pod stopped answering."_s },
-        { "stray reply", SFTPError::strayReply(), 5, u"sftp_bad_message"_s,
-            u"The pod sent an answer to nothing that was asked."_s },
         { "listing too long", SFTPError::listingTooLong(), 4, u"sftp_listing_too_long"_s,
             u"The pod sent a listing too long to take."_s },
     };
@@ -53,6 +50,6 @@ TEST(SFTPErrorTest, TheClientsOwnFailuresCarryTheirCodesAndSentences)
         EXPECT_EQ(entry.error.code(), entry.code);
         EXPECT_EQ(entry.error.userText(), entry.message);
     }
-    EXPECT_FALSE(SFTPError::timedOut() == SFTPError(7, u"The pod stopped answering."_s));
-    EXPECT_FALSE(SFTPError::timedOut() == SFTPError::closed());
+    // The code tells the client's own failure from a server's refusal of the same status.
+    EXPECT_FALSE(SFTPError::listingTooLong() == SFTPError(4, u"The pod sent a listing too long to take."_s));
 }

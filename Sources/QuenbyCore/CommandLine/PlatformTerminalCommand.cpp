@@ -63,9 +63,9 @@ QCoro::Task<int> run(
     const auto picked = PlatformTerminalMessage::agent(request.agent, listing.agents);
     if (const auto *usage = std::get_if<CloudCLIUsageError>(&picked)) {
         say(io.error, TextRules::replacingControls(usage->message()) + u'\n');
-        // A name no agent (or more than one) answers to: the same code as every other verb
-        // that names an agent, not the one for a command written wrong.
-        co_return PlatformCLI::exitNotFound;
+        // A name no agent (or more than one) answers to is a usage error here: the terminal tab
+        // reads 2 as an agent that is gone.
+        co_return PlatformCLI::exitUsage;
     }
     const PlatformAgent &agent = std::get<PlatformAgent>(picked);
     // The platform's name goes to a terminal: nothing in it may move the cursor or retitle it.

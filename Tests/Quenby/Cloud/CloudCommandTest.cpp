@@ -554,11 +554,11 @@ QList<ToolCase> toolCases()
             .requests = { toolSignInRequest, u"GET /v1/platform/moves"_s } },
 
         // ---- attach -------------------------------------------------------------------------
-        { .name = "attach to an agent nobody has answers 14, as move and presync do",
+        { .name = "attach to an agent nobody has is a usage error and answers 2",
             .words = { u"attach"_s, u"nobody"_s },
             .setUp = toolScoutInTheCloud,
             .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
-            .exit = 14,
+            .exit = 2,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s } },
 
         // ---- presync ------------------------------------------------------------------------

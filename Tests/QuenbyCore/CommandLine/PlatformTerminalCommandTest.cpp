@@ -273,7 +273,7 @@ private:
 
 // ---- Finding the agent ----------------------------------------------------------------------
 
-TEST_F(PlatformTerminalCommandTest, ANameThatFindsNoAgentOrSeveralEndsWithFourteenAsTheOtherVerbsDo)
+TEST_F(PlatformTerminalCommandTest, ANameThatFindsNoAgentOrSeveralPrintsTheUsageMessageAndEndsWithTwo)
 {
     agents.addAgent(u"agt-0123456789ff"_s, u"idle"_s, u"Twin"_s);
     agents.addAgent(u"agt-00000000aaaa"_s, u"idle"_s, u"twin"_s);
@@ -294,7 +294,7 @@ TEST_F(PlatformTerminalCommandTest, ANameThatFindsNoAgentOrSeveralEndsWithFourte
         ErrorPipe pipe;
         TerminalIO streams = io(terminal.terminal());
         streams.error = pipe.writer();
-        EXPECT_EQ(attach(request(c.reference), streams), 14);
+        EXPECT_EQ(attach(request(c.reference), streams), 2);
         EXPECT_EQ(pipe.text(), c.message);
     }
     EXPECT_TRUE(agents.terminalConnections().isEmpty());

@@ -9,17 +9,21 @@
 #include "Support/TextRules.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,28 +117,111 @@ ChecksWalk checksWalk(const QString &folder)
     return walk;
 }
 
-// The folder that holds the home folders of this computer's people.
-constexpr QStringView checksHomeRoot = u"/home/";
-
-// A path under this computer's own home folders names a folder of this computer; any other
-// match names a Mac's.
-QString checksPathSentence(const QString &path)
+// This computer's home folders as the password database has them: the people's folders under
+// /home and the user's own. System accounts' homes (/bin, /var/lib/...) are left out: a pod
+// has those folders too.
+QStringList checksMachineHomes()
 {
-    if (path.startsWith(checksHomeRoot))
-        return u"Points at a folder on this computer ("_s + path + u')';
-    return u"Points at a Mac folder ("_s + path + u')';
+    QStringList homes;
+    const auto take = [&homes](const char *raw) {
+        if (!raw)
+            return;
+        const QString home = QFile::decodeName(raw);
+        if (home.startsWith(u"/home/"_s) && home.size() > 6 && !homes.contains(home))
+            homes.append(home);
+    };
+    ::setpwent();
+    while (const struct passwd *entry = ::getpwent())
+        take(entry->pw_dir);
+    ::endpwent();
+    const QString own = QDir::homePath();
+    if (own != u"/"_s && !homes.contains(own))
+        homes.append(own);
+    return homes;
 }
 
-// The first Mac path in the text, without the sentence punctuation that follows it.
-std::optional<QString> checksFirstMacPath(const QString &text)
+struct ChecksHomes
+{
+    std::mutex lock;
+    std::optional<QStringList> homes;
+};
+
+ChecksHomes &checksHomes()
+{
+    static ChecksHomes homes;
+    return homes;
+}
+
+// A path runs to white space, a quote, a backtick, ")", "]" or ",", as in macPath().
+bool checksPathCharacter(QChar c)
+{
+    return !(c.isSpace() || c == u'"' || c == u'\'' || c == u'`' || c == u')' || c == u']' || c == u',');
+}
+
+bool checksTrailingPunctuation(QChar c)
+{
+    return c == u'.' || c == u':' || c == u';';
+}
+
+// The earliest path in the text that is one of this computer's home folders or inside one
+// ("/home/me" does not begin "/home/meg/x"): where it starts and how long it is.
+std::optional<std::pair<qsizetype, qsizetype>> checksFirstHomePath(const QString &text, const QStringList &homes)
+{
+    std::optional<std::pair<qsizetype, qsizetype>> first;
+    for (QString home : homes) {
+        while (home.size() > 1 && home.endsWith(u'/'))
+            home.chop(1);
+        if (!home.startsWith(u'/') || home.size() < 2)
+            continue;
+        for (qsizetype at = text.indexOf(home); at >= 0 && (!first || at < first->first);
+             at = text.indexOf(home, at + 1)) {
+            qsizetype end = at + home.size();
+            while (end < text.size() && checksPathCharacter(text[end]))
+                ++end;
+            // Sentence punctuation after the path is not part of it ("in /home/me.").
+            qsizetype kept = end;
+            while (kept > at + home.size() && checksTrailingPunctuation(text[kept - 1]))
+                --kept;
+            // Inside the folder, or the folder itself in a list ("/home/me:/usr/bin").
+            const QChar next = kept > at + home.size() ? text[at + home.size()] : QChar(u'/');
+            if (next != u'/' && next != u':' && next != u';')
+                continue;
+            first = std::pair { at, end - at };
+            break;
+        }
+    }
+    return first;
+}
+
+// The first path in the text that a pod does not have, without the sentence punctuation that
+// follows it: a Mac's, or one in this computer's home folders.
+struct ChecksFoundPath
+{
+    QString path;
+    bool onThisComputer = false;
+};
+
+std::optional<ChecksFoundPath> checksFirstMacPath(const QString &text)
 {
     const QRegularExpressionMatch match = macPath().match(text);
-    if (!match.hasMatch())
+    const std::optional<std::pair<qsizetype, qsizetype>> home = checksFirstHomePath(text, localHomes());
+    ChecksFoundPath found;
+    if (home && (!match.hasMatch() || home->first < match.capturedStart(0)))
+        found = ChecksFoundPath { text.mid(home->first, home->second), true };
+    else if (match.hasMatch())
+        found = ChecksFoundPath { match.captured(0), false };
+    else
         return std::nullopt;
-    QString path = match.captured(0);
-    while (!path.isEmpty() && (path.endsWith(u'.') || path.endsWith(u':') || path.endsWith(u';')))
-        path.chop(1);
-    return path;
+    while (!found.path.isEmpty() && checksTrailingPunctuation(found.path.back()))
+        found.path.chop(1);
+    return found;
+}
+
+QString checksPathSentence(const ChecksFoundPath &found)
+{
+    if (found.onThisComputer)
+        return u"Points at a folder on this computer ("_s + found.path + u')';
+    return u"Points at a Mac folder ("_s + found.path + u')';
 }
 
 QString checksRuntimeHome(const SetupItem &item, const QString &userHome)
@@ -258,10 +345,9 @@ const QRegularExpression &macPath()
 {
     static const QRegularExpression pattern = [] {
         // A path runs to white space, a quote, a backtick, ")", "]" or ",". Alternatives are
-        // tried in this order at each position. A home folder of this computer (/home/...)
-        // stands beside a Mac's (/Users/...): a pod has neither.
+        // tried in this order at each position.
         const QString rest = uR"([^\s"'`)\],])"_s;
-        QRegularExpression expression(u"/Users/"_s + rest + u"+|"_s + checksHomeRoot + rest + u"+|/Applications/"_s
+        QRegularExpression expression(u"/Users/"_s + rest + u"+|/Applications/"_s
                 + rest + u"*|/opt/homebrew"_s + rest + u"*|/System/"_s + rest + u"*|/Library/"_s + rest
                 + u"*|~/Library"_s + rest + u'*',
             QRegularExpression::UseUnicodePropertiesOption);
@@ -270,6 +356,22 @@ const QRegularExpression &macPath()
         return expression;
     }();
     return pattern;
+}
+
+QStringList localHomes()
+{
+    ChecksHomes &homes = checksHomes();
+    const std::lock_guard guard(homes.lock);
+    if (!homes.homes)
+        homes.homes = checksMachineHomes();
+    return *homes.homes;
+}
+
+void setLocalHomes(std::optional<QStringList> homes)
+{
+    ChecksHomes &shared = checksHomes();
+    const std::lock_guard guard(shared.lock);
+    shared.homes = std::move(homes);
 }
 
 const QRegularExpression &reference()
@@ -294,11 +396,11 @@ SetupVerdict check(
     const QString file = checksRuntimeHome(item, userHome) + u'/' + files->path;
     if (std::optional<QString> found = fileReason(file, files->path, false))
         return SetupVerdict { item, std::move(found), std::nullopt };
-    const std::optional<QString> path = checksFirstMacPath(checksReadText(file).value_or(QString()));
+    const std::optional<ChecksFoundPath> path = checksFirstMacPath(checksReadText(file).value_or(QString()));
     if (!path)
         return SetupVerdict { item, std::nullopt, std::nullopt };
     return SetupVerdict { item, std::nullopt,
-        u"Mentions a path on this computer ("_s + *path + u"). Change it after importing."_s };
+        u"Mentions a path on this computer ("_s + path->path + u"). Change it after importing."_s };
 }
 
 std::optional<QString> reason(
@@ -342,7 +444,7 @@ std::optional<QString> fileReason(const QString &location, const QString &relati
         if (const std::optional<QString> program = macOnlyInCode(*text))
             return u"Uses a Mac-only program ("_s + *program + u')';
         if (paths) {
-            if (const std::optional<QString> path = checksFirstMacPath(*text))
+            if (const std::optional<ChecksFoundPath> path = checksFirstMacPath(*text))
                 return checksPathSentence(*path);
         }
     }
@@ -390,7 +492,7 @@ std::optional<QString> missingSecret(const QString &text, const QSet<QString> &d
 
 std::optional<QString> pathReason(const QString &text)
 {
-    if (const std::optional<QString> path = checksFirstMacPath(text))
+    if (const std::optional<ChecksFoundPath> path = checksFirstMacPath(text))
         return checksPathSentence(*path);
     return std::nullopt;
 }

@@ -29,9 +29,14 @@ inline constexpr qint64 readLimit = 2'000'000;
 
 // The programs every cloud machine has.
 [[nodiscard]] const QSet<QString> &machinePrograms();
-// A path into a Mac's own folders (/Users/..., /Applications/..., /opt/homebrew, ...) or into
-// a home folder of this computer (/home/...).
+// A path into a Mac's own folders (/Users/..., /Applications/..., /opt/homebrew, ...).
 [[nodiscard]] const QRegularExpression &macPath();
+// This computer's home folders: the user's own and the people's folders under /home in the
+// password database, read once. A path into one of them names a folder a pod does not have;
+// any other path under /home (/home/agent, the pod's own) is the pod's.
+[[nodiscard]] QStringList localHomes();
+// Replaces what localHomes() answers, for tests; none reads the machine's own again.
+void setLocalHomes(std::optional<QStringList> homes);
 // "${NAME}", a reference to a named secret; the name is the first capture.
 [[nodiscard]] const QRegularExpression &reference();
 
@@ -57,7 +62,7 @@ inline constexpr qint64 readLimit = 2'000'000;
 [[nodiscard]] std::optional<QString> missingSecret(const QString &text, const QSet<QString> &defined);
 
 // The first Mac path in `text`, without trailing ".", ":" and ";": "Points at a Mac folder (…)",
-// or "Points at a folder on this computer (…)" for one under /home/.
+// or "Points at a folder on this computer (…)" for one in localHomes().
 [[nodiscard]] std::optional<QString> pathReason(const QString &text);
 
 // The first Mac-only program among the command's simple commands.

@@ -64,9 +64,18 @@ void checksLink(const QString &target, const QString &link)
     ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
 }
 
+// This computer's home folders are given, so no test reads the machine's own: /home/agent is
+// not among them, as it is not on a person's computer (it is the pod's own home).
+class SetupChecksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetupChecks::setLocalHomes(QStringList { u"/home/me"_s, u"/home/ann/"_s }); }
+    void TearDown() override { SetupChecks::setLocalHomes(std::nullopt); }
+};
+
 } // namespace
 
-TEST(SetupChecksTest, CommandsAreCutIntoSimpleCommands)
+TEST_F(SetupChecksTest, CommandsAreCutIntoSimpleCommands)
 {
     const QList<std::pair<QString, QStringList>> cases = {
         { u"a && b | c; d"_s, { u"a"_s, u"b"_s, u"c"_s, u"d"_s } },
@@ -82,7 +91,7 @@ TEST(SetupChecksTest, CommandsAreCutIntoSimpleCommands)
     }
 }
 
-TEST(SetupChecksTest, QuotedTomlValuesAreReadWithoutEscapes)
+TEST_F(SetupChecksTest, QuotedTomlValuesAreReadWithoutEscapes)
 {
     struct TomlCase
     {
@@ -107,7 +116,7 @@ TEST(SetupChecksTest, QuotedTomlValuesAreReadWithoutEscapes)
     }
 }
 
-TEST(SetupChecksTest, MacOnlyProgramsInCommandsAndMarkdown)
+TEST_F(SetupChecksTest, MacOnlyProgramsInCommandsAndMarkdown)
 {
     struct CommandCase
     {
@@ -144,7 +153,7 @@ TEST(SetupChecksTest, MacOnlyProgramsInCommandsAndMarkdown)
     }
 }
 
-TEST(SetupChecksTest, MacPathsAndSecretReferences)
+TEST_F(SetupChecksTest, MacPathsAndSecretReferences)
 {
     struct PathCase
     {
@@ -163,6 +172,13 @@ TEST(SetupChecksTest, MacPathsAndSecretReferences)
         { u"/usr/local/bin and /home/me/proj."_s, u"Points at a folder on this computer (/home/me/proj)"_s },
         { u"cd \"/home/me/my app\""_s, u"Points at a folder on this computer (/home/me/my)"_s },
         { u"/home/ alone, /homework/x and /usr/local/bin"_s, std::nullopt },
+        { u"PATH=/home/agent/bin:/usr/bin, as the pod has it"_s, std::nullopt },
+        { u"/home/meg/x, /home/me.old, /home/agent/me and then /home/me."_s,
+            u"Points at a folder on this computer (/home/me)"_s },
+        { u"notes in /home/ann/notes, then /Users/x"_s, u"Points at a folder on this computer (/home/ann/notes)"_s },
+        { u"/Users/x, then /home/me/a"_s, u"Points at a Mac folder (/Users/x)"_s },
+        { u"{\"PATH\":\"/home/me:/usr/bin\"}"_s, u"Points at a folder on this computer (/home/me:/usr/bin)"_s },
+        { u"/home/agent/Users/me"_s, u"Points at a Mac folder (/Users/me)"_s },
         { u"/Users/"_s, std::nullopt },
     };
     for (const PathCase &c : paths) {
@@ -190,7 +206,7 @@ TEST(SetupChecksTest, MacPathsAndSecretReferences)
     }
 }
 
-TEST(SetupChecksTest, CommandsNeedProgramsTheCloudMachineHas)
+TEST_F(SetupChecksTest, CommandsNeedProgramsTheCloudMachineHas)
 {
     struct CommandCase
     {
@@ -202,6 +218,8 @@ TEST(SetupChecksTest, CommandsNeedProgramsTheCloudMachineHas)
         { { u"FOO=1 mytool"_s }, {}, std::nullopt },
         { { u"cd /Users/me/app && npm test"_s }, {}, u"Points at a Mac folder (/Users/me/app)"_s },
         { { u"cd /home/me/app && npm test"_s }, {}, u"Points at a folder on this computer (/home/me/app)"_s },
+        { { u"/home/agent/bin/x --fast"_s }, checksNames({ u"x"_s }), std::nullopt },
+        { { u"/home/agent/bin/x --fast"_s }, {}, u"Needs x, which pods don\u2019t have"_s },
         { { u"security find-generic-password -s x"_s }, {}, u"Uses a Mac-only program (security)"_s },
         { { u"Foo.app/Contents/MacOS/foo"_s }, {}, u"Is a Mac app (foo)"_s },
         { { u"./Tool.app --run"_s }, checksNames({ u"Tool.app"_s }), u"Is a Mac app (Tool.app)"_s },
@@ -221,7 +239,7 @@ TEST(SetupChecksTest, CommandsNeedProgramsTheCloudMachineHas)
     }
 }
 
-TEST(SetupChecksTest, ValuesHooksAndTablesGetReasonsWithoutTheDisk)
+TEST_F(SetupChecksTest, ValuesHooksAndTablesGetReasonsWithoutTheDisk)
 {
     const QString npxServer = uR"({"args":["-y","@acme/server"],"command":"npx","env":{"API_KEY":"${API_KEY}"}})"_s;
     const QString tokenServer = uR"({"args":["--token","${TOKEN}"],"command":"node","env":{"TOKEN":"plain"}})"_s;
@@ -308,7 +326,7 @@ TEST(SetupChecksTest, ValuesHooksAndTablesGetReasonsWithoutTheDisk)
     }
 }
 
-TEST(SetupChecksTest, FilesAndFoldersOfTheRuntimeHome)
+TEST_F(SetupChecksTest, FilesAndFoldersOfTheRuntimeHome)
 {
     TempDir home;
     ASSERT_TRUE(home.isValid());
@@ -373,7 +391,7 @@ TEST(SetupChecksTest, FilesAndFoldersOfTheRuntimeHome)
     }
 }
 
-TEST(SetupChecksTest, InstructionFilesGetWarningsForPaths)
+TEST_F(SetupChecksTest, InstructionFilesGetWarningsForPaths)
 {
     TempDir home;
     ASSERT_TRUE(home.isValid());
@@ -435,4 +453,20 @@ TEST(SetupChecksTest, InstructionFilesGetWarningsForPaths)
     EXPECT_EQ(SetupChecks::check(sameCommand, home.path(), {}, {}),
         (SetupVerdict { sameCommand, u"Points at a Mac folder (/Users/me/proj)"_s, std::nullopt }));
     EXPECT_EQ(SetupChecks::reason(claudeMemory, home.path(), {}, {}), u"Points at a Mac folder (/Users/me/proj)"_s);
+}
+
+TEST_F(SetupChecksTest, TheMachinesHomesAreThePeoplesFoldersAndTheUsersOwn)
+{
+    EXPECT_EQ(SetupChecks::localHomes(), (QStringList { u"/home/me"_s, u"/home/ann/"_s }));
+    SetupChecks::setLocalHomes(std::nullopt);
+    const QStringList homes = SetupChecks::localHomes();
+    const QString own = QDir::homePath();
+    if (own != u"/"_s) {
+        EXPECT_TRUE(homes.contains(own)) << homes.join(u' ').toStdString();
+    }
+    // System accounts' homes (/bin, /var/lib/...) are folders a pod has too.
+    for (const QString &home : homes) {
+        SCOPED_TRACE(home.toStdString());
+        EXPECT_TRUE(home == own || home.startsWith(u"/home/"_s));
+    }
 }

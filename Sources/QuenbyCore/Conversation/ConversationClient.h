@@ -42,9 +42,9 @@ public:
     // Waits `duration` or until the token asks to stop, whichever comes first.
     [[nodiscard]] static QCoro::Task<void> sleep(std::chrono::milliseconds duration, std::stop_token stop);
 
-    // Returns once the client is stopped (by stop, a final refusal or a refusal only an update
-    // can mend), `stop` is requested or keepGoing answers false. The token must be requested on
-    // the client's thread. A failure of the owner's operations ends the run with that failure.
+    // Returns once the client is stopped (by stop or a final "agent_unavailable" refusal), `stop`
+    // is requested or keepGoing answers false. The token must be requested on the client's
+    // thread. A failure of the owner's operations ends the run with that failure.
     // A run that waits for a line when it is stopped or `stop` is requested returns inside that
     // call (the transport's close resumes the read), so it needs no further turn of the event
     // loop; one that waits on connect or the pause returns when that wait is over.

@@ -28,9 +28,6 @@ const QString noneYet = u"None yet"_s;
 const QString running = u" running"_s;
 const QString asleep = u" asleep"_s;
 const QString paused = u" paused"_s;
-const QString moving = u" moving"_s;
-const QString oneNeedsYou = u"1 needs you"_s;
-const QString needYou = u" need you"_s;
 const QString joiner = u" · "_s;
 const QString system = u"Linux "_s;
 const QString checked = u"checked"_s;
@@ -160,38 +157,33 @@ ThisMacReady ThisMacReady::of(const std::optional<AgentdStatus> &agentd, const T
 
 void ThisMacReady::countAgents(const QList<PlatformAgent> &here, const std::function<bool(const QString &)> &macOnline)
 {
-    int needsYou = 0;
     int running = 0;
-    int moving = 0;
     int asleep = 0;
     int paused = 0;
     for (const PlatformAgent &agent : here) {
         if (!AgentGroups::live(agent))
             continue;
-        // An agent asleep with a question open both needs you and sleeps, as on the Agents page.
-        if (AgentGroups::needsYou(agent))
-            ++needsYou;
+        // The box reads like the daemon's units: running, asleep, paused. An agent on its way
+        // elsewhere, or one that failed, is counted in the total and in none of them, as a unit
+        // the daemon counts in no state is.
         if (AgentGroups::running(agent, macOnline))
             ++running;
         else if (AgentGroups::moving(agent))
-            ++moving;
+            continue;
         else if (AgentGroups::pausedOffline(agent, macOnline))
             ++paused;
         else if (AgentGroups::paused(agent, macOnline))
             ++asleep;
     }
-    const auto live = std::ranges::count_if(here, &AgentGroups::live);
     QStringList parts;
-    if (needsYou > 0)
-        parts.append(needsYou == 1 ? ReadyWords::oneNeedsYou : QString::number(needsYou) + ReadyWords::needYou);
-    const std::array<std::pair<int, const QString *>, 4> groups { { { running, &ReadyWords::running },
-        { moving, &ReadyWords::moving }, { asleep, &ReadyWords::asleep }, { paused, &ReadyWords::paused } } };
+    const std::array<std::pair<int, const QString *>, 3> groups { { { running, &ReadyWords::running },
+        { asleep, &ReadyWords::asleep }, { paused, &ReadyWords::paused } } };
     for (const auto &[count, words] : groups) {
         if (count > 0)
             parts.append(QString::number(count) + *words);
     }
-    agents = QString::number(live);
-    agentsLine = parts.isEmpty() ? (live == 0 ? ReadyWords::noneYet : QString()) : parts.join(ReadyWords::joiner);
+    agents = QString::number(std::ranges::count_if(here, &AgentGroups::live));
+    agentsLine = parts.isEmpty() ? ReadyWords::noneYet : parts.join(ReadyWords::joiner);
 }
 
 QList<PlatformRuntime> ThisMacReady::catalog(const PlatformSupport &support)

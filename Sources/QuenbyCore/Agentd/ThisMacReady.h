@@ -62,7 +62,8 @@ struct ThisMacReady
 
     // The agents box counted from the account's agents on this computer (those the Devices
     // row counts), sorted into the agent groups every other count of agents uses, so the box,
-    // the row and the Agents page never disagree; the daemon's unit counts stand in only
+    // the row and the Agents page never disagree. The line keeps the daemon's three parts,
+    // running, asleep and paused; the daemon's unit counts stand in only
     // where the page has no account agents to count. `macOnline` says whether a computer
     // answers, as AgentGroups takes it.
     void countAgents(const QList<PlatformAgent> &here, const std::function<bool(const QString &)> &macOnline);

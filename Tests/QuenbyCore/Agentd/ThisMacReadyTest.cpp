@@ -329,9 +329,12 @@ TEST(ThisMacReadyTest, CountedAgentsFollowTheAgentGroupsNotTheDaemonsUnits)
         { "every group in order",
             { asking, movingOne, readyAgentHere(u"r"_s, S::running, on), readyAgentHere(u"s"_s, S::archived, on),
                 readyAgentHere(u"p"_s, S::running, off) },
-            u"5"_s, u"1 needs you · 1 running · 1 moving · 1 asleep · 1 paused"_s },
-        { "two asking", { asking, readyAgentHere(u"asking-too"_s, S::waitingUser, on) }, u"2"_s, u"2 need you"_s },
-        { "a failed agent is here in no group", { readyAgentHere(u"f"_s, S::failed, on) }, u"1"_s, QString() },
+            u"5"_s, u"1 running · 1 asleep · 1 paused"_s },
+        { "an asking agent is in the total only", { asking, readyAgentHere(u"r"_s, S::running, on) }, u"2"_s,
+            u"1 running"_s },
+        { "a moving agent is in the total only", { movingOne, readyAgentHere(u"s"_s, S::suspended, on) }, u"2"_s,
+            u"1 asleep"_s },
+        { "a failed agent is here in no group", { readyAgentHere(u"f"_s, S::failed, on) }, u"1"_s, u"None yet"_s },
     };
     AgentdStatus units = readyUnits(7, 4, 2, 1);
     for (const Case &c : cases) {

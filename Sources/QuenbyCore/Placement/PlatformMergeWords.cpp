@@ -169,10 +169,8 @@ QString summary(const PlatformMerge &merge)
     QString text = QString::number(merge.changed) + (merge.changed == 1 ? u" file"_s : u" files"_s) + u" merged."_s;
     if (merge.conflicts.isEmpty())
         return text + u" Nothing conflicted."_s;
-    // "All" only where there is more than one: "All 1 conflict resolved." reads as a slip.
     if (merge.isResolved())
-        return text + (merge.conflicts.size() == 1 ? u" "_s : u" All "_s)
-            + counted(merge.conflicts.size(), u"conflict", u"conflicts") + u" resolved."_s;
+        return text + u" All "_s + counted(merge.conflicts.size(), u"conflict", u"conflicts") + u" resolved."_s;
     return text + u' ' + counted(merge.open().size(), u"conflict", u"conflicts") + u" to resolve."_s;
 }
 

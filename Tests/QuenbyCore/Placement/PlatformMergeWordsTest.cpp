@@ -41,7 +41,7 @@ TEST(PlatformMergeWordsTest, SummaryCountsFilesAndConflicts)
         { 3, u"open"_s, { kept, open }, u"3 files merged. 1 conflict to resolve."_s },
         { 5, u"open"_s, { open, open }, u"5 files merged. 2 conflicts to resolve."_s },
         { 2, u"resolved"_s, { kept, open, kept }, u"2 files merged. All 3 conflicts resolved."_s },
-        { 2, u"open"_s, { kept }, u"2 files merged. 1 conflict resolved."_s },
+        { 2, u"open"_s, { kept }, u"2 files merged. All 1 conflict resolved."_s },
         { 1, u"open"_s, { kept, PlatformResolution::asIs }, u"1 file merged. All 2 conflicts resolved."_s },
     };
     for (const Case &c : cases) {

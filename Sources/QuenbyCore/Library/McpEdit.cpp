@@ -39,9 +39,8 @@ bool McpEdit::changed() const
 
 QStringList McpEdit::problems() const
 {
-    // The draft's own checks on a package stand-in whose package, version and command pass.
-    // The id is the saved one: the title cannot be changed here, so a check of an id made
-    // from it (a title "123" makes none) would refuse every edit for good.
+    // The draft's own checks on a package stand-in whose package, version and command pass,
+    // with the saved title: its name check speaks here as it does when the connection is added.
     McpDraft draft(m_original.title, McpDraft::Kind::npm);
     draft.package = u"p"_s;
     draft.version = u"1"_s;
@@ -49,7 +48,6 @@ QStringList McpEdit::problems() const
     draft.hosts = m_original.run.runsOnMachine() ? hosts : QString();
     draft.include = include;
     draft.exclude = exclude;
-    draft.fixedId = m_original.id;
     return draft.problems();
 }
 

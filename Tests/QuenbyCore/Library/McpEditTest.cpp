@@ -77,7 +77,7 @@ TEST(McpEditTest, AnEmptySavedIncludeListCountsAsAChange)
     EXPECT_TRUE(edit.changed());
 }
 
-TEST(McpEditTest, ProblemsNameBadHostsAndToolsAndNeverTheUnchangeableTitle)
+TEST(McpEditTest, ProblemsRunTheNameCheckOnTheSavedTitleThenHostsAndTools)
 {
     struct EditCase
     {
@@ -93,11 +93,14 @@ TEST(McpEditTest, ProblemsNameBadHostsAndToolsAndNeverTheUnchangeableTitle)
             { toolProblem(u"write file"_s), toolProblem(u"x y"_s) } },
         { "hosts of a package", editedPackage(u"pg"_s, u"Postgres"_s), u"db.example.com, localhost"_s, QString(),
             QString(), { u"\u201Clocalhost\u201D isn\u2019t a host name, like db.example.com."_s } },
-        // A title that makes no id (the catalog can save one) must not lock the settings:
-        // the saved id is what the connection keeps.
-        { "title of digits", editedPackage(u"server-123"_s, u"123"_s), u"db.example.com"_s, u"query"_s, QString(), {} },
-        { "title of digits, bad tool", editedPackage(u"server-123"_s, u"123"_s), QString(), u"a b"_s, QString(),
-            { toolProblem(u"a b"_s) } },
+        // The saved title is checked as a new one is, whatever id the connection was saved with.
+        { "title of digits", editedPackage(u"server-123"_s, u"123"_s), u"db.example.com"_s, u"query"_s, QString(),
+            { u"Its name needs a letter."_s } },
+        { "title of digits, then a bad host and a bad tool", editedPackage(u"server-123"_s, u"123"_s),
+            u"Not A Host"_s, u"a b"_s, QString(),
+            { u"Its name needs a letter."_s, u"\u201CNot A Host\u201D isn\u2019t a host name, like db.example.com."_s,
+                toolProblem(u"a b"_s) } },
+        { "an empty title", editedPackage(u"pg"_s, QString()), QString(), QString(), QString(), { u"Give it a name."_s } },
     };
     for (const EditCase &row : cases) {
         SCOPED_TRACE(row.name);
@@ -107,9 +110,6 @@ TEST(McpEditTest, ProblemsNameBadHostsAndToolsAndNeverTheUnchangeableTitle)
         edit.exclude = row.exclude;
         EXPECT_EQ(edit.problems(), row.problems);
     }
-
-    // The same title in a new draft is refused, which is why the edit checks the saved id.
-    EXPECT_EQ(McpDraft(u"123"_s, McpDraft::Kind::remote).problems().front(), u"Its name needs a letter."_s);
 }
 
 } // namespace

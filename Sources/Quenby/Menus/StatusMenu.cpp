@@ -128,9 +128,7 @@ QString statusWord(const StatusMenuInput &input)
         return u"Working…"_s;
     if (input.dictationEnabled)
         return input.blockedByLid ? u"Check Microphone"_s : u"Ready"_s;
-    // Every word of this line is dictation's, but "Larkwell — Disabled" alone reads as if the
-    // whole application were switched off.
-    return u"Dictation Disabled"_s;
+    return u"Disabled"_s;
 }
 
 QString transcriptPreview(const QString &text)

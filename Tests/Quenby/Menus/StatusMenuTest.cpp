@@ -90,8 +90,8 @@ TEST(StatusMenuTest, StatusWordFollowsThePhaseThenTheSwitch)
     EXPECT_EQ(StatusMenu::statusWord(input), u"Listening"_s);
     input.phase = DictationPhase::idle;
     input.dictationEnabled = false;
-    EXPECT_EQ(StatusMenu::statusWord(input), u"Dictation Disabled"_s);
-    EXPECT_EQ(StatusMenu::statusItems(input).at(2).title, u"Larkwell — Dictation Disabled"_s);
+    EXPECT_EQ(StatusMenu::statusWord(input), u"Disabled"_s);
+    EXPECT_EQ(StatusMenu::statusItems(input).at(2).title, u"Larkwell — Disabled"_s);
 }
 
 TEST(StatusMenuTest, WithoutDictationTheTrayMenuOffersTheWindowLoginSettingsAndUpdates)

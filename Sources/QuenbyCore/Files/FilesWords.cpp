@@ -253,7 +253,7 @@ QString rangeTitle(
 {
     return std::visit(Overloaded {
                           [](const FilesSince::Time &) { return u"today"_s; },
-                          [](const FilesSince::LastMessage &) { return u"since your last message"_s; },
+                          [](const FilesSince::LastMessage &) { return u"since my last message"_s; },
                           [&](const FilesSince::Version &wanted) -> QString {
                               const FilesVersion *found = filesVersionWithID(versions, wanted.id);
                               if (!found)

@@ -40,9 +40,9 @@ inline constexpr QStringView sideBySideNeedsRoom = u"Side by side needs a wider 
 inline constexpr QStringView showFiles = u"Show files";
 inline constexpr QStringView nowTitle = u"Now";
 inline constexpr QStringView today = u"Today";
-// The range is named as the head under it names it: the system speaks to the person, so a
-// choice of "my" over a line of "your" would name the one message two ways.
-inline constexpr QStringView sinceLastMessage = u"Since your last message";
+// The picker and the range button speak as the person ("my"); the lines under them speak to
+// the person ("your").
+inline constexpr QStringView sinceLastMessage = u"Since my last message";
 inline constexpr QStringView sinceAVersion = u"Since a saved version\u2026";
 inline constexpr QStringView savedVersions = u"Saved versions";
 

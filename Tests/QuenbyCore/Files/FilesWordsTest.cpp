@@ -414,7 +414,7 @@ TEST(FilesWordsTest, RangesAreTitledAndPhrasedByTheirCase)
         QString phrase;
     } ranges[] = {
         { "today", filesWordsToday, u"today"_s, u"since today"_s },
-        { "last message", filesWordsLastMessage, u"since your last message"_s, u"since your last message"_s },
+        { "last message", filesWordsLastMessage, u"since my last message"_s, u"since your last message"_s },
         { "dated version", filesWordsSinceVersion(u"v1"_s), u"since After a turn \u00b7 today 9:05"_s, u"since After a turn"_s },
         { "undated version", filesWordsSinceVersion(u"v2"_s), u"since Checkpoint"_s, u"since Checkpoint"_s },
         { "missing version", filesWordsSinceVersion(u"v9"_s), u"since a saved version"_s, u"since a saved version"_s },

@@ -716,7 +716,7 @@ TEST_F(AgentFilesTabTest, TheBarsModeRangeAndSearchReachThePlatformInTurn)
     EXPECT_TRUE(bar->changedPill()->props().on);
     EXPECT_FALSE(bar->allPill()->props().on);
     ASSERT_TRUE(shownIn(*shown, bar->rangeButton()));
-    EXPECT_EQ(bar->rangeTitle(), u"since your last message"_s);
+    EXPECT_EQ(bar->rangeTitle(), u"since my last message"_s);
     EXPECT_EQ(filesAsked(files, agent, read), QStringList());
 
     // The range: its popover, then "Today", which closes it and reads the list again.

@@ -178,7 +178,7 @@ TEST_F(FilesBarTest, TheRangePopoverListsThreeVersionsThenAllOfThemInAScrollingL
         EXPECT_EQ(card->props().width, std::optional<qreal>(250));
         EXPECT_EQ(card->props().padding, 6);
         QStringList expected {
-            u"Since your last message | "_s + *FilesWords::lastMessageTime(changed.base->savedAt, filesBarNow, zone),
+            u"Since my last message | "_s + *FilesWords::lastMessageTime(changed.base->savedAt, filesBarNow, zone),
             u"Today"_s,
         };
         if (c.versions > 0)

@@ -62,9 +62,6 @@ inline constexpr QStringView diffPane = u"Changes";
 inline constexpr QStringView emptyTitle = u"No files yet";
 inline constexpr QStringView emptyBody = u"This agent\u2019s folder is empty. Files appear here as it works.";
 inline constexpr QStringView noPreview = u"No preview";
-// The preview pane before a file is chosen.
-inline constexpr QStringView noFileTitle = u"No file chosen";
-inline constexpr QStringView noFileBody = u"Choose a file on the left to see it here.";
 inline constexpr QStringView localNote = u"These are the files on this computer, so there\u2019s nothing to download.";
 inline constexpr QStringView failedTitle = u"Couldn\u2019t read its files";
 inline constexpr QStringView deletedTitle = u"Its files were deleted";

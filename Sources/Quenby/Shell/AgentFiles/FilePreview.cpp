@@ -104,10 +104,7 @@ void FilePreview::refresh()
     const std::optional<QString> selected = session ? session->selected() : std::nullopt;
     m_head->setVisible(selected.has_value());
     if (!selected) {
-        // A pane with nothing in it reads as broken: it says what fills it.
-        showContent(Content::nothing,
-            previewMessage(KitGlyph::file, FilesWords::noFileTitle.toString(), FilesWords::noFileBody.toString(),
-                QString(), {}));
+        showContent(Content::nothing, nullptr);
         return;
     }
     m_fullPath = *selected;

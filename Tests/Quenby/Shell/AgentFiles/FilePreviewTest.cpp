@@ -170,14 +170,22 @@ TEST_F(FilePreviewTest, OnlyTheExactMarkdownTypeIsRenderedAndEveryOtherTextIsCod
     for (int i = 0; i < int(std::size(cases)); ++i)
         files.putFile(agent, u"doc%1.md"_s.arg(i), "# Title\n\nSome *words*.\n", cases[i].type);
     open();
-    // Nothing chosen: no head, and words that say what fills the pane, not a blank.
+    // Nothing chosen: an empty clear area, with no head and nothing in it.
     EXPECT_EQ(pane->content(), FilePreview::Content::nothing);
     EXPECT_FALSE(shownIn(*pane, pane->head()));
-    auto *nothing = pane->findChild<FilesMessage *>();
-    ASSERT_NE(nothing, nullptr);
-    EXPECT_TRUE(shownIn(*pane, nothing));
-    EXPECT_EQ(nothing->props().title, u"No file chosen"_s);
-    EXPECT_EQ(nothing->props().text, std::optional(u"Choose a file on the left to see it here."_s));
+    for (const QWidget *child : pane->findChildren<QWidget *>())
+        EXPECT_FALSE(shownIn(*pane, child)) << child->metaObject()->className();
+    // Clear: drawn alone over nothing, the pane leaves every pixel as it found it.
+    QImage drawn(pane->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    pane->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    int painted = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            painted += qAlpha(drawn.pixel(x, y)) != 0;
+    }
+    EXPECT_EQ(painted, 0);
+    EXPECT_FALSE(drawn.isNull());
     EXPECT_EQ(pane->accessibleName(), u"Preview"_s);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);

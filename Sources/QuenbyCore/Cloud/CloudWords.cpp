@@ -550,12 +550,9 @@ std::optional<QString> ownSentence(const QString &code)
     return std::nullopt;
 }
 
-QString answered(const QString &code)
+QString sentenceOrCode(const QString &code)
 {
-    if (std::optional<QString> own = ownSentence(code))
-        return *own;
-    // The code is the platform's; shown as text it is bounded like any outside word.
-    return u"The platform answered \u201c"_s + code.left(80) + u"\u201d, which this version of Larkwell has no words for."_s;
+    return ownSentence(code).value_or(code);
 }
 
 bool knows(const QString &code)

@@ -29,10 +29,10 @@ void setMakerAddresses(MakerAddresses addresses);
 // The table's own sentence for `code`; none for a code it does not know or one it knows that
 // has nothing to say on this system. For callers whose own words beat the default sentence.
 [[nodiscard]] std::optional<QString> ownSentence(const QString &code);
-// What the platform answered, for a person: the table's own sentence for `code`, else a
-// sentence that quotes the code without blaming the connection, which did answer. Never the
-// bare code.
-[[nodiscard]] QString answered(const QString &code);
+// A refusal as every view shows it: the table's own sentence for `code`, or the code itself
+// when the table has none (an unknown code, or one with nothing to say on this system). The
+// code tells more than the default sentence, which would blame a connection that did answer.
+[[nodiscard]] QString sentenceOrCode(const QString &code);
 // Whether the table has a row for `code`, with or without a sentence.
 [[nodiscard]] bool knows(const QString &code);
 // Every code the table knows, in table order.

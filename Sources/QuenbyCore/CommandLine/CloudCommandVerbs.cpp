@@ -235,7 +235,7 @@ QCoro::Task<int> moveAgent(PlatformCLICommand::Move command, CloudCommandAccount
     CommandLineConsole &console = *context.console;
     const std::optional<MoveCapability> capability = co_await MoveEndpoints::moveCapability(account.client);
     if (!capability) {
-        console.err(refusalSentence(CloudFailure(u"move_unavailable"_s, std::nullopt)));
+        console.err(CloudWords::sentenceOrCode(u"move_unavailable"_s));
         co_return exitFailed;
     }
     const std::variant<PlatformAgent, int> named = co_await namedAgent(account.client, command.agent, context.console);
@@ -254,7 +254,7 @@ QCoro::Task<int> moveAgent(PlatformCLICommand::Move command, CloudCommandAccount
     if (const auto *failure = std::get_if<CloudFailure>(&destination)) {
         if (*early)
             co_return **early;
-        console.err(verbShown(refusalSentence(*failure)));
+        console.err(verbShown(CloudWords::sentenceOrCode(failure->code())));
         co_return failure->code() == u"folder_not_granted"_s ? exitFolderNotGranted : exitFailed;
     }
 

@@ -2,6 +2,7 @@
 
 #include "Agentd/PlatformDevice.h"
 #include "Cloud/CloudFailure.h"
+#include "Cloud/CloudWords.h"
 #include "Placement/PlatformLocation.h"
 #include "Placement/PresyncToggle.h"
 #include "Platform/PlatformAgent.h"
@@ -61,14 +62,6 @@ QString presyncShown(const QString &text)
     return TextRules::replacingControls(text);
 }
 
-// A failure code's sentence, or the code itself where the vocabulary has none of its own.
-QString presyncSentence(const QString &code)
-{
-    const QString sentence = CloudFailure(code, std::nullopt).sentence();
-    if (sentence == CloudFailure(u"move_a_code_this_build_does_not_know"_s, std::nullopt).sentence())
-        return code;
-    return sentence;
-}
 
 QString presyncMarkName(const QString &name)
 {
@@ -149,12 +142,12 @@ std::variant<QString, CloudCLIUsageError> device(const PlatformAgent &agent, con
         // A computer named on the command line answers every other refusal: those are about
         // the computer the toggle proposed.
         if (!mac || *code == u"move_folder_pending" || *code == u"move_credential_local_only")
-            return CloudCLIUsageError(presyncSentence(*code));
+            return CloudCLIUsageError(CloudWords::sentenceOrCode(*code));
     }
     if (!mac) {
         if (toggle->device)
             return *toggle->device;
-        return CloudCLIUsageError(presyncSentence(u"this_mac_not_set_up"_s));
+        return CloudCLIUsageError(CloudWords::sentenceOrCode(u"this_mac_not_set_up"_s));
     }
 
     const auto exact

@@ -1,6 +1,6 @@
 #include "FilesWords.h"
 
-#include "Cloud/CloudFailure.h"
+#include "Cloud/CloudWords.h"
 #include "Files/FilesDiff.h"
 #include "Files/FilesRow.h"
 #include "Files/FilesSince.h"
@@ -343,7 +343,7 @@ QString downloaded(const QString &fileName)
 
 FailureWords failure(const QString &code)
 {
-    const QString text = CloudFailure(code, std::nullopt).sentence();
+    const QString text = CloudWords::sentenceOrCode(code);
     if (code == u"files_deleted")
         return FailureWords { deletedTitle.toString(), text, false };
     return FailureWords { failedTitle.toString(), text, true };

@@ -89,7 +89,7 @@ QString words(const RepositoryClone &clone, const PlatformAgentState &state)
 
 QString reason(const QString &code)
 {
-    QString text = CloudWords::knows(code) ? CloudWords::sentence(code) : code;
+    QString text = CloudWords::sentenceOrCode(code);
     if (!text.isEmpty())
         text.replace(0, 1, text.at(0).toLower());
     return text;

@@ -18,18 +18,11 @@ namespace {
 
 constexpr QStringView kAgentsListJoin = u" \u00b7 ";
 
-// The failure table's own sentence for a code; a code it has no sentence for is quoted in a
-// sentence, which tells more than the general fallback sentence would and is never bare.
-QString sessionErrorWords(const QString &code)
-{
-    return CloudWords::answered(code);
-}
-
 std::optional<QString> sessionErrorDetail(const CloudSessionRecord &session)
 {
     if (!session.error)
         return std::nullopt;
-    return sessionErrorWords(*session.error);
+    return CloudWords::sentenceOrCode(*session.error);
 }
 
 // A parked session keeps its files; the rest of the command-line words (its stop cause and

@@ -215,13 +215,25 @@ TEST(CloudWordsTest, EveryQuotedCodeReadsItsSentenceWordForWord)
     EXPECT_EQ(codes.size(), qsizetype(std::size(quotedSentences)));
 }
 
-// What the platform answered is a sentence for a person: the table's own, or one quoting an
-// unknown code (bounded) that does not blame a connection that did answer.
-TEST(CloudWordsTest, AnAnswerIsASentenceNeverTheBareCode)
+// A refusal reads as the table's own sentence, or as the code itself where the table has none:
+// an unknown code, and a known one with nothing to say on this system. Never the default
+// sentence, which blames a connection that did answer.
+TEST(CloudWordsTest, ARefusalIsItsOwnSentenceOrTheCodeItself)
 {
-    EXPECT_EQ(CloudWords::answered(u"profile_not_found"_s), *CloudWords::ownSentence(u"profile_not_found"_s));
-    const QString unknown = CloudWords::answered(u"zz_new_code"_s);
-    EXPECT_EQ(unknown, u"The platform answered \u201czz_new_code\u201d, which this version of Larkwell has no words for."_s);
-    EXPECT_NE(unknown, CloudWords::defaultSentence());
-    EXPECT_LT(CloudWords::answered(QString(100000, u'x')).size(), 200);
+    const struct
+    {
+        const char *name;
+        QString code;
+        QString shown;
+    } rows[] = {
+        { "a sentence of its own", u"profile_not_found"_s, *CloudWords::ownSentence(u"profile_not_found"_s) },
+        { "an unknown code", u"zz_new_code"_s, u"zz_new_code"_s },
+        { "a known code without a sentence here", u"app_translocated"_s, u"app_translocated"_s },
+        { "letter case counts", u"PROFILE_NOT_FOUND"_s, u"PROFILE_NOT_FOUND"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CloudWords::sentenceOrCode(row.code), row.shown);
+        EXPECT_NE(CloudWords::sentenceOrCode(row.code), CloudWords::defaultSentence());
+    }
 }

@@ -541,7 +541,7 @@ TEST(FilesWordsTest, FailedReadsUseTheFailureSentencesAndOfferRetryUnlessDeleted
         { couldNotRead, u"Files aren't available on this server."_s, true },
         { couldNotRead, u"That version of the agent's work doesn't exist. Choose another one."_s, true },
         { couldNotRead, u"That agent doesn't exist anymore. Refresh the list and try again."_s, true },
-        { couldNotRead, u"The cloud connection needs attention. Your session files are preserved."_s, true },
+        { couldNotRead, u"files_something_new"_s, true },
     };
     const QString codes[] = { u"files_deleted"_s, u"files_path_invalid"_s, u"file_not_found"_s,
         u"files_not_a_folder"_s, u"files_not_a_file"_s, u"files_mac_offline"_s, u"files_in_folder"_s,

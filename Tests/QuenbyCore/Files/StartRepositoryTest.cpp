@@ -394,6 +394,9 @@ TEST(RepositoryClonesTest, LinesFollowThePhaseAndTheAgentsState)
             PlatformAgentState::running, u"Couldn’t clone acme/app: "_s + lowered(rejectedSentence) },
         { RepositoryClone(u"acme/app"_s, RepositoryClone::Phase::failed, std::nullopt, u"Brand_new_code"_s),
             PlatformAgentState::idle, u"Couldn’t clone acme/app: brand_new_code"_s },
+        // A code the vocabulary knows but has no sentence for here is shown itself too.
+        { RepositoryClone(u"acme/app"_s, RepositoryClone::Phase::failed, std::nullopt, u"app_translocated"_s),
+            PlatformAgentState::idle, u"Couldn’t clone acme/app: app_translocated"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());

@@ -137,17 +137,17 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
               parked(r);
               r.error = u"app_translocated"_s;
           },
-            u"Stopped"_s, CloudWords::answered(u"app_translocated"_s), Tone::stopped, Action::start, u"—"_s },
+            u"Stopped"_s, u"app_translocated"_s, Tone::stopped, Action::start, u"—"_s },
         { "failed with an unknown code", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"quota_gremlins"_s;
           },
-            u"Didn\u2019t start"_s, CloudWords::answered(u"quota_gremlins"_s), Tone::attention, Action::none, u"—"_s },
+            u"Didn\u2019t start"_s, u"quota_gremlins"_s, Tone::attention, Action::none, u"—"_s },
         { "failed with a code the table keeps silent on", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"app_translocated"_s;
           },
-            u"Didn\u2019t start"_s, CloudWords::answered(u"app_translocated"_s), Tone::attention, Action::none, u"—"_s },
+            u"Didn\u2019t start"_s, u"app_translocated"_s, Tone::attention, Action::none, u"—"_s },
         { "parked with a folder cannot resume", [&](CloudSessionRecord &r) {
               parked(r);
               r.localPath = u"/home/ada/shop"_s;

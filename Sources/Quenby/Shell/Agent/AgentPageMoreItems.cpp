@@ -79,7 +79,7 @@ QString refused(const QString &title, const std::optional<QString> &code)
 {
     if (!code)
         return title;
-    return title + u" — "_s + CloudWords::answered(*code);
+    return title + u" — "_s + CloudWords::sentenceOrCode(*code);
 }
 
 QList<AgentPageMoreItem> of(const Inputs &in)

@@ -345,7 +345,7 @@ void AgentFilesTab::refreshToast()
     m_toast->setVisible(said || notice);
     if (!said && !notice)
         return;
-    m_toast->setProps({ .text = said ? *said : CloudWords::answered(*notice),
+    m_toast->setProps({ .text = said ? *said : CloudWords::sentenceOrCode(*notice),
         .glyph = said ? KitGlyph::check : KitGlyph::x,
         .undo = std::nullopt,
         .action = {},

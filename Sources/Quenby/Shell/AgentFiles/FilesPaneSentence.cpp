@@ -36,7 +36,7 @@ void FilesPaneSentence::setProps(Props props)
 
 QString FilesPaneSentence::sentence(const QString &code)
 {
-    return CloudWords::answered(code);
+    return CloudWords::sentenceOrCode(code);
 }
 
 } // namespace quenby

@@ -48,7 +48,7 @@ QString AgentCardMenu::text(const Item &item)
     if (item.value != Item::move || !item.option || !item.option->disabledBy)
         return item.title();
     const QString &code = *item.option->disabledBy;
-    return item.title() + u" — "_s + CloudWords::answered(code);
+    return item.title() + u" — "_s + CloudWords::sentenceOrCode(code);
 }
 
 bool AgentCardMenu::separatedBefore(const QList<Item> &items, qsizetype index)

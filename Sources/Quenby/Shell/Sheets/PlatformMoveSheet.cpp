@@ -12,7 +12,6 @@
 #include "Placement/PlatformMoveOutcome.h"
 #include "Placement/PlatformMoveProgress.h"
 #include "Platform/MoveEndpoints.h"
-#include "Platform/PlatformWords.h"
 #include "Presentation/AgentInspector.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/PlainToolTip.h"
@@ -90,12 +89,6 @@ KitWrapText *moveSheetWords(const QString &text, const QFont &font, WorkspaceThe
     return new KitWrapText({ .runs = { { text, font } }, .color = color });
 }
 
-// A refusal's sentence, never its code: the failure vocabulary's own, the agent named when the
-// platform knows no such agent, else the vocabulary's general sentence.
-QString moveRefusalSentence(const QString &agent, const QString &code)
-{
-    return PlatformWords::refusal(u"move", agent, code);
-}
 
 // Before the pause the agent has not been stopped at its place, so the move may be cancelled.
 // A state this copy does not know says nothing of where the move stands: it counts as past
@@ -635,7 +628,7 @@ void PlatformMoveSheet::buildChoose(const MoveSheet &made, const std::optional<P
     const std::optional<MoveRefusal> refusal = refused();
     if (refusal && !MoveChoices::retry(refusal->code)) {
         auto *words = moveSheetWords(
-            moveRefusalSentence(agent().name, refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
+            CloudWords::sentenceOrCode(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
         KitIdentity::setIdentifier(*words, u"move-sheet-refusal"_s);
         m_column->addWidget(words);
     }
@@ -818,7 +811,7 @@ void PlatformMoveSheet::buildProgress()
 
     if (refusal) {
         auto *words = moveSheetWords(
-            moveRefusalSentence(agent().name, refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
+            CloudWords::sentenceOrCode(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
         KitIdentity::setIdentifier(*words, u"move-sheet-refusal"_s);
         m_column->addWidget(words);
     }

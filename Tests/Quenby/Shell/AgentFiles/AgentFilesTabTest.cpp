@@ -285,7 +285,8 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
 
     // A refused preview reads as its code's sentence, or the code itself when it has none.
     EXPECT_EQ(FilesPaneSentence::sentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
-    EXPECT_EQ(FilesPaneSentence::sentence(u"files_exploded"_s), u"The platform answered \u201cfiles_exploded\u201d, which this version of Larkwell has no words for."_s);
+    EXPECT_EQ(FilesPaneSentence::sentence(u"files_exploded"_s), u"files_exploded"_s);
+    EXPECT_EQ(FilesPaneSentence::sentence(u"app_translocated"_s), u"app_translocated"_s);
 }
 
 TEST_F(AgentFilesTabTest, ALongFolderIsReadAPageAtATime)
@@ -414,7 +415,7 @@ TEST_F(AgentFilesTabTest, AFolderThatCannotBeReadShowsAToastForFourSeconds)
 
     // A code without a sentence shows as it came.
     shown->model().session().setNotice(u"files_exploded"_s);
-    EXPECT_EQ(shown->toast()->props().text, u"The platform answered \u201cfiles_exploded\u201d, which this version of Larkwell has no words for."_s);
+    EXPECT_EQ(shown->toast()->props().text, u"files_exploded"_s);
 }
 
 TEST_F(AgentFilesTabTest, WhereTheFilesLiveDecidesTheNoteAndTheName)

@@ -359,9 +359,9 @@ TEST_F(FilesTreeViewTest, ARefusedListShowsItsCodesSentenceUnderTheHead)
         QString words;
     } cases[] = {
         { "a code with a sentence", R"({"error":"unavailable"})", *CloudWords::ownSentence(u"unavailable"_s) },
-        // Never the bare code: quoted in a sentence, its markup as written.
-        { "a code without one", R"({"error":"files_exploded"})", CloudWords::answered(u"files_exploded"_s) },
-        { "a code with markup, as written", R"({"error":"<b>odd</b>"})", CloudWords::answered(u"<b>odd</b>"_s) },
+        // A code without a sentence is shown itself, its markup as written.
+        { "a code without one", R"({"error":"files_exploded"})", u"files_exploded"_s },
+        { "a code with markup, as written", R"({"error":"<b>odd</b>"})", u"<b>odd</b>"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

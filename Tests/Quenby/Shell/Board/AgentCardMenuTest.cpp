@@ -96,9 +96,9 @@ TEST(AgentCardMenuTest, EntriesShowInOrderWithSeparatorsDangerAndDisabledMoves)
         EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup)) << "a window of its own";
         EXPECT_EQ(menu->objectName(), u"card-menu"_s);
     }
-    // An unknown refusal quotes its code in a sentence, never bare.
+    // A refusal without a sentence shows its code itself.
     EXPECT_EQ(AgentCardMenu::text(acmMove(PlatformPlacement::cloud(), u"Move to the cloud"_s, u"zz_unknown"_s)),
-        u"Move to the cloud — The platform answered \u201czz_unknown\u201d, which this version of Larkwell has no words for."_s);
+        u"Move to the cloud — zz_unknown"_s);
 }
 
 TEST(AgentCardMenuTest, EachEntryHasItsGlyph)

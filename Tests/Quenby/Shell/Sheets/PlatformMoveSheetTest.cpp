@@ -239,11 +239,10 @@ TEST_F(PlatformMoveSheetTest, ARefusalWithoutARetryShowsItsSentenceAndClose)
         QString words;
     };
     const QList<Case> cases {
-        { u"move_in_progress"_s, CloudWords::ownSentence(u"move_in_progress"_s).value_or(u"move_in_progress"_s) },
-        // A code the vocabulary does not know shows its general sentence, never the code.
-        { u"move_gremlins"_s, CloudWords::defaultSentence() },
-        // The platform answered that it knows no such agent: the connection is not to blame.
-        { u"not_found"_s, u"Larkwell couldn't move Scout: the platform doesn't know this agent."_s },
+        { u"move_in_progress"_s, *CloudWords::ownSentence(u"move_in_progress"_s) },
+        // A code the vocabulary has no sentence for shows the code itself.
+        { u"move_gremlins"_s, u"move_gremlins"_s },
+        { u"not_found"_s, u"not_found"_s },
     };
     addMovable(u"idle"_s);
     addComputer(kMoveStudio, u"Studio"_s);

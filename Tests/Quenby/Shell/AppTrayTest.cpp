@@ -4,15 +4,19 @@
 #include "Design/LarkwellBrand.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
+#include "Menus/StatusMenu.h"
+#include "Support/RenderSheet.h"
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 
 #include <gtest/gtest.h>
 
 using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -148,4 +152,38 @@ TEST(AppTrayTest, AttentionAddsTheAccentDotAtTheTopRight)
     EXPECT_EQ(plain.pixelColor(4, 17), marked.pixelColor(4, 17));
     EXPECT_EQ(plain.pixelColor(10, 10), marked.pixelColor(10, 10));
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+// The tray's menu as it opens, dictation on and off: the status line is the third row, shown
+// plain, and ends in the status word.
+TEST(AppTrayTest, TheMenuCarriesTheStatusLineOfEachDictationState)
+{
+    test::RenderSheet sheet(u"tray-status-menu"_s, 2);
+    const struct
+    {
+        const char *name;
+        bool enabled;
+        QString line;
+    } states[] = {
+        { "on", true, u"Larkwell \u2014 Ready"_s },
+        { "off", false, u"Larkwell \u2014 Disabled"_s },
+    };
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        StatusMenuInput input;
+        input.dictationAvailable = true;
+        input.dictationEnabled = state.enabled;
+        input.message = StatusMenu::restingMessage.toString();
+        input.microphoneName = u"Built-in Audio"_s;
+        auto *menu = new QMenu;
+        // Drawn in place as a plain widget, not a popup window.
+        menu->setWindowFlags(Qt::Widget);
+        AppTray::fill(menu, StatusMenu::statusItems(input), [](MenuAction) {});
+        const QList<QAction *> rows = menu->actions();
+        ASSERT_GT(rows.size(), 2);
+        EXPECT_EQ(rows.at(2)->text(), state.line);
+        EXPECT_FALSE(rows.at(2)->isEnabled());
+        sheet.add(QString::fromLatin1(state.name), menu);
+    }
+    sheet.renderChecked();
 }

@@ -132,11 +132,8 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     });
 
     m_findFrame = new KitInputFrame({ .height = findHeight });
-    // A fixed width pushed the place's action over the field in a narrow panel; the field
-    // narrows first, down to a width that still shows its hint.
-    m_findFrame->setMinimumWidth(findLeastWidth + 2 * KitInputFrame::ringBand);
-    m_findFrame->setMaximumWidth(findWidth + 2 * KitInputFrame::ringBand);
-    m_findFrame->setSizePolicy(QSizePolicy::Expanding, m_findFrame->sizePolicy().verticalPolicy());
+    // Its width is the same in every panel: a bar too narrow for it folds into more rows.
+    m_findFrame->setFixedWidth(findWidth + 2 * KitInputFrame::ringBand);
     m_findFrame->setLeadingGlyph(KitGlyph::search, filesBarFindGlyphSize, &WorkspaceTheme::text3);
     m_find = new QLineEdit(m_findFrame);
     m_find->setFrame(false);
@@ -167,7 +164,7 @@ FilesBar::FilesBar(Props props, QWidget *parent)
 
     m_close = new KitPanelClose;
 
-    m_firstRow = Row({ m_pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter, 1 },
+    m_firstRow = Row({ m_pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter },
                          Stretch {}, Aligned { m_placeBox, Qt::AlignVCenter }, Aligned { m_close, Qt::AlignVCenter } },
         spacing)
                      .build();
@@ -344,11 +341,9 @@ int FilesBar::rowWidth(std::initializer_list<const QWidget *> pieces) const
     for (const QWidget *piece : pieces) {
         if (piece->isHidden())
             continue;
-        // As the row sees it: without the band a focus ring takes outside the frame. Whole,
-        // but for the find field, which narrows down to a width that still shows its hint.
+        // As the row sees it, whole: without the band a focus ring takes outside the frame.
         const QMargins band = KitOutsetItem::margins(*piece);
-        const int whole = piece == m_findFrame ? piece->minimumSizeHint().width() : piece->sizeHint().width();
-        width += std::max(piece->minimumWidth(), whole) - band.left() - band.right();
+        width += std::max(piece->minimumWidth(), piece->sizeHint().width()) - band.left() - band.right();
         ++shown;
     }
     return width + spacing * std::max(shown - 1, 0);
@@ -395,18 +390,18 @@ void FilesBar::fitRows()
     case Fold::none:
         // In their places: after the pills the range and the find field, after the stretch the place.
         put(m_firstRow, 1, m_range, 0);
-        put(m_firstRow, 2, m_findFrame, 1);
+        put(m_firstRow, 2, m_findFrame, 0);
         put(m_firstRow, 4, m_placeBox, 0);
         break;
     case Fold::find:
         put(m_firstRow, 1, m_range, 0);
         // Before the row's stretch, and after it.
-        put(m_secondRow, 0, m_findFrame, 1);
+        put(m_secondRow, 0, m_findFrame, 0);
         put(m_secondRow, 2, m_placeBox, 0);
         break;
     case Fold::range:
         put(m_secondRow, 0, m_range, 0);
-        put(m_thirdRow, 0, m_findFrame, 1);
+        put(m_thirdRow, 0, m_findFrame, 0);
         put(m_thirdRow, 2, m_placeBox, 0);
         break;
     }

@@ -55,8 +55,6 @@ public:
     static constexpr int rangeHeight = 30;
     static constexpr int findHeight = 34;
     static constexpr int findWidth = 220;
-    // The find field gives up room down to this before its neighbours run into it.
-    static constexpr int findLeastWidth = 110;
     // From the range button's top to the popover's.
     static constexpr int popoverDrop = 36;
 

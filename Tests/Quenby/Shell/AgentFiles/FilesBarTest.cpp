@@ -356,34 +356,34 @@ TEST_F(FilesBarTest, TheBarIsLaidOutAsOneRowWithTheCloseButtonOfItsPanel)
     EXPECT_EQ(bar->findFrame()->props().focused, bar->findField()->hasFocus());
 }
 
-TEST_F(FilesBarTest, InANarrowPanelTheFindFieldNarrowsBeforeItsNeighboursRunIntoIt)
+TEST_F(FilesBarTest, InANarrowPanelTheFindFieldKeepsItsWidthAndNoNeighbourRunsIntoIt)
 {
     PanelCloseKey::set(window, [] {});
     show();
-    // Room for everything with a full field, a squeezed one, and the narrowest field (any
-    // narrower and the field goes to a second row).
-    for (const int width : { 1000, 520, 500 }) {
+    window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Room for one row, and too little for it (the field then goes under the pills).
+    for (const int width : { 1000, 600, 500, 396 }) {
         SCOPED_TRACE(width);
-        layOut(window, width);
         window.resize(width, 600);
         QCoreApplication::processEvents();
+        layOut(window, width);
         const QRect changed = frameIn(window, *bar->changedPill());
         const QRect find = frameIn(window, *bar->findFrame());
         const QRect download = frameIn(window, *bar->downloadButton());
-        EXPECT_GT(find.left(), changed.right());
+        const QRect close = frameIn(window, *bar->closeButton());
+        EXPECT_EQ(find.width(), FilesBar::findWidth);
+        // After the pills on their row, or under them.
+        EXPECT_TRUE(find.left() > changed.right() || find.top() > changed.bottom());
         EXPECT_LT(find.right(), download.left());
-        EXPECT_LT(download.right(), frameIn(window, *bar->closeButton()).left());
-        EXPECT_LE(find.width(), FilesBar::findWidth);
-        EXPECT_GE(find.width(), FilesBar::findLeastWidth);
-        if (width == 1000) {
-            EXPECT_EQ(find.width(), FilesBar::findWidth);
-        } else {
-            EXPECT_LT(find.width(), FilesBar::findWidth);
+        EXPECT_TRUE(download.right() < close.left() || download.top() > close.bottom());
+        EXPECT_LE(std::max(download.right(), close.right()), width - 16);
+        if (width == 1000 || width == 396) {
+            EXPECT_EQ(bar->wrapped(), width == 396);
         }
     }
 }
 
-TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleWhileTheFindFieldGivesWay)
+TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleInANarrowPanel)
 {
     PanelCloseKey::set(window, [] {});
     show();
@@ -430,7 +430,7 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNoth
     // Panels beside a chat at several window widths (396: the narrowest panel's card), in both
     // modes, and back.
     const Case cases[] = { { 1000, true, Fold::none }, { 560, true, Fold::find }, { 480, true, Fold::find },
-        { 396, true, Fold::range }, { 396, false, Fold::find }, { 560, false, Fold::none },
+        { 396, true, Fold::range }, { 396, false, Fold::find }, { 560, false, Fold::find }, { 700, false, Fold::none },
         { 1000, true, Fold::none } };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.width);

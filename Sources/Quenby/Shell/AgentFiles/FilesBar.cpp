@@ -171,12 +171,14 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     // Empty (and so taking no room) until the bar is too narrow for one row.
     m_secondRow = Row({ Stretch {} }, spacing).build();
     m_thirdRow = Row({ Stretch {} }, spacing).build();
+    m_fourthRow = Row({ Stretch {} }, spacing).build();
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(16, 10, 16, 10);
     rows->setSpacing(rowSpacing);
     rows->addLayout(m_firstRow);
     rows->addLayout(m_secondRow);
     rows->addLayout(m_thirdRow);
+    rows->addLayout(m_fourthRow);
     // The rows' least width is the present fold's; the bar's own is the most folded one's.
     rows->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -354,7 +356,8 @@ QSize FilesBar::minimumSizeHint() const
     const QWidget *range = m_range;
     const QWidget *find = m_findFrame;
     const QWidget *close = m_close;
-    const int least = std::max({ rowWidth({ m_pills, close }), rowWidth({ range }), rowWidth({ find, m_placeBox }) });
+    const int least
+        = std::max({ rowWidth({ m_pills, close }), rowWidth({ range }), rowWidth({ find }), rowWidth({ m_placeBox }) });
     return { least, QWidget::minimumSizeHint().height() };
 }
 
@@ -370,10 +373,12 @@ void FilesBar::fitRows()
     Fold fold = Fold::none;
     if (width() < rowWidth({ m_pills, range, find, m_placeBox, close }))
         fold = width() < rowWidth({ m_pills, range, close }) ? Fold::range : Fold::find;
-    if (fold == m_fold)
+    const bool placeAlone = fold != Fold::none && width() < rowWidth({ find, m_placeBox });
+    if (fold == m_fold && placeAlone == m_placeAlone)
         return;
     m_fold = fold;
-    for (QBoxLayout *row : { m_firstRow, m_secondRow, m_thirdRow }) {
+    m_placeAlone = placeAlone;
+    for (QBoxLayout *row : { m_firstRow, m_secondRow, m_thirdRow, m_fourthRow }) {
         for (QWidget *piece : { static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_findFrame), m_placeBox })
             row->removeWidget(piece);
     }
@@ -395,14 +400,20 @@ void FilesBar::fitRows()
         break;
     case Fold::find:
         put(m_firstRow, 1, m_range, 0);
-        // Before the row's stretch, and after it.
+        // Before the row's stretch, and after it, or after the stretch of the row below.
         put(m_secondRow, 0, m_findFrame, 0);
-        put(m_secondRow, 2, m_placeBox, 0);
+        if (placeAlone)
+            put(m_thirdRow, 1, m_placeBox, 0);
+        else
+            put(m_secondRow, 2, m_placeBox, 0);
         break;
     case Fold::range:
         put(m_secondRow, 0, m_range, 0);
         put(m_thirdRow, 0, m_findFrame, 0);
-        put(m_thirdRow, 2, m_placeBox, 0);
+        if (placeAlone)
+            put(m_fourthRow, 1, m_placeBox, 0);
+        else
+            put(m_thirdRow, 2, m_placeBox, 0);
         break;
     }
     updateGeometry();

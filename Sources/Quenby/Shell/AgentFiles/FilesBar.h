@@ -78,9 +78,11 @@ public:
     // How the bar folds when too narrow for its pieces in one row without cutting some: the
     // find field and the place's pieces go to a second row; in a bar too narrow for the pills
     // and the range together, the range goes alone to the second row and the find field with
-    // the place's pieces to a third.
+    // the place's pieces to a third. Where the find field and the place's pieces do not fit
+    // one row either, the place's pieces go alone to the row under the find field.
     enum class Fold { none, find, range };
     [[nodiscard]] Fold fold() const { return m_fold; }
+    [[nodiscard]] bool placeAlone() const { return m_placeAlone; }
     [[nodiscard]] bool wrapped() const { return m_fold != Fold::none; }
     // The range popover while it shows.
     [[nodiscard]] KitAnchoredLayer *rangeLayer() const;
@@ -119,7 +121,9 @@ private:
     QBoxLayout *m_firstRow = nullptr;
     QBoxLayout *m_secondRow = nullptr;
     QBoxLayout *m_thirdRow = nullptr;
+    QBoxLayout *m_fourthRow = nullptr;
     Fold m_fold = Fold::none;
+    bool m_placeAlone = false;
     QAbstractButton *m_range = nullptr;
     KitInputFrame *m_rangeFrame = nullptr;
     QLabel *m_rangeTitle = nullptr;

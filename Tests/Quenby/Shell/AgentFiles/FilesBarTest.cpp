@@ -374,12 +374,18 @@ TEST_F(FilesBarTest, InANarrowPanelTheFindFieldKeepsItsWidthAndNoNeighbourRunsIn
         EXPECT_EQ(find.width(), FilesBar::findWidth);
         // After the pills on their row, or under them.
         EXPECT_TRUE(find.left() > changed.right() || find.top() > changed.bottom());
-        EXPECT_LT(find.right(), download.left());
+        EXPECT_TRUE(find.right() < download.left() || download.top() > find.bottom());
         EXPECT_TRUE(download.right() < close.left() || download.top() > close.bottom());
         EXPECT_LE(std::max(download.right(), close.right()), width - 16);
         if (width == 1000 || width == 396) {
             EXPECT_EQ(bar->wrapped(), width == 396);
         }
+        // Where the field and the download do not fit one row, the download goes under the field.
+        EXPECT_EQ(bar->placeAlone(), width == 396) << download.right() << " " << find.right();
+        if (bar->placeAlone()) {
+            EXPECT_GT(download.top(), find.bottom());
+        }
+        EXPECT_EQ(bar->width(), width);
     }
 }
 
@@ -466,12 +472,19 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNoth
             break;
         case Fold::find:
             rows[0] << range;
-            rows.append({ bar->findFrame(), bar->downloadButton() });
+            rows.append({ bar->findFrame() });
             break;
         case Fold::range:
             rows.append({ range });
-            rows.append({ bar->findFrame(), bar->downloadButton() });
+            rows.append({ bar->findFrame() });
             break;
+        }
+        // The download beside the find field, or alone under it where the two do not fit one row.
+        if (each.fold != Fold::none) {
+            if (bar->placeAlone())
+                rows.append({ bar->downloadButton() });
+            else
+                rows.last().append(bar->downloadButton());
         }
         rows[0].append(bar->closeButton());
         int above = -1;

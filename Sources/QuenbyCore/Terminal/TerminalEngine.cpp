@@ -341,13 +341,16 @@ struct TerminalEngine::Private
     // joins the marks that follow itself.
     int lastGlyphWidth = 1;
     // What the state machine itself last drew, and where: the marks it knows of, not those
-    // joined here across a read's end.
+    // joined here across a read's end. `standing` while its cell still holds it: the state
+    // machine keeps what it drew last whatever becomes of the cell, and draws it again there
+    // when a mark comes with the cursor just after it.
     struct Drawn
     {
         std::array<quint32, TerminalScreen::mostCharacters + 1> characters {};
         int count = 0;
         int width = 0;
         VTermPos at { -1, -1 };
+        bool standing = false;
     };
     Drawn drawn;
     TerminalScreen screen;
@@ -452,29 +455,59 @@ struct TerminalEngine::Private
         int count = 0;
         while (count < TerminalScreen::mostCharacters && info->chars[count] != 0)
             ++count;
-        // The state machine draws a character again, with the marks it has seen of it, when
-        // more marks join it. The cell may hold a mark joined here that the state machine never
-        // saw: the cell keeps that first mark, as it does when all came in one write, rather
-        // than being drawn again with the later marks alone.
-        Drawn &drawn = self->drawn;
-        const bool joining = drawn.count > 0 && count > drawn.count && info->width == drawn.width
-            && position.row == drawn.at.row && position.col == drawn.at.col
-            && std::equal(info->chars, info->chars + drawn.count, drawn.characters.begin());
         std::array<quint32, TerminalScreen::mostCharacters + 1> characters {};
         std::copy(info->chars, info->chars + count, characters.begin());
-        if (joining && position.row >= 0 && position.row < self->screen.rows() && position.col >= 0
-            && position.col < self->screen.columns()) {
-            const TerminalCell &cell = self->screen.cellAt(position.row, position.col);
-            if (cell.text[0] == char32_t(characters[0]) && cell.text[1] != 0)
-                characters[1] = quint32(cell.text[1]);
+        Drawn &drawn = self->drawn;
+        if (self->drawnAgain(count, info->width, position)) {
+            // The state machine draws the character it drew last again, with the marks it has
+            // seen of it, when more marks join it. Where that cell no longer holds it (erased,
+            // moved, written over), the marks join nothing, as after any other move. The cell
+            // may hold a mark joined here that the state machine never saw: the cell keeps that
+            // first mark, as it does when all came in one write, rather than being drawn again
+            // with the later marks alone.
+            const bool same = drawn.standing && position.row == drawn.at.row && position.col == drawn.at.col
+                && info->width == drawn.width && (count > drawn.count || drawn.count == TerminalScreen::mostCharacters)
+                && std::equal(info->chars, info->chars + drawn.count, drawn.characters.begin());
+            if (!same)
+                return 1;
+            if (position.row >= 0 && position.row < self->screen.rows() && position.col >= 0
+                && position.col < self->screen.columns()) {
+                const TerminalCell &cell = self->screen.cellAt(position.row, position.col);
+                if (cell.text[0] == char32_t(characters[0]) && cell.text[1] != 0)
+                    characters[1] = quint32(cell.text[1]);
+            }
         }
         self->screen.put(characters.data(), info->width, position.row, position.col, info->protected_cell != 0);
         std::copy(info->chars, info->chars + count, drawn.characters.begin());
         drawn.count = count;
         drawn.width = info->width;
         drawn.at = position;
+        drawn.standing = true;
         self->lastGlyphWidth = info->width;
         return 1;
+    }
+
+    // Whether the state machine draws its last character again, a mark having joined it. It
+    // draws a new character where the cursor stands, before moving the cursor on; it draws one
+    // again in the cell the cursor stands just after. Its screen test (DECALN) draws letters
+    // without marks anywhere. After a character of no width the cursor stays on it, and either
+    // way it is drawn as it comes: no mark is ever joined here to such a character, so its cell
+    // holds only marks the state machine gave it.
+    bool drawnAgain(int count, int width, VTermPos position) const
+    {
+        if (count < 2 || width == 0)
+            return false;
+        VTermPos cursor;
+        vterm_state_get_cursorpos(state, &cursor);
+        return cursor.row != position.row || cursor.col != position.col;
+    }
+
+    // The cell the state machine drew last no longer holds what it drew.
+    void drawnGone(TerminalScreen::Rect rect)
+    {
+        if (drawn.at.row >= rect.top && drawn.at.row < rect.bottom
+            && drawn.at.col + std::max(drawn.width, 1) > rect.left && drawn.at.col < rect.right)
+            drawn.standing = false;
     }
 
     static int moveCursor(VTermPos position, VTermPos, int visible, void *user)
@@ -489,7 +522,9 @@ struct TerminalEngine::Private
     static int scrollRect(VTermRect rect, int downward, int rightward, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->screen.scroll({ rect.start_row, rect.end_row, rect.start_col, rect.end_col }, downward, rightward);
+        const TerminalScreen::Rect moved { rect.start_row, rect.end_row, rect.start_col, rect.end_col };
+        self->screen.scroll(moved, downward, rightward);
+        self->drawnGone(moved);
         // Handled: the state machine need not move and erase the cells one part at a time.
         return 1;
     }
@@ -497,7 +532,9 @@ struct TerminalEngine::Private
     static int erase(VTermRect rect, int selective, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->screen.erase({ rect.start_row, rect.end_row, rect.start_col, rect.end_col }, selective != 0);
+        const TerminalScreen::Rect erased { rect.start_row, rect.end_row, rect.start_col, rect.end_col };
+        self->screen.erase(erased, selective != 0);
+        self->drawnGone(erased);
         return 1;
     }
 
@@ -585,6 +622,7 @@ struct TerminalEngine::Private
             break;
         case VTERM_PROP_ALTSCREEN:
             self->screen.setAltScreen(value->boolean != 0);
+            self->drawn.standing = false;
             break;
         case VTERM_PROP_REVERSE:
             self->reverseVideo = value->boolean != 0;
@@ -624,7 +662,12 @@ struct TerminalEngine::Private
         auto *self = static_cast<Private *>(user);
         VTermPos position;
         vterm_state_get_cursorpos(self->state, &position);
-        delta->row += self->screen.resize(rowCount, columnCount, position.row);
+        const int moved = self->screen.resize(rowCount, columnCount, position.row);
+        delta->row += moved;
+        // Lines moved to or from the history, or the cell cut off.
+        const Drawn &drawn = self->drawn;
+        if (moved != 0 || drawn.at.row >= rowCount || drawn.at.col + std::max(drawn.width, 1) > columnCount)
+            self->drawn.standing = false;
         return 1;
     }
 

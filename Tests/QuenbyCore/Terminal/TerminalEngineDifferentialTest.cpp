@@ -68,6 +68,11 @@ struct VTermFree
 // until it is written again: a later move can set a stale left half beside a stray right half
 // and make them look whole, though the engine (which blanks the lone half at once) shows
 // neither. Damage and move reports keep the marks in step with the cells.
+//
+// libvterm keeps the character it drew last and where, and draws it again there with a mark
+// that follows with the cursor just after it, even once that cell was erased or moved: it
+// brings back a letter the program took away. The engine joins such a mark to nothing, so a
+// cell libvterm draws so is doubtful too, until it is written again.
 class ReferenceScreen
 {
 public:
@@ -112,16 +117,40 @@ public:
 
     void feed(const QByteArray &bytes) { vterm_input_write(m_vt.get(), bytes.constData(), size_t(bytes.size())); }
 
-    // Inputs that resize draw no two-cell characters, so no mark is lost here.
+    // Inputs that resize draw no two-cell characters, so no half is broken here. A cell libvterm
+    // drew again where it had gone stays doubtful: the screen's rows move as its cursor's line
+    // does (lines to or from the history), and lines taken back from the history bring theirs.
     void resize(int rows, int columns)
     {
         m_resizing = true;
         m_pushedRow = 0;
+        m_linesMoved = false;
+        m_popped.clear();
+        const int cursorRow = cursor().row;
         vterm_set_size(m_vt.get(), rows, columns);
         m_resizing = false;
+        if (m_linesMoved || m_drawn.row >= rows || m_drawn.column + m_drawn.width > columns)
+            m_drawn.standing = false;
+        const int moved = cursor().row - cursorRow;
+        const std::vector<char> before = m_marks;
+        const int oldRows = m_markRows;
+        const int oldColumns = m_markColumns;
         m_rows = rows;
         m_columns = columns;
         resetMarks();
+        for (int row = 0; row < oldRows; ++row) {
+            for (int column = 0; column < std::min(oldColumns, columns); ++column) {
+                if (const char mark = before[size_t(row) * size_t(oldColumns) + size_t(column)]; mark != 0)
+                    setMark(row + moved, column, mark);
+            }
+        }
+        for (size_t index = 0; index < m_popped.size() && int(index) < moved; ++index) {
+            const std::vector<char> &marks = m_popped[index];
+            for (size_t column = 0; column < marks.size(); ++column) {
+                if (marks[column] != 0)
+                    setMark(moved - 1 - int(index), int(column), marks[column]);
+            }
+        }
         markBroken(0, rows, 0, columns);
     }
 
@@ -244,6 +273,10 @@ private:
         if (self->m_resizing)
             return 1;
         const bool glyph = rect.end_row - rect.start_row == 1 && rect.end_col - rect.start_col <= 2;
+        if (glyph && self->drawnAgainWhereGone(rect))
+            return 1;
+        if (!glyph && rectCovers(rect, self->m_drawn))
+            self->m_drawn.standing = false;
         for (int row = rect.start_row; row < rect.end_row; ++row) {
             for (int column = rect.start_col; column < rect.end_col; ++column) {
                 if (glyph || self->cellAt(row, column).chars[0] == 0)
@@ -254,11 +287,52 @@ private:
         return 1;
     }
 
+    // Whether the glyph written into `rect` is the character libvterm drew last drawn again,
+    // a mark having joined it, where that cell no longer holds it: the cells are then doubtful.
+    // libvterm draws a new character where the cursor stands, and one again in the cell the
+    // cursor stands just after. A character it draws anew is the last one drawn, standing.
+    bool drawnAgainWhereGone(VTermRect rect)
+    {
+        const VTermScreenCell cell = cellAt(rect.start_row, rect.start_col);
+        const VTermPos at = cursor();
+        const bool here = m_drawn.row == rect.start_row && m_drawn.column == rect.start_col;
+        if (cell.chars[0] == 0) {
+            if (rectCovers(rect, m_drawn))
+                m_drawn.standing = false;
+            return false;
+        }
+        if (cell.chars[1] != 0 && (at.row != rect.start_row || at.col != rect.start_col)) {
+            if (m_drawn.standing && here)
+                return false;
+            for (int column = rect.start_col; column < rect.end_col; ++column)
+                setMark(rect.start_row, column, 1);
+            return true;
+        }
+        m_drawn = { rect.start_row, rect.start_col, rect.end_col - rect.start_col, true };
+        return false;
+    }
+
+    struct Drawn
+    {
+        int row = -1;
+        int column = -1;
+        int width = 0;
+        bool standing = false;
+    };
+
+    static bool rectCovers(VTermRect rect, const Drawn &drawn)
+    {
+        return drawn.row >= rect.start_row && drawn.row < rect.end_row
+            && drawn.column + std::max(drawn.width, 1) > rect.start_col && drawn.column < rect.end_col;
+    }
+
     // Handled, so libvterm reports no damage for the moved cells: they keep their marks.
     static int moveRect(VTermRect dest, VTermRect src, void *user)
     {
         auto *self = static_cast<ReferenceScreen *>(user);
         self->m_pushedRow = 0;
+        if (rectCovers(dest, self->m_drawn) || rectCovers(src, self->m_drawn))
+            self->m_drawn.standing = false;
         if (self->m_resizing)
             return 1;
         const std::vector<char> before = self->m_marks;
@@ -286,6 +360,7 @@ private:
         if (property == VTERM_PROP_ALTSCREEN && (value->boolean != 0) != self->m_altScreen) {
             self->m_altScreen = value->boolean != 0;
             std::swap(self->m_marks, self->m_otherMarks);
+            self->m_drawn.standing = false;
         }
         return 1;
     }
@@ -294,6 +369,7 @@ private:
     static int pushLine(int columnCount, const VTermScreenCell *cells, void *user)
     {
         auto *self = static_cast<ReferenceScreen *>(user);
+        self->m_linesMoved = true;
         int used = columnCount;
         while (used > 0 && blank(cells[used - 1]))
             --used;
@@ -312,8 +388,10 @@ private:
         auto *self = static_cast<ReferenceScreen *>(user);
         if (self->m_history.empty())
             return 0;
+        self->m_linesMoved = true;
         const Line line = std::move(self->m_history.back());
         self->m_history.pop_back();
+        self->m_popped.push_back(line.doubtful);
         for (int column = 0; column < columnCount; ++column) {
             VTermScreenCell &into = cells[column];
             into = VTermScreenCell {};
@@ -346,6 +424,10 @@ private:
     bool m_altScreen = false;
     bool m_resizing = false;
     int m_pushedRow = 0;
+    bool m_linesMoved = false;
+    // The doubtful cells of the lines a resize took back from the history, the latest first.
+    std::vector<std::vector<char>> m_popped;
+    Drawn m_drawn;
     std::vector<Line> m_history;
     int m_markRows = 0;
     int m_markColumns = 0;

@@ -497,6 +497,40 @@ std::vector<Entry> corpus()
         { "MarksAfterAResizeJoinALetterWithMarks", { 35, 1 },
             { QByteArray("\x01" "A\x00\x00\x07" "c\xcc\x8b\xcc\x81\xcc\x88\x03", 13), Size { 40, 5 }, QByteArray("\xcc\x81\xcc\x88\x03\x00\x01\xff\xfe\x00\x01\xff", 12) }, nullptr,
             [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[1], U'\u030b'); } },
+        // A letter written again with a mark of its own shows that mark, whatever stood in its
+        // cell before: cells moved there by a deleted or inserted character or a reverse index,
+        // or a mark joined across a read's end (the engine took the new letter and its mark for
+        // the old letter drawn again, and kept the old mark).
+        { "LetterWrittenAgainWithAMarkAfterADeletedCharacter", { 3, 5 },
+            { utf8(u"ab\u0301\x1b[1;1Hb\x1b[1;1H\x1b[Pb\u0300"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 0).text[1], U'\u0300');
+                EXPECT_EQ(readable(engine.screenText()), readable(u"b\u0300"_s));
+            } },
+        { "LetterWrittenAgainWithAMarkAfterAnInsertedCharacter", { 3, 5 },
+            { utf8(u"b\u0301b\x1b[1;1H\x1b[@\x1b[1;2Hb\u0300"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u" b\u0300b"_s));
+            } },
+        { "LetterWrittenAgainWithAMarkAfterAReverseIndex", { 3, 5 },
+            { utf8(u"b\u0301\r\nb\x1b[H\x1bM\x1b[2;1Hb\u0300"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"\nb\u0300\nb"_s));
+            } },
+        { "LetterWrittenAgainWithAMarkAfterAMarkJoinedAcrossAReadsEnd", { 2, 2 },
+            { utf8(u"ab\u0301\x1b[1;2Hb\u0332"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"ab\u0332"_s));
+            } },
+        // A letter erased after a mark joined it across a read's end does not come back when a
+        // later mark follows a resize: the mark joins nothing (the emulator drew the erased
+        // letter again with its marks).
+        { "MarkAfterAnEraseAndAResizeBringsNoLetterBack", { 2, 2 },
+            { utf8(u"Za\u0301\x1b[X"_s), Size { 3, 9 }, utf8(u"\u0332"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"Z"_s));
+                EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[0], 0U);
+            } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);

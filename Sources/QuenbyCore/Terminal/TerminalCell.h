@@ -32,9 +32,11 @@ struct TerminalCell
     quint16 link = 0; // a link number of the engine, 0 for none
 
     [[nodiscard]] bool has(Attribute attribute) const { return (attributes & attribute) != 0; }
+    // Shows nothing: empty, or a space holding no mark.
     [[nodiscard]] bool blank() const
     {
-        return (text[0] == 0 || text[0] == U' ') && background == defaultColor && attributes == 0 && link == 0;
+        return (text[0] == 0 || (text[0] == U' ' && text[1] == 0)) && background == defaultColor && attributes == 0
+            && link == 0;
     }
 
     friend bool operator==(const TerminalCell &, const TerminalCell &) = default;

@@ -531,6 +531,12 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(readable(engine.screenText()), readable(u"Z"_s));
                 EXPECT_EQ(engine.cell(engine.screenTop(), 1).text[0], 0U);
             } },
+        // A space holding a mark at a line's end goes into the history with the line.
+        { "SpaceWithAMarkAtALinesEndIntoTheHistory", { 2, 5 }, { utf8(u"a \u0301\r\n\r\n"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                ASSERT_EQ(engine.historyLines(), 1);
+                EXPECT_EQ(readable(engine.lineText(engine.firstLine())), readable(u"a \u0301"_s));
+            } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);

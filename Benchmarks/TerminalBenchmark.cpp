@@ -134,6 +134,48 @@ void OurEngine(benchmark::State &state)
 }
 BENCHMARK(OurEngine)->ArgName("escapes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One 16 KiB read of short lines scrolling a screen of rows x columns, once over the whole
+// width and once inside left and right margins (DECLRMM, DECSLRM from the second column to the
+// one before the last, as a pane beside another would set them). A line feed inside margins
+// moves part of each row; it copied every cell of the region (at 70 x 280 the read took 189 ms,
+// at 300 x 400 838 ms). The goal: `ratio`, the read inside margins over the read without them
+// in the same run, stays within 3 at every size.
+void LineFeedsInsideMargins(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int columns = int(state.range(1));
+    const QByteArray read = QByteArray("line\r\n").repeated(16 * 1024 / 6);
+    const QByteArray margins
+        = "\x1b[?69h\x1b[2;" + QByteArray::number(columns - 1) + "s\x1b[" + QByteArray::number(rows) + ";2H";
+    TerminalEngine whole(TerminalConfig {}, rows, columns);
+    whole.feed(QByteArray("\x1b[" + QByteArray::number(rows) + ";1H"));
+    TerminalEngine inside(TerminalConfig {}, rows, columns);
+    inside.feed(margins);
+    double wholeMs = 0;
+    double insideMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        whole.feed(read);
+        benchmark::DoNotOptimize(whole.keptCells(whole.screenTop()).data());
+        wholeMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        inside.feed(read);
+        benchmark::DoNotOptimize(inside.keptCells(inside.screenTop()).data());
+        insideMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    const double reads = double(state.iterations());
+    state.counters["whole_ms"] = wholeMs / reads;
+    state.counters["margins_ms"] = insideMs / reads;
+    state.counters["ratio"] = wholeMs > 0 ? insideMs / wholeMs : 0;
+}
+BENCHMARK(LineFeedsInsideMargins)
+    ->ArgNames({ "rows", "columns" })
+    ->Args({ 24, 80 })
+    ->Args({ 70, 280 })
+    ->Args({ 300, 400 })
+    ->Unit(benchmark::kMillisecond);
+
 QMap<QString, QString> childEnvironment()
 {
     return TerminalEnvironment::build(

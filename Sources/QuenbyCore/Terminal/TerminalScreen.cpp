@@ -31,7 +31,84 @@ void TerminalScreen::activate()
 
 const TerminalCell *TerminalScreen::row(int row) const
 {
+    settle();
     return m_cells + size_t(m_ring[row]) * size_t(m_columns);
+}
+
+void TerminalScreen::Line::fill(int from, int to, const TerminalCell &cell) const
+{
+    if (from >= to)
+        return;
+    if (m_own == m_between || to <= m_left || from >= m_right) {
+        std::fill(m_own + from, m_own + to, cell);
+        return;
+    }
+    const int first = std::max(from, m_left);
+    const int last = std::min(to, m_right);
+    std::fill(m_own + from, m_own + first, cell);
+    std::fill(m_between + first, m_between + last, cell);
+    std::fill(m_own + last, m_own + to, cell);
+}
+
+TerminalScreen::Line TerminalScreen::line(int row) const
+{
+    TerminalCell *own = m_cells + size_t(m_ring[row]) * size_t(m_columns);
+    if (!m_banded || row < m_band.top || row >= m_band.bottom)
+        return { own, own, 0, 0 };
+    const int height = m_band.bottom - m_band.top;
+    const int from = m_band.top + (row - m_band.top + m_band.shift) % height;
+    return { own, m_cells + size_t(m_ring[from]) * size_t(m_columns), m_band.left, m_band.right };
+}
+
+void TerminalScreen::settle() const
+{
+    if (!m_banded)
+        return;
+    m_banded = false;
+    const Band band = m_band;
+    if (band.shift == 0)
+        return;
+    const int height = band.bottom - band.top;
+    const int width = band.right - band.left;
+    m_bandCells.resize(size_t(height) * size_t(width));
+    for (int row = 0; row < height; ++row) {
+        const int from = band.top + (row + band.shift) % height;
+        std::copy_n(m_cells + size_t(m_ring[from]) * size_t(m_columns) + size_t(band.left), width,
+            m_bandCells.data() + size_t(row) * size_t(width));
+    }
+    for (int row = 0; row < height; ++row)
+        std::copy_n(m_bandCells.data() + size_t(row) * size_t(width), width,
+            m_cells + size_t(m_ring[band.top + row]) * size_t(m_columns) + size_t(band.left));
+}
+
+bool TerminalScreen::turnBand(Rect rect, int downward)
+{
+    if (!m_banded || rect.top != m_band.top || rect.bottom != m_band.bottom || rect.left != m_band.left
+        || rect.right != m_band.right) {
+        settle();
+        m_band = { rect.top, rect.bottom, rect.left, rect.right, 0 };
+        m_banded = true;
+        m_bandEdgesWhole = false;
+        for (int row = rect.top; row < rect.bottom; ++row)
+            dirty(row) = m_columns;
+    }
+    // No wide character is cut where the margins are.
+    if (!m_bandEdgesWhole) {
+        for (int row = rect.top; row < rect.bottom; ++row) {
+            const Line cells = line(row);
+            separate(cells, rect.left);
+            separate(cells, rect.right);
+        }
+        m_bandEdgesWhole = true;
+    }
+    const int height = rect.bottom - rect.top;
+    m_band.shift = ((m_band.shift + downward) % height + height) % height;
+    const TerminalCell empty = blank();
+    const int first = downward > 0 ? rect.bottom - downward : rect.top;
+    const int last = downward > 0 ? rect.bottom : rect.top - downward;
+    for (int row = first; row < last; ++row)
+        line(row).fill(rect.left, rect.right, empty);
+    return true;
 }
 
 TerminalCell TerminalScreen::blank() const
@@ -44,7 +121,7 @@ TerminalCell TerminalScreen::blank() const
     return cell;
 }
 
-void TerminalScreen::separate(TerminalCell *cells, int column)
+void TerminalScreen::separate(const Line &cells, int column)
 {
     if (column <= 0 || column >= m_columns)
         return;
@@ -63,7 +140,9 @@ void TerminalScreen::putAnywhere(const quint32 *characters, int width, int row, 
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || characters[0] == 0)
         return;
     width = std::clamp(width, 1, 2);
-    TerminalCell *cells = rowCells(row);
+    if (width == 2)
+        m_bandEdgesWhole = false;
+    const Line cells = line(row);
     if (column + width > m_columns) {
         // Only a screen narrower than the character could ask this; nothing is drawn.
         separate(cells, column);
@@ -96,7 +175,7 @@ void TerminalScreen::putPlain(const char *text, int length, int row, int column)
 {
     if (row < 0 || row >= m_rows || column < 0 || length <= 0 || column + length > m_columns)
         return;
-    TerminalCell *cells = rowCells(row);
+    const Line cells = line(row);
     separate(cells, column);
     separate(cells, column + length);
     TerminalCell cell = m_pen;
@@ -113,7 +192,7 @@ void TerminalScreen::addMark(int row, int column, char32_t mark)
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return;
-    TerminalCell &cell = rowCells(row)[column];
+    TerminalCell &cell = line(row)[column];
     if (cell.text[0] != 0 && cell.text[1] == 0 && !cell.has(TerminalCell::continuation))
         cell.text[1] = mark;
     // The last character drawn takes its marks with it, as the emulator's own joining gives
@@ -170,6 +249,12 @@ void TerminalScreen::scroll(Rect rect, int downward, int rightward)
         erase(rect, false);
         return;
     }
+    if (rightward == 0 && (rect.left > 0 || rect.right < m_columns) && turnBand(rect, downward))
+        return;
+    // Cells moved within rows only are moved where they are kept.
+    if (downward != 0)
+        settle();
+    m_bandEdgesWhole = false;
 
     if (rect.left == 0 && rect.right == m_columns && rightward == 0) {
         // Whole rows: their slots turn in the ring.
@@ -195,7 +280,7 @@ void TerminalScreen::scroll(Rect rect, int downward, int rightward)
     // Part of each row: the cells move, and no wide character is cut where the part ends or
     // where the cells that go begin.
     for (int row = rect.top; row < rect.bottom; ++row) {
-        TerminalCell *cells = rowCells(row);
+        const Line cells = line(row);
         dirty(row) = m_columns;
         separate(cells, rect.left);
         separate(cells, rect.right);
@@ -219,13 +304,15 @@ void TerminalScreen::scroll(Rect rect, int downward, int rightward)
     if (rightward == 0)
         return;
     for (int row = rect.top; row < rect.bottom; ++row) {
-        TerminalCell *cells = rowCells(row) + rect.left;
+        const Line cells = line(row);
         if (rightward > 0) {
-            std::copy(cells + rightward, cells + width, cells);
-            std::fill(cells + width - rightward, cells + width, empty);
+            for (int column = rect.left; column < rect.right - rightward; ++column)
+                cells[column] = cells[column + rightward];
+            cells.fill(rect.right - rightward, rect.right, empty);
         } else {
-            std::copy_backward(cells, cells + width + rightward, cells + width);
-            std::fill(cells, cells - rightward, empty);
+            for (int column = rect.right - 1; column >= rect.left - rightward; --column)
+                cells[column] = cells[column + rightward];
+            cells.fill(rect.left, rect.left - rightward, empty);
         }
     }
 }
@@ -241,7 +328,10 @@ void TerminalScreen::erase(Rect rect, bool selective)
     const TerminalCell empty = blank();
     const bool plain = empty == TerminalCell {};
     for (int row = rect.top; row < rect.bottom; ++row) {
-        TerminalCell *cells = rowCells(row);
+        const Line cells = line(row);
+        // A slot of a band's rows holds another row's cells between the margins: it stays
+        // dirty to its end.
+        const bool banded = m_banded && row >= m_band.top && row < m_band.bottom;
         separate(cells, rect.left);
         separate(cells, rect.right);
         // Past the row's dirty end every cell is empty already; an erase to there moves it.
@@ -251,12 +341,12 @@ void TerminalScreen::erase(Rect rect, bool selective)
                 if (!cells[column].has(TerminalCell::protectedCell))
                     cells[column] = empty;
             }
-        } else if (end > rect.left) {
-            std::fill(cells + rect.left, cells + end, empty);
+        } else {
+            cells.fill(rect.left, end, empty);
         }
         if (!plain)
             dirty(row) = std::max(dirty(row), std::min(rect.right + 1, m_columns));
-        else if (!selective && rect.right >= dirty(row))
+        else if (!selective && !banded && rect.right >= dirty(row))
             dirty(row) = std::min(dirty(row), rect.left);
     }
 }
@@ -265,6 +355,7 @@ void TerminalScreen::setAltScreen(bool on)
 {
     // Made when first shown, filled as the state machine erases it on every entry (with the
     // pen's background), so it shows what one kept all along would have.
+    settle();
     if (on && !m_alternate.made)
         resizeBuffer(m_alternate, m_rows, m_columns);
     m_active = on ? &m_alternate : &m_main;
@@ -280,6 +371,7 @@ bool TerminalScreen::rowEmpty(int row)
 
 int TerminalScreen::resize(int rows, int columns, int cursorRow)
 {
+    settle();
     int moved = 0;
     const int oldRows = m_rows;
     if (!altScreen() && rows < oldRows) {

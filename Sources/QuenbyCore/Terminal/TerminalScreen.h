@@ -34,10 +34,7 @@ public:
     [[nodiscard]] int rows() const { return m_rows; }
     [[nodiscard]] int columns() const { return m_columns; }
     // The cell at a row and column of the screen, both in range.
-    [[nodiscard]] const TerminalCell &cellAt(int row, int column) const
-    {
-        return m_cells[size_t(m_ring[row]) * size_t(m_columns) + size_t(column)];
-    }
+    [[nodiscard]] const TerminalCell &cellAt(int row, int column) const { return line(row)[column]; }
 
     // What new cells are drawn with: colours, attributes and link; its text is unused.
     [[nodiscard]] TerminalCell &pen() { return m_pen; }
@@ -47,8 +44,8 @@ public:
     // Most characters are one cell wide and drawn over cells of one cell: that takes a copy.
     void put(const quint32 *characters, int width, int row, int column, bool guarded)
     {
-        if (width == 1 && !guarded && unsigned(row) < unsigned(m_rows) && unsigned(column) + 1 < unsigned(m_columns)
-            && characters[0] != 0) {
+        if (width == 1 && !guarded && !m_banded && unsigned(row) < unsigned(m_rows)
+            && unsigned(column) + 1 < unsigned(m_columns) && characters[0] != 0) {
             const int slot = m_ring[row];
             TerminalCell *cells = m_cells + size_t(slot) * size_t(m_columns);
             if (!(column > 0 && cells[column - 1].has(TerminalCell::wide))
@@ -73,7 +70,8 @@ public:
     void putPlain(const char *text, int length, int row, int column);
     // Moves the cells of `rect` up by `downward` rows and left by `rightward` columns (down
     // and right when negative); the cells left behind are erased. Lines that leave the top of
-    // the main screen go to the history.
+    // the main screen go to the history. Rows moved within left and right margins cost a row
+    // each, not their cells (see Band).
     void scroll(Rect rect, int downward, int rightward);
     void erase(Rect rect, bool selective);
     void setAltScreen(bool on);
@@ -83,7 +81,8 @@ public:
     // takes them back.
     int resize(int rows, int columns, int cursorRow);
 
-    // The cells of a row of the screen on show, `columns()` of them.
+    // The cells of a row of the screen on show, `columns()` of them, side by side: valid until
+    // the screen next changes.
     [[nodiscard]] const TerminalCell *row(int row) const;
     [[nodiscard]] TerminalScrollback &history() { return m_history; }
     [[nodiscard]] const TerminalScrollback &history() const { return m_history; }
@@ -108,6 +107,48 @@ private:
         bool made = false; // the alternate screen's is made when it is first shown
     };
 
+    // Rows scrolled inside left and right margins (a program's pane beside another) turn in a
+    // ring of their own, for the cells between the margins only: the cells there of row
+    // `top + r` are those of the slot of row `top + (r + shift) % height`, the rest of each row
+    // stays in its own slot. Every slot of those rows counts as dirty to its end. The cells are
+    // put back in their rows (`settle`) before anything but a write of cells or another such
+    // scroll of the same rows, and before they are read side by side.
+    struct Band
+    {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        int shift = 0;
+    };
+    // A row's cells wherever they are kept: in its own slot, or between the margins of a band
+    // in another's.
+    class Line
+    {
+    public:
+        Line(TerminalCell *own, TerminalCell *between, int left, int right)
+            : m_own(own)
+            , m_between(between)
+            , m_left(left)
+            , m_right(right)
+        { }
+        [[nodiscard]] TerminalCell &operator[](int column) const
+        {
+            return (column >= m_left && column < m_right ? m_between : m_own)[column];
+        }
+        void fill(int from, int to, const TerminalCell &cell) const;
+
+    private:
+        TerminalCell *m_own;
+        TerminalCell *m_between;
+        int m_left;
+        int m_right;
+    };
+    [[nodiscard]] Line line(int row) const;
+    void settle() const;
+    // Scrolls rows inside the margins by turning the band; false where it cannot.
+    bool turnBand(Rect rect, int downward);
+
     [[nodiscard]] int &dirty(int row) { return m_dirty[m_ring[row]]; }
     [[nodiscard]] TerminalCell *rowCells(int row) { return m_cells + size_t(m_ring[row]) * size_t(m_columns); }
     // The shown buffer's arrays, at hand for every character drawn.
@@ -125,7 +166,7 @@ private:
     }
     [[nodiscard]] TerminalCell blank() const;
     // No character two cells wide is left across the edge between `column - 1` and `column`.
-    void separate(TerminalCell *cells, int column);
+    void separate(const Line &cells, int column);
     void clearRow(int row);
     void keep(int row);
     [[nodiscard]] bool rowEmpty(int row);
@@ -141,6 +182,13 @@ private:
     int *m_ring = nullptr;
     int *m_dirty = nullptr;
     TerminalCell m_pen;
+    // Changed while reading too: cells read side by side are settled first.
+    mutable bool m_banded = false;
+    mutable Band m_band;
+    // Whether no character two cells wide may stand across a margin of the band: only one
+    // drawn there, or cells moved along a row, can set one so.
+    bool m_bandEdgesWhole = false;
+    mutable std::vector<TerminalCell> m_bandCells;
     TerminalScrollback m_history;
     TerminalLinks m_links;
     quint32 m_last[mostCharacters + 1] = {};

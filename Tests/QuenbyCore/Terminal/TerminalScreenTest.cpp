@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace quenby {
 namespace {
@@ -198,6 +200,114 @@ TEST(TerminalScreenTest, ASelectiveEraseKeepsProtectedCells)
     draw(screen, 0, 1, U"gg");
     screen.erase({ 0, 1, 0, 3 }, true);
     EXPECT_EQ(rowText(screen, 0), "k..");
+}
+
+std::string screenText(const TerminalScreen &screen)
+{
+    std::string text;
+    for (int row = 0; row < screen.rows(); ++row)
+        text += (row > 0 ? "|" : "") + rowText(screen, row);
+    return text;
+}
+
+// Rows scrolled inside left and right margins (columns 1 to 4 of 6 here) move only the cells
+// between the margins, however the scrolls, writes, erases and edits among them come, and
+// whether the rows are read between them or only at the end.
+TEST(TerminalScreenTest, RowsScrolledInsideSideMarginsMoveOnlyTheCellsBetween)
+{
+    using Step = std::function<void(TerminalScreen &)>;
+    const TerminalScreen::Rect band { 0, 4, 1, 5 };
+    const Step up = [band](TerminalScreen &s) { s.scroll(band, 1, 0); };
+    const Step down = [band](TerminalScreen &s) { s.scroll(band, -1, 0); };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        std::string expected;
+    };
+    const std::vector<Case> cases {
+        { "up", { up }, "aBBBBa|bCCCCb|cDDDDc|d....d" },
+        { "up by two at once", { [band](TerminalScreen &s) { s.scroll(band, 2, 0); } }, "aCCCCa|bDDDDb|c....c|d....d" },
+        { "up, up, then writes inside and outside",
+            { up, up, [](TerminalScreen &s) { draw(s, 3, 2, U"x"); }, [](TerminalScreen &s) { draw(s, 3, 0, U"y"); } },
+            "aCCCCa|bDDDDb|c....c|y.x..d" },
+        { "up then down", { up, down }, "a....a|bBBBBb|cCCCCc|dDDDDd" },
+        { "down then up", { down, up }, "aAAAAa|bBBBBb|cCCCCc|d....d" },
+        { "up, an erase to the row's end, up",
+            { up,
+                [](TerminalScreen &s) {
+                    s.erase({ 1, 2, 2, 6 }, false);
+                },
+                up,
+                [](TerminalScreen &s) {
+                    s.erase({ 0, 1, 0, 6 }, false);
+                },
+                up },
+            ".DDDD.|b.....|c....c|d....d" },
+        { "up, an erase to the row's end, up, the whole row erased",
+            { up,
+                [](TerminalScreen &s) {
+                    s.erase({ 1, 2, 2, 6 }, false);
+                },
+                up,
+                [](TerminalScreen &s) {
+                    s.erase({ 1, 2, 0, 6 }, false);
+                } },
+            "aC...a|......|c....c|d....d" },
+        { "up, an insertion along a row, up",
+            { up,
+                [](TerminalScreen &s) {
+                    s.scroll({ 2, 3, 2, 5 }, 0, -1);
+                },
+                up },
+            "aCCCCa|bD.DDb|c....c|d....d" },
+        { "a wide character across the right margin, then up",
+            { up, [](TerminalScreen &s) { draw(s, 3, 4, U"#"); }, up }, "aCCCCa|bDDDDb|c....c|d....." },
+        { "a wide character inside, then up", { [](TerminalScreen &s) { draw(s, 3, 2, U"#"); }, up },
+            "aBBBBa|bCCCCb|cD#+Dc|d....d" },
+        { "marks and plain text inside",
+            { up,
+                [](TerminalScreen &s) {
+                    s.putPlain("pq", 2, 3, 1);
+                    s.addMark(3, 2, U'\u0301');
+                },
+                up },
+            "aCCCCa|bDDDDb|cpq..c|d....d" },
+        { "up, then the whole screen up",
+            { up,
+                [](TerminalScreen &s) {
+                    s.scroll({ 0, 4, 0, 6 }, 1, 0);
+                } },
+            "bCCCCb|cDDDDc|d....d|......" },
+        { "up, then other margins",
+            { up,
+                [](TerminalScreen &s) {
+                    s.scroll({ 1, 4, 2, 6 }, 1, 0);
+                } },
+            "aBBBBa|bCDDDc|cD...d|d....." },
+        { "up, then the other screen and back",
+            { up, [](TerminalScreen &s) { s.setAltScreen(true); }, [](TerminalScreen &s) { draw(s, 0, 0, U"zz"); },
+                [](TerminalScreen &s) { s.setAltScreen(false); }, up },
+            "aCCCCa|bDDDDb|c....c|d....d" },
+        { "up, then wider", { up, [](TerminalScreen &s) { (void)s.resize(4, 8, 3); }, up },
+            "aCCCCa..|bDDDDb..|c....c..|d....d.." },
+    };
+    for (const bool readEachStep : { false, true }) {
+        for (const Case &item : cases) {
+            SCOPED_TRACE(std::string(item.name) + (readEachStep ? ", read after each step" : ""));
+            TerminalScreen screen(4, 6, 1'000'000);
+            for (int row = 0; row < 4; ++row) {
+                const char32_t letter = char32_t(U'a' + row);
+                draw(screen, row, 0, std::u32string(1, letter) + std::u32string(4, char32_t(letter - 32)) + letter);
+            }
+            for (const Step &step : item.steps) {
+                step(screen);
+                if (readEachStep)
+                    (void)screenText(screen);
+            }
+            EXPECT_EQ(screenText(screen), item.expected);
+        }
+    }
 }
 
 } // namespace

@@ -480,14 +480,16 @@ void FakeAgentsArea::terminal(const QString &id, std::unique_ptr<QWebSocket> soc
         connection.query = query;
         stream->index = m_terminalConnections.size();
         m_terminalConnections.append(connection);
+        // An agent that has not come up, or has ended, is refused before its standing plan:
+        // the shell it had while it ran went with its machine.
+        const QString state = indexOf(id) < 0 ? QString() : m_agents.at(indexOf(id)).value(u"state"_s).toString();
         if (!m_terminalPlans.isEmpty())
             plan = m_terminalPlans.takeFirst();
+        else if (m_refusesUnstarted && !ending
+            && QStringList { u"created"_s, u"starting"_s, u"terminated"_s, u"failed"_s }.contains(state))
+            plan = TerminalPlan::refuse(state);
         else if (const auto standing = m_standingPlans.constFind(id); standing != m_standingPlans.cend() && !ending)
             plan = *standing;
-        else if (const QString state = indexOf(id) < 0 ? QString() : m_agents.at(indexOf(id)).value(u"state"_s).toString();
-                 m_refusesUnstarted && !ending
-                 && QStringList { u"created"_s, u"starting"_s, u"terminated"_s, u"failed"_s }.contains(state))
-            plan = TerminalPlan::refuse(state);
         else if (m_holdTerminals)
             plan = TerminalPlan::hold();
         m_streams.push_back(std::move(owned));

@@ -61,9 +61,9 @@ namespace quenby::test {
 // with planTerminals(), one per connection in order: stay open, send an exit or refusal
 // frame (and wait for the client to close), close with a code (1000, 4404, 1011...), drop
 // the connection without a close frame, or run a real /bin/sh on a pseudo-terminal. Without
-// a plan a stream does what planEveryTerminal() set for its agent, or else is refused while the
-// agent has not come up (setRefusesUnstarted), or else sends {"type":"hello"} and closes with
-// 1000, or stays open while setHoldTerminals() is on.
+// a plan a stream is refused while the agent has not come up or has ended
+// (setRefusesUnstarted), or else does what planEveryTerminal() set for its agent, or else
+// sends {"type":"hello"} and closes with 1000, or stays open while setHoldTerminals() is on.
 class FakeAgentsArea final : public FakePlatform::Area
 {
 public:

@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QStringList>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -44,6 +45,13 @@ namespace {
 QString worldMinutesAgo(int minutes)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-60 * qint64(minutes)).toString(Qt::ISODate);
+}
+
+// Whether an agent in `state` has a machine that is up (or asleep with its disk kept): the
+// states whose terminal the platform does not refuse.
+bool worldHasComeUp(const QString &state)
+{
+    return !QStringList { u"created"_s, u"starting"_s, u"terminated"_s, u"failed"_s }.contains(state);
 }
 
 QJsonObject worldHere()
@@ -559,8 +567,12 @@ void seed(FakePlatform &fake)
     seedAccount(fake);
     seedAsleep(fake);
     seedFiles(fake);
-    // The agent asleep on its question keeps a workspace too: "Browse files" opens it.
-    giveWorkspace(fake, waitingAgent.toString());
+    // Every other agent that has come up keeps a workspace as one started in the run does (the
+    // agent asleep on its question too: "Browse files" opens it), which its shell starts in.
+    for (const QJsonObject &agent : fake.area<FakeAgentsArea>().agents()) {
+        if (worldHasComeUp(agent.value(u"state"_s).toString()))
+            giveWorkspace(fake, agent.value(u"id"_s).toString());
+    }
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
     seedMoves(fake);
@@ -614,16 +626,25 @@ bool openShells(FakePlatform &fake, const QString &folder)
             id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
         return true;
     };
-    // An agent that comes up later gets its shell as it does; one whose folder cannot be made
-    // keeps the stream's plain answer.
-    agents.onRunning([make](const QString &id) { (void)make(id); });
+    // An agent whose folder cannot be made has no terminal, and its stream says so as the
+    // platform does, instead of closing as a shell that ended before it opened.
+    const auto give = [make, platform](const QString &id) {
+        if (make(id))
+            return true;
+        platform->area<FakeAgentsArea>().planEveryTerminal(id, FakeAgentsArea::TerminalPlan::refuse(u"no_terminal"_s));
+        return false;
+    };
+    // An agent that comes up later gets its shell as it does.
+    agents.onRunning([give](const QString &id) { (void)give(id); });
+    // Every seeded agent that has come up is in the world of one started in the run: asleep,
+    // idle or at work, its machine has a shell. An ended one's stream is refused with its state
+    // until it is started again.
+    bool made = true;
     for (const QJsonObject &agent : agents.agents()) {
-        if (agent.value(u"state"_s).toString() != u"running"_s)
-            continue;
-        if (!make(agent.value(u"id"_s).toString()))
-            return false;
+        if (worldHasComeUp(agent.value(u"state"_s).toString()))
+            made = give(agent.value(u"id"_s).toString()) && made;
     }
-    return true;
+    return made;
 }
 
 } // namespace quenby::test::FakePlatformWorld

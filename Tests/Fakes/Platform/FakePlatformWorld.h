@@ -71,10 +71,13 @@ void seed(FakePlatform &fake);
 // seeded account count its agents as they are.
 void seedAsking(FakePlatform &fake);
 
-// Every running agent of the seeded account gets a real shell on its terminal stream, each in
-// a folder of its own (named after the agent) made inside `folder` and holding the files its
-// workspace shows in the Files tab as it came up (what the shell writes there later does not
-// show in that tab). False when one of those folders cannot be made.
+// Every agent of the seeded account that has come up (at work, idle or asleep) gets a real
+// shell on its terminal stream, as one started in the run does, each in a folder of its own
+// (named after the agent) made inside `folder` and holding the files its workspace shows in
+// the Files tab as it came up (what the shell writes there later does not show in that tab).
+// An ended agent's stream is refused with its state until it is started again. False when one
+// of those folders cannot be made; an agent that comes up later and whose folder cannot be
+// made has its stream refused as having no terminal.
 [[nodiscard]] bool openShells(FakePlatform &fake, const QString &folder);
 
 } // namespace FakePlatformWorld

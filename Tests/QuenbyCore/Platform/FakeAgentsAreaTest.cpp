@@ -198,6 +198,11 @@ TEST_F(FakeAgentsAreaTest, ATerminalOfAnAgentNotUpIsRefusedWithItsStateOnceAsked
     // Once up, the stream is what it would be without the refusals.
     fire(0);
     EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"hello"_s } }));
+    // What it was given while up goes with its machine: ended, it is refused again.
+    agents.planEveryTerminal(kFirst, FakeAgentsArea::TerminalPlan::exit(7));
+    EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"exit"_s }, { u"code"_s, 7 } }));
+    (void)runTask(AgentEndpoints::endAgent(client(), kFirst));
+    EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"terminated"_s } }));
 }
 
 } // namespace

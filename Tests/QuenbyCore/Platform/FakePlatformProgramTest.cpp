@@ -998,7 +998,7 @@ TEST_F(FakePlatformProgramTest, TheRunningAndTheIdleAgentWorkInRepositories)
     EXPECT_EQ(idle.first().github, std::nullopt);
 }
 
-TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)
+TEST_F(FakePlatformProgramTest, EveryAgentUpHasAShellInAFolderOfItsOwnThatGoesWithTheProgram)
 {
     const QString token = signIn(u"shell"_s);
     ASSERT_FALSE(token.isEmpty());
@@ -1029,27 +1029,37 @@ TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnT
         (QJsonObject { { u"type"_s, u"exit"_s }, { u"code"_s, 3 } }));
     socket.close();
 
-    // An agent that is not running gets no shell: its stream ends at once.
-    QWebSocket idle;
-    bool closed = false;
-    QByteArray idleOutput;
-    QObject::connect(&idle, &QWebSocket::disconnected, &idle, [&closed] { closed = true; });
-    QObject::connect(&idle, &QWebSocket::binaryMessageReceived, &idle,
-        [&idleOutput](const QByteArray &bytes) { idleOutput += bytes; });
-    QUrl idleAddress = origin;
-    idleAddress.setScheme(u"ws"_s);
-    idleAddress.setPath(u"/v1/platform/agents/"_s + FakePlatformWorld::idleAgent + u"/terminal"_s);
-    QNetworkRequest idleRequest(idleAddress);
-    idleRequest.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    idle.open(idleRequest);
-    ASSERT_TRUE(spinFor([&closed] { return closed; }));
-    EXPECT_EQ(idle.closeCode(), QWebSocketProtocol::CloseCodeNormal);
-    EXPECT_TRUE(idleOutput.isEmpty()) << idleOutput.toStdString();
+    // Every other agent that has come up, asleep or idle, has a shell of its own too, in its
+    // own workspace; the ended one's stream is refused with its state, as an ended agent's is.
+    QStringList folders { folder };
+    for (const QStringView agent :
+        { FakePlatformWorld::waitingAgent, FakePlatformWorld::idleAgent, FakePlatformWorld::looseAgent }) {
+        SCOPED_TRACE(agent.toString().toStdString());
+        const QString own = shellFolderOf(agent.toString());
+        EXPECT_TRUE(own.endsWith(u'/' + agent)) << own.toStdString();
+        EXPECT_FALSE(folders.contains(own)) << own.toStdString();
+        folders.append(own);
+        expectWorkspaceIn(own, agent.toString());
+    }
+    QWebSocket ended;
+    QStringList endedFrames;
+    QByteArray endedOutput;
+    QObject::connect(&ended, &QWebSocket::textMessageReceived, &ended,
+        [&endedFrames](const QString &text) { endedFrames.append(text); });
+    QObject::connect(&ended, &QWebSocket::binaryMessageReceived, &ended,
+        [&endedOutput](const QByteArray &bytes) { endedOutput += bytes; });
+    ASSERT_TRUE(opens(ended, u"/v1/platform/agents/"_s + FakePlatformWorld::endedAgent + u"/terminal"_s, token));
+    ASSERT_TRUE(spinFor([&endedFrames] { return !endedFrames.isEmpty(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(endedFrames.first().toUtf8()).object(),
+        (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"terminated"_s } }));
+    EXPECT_TRUE(endedOutput.isEmpty()) << endedOutput.toStdString();
+    ended.close();
 
     const test::ChildSignal sent = test::ChildSignal::send(program, SIGTERM);
     ASSERT_TRUE(sent) << sent.sentence.toStdString();
     ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
-    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    for (const QString &own : folders)
+        EXPECT_FALSE(QFileInfo::exists(own)) << own.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path())) << folder.toStdString();
 }
 

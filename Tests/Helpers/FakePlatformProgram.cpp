@@ -19,10 +19,13 @@
 // tokens its sign-in issues are kept in FILE (as digests, the owner's alone) and those kept
 // there by an earlier run are taken, so the application stays signed in from one run to the
 // next; a FILE that does not read is started afresh.
-// The running agents' terminals are real shells of this computer, run as the person who
-// started the program, each in a folder of its own inside a temporary folder that the program
-// makes as it starts and removes as it ends; a folder it cannot make ends it at once with
-// status 4. Its dictation service (Fakes/Platform/FakeDictationArea.h) answers the health
+// The terminals of the agents that have come up are real shells of this computer, run as the
+// person who started the program, each in a folder of its own inside a temporary folder that
+// the program makes as it starts and removes as it ends; a folder it cannot make ends it at
+// once with status 4. Whatever those shells start, a job sent to the background or one that
+// left their session, ends with the program: it is handed every orphan of its shells and ends
+// what is left of them as it ends. Its dictation service (Fakes/Platform/FakeDictationArea.h)
+// answers the health
 // check as ready and each live session with "ready", one final per second of audio and
 // "finished". Each --dictation-final gives a final of a script every live session follows
 // instead: "ready" on start, the finals in their order once half a second of audio came in,
@@ -36,6 +39,7 @@
 #include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
+#include "Fakes/Platform/FakeShellJobs.h"
 #include "Fakes/Platform/FakePortStreamArea.h"
 
 #include "Support/SignalWatcher.h"
@@ -48,11 +52,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <utility>
@@ -97,6 +103,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
         return 4;
     }
+
+    // What the shells start is this program's to end, however it detached: made a subreaper,
+    // it is handed their orphans, and once the fake and its shells have gone (this guard is
+    // made before the fake) it ends what is left, before the shells' folder is removed.
+    if (!FakeShellJobs::adopt()) {
+        std::fprintf(stderr, "fake_platform: cannot keep what the agents' shells start\n");
+        return 4;
+    }
+    const auto endJobs = qScopeGuard([] { (void)FakeShellJobs::endAll(std::chrono::seconds(2)); });
 
     FakePlatform fake { quint16(port) };
     if (fake.port() == 0) {

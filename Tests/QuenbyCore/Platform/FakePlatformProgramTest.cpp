@@ -63,6 +63,8 @@
 #include <memory>
 
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quenby;
@@ -1061,6 +1063,84 @@ TEST_F(FakePlatformProgramTest, EveryAgentUpHasAShellInAFolderOfItsOwnThatGoesWi
     for (const QString &own : folders)
         EXPECT_FALSE(QFileInfo::exists(own)) << own.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path())) << folder.toStdString();
+}
+
+// The test stands where a person's desktop would: for as long as it lives, it is handed the
+// orphans of what it started, so whatever the program leaves behind is its own to find and end.
+class AdoptingOrphans
+{
+public:
+    AdoptingOrphans()
+    {
+        (void)::prctl(PR_GET_CHILD_SUBREAPER, &m_was, 0, 0, 0);
+        m_adopts = ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0;
+    }
+    ~AdoptingOrphans() { (void)::prctl(PR_SET_CHILD_SUBREAPER, m_was, 0, 0, 0); }
+    AdoptingOrphans(const AdoptingOrphans &) = delete;
+    AdoptingOrphans &operator=(const AdoptingOrphans &) = delete;
+    [[nodiscard]] bool adopts() const { return m_adopts; }
+
+private:
+    int m_was = 0;
+    bool m_adopts = false;
+};
+
+// Whether `pid` is a sleep that has not ended; one handed to this test is ended and reaped here,
+// so a failing run leaves nothing behind either.
+bool sleeperLives(qint64 pid)
+{
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).trimmed().split(' ');
+    if (!line.contains("(sleep)") || fields.size() < 2)
+        return false;
+    const bool ours = fields.at(1).toLongLong() == qint64(::getpid());
+    if (fields.at(0) == "Z") {
+        if (ours)
+            (void)::waitpid(pid_t(pid), nullptr, 0);
+        return false;
+    }
+    if (ours && test::ChildSignal::send(pid, SIGKILL))
+        (void)::waitpid(pid_t(pid), nullptr, 0);
+    return true;
+}
+
+TEST_F(FakePlatformProgramTest, WhatItsShellsStartEndsWithTheProgramHoweverItDetached)
+{
+    const AdoptingOrphans adopting;
+    ASSERT_TRUE(adopting.adopts());
+    const QString token = signIn(u"jobs"_s);
+    ASSERT_FALSE(token.isEmpty());
+    QWebSocket socket;
+    QByteArray output;
+    QObject::connect(
+        &socket, &QWebSocket::binaryMessageReceived, &socket, [&output](const QByteArray &bytes) { output += bytes; });
+    ASSERT_TRUE(opens(socket, u"/v1/platform/agents/"_s + FakePlatformWorld::idleAgent + u"/terminal"_s, token));
+    // A job sent to the background, as a server typed into the terminal is, and one that left
+    // the shell's session altogether.
+    socket.sendBinaryMessage("sleep 301 >/dev/null 2>&1 & echo \"job:$!:\"\n");
+    socket.sendBinaryMessage("setsid sh -c 'echo \"away:$$:\"; exec sleep 302 >/dev/null 2>&1' &\n");
+    static const QRegularExpression started(u"job:(\\d+):[\\s\\S]*away:(\\d+):"_s);
+    ASSERT_TRUE(spinFor([&output] { return started.match(QString::fromUtf8(output)).hasMatch(); }))
+        << output.toStdString();
+    const QRegularExpressionMatch match = started.match(QString::fromUtf8(output));
+    const QList<qint64> sleepers { match.captured(1).toLongLong(), match.captured(2).toLongLong() };
+    // Both run once the shell has started them (the second may still be becoming a sleep).
+    ASSERT_TRUE(spinFor([&sleepers] {
+        return std::all_of(sleepers.cbegin(), sleepers.cend(), [](qint64 pid) {
+            QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+            return stat.open(QIODevice::ReadOnly) && stat.readAll().contains("(sleep)");
+        });
+    })) << output.toStdString();
+
+    const test::ChildSignal sent = test::ChildSignal::send(program, SIGTERM);
+    ASSERT_TRUE(sent) << sent.sentence.toStdString();
+    ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    for (const qint64 pid : sleepers)
+        EXPECT_FALSE(sleeperLives(pid)) << "the sleeper " << pid << " (of " << sleepers.first() << " and " << sleepers.last() << ") outlived the program";
 }
 
 TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)

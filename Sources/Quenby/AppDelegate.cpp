@@ -39,6 +39,7 @@
 #include "Onboarding/WorkspaceDialogs.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
+#include "Renders/WindowCheckVerdict.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
@@ -85,6 +86,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QCoroTimer>
 
@@ -434,7 +436,8 @@ QCoro::Task<void> AppDelegate::windowCheckTask()
         m_window->close();
     // Closed, the application lives on only where its tray icon shows; without one the close
     // would have quit it (the check alone holds that back, to write its report).
-    report[u"menu_bar_only_after_close"_s] = JSONValue((!m_window || !m_window->isVisible()) && trayShown());
+    const bool tray = trayShown();
+    report[u"menu_bar_only_after_close"_s] = JSONValue((!m_window || !m_window->isVisible()) && tray);
     report[u"passed"_s] = JSONValue(report[u"dock_enabled_with_settings"_s].boolean().value_or(false)
         && report[u"menu_bar_only_after_close"_s].boolean().value_or(false)
         && report[u"embedded_settings"_s].boolean().value_or(false));
@@ -443,6 +446,10 @@ QCoro::Task<void> AppDelegate::windowCheckTask()
     if (unwritten)
         qCWarning(lcDelegate) << "The window check's report could not be written:" << *unwritten;
     const bool passed = report[u"passed"_s].boolean().value_or(false);
+    // The report holds the facts as the check measures them; the line says which failed and
+    // what was seen instead, so a run under a display without a tray is not a bare false.
+    if (const QString failure = WindowCheckVerdict::failureLine(report, tray); !failure.isEmpty())
+        std::fprintf(stderr, "%s\n", failure.toUtf8().constData());
     quitNow(passed && !unwritten ? 0 : 1);
 }
 

@@ -186,6 +186,16 @@ TEST_F(DesktopMainBesideARunningCopyTest, TheWindowCheckRunsItselfAndNeverHandsO
     const std::optional<JSONValue> passed = JSONValue::fromJSON(written.readAll()).member(u"passed"_s);
     ASSERT_TRUE(passed && passed->boolean().has_value()) << outcome.story();
     EXPECT_EQ(outcome.exit, *passed->boolean() ? 0 : 1) << outcome.story();
+    // A failed check says on standard error which of its facts failed (the test's display has
+    // no tray, so at least the one after the close); a passed one says nothing of a failure.
+    written.seek(0);
+    const JSONValue facts = JSONValue::fromJSON(written.readAll());
+    EXPECT_EQ(outcome.err.contains(u"The window check failed: "_s), !*passed->boolean()) << outcome.story();
+    for (const QString &key :
+        { u"dock_enabled_with_settings"_s, u"embedded_settings"_s, u"menu_bar_only_after_close"_s }) {
+        const bool held = facts.member(key).value_or(JSONValue(false)).boolean().value_or(false);
+        EXPECT_EQ(outcome.err.contains(key + u" ("_s), !held) << key.toStdString() << "\n" << outcome.story();
+    }
 }
 
 // The window check's flag in any other form than its own checks nothing: beside a running copy

@@ -162,6 +162,27 @@ bool SelfCheckReport::passed() const
     return std::all_of(m_checks.cbegin(), m_checks.cend(), [](bool seen) { return seen; });
 }
 
+QStringList SelfCheckReport::failed() const
+{
+    QStringList names;
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+        if (!it.value())
+            names.append(it.key());
+    }
+    return names;
+}
+
+QString SelfCheckReport::failureLine() const
+{
+    if (passed())
+        return {};
+    const QStringList names = failed();
+    // Without a false check, a run fails only by reaching none: its scene never came up.
+    if (names.isEmpty())
+        return u"The self-check failed: it reached none of its checks."_s;
+    return u"The self-check failed: "_s + names.join(u"; "_s) + u'.';
+}
+
 JSONValue::Object SelfCheckReport::object() const
 {
     const Form shape = form(m_kind);
@@ -192,6 +213,8 @@ bool SelfCheckReport::write(const QString &path, std::FILE *err) const
         std::fprintf(err, "The self-check's report could not be written: %s\n", unwritten->toUtf8().constData());
         return false;
     }
+    if (const QString failure = failureLine(); !failure.isEmpty())
+        std::fprintf(err, "%s\n", failure.toUtf8().constData());
     return passed();
 }
 

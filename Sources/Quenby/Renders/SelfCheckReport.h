@@ -80,6 +80,11 @@ public:
     // True when no recorded check is false, and, for the checks that need one, at least one
     // was recorded.
     [[nodiscard]] bool passed() const;
+    // The checks recorded false, by name, in the report's order.
+    [[nodiscard]] QStringList failed() const;
+    // The line a failed run writes on standard error beside its report: which of its checks
+    // failed, or that it reached none. Empty when it passed.
+    [[nodiscard]] QString failureLine() const;
 
     // The report object: the verdict, "checks", "notes" where the form has them, and the
     // members set().
@@ -87,9 +92,10 @@ public:
     // The object as the entry's reports are written: indented, keys sorted at every level.
     [[nodiscard]] QByteArray bytes() const;
 
-    // Writes the report to `path`, replacing any file there, and answers passed(). A report
-    // that cannot be written is a failure whatever the checks saw: the run has nothing to show
-    // for itself, so it answers false and says why in one line on `err`.
+    // Writes the report to `path`, replacing any file there, and answers passed(); a failed
+    // run also writes its failureLine() on `err`. A report that cannot be written is a failure
+    // whatever the checks saw: the run has nothing to show for itself, so it answers false and
+    // says why in that one line instead.
     bool write(const QString &path, std::FILE *err = stderr) const;
 
 private:

@@ -261,3 +261,36 @@ TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportFailsAndSay
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
+
+TEST(SelfCheckReportTest, AFailedRunSaysWhichOfItsChecksFailedBesideItsReport)
+{
+    TempDir dir;
+    const QString path = dir.filePath(u"report.json"_s);
+    SelfCheckReport some(SelfCheckReport::Kind::chat);
+    some.check(u"the pill shows"_s, false);
+    some.check(u"the reply box follows"_s, true);
+    some.check(u"earlier rows keep their place"_s, false);
+    SelfCheckReport none(SelfCheckReport::Kind::board);
+    SelfCheckReport emptyPass(SelfCheckReport::Kind::chat);
+    const struct
+    {
+        const char *name;
+        const SelfCheckReport *report;
+        QByteArray said;
+    } cases[] = {
+        { "two of three failed", &some,
+            "The self-check failed: earlier rows keep their place; the pill shows.\n" },
+        { "no check reached", &none, "The self-check failed: it reached none of its checks.\n" },
+        { "none needed", &emptyPass, QByteArray() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelfCheckConsoleTap console;
+        const bool answer = c.report->write(path);
+        EXPECT_EQ(console.release(), c.said);
+        EXPECT_EQ(answer, c.said.isEmpty());
+        // The report itself stays as it was: the checks and the verdict, nothing more.
+        EXPECT_EQ(dir.read(u"report.json"_s), c.report->bytes());
+    }
+    EXPECT_EQ(some.failed(), (QStringList { u"earlier rows keep their place"_s, u"the pill shows"_s }));
+}

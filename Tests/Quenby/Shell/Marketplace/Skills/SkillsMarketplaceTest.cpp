@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace quenby;
 using namespace quenby::test;
 using namespace Qt::Literals::StringLiterals;
@@ -41,10 +43,11 @@ using SmpTab = Marketplace::Tab;
 using SmpItem = SkillsMarketplace::Item;
 using SmpMode = AddSkillSheetMode;
 
-PlatformSkill smpSkill(const QString &id, const QString &source = uR"({"kind":"own"})"_s)
+PlatformSkill smpSkill(
+    const QString &id, const QString &source = uR"({"kind":"own"})"_s, const std::optional<QString> &name = {})
 {
-    const QByteArray json = uR"({"schema":1,"id":"%1","name":"%1","description":"About %1.","runsCode":false,
-        "files":[{"path":"SKILL.md","sha256":"a","size":10}],"source":%2})"_s.arg(id, source)
+    const QByteArray json = uR"({"schema":1,"id":"%1","name":"%3","description":"About %1.","runsCode":false,
+        "files":[{"path":"SKILL.md","sha256":"a","size":10}],"source":%2})"_s.arg(id, source, name.value_or(id))
                                 .toUtf8();
     const std::optional<PlatformSkill> read = PlatformSkill::fromJSON(*JSONValue::fromJSON(json).object());
     if (!read)
@@ -241,7 +244,8 @@ TEST_F(SkillsMarketplaceTest, OnlyTheHeadsTabIsRememberedAndChoosingItClosesTheI
 
 TEST_F(SkillsMarketplaceTest, TheCrumbFollowsTheTabAndTheOpenSkill)
 {
-    holdSkills({ smpSkill(u"notes"_s) });
+    // A library skill's crumb names it as its page's title does, by its name and not its id.
+    holdSkills({ smpSkill(u"notes"_s, uR"({"kind":"own"})"_s, u"Release notes"_s) });
     SkillsMarketplace &shown = make();
     struct Step
     {
@@ -255,7 +259,7 @@ TEST_F(SkillsMarketplaceTest, TheCrumbFollowsTheTabAndTheOpenSkill)
         { "a catalog skill", [&] { shown.open(SmpItem::catalog(smpCatalogSkill(u"pdf"_s), u"Design"_s)); },
             { u"Skills"_s, u"pdf"_s } },
         { "back to Explore", [&] { shown.back(); }, { u"Skills"_s, u"Explore"_s } },
-        { "a library skill", [&] { shown.openLibrary(u"notes"_s); }, { u"Skills"_s, u"notes"_s } },
+        { "a library skill", [&] { shown.openLibrary(u"notes"_s); }, { u"Skills"_s, u"Release notes"_s } },
         { "back to the list", [&] { shown.back(); }, { u"Skills"_s, u"My library"_s } },
     };
     for (const Step &step : steps) {

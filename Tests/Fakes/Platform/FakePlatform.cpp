@@ -332,6 +332,23 @@ void FakePlatform::onWebSocket(QString path, WebSocketHandler handler)
     m_webSockets[std::move(path)] = std::move(handler);
 }
 
+void FakePlatform::onWebSocketWhere(std::function<bool(const QString &path)> matches, WebSocketHandler handler)
+{
+    QMutexLocker guard(&m_lock);
+    m_webSocketsWhere.append({ std::move(matches), std::move(handler) });
+}
+
+FakePlatform::WebSocketHandler FakePlatform::webSocketFor(const QString &path) const
+{
+    if (const auto exact = m_webSockets.find(path); exact != m_webSockets.end())
+        return exact->second;
+    for (const auto &[matches, handler] : m_webSocketsWhere) {
+        if (matches(path))
+            return handler;
+    }
+    return {};
+}
+
 QList<RecordedRequest> FakePlatform::requests() const
 {
     QMutexLocker guard(&m_lock);
@@ -360,7 +377,7 @@ std::optional<FakeResponse> FakePlatform::upgradeRefusal(const RecordedRequest &
 {
     std::optional<FakeResponse> refusal = refusalFor(request, socket);
     QMutexLocker guard(&m_lock);
-    if (!refusal && m_webSockets.count(request.path) == 0)
+    if (!refusal && !webSocketFor(request.path))
         refusal = FakeResponse::notFound();
     // A refused upgrade is recorded here; one let through, when the HTTP server has read it.
     if (refusal)
@@ -379,7 +396,7 @@ bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
         QMutexLocker guard(&m_lock);
         m_requests.append(recorded);
-        return !refusal && m_webSockets.count(recorded.path) > 0;
+        return !refusal && webSocketFor(recorded.path);
     }
     if (refusal) {
         {
@@ -468,9 +485,7 @@ void FakePlatform::acceptWebSockets()
         WebSocketHandler handler;
         {
             QMutexLocker guard(&m_lock);
-            const auto it = m_webSockets.find(socket->requestUrl().path());
-            if (it != m_webSockets.end())
-                handler = it->second;
+            handler = webSocketFor(socket->requestUrl().path());
         }
         if (handler)
             handler(std::move(socket));

@@ -134,6 +134,9 @@ public:
     [[nodiscard]] std::shared_ptr<Hold> hold(QByteArray method, QString path);
     // WebSocket upgrades to `path` are accepted and the socket handed to `handler`.
     void onWebSocket(QString path, WebSocketHandler handler);
+    // Upgrades to a path no exact route takes and that `matches` are accepted and handed to
+    // `handler`; of several, the first registered that matches.
+    void onWebSocketWhere(std::function<bool(const QString &path)> matches, WebSocketHandler handler);
     // From now on every request, WebSocket upgrades too, must carry "Authorization: Bearer
     // <token>" with a token `accepted` takes, as the platform's own routes do; any other is
     // answered 401 {"error": "sign_in_required"} and goes no further. Paths that begin with
@@ -195,6 +198,9 @@ private:
     std::optional<FakeResponse> m_answerAll;
     QList<std::weak_ptr<Hold>> m_holds;
     std::map<QString, WebSocketHandler> m_webSockets;
+    QList<std::pair<std::function<bool(const QString &)>, WebSocketHandler>> m_webSocketsWhere;
+    // The handler of an upgrade to `path`, none when no route takes it; m_lock is held.
+    [[nodiscard]] WebSocketHandler webSocketFor(const QString &path) const;
     // Guarded: the server deletes a socket whose client went away while it stalled.
     QList<QPointer<QTcpSocket>> m_stalled;
     std::map<std::type_index, std::unique_ptr<Area>> m_areas;

@@ -15,6 +15,7 @@
 #include "FakeModelsArea.h"
 #include "FakeMovesArea.h"
 #include "FakePlatform.h"
+#include "FakePortStreamArea.h"
 #include "FakeSkillsArea.h"
 #include "FakeTeamsArea.h"
 #include "FakeWorldCatalog.h"
@@ -624,6 +625,8 @@ bool openShells(FakePlatform &fake, const QString &folder)
         }
         platform->area<FakeAgentsArea>().planEveryTerminal(
             id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
+        // Its machine is this computer: a server its shell starts is reached on its port.
+        platform->area<FakePortStreamArea>().forward(id);
         return true;
     };
     // An agent whose folder cannot be made has no terminal, and its stream says so as the

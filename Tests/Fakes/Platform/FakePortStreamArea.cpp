@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -33,6 +34,8 @@ struct FakePortStreamArea::Stream
     // The fake began closing: the close seen next is not the client's.
     bool closing = false;
     bool flooding = false;
+    // Relayed to the same port of this computer, where nothing may listen.
+    bool forwarded = false;
 };
 
 FakePortStreamArea::Plan FakePortStreamArea::Plan::relay()
@@ -96,6 +99,36 @@ void FakePortStreamArea::serve(const QString &agent, int port, quint16 target)
         path, [this, agent, port](std::unique_ptr<QWebSocket> socket) { accept(agent, port, std::move(socket)); });
 }
 
+void FakePortStreamArea::forward(const QString &agent)
+{
+    bool first = false;
+    {
+        QMutexLocker guard(&m_lock);
+        first = m_forwarded.isEmpty();
+        m_forwarded.insert(agent);
+    }
+    if (!first)
+        return;
+    m_fake.onWebSocketWhere([this](const QString &path) { return forwardedPort(path).has_value(); },
+        [this](std::unique_ptr<QWebSocket> socket) {
+            if (const auto at = forwardedPort(socket->requestUrl().path()))
+                accept(at->first, at->second, std::move(socket));
+        });
+}
+
+std::optional<std::pair<QString, int>> FakePortStreamArea::forwardedPort(const QString &path) const
+{
+    static const QRegularExpression streamPath(u"^/v1/platform/agents/([^/]+)/ports/([0-9]{1,5})/stream$"_s);
+    const QRegularExpressionMatch match = streamPath.match(path);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int port = match.captured(2).toInt();
+    QMutexLocker guard(&m_lock);
+    if (port < 1 || port > 65535 || !m_forwarded.contains(match.captured(1)))
+        return std::nullopt;
+    return std::pair { match.captured(1), port };
+}
+
 void FakePortStreamArea::plan(const QList<Plan> &plans)
 {
     QMutexLocker guard(&m_lock);
@@ -134,6 +167,10 @@ void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<
         if (!m_plans.isEmpty())
             plan = m_plans.takeFirst();
         stream->targetPort = m_targets.value(portStreamKey(agent, port));
+        if (stream->targetPort == 0 && m_forwarded.contains(agent)) {
+            stream->targetPort = quint16(port);
+            stream->forwarded = true;
+        }
         stream->index = m_connections.size();
         Connection connection;
         connection.agent = agent;
@@ -214,6 +251,12 @@ void FakePortStreamArea::startRelay(Stream *stream)
         closeStream(stream, 1000);
     });
     QObject::connect(target, &QAbstractSocket::errorOccurred, ws, [this, stream](QAbstractSocket::SocketError error) {
+        // Nothing listens on a forwarded port: refused as the platform refuses a port of the
+        // agent's machine that no server has opened, and left for the client to close.
+        if (stream->forwarded && error == QAbstractSocket::ConnectionRefusedError && !stream->closing) {
+            stream->socket->sendTextMessage(u"{\"type\":\"refused\",\"reason\":\"port_closed\"}"_s);
+            return;
+        }
         // The server closing shows as this error before its disconnect.
         if (error != QAbstractSocket::RemoteHostClosedError && !stream->closing)
             closeStream(stream, 1011);

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWebSocket;
@@ -27,7 +29,8 @@ namespace quenby::test {
 // refuses the handshake (404).
 //
 // What a stream does comes from the plans set with plan(), one per stream in order; without
-// a plan it relays. Every stream is recorded: its agent and port, the binary messages the
+// a plan it relays. A port of an agent given to forward() is served by the same port of this
+// computer. Every stream is recorded: its agent and port, the binary messages the
 // client sent, the bytes sent to it, and the close code of a close the client began.
 class FakePortStreamArea final : public FakePlatform::Area
 {
@@ -75,6 +78,10 @@ public:
 
     // Streams to that port of that agent reach the test's server on 127.0.0.1 at `target`.
     void serve(const QString &agent, int port, quint16 target);
+    // Streams to any other port of that agent reach the same port on 127.0.0.1, as for an
+    // agent whose machine is this computer (its shell's servers listen there). When nothing
+    // listens there, the stream is refused with "port_closed" as the platform refuses it.
+    void forward(const QString &agent);
     void plan(const QList<Plan> &plans);
     [[nodiscard]] QList<Connection> connections() const;
     // Streams that are still open.
@@ -88,10 +95,13 @@ private:
     void flood(Stream *stream);
     void closeStream(Stream *stream, int code);
     void record(Stream *stream, const std::function<void(Connection &)> &change);
+    // The agent and port of a stream path of a forwarded agent; none for any other path.
+    [[nodiscard]] std::optional<std::pair<QString, int>> forwardedPort(const QString &path) const;
 
     FakePlatform &m_fake;
     mutable QMutex m_lock;
     QMap<QString, quint16> m_targets;
+    QSet<QString> m_forwarded;
     QList<Plan> m_plans;
     QList<Connection> m_connections;
     std::vector<std::unique_ptr<Stream>> m_streams;

@@ -13,6 +13,8 @@
 #include <QWebSocket>
 
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -385,6 +387,24 @@ struct FakeAgentsArea::TerminalStream
     bool closing = false;
     std::optional<ConnectTerminal> shell;
     std::unique_ptr<QSocketNotifier> shellReader;
+    // Readable once the shell has ended (a pidfd), which the terminal alone does not tell while
+    // a job the shell sent to the background still holds it open.
+    int shellEndHandle = -1;
+    std::unique_ptr<QSocketNotifier> shellEnd;
+    bool shellEnded = false;
+
+    TerminalStream() = default;
+    TerminalStream(const TerminalStream &) = delete;
+    TerminalStream &operator=(const TerminalStream &) = delete;
+    ~TerminalStream() { letShellGo(); }
+
+    void letShellGo()
+    {
+        shellEnd.reset();
+        if (shellEndHandle >= 0)
+            ::close(shellEndHandle);
+        shellEndHandle = -1;
+    }
 };
 
 FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::hold(QByteArray output)
@@ -553,6 +573,7 @@ void FakeAgentsArea::follow(TerminalStream *stream)
             m_terminalConnections[stream->index].disconnected = true;
         }
         stream->shellReader.reset();
+        stream->letShellGo();
         stream->shell.reset();
     });
 }
@@ -611,6 +632,33 @@ void FakeAgentsArea::startShell(TerminalStream *stream, const TerminalPlan &plan
     stream->shellReader = std::make_unique<QSocketNotifier>(stream->shell->master(), QSocketNotifier::Read);
     QObject::connect(stream->shellReader.get(), &QSocketNotifier::activated, stream->socket.get(),
         [this, stream] { shellOutput(stream); });
+    // Through syscall(): Debian 12's C library declares no wrapper. Without pidfds (before
+    // Linux 5.3) the terminal's end alone ends the stream.
+    stream->shellEndHandle = int(::syscall(SYS_pidfd_open, stream->shell->pid(), 0U));
+    if (stream->shellEndHandle >= 0) {
+        stream->shellEnd = std::make_unique<QSocketNotifier>(stream->shellEndHandle, QSocketNotifier::Read);
+        QObject::connect(stream->shellEnd.get(), &QSocketNotifier::activated, stream->socket.get(),
+            [this, stream] { shellEnded(stream); });
+    }
+}
+
+void FakeAgentsArea::shellEnded(TerminalStream *stream)
+{
+    if (stream->shellEnded || !stream->shell)
+        return;
+    stream->shellEnded = true;
+    stream->shellEnd->setEnabled(false);
+    stream->shellReader->setEnabled(false);
+    // What the shell wrote before it ended goes first.
+    for (;;) {
+        QByteArray bytes;
+        const ConnectTerminal::ReadResult result = stream->shell->read(bytes, 4096);
+        if (!bytes.isEmpty())
+            stream->socket->sendBinaryMessage(bytes);
+        if (result != ConnectTerminal::ReadResult::Bytes)
+            break;
+    }
+    act(stream, TerminalPlan::exit(stream->shell->ended()));
 }
 
 void FakeAgentsArea::shellOutput(TerminalStream *stream)
@@ -622,7 +670,12 @@ void FakeAgentsArea::shellOutput(TerminalStream *stream)
     if (result != ConnectTerminal::ReadResult::End)
         return;
     // The shell let go of its terminal: it is ending, and its status goes in the exit frame.
+    if (stream->shellEnded)
+        return;
+    stream->shellEnded = true;
     stream->shellReader->setEnabled(false);
+    if (stream->shellEnd)
+        stream->shellEnd->setEnabled(false);
     stream->shell->awaitEnd(std::chrono::seconds(5), std::chrono::milliseconds(5));
     // Its exit code, or 128 and the signal that ended it, as a shell reports it.
     act(stream, TerminalPlan::exit(stream->shell->ended()));

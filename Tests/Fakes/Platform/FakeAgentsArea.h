@@ -212,6 +212,7 @@ private:
     void act(TerminalStream *stream, const TerminalPlan &plan);
     void startShell(TerminalStream *stream, const TerminalPlan &plan);
     void shellOutput(TerminalStream *stream);
+    void shellEnded(TerminalStream *stream);
     [[nodiscard]] TerminalStream *newestOpenStream() const;
 
     // Registers the routes of one agent and tells of it when it is new; the caller does not

@@ -1135,6 +1135,21 @@ TEST_F(FakePlatformProgramTest, WhatItsShellsStartEndsWithTheProgramHoweverItDet
         });
     })) << output.toStdString();
 
+    // The shell's end ends its stream, with its status, though the job sent to the background
+    // still holds the terminal open; the jobs go on, as on the agent's machine.
+    QStringList frames;
+    QObject::connect(
+        &socket, &QWebSocket::textMessageReceived, &socket, [&frames](const QString &text) { frames.append(text); });
+    socket.sendBinaryMessage("exit 4\n");
+    ASSERT_TRUE(spinFor([&frames] { return !frames.isEmpty(); })) << output.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(frames.first().toUtf8()).object(),
+        (QJsonObject { { u"type"_s, u"exit"_s }, { u"code"_s, 4 } }));
+    socket.close();
+    for (const qint64 pid : sleepers) {
+        QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+        EXPECT_TRUE(stat.open(QIODevice::ReadOnly) && stat.readAll().contains("(sleep) S")) << pid;
+    }
+
     const test::ChildSignal sent = test::ChildSignal::send(program, SIGTERM);
     ASSERT_TRUE(sent) << sent.sentence.toStdString();
     ASSERT_TRUE(program.waitForFinished(quenby::test::untilDoneMs));

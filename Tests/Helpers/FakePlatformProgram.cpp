@@ -39,8 +39,8 @@
 #include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
-#include "Fakes/Platform/FakeShellJobs.h"
 #include "Fakes/Platform/FakePortStreamArea.h"
+#include "Fakes/Platform/FakeShellJobs.h"
 
 #include "Support/SignalWatcher.h"
 

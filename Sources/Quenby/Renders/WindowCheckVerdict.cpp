@@ -41,7 +41,8 @@ QString failureLine(const JSONValue::Object &report, bool trayShown)
     for (const WindowCheckFact &fact : windowCheckFacts) {
         const QString key = QString::fromUtf16(fact.key);
         if (!windowCheckHeld(report, key))
-            failed.append(key + u" ("_s + QString::fromUtf16(trayShown ? fact.instead : fact.insteadWithoutTray) + u')');
+            failed.append(
+                key + u" ("_s + QString::fromUtf16(trayShown ? fact.instead : fact.insteadWithoutTray) + u')');
     }
     if (failed.isEmpty())
         return u"The window check failed."_s;

@@ -9,6 +9,7 @@
 #include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Marketplace/Store/MarketStore.h"
 #include "Shell/Models/McpIconImages.h"
+#include "Shell/Models/PlatformMoves.h"
 #include "Shell/Models/PlatformRepositories.h"
 
 #include "Agentd/AgentdClient.h"
@@ -101,6 +102,7 @@ PlatformModel::PlatformModel(Services services, QObject *parent)
     m_market = std::make_unique<MarketStore>(m_services.clock);
     // Areas whose list change hook must run from the first list on are made here.
     area<PlatformRepositories>();
+    area<PlatformMoves>();
 }
 
 PlatformModel::~PlatformModel()

@@ -142,6 +142,9 @@ QCoro::Task<void> PlatformMoves::followUntilEnded(
         co_return;
     if (ended)
         movesPublish(context, agent, *ended);
+    // Ended or given up, the list need not start it again: a move the platform no longer
+    // finds would otherwise be asked for after every refresh.
+    self->area<PlatformMoves>().m_ended.insert(move);
     self->area<PlatformMoves>().followed(agent, serial);
     // The agent list then shows the platform's own view of where the agent stands.
     co_await self->refresh();
@@ -206,10 +209,24 @@ void PlatformMoves::forgetMove(QString agent)
     m_context.setMoveRefusals(std::move(refusals));
 }
 
+void PlatformMoves::agentsReplaced(const QList<PlatformAgent> &was)
+{
+    Q_UNUSED(was);
+    for (const PlatformAgent &agent : m_context.model().agents()) {
+        if (!agent.move || m_ended.contains(agent.move->id))
+            continue;
+        // The record's own word that the move ended is taken as it is: nothing to follow.
+        if (agent.move->state && *agent.move->state != PlatformMove::State::Case::running)
+            continue;
+        follow(agent.id, agent.move->id);
+    }
+}
+
 void PlatformMoves::forgetAccount()
 {
     // The followers themselves stop through the account's stop token.
     m_tracking.clear();
+    m_ended.clear();
 }
 
 // ---- The model's members of this area --------------------------------------------------------

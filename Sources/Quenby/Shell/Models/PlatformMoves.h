@@ -3,6 +3,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -37,6 +38,10 @@ public:
     // Whether a follower runs for the agent.
     [[nodiscard]] bool tracks(const QString &agent) const { return m_tracking.contains(agent); }
 
+    // A move the agent list shows under way (one started elsewhere, from the command line
+    // or another computer) is followed as the window's own moves are, once a second, so its
+    // steps show as they are reached rather than at the list's next read.
+    void agentsReplaced(const QList<PlatformAgent> &was) override;
     void forgetAccount() override;
 
 private:
@@ -50,6 +55,9 @@ private:
     // follower that ends late never clears the entry of a newer one.
     QMap<QString, quint64> m_tracking;
     quint64 m_serial = 0;
+    // Moves whose following ended (the move ended, or following gave up): a list that still
+    // shows one under way does not start it again.
+    QSet<QString> m_ended;
 };
 
 } // namespace quenby

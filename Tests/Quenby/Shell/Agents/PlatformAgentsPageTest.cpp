@@ -24,7 +24,10 @@
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Sheets/CreditsBanner.h"
+#include "Placement/MoveTracker.h"
 #include "Placement/PlatformMove.h"
+#include "Placement/PlatformMoveRequest.h"
+#include "Platform/MoveEndpoints.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitBanner.h"
@@ -1092,6 +1095,64 @@ TEST_F(PlatformAgentsPageLiveTest, AFailedBoardMoveShowsItsSentenceAndASuccessLe
     chooseLaunch();
     ASSERT_TRUE(spinFor([&] { return listedAgent(id) && listedAgent(id)->board == board; }));
     EXPECT_EQ(shown.state().failure, before);
+}
+
+TEST_F(PlatformAgentsPageLiveTest, AMoveStartedElsewhereShowsItsStepsInTheMoveSheetAndThenHowItEnded)
+{
+    const QString id = u"agt-00000000b002"_s;
+    addAgent(id, u"idle"_s, u"Fix the sign-in flow"_s);
+    // The agent's record says it is moving while its move runs, as the platform lists it.
+    movesArea.setOnChanged([this](const QString &agent, const QJsonObject &move) {
+        std::optional<QJsonObject> record = agents.agent(agent);
+        if (!record)
+            return;
+        if (move.value(u"state"_s) == u"running"_s)
+            record->insert(u"move"_s, QJsonObject { { u"id"_s, move.value(u"id"_s) }, { u"to"_s, move.value(u"to"_s) },
+                                          { u"state"_s, move.value(u"state"_s) } });
+        else
+            record->remove(u"move"_s);
+        agents.putAgent(*record);
+    });
+    liveShell();
+    PlatformAgentsPage &shown = makePage();
+    shown.resize(1280, 800);
+    shown.show();
+    // Started by the command line while the agent's row is chosen.
+    const PlatformMove started = runTask(MoveEndpoints::requestMove(
+        model->client(), id, PlatformMoveRequest { PlatformPlacement::local(u"dev-00000000d003"_s), false, false }));
+    runTask(model->refresh());
+    ASSERT_TRUE(listedAgent(id) && listedAgent(id)->move);
+    ASSERT_TRUE(spinFor([&] { return shown.inspector()->props().agent.id == id; }));
+
+    // Move, beside Cancel move: the sheet shows the move under way, not a request still asking.
+    ASSERT_TRUE(shown.inspector()->props().move);
+    shown.inspector()->props().move();
+    QPointer<PlatformMoveSheet> sheet = shown.moveSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(spinFor([&] { return sheet->move() && sheet->move()->id == started.id; }));
+    settle();
+    EXPECT_FALSE(sheet->choosing());
+    // A part drawn before the last redraw may still wait to be deleted: what shows is asked.
+    const auto showing = [&](const QString &identifier) {
+        const QList<QWidget *> parts = sheet->findChildren<QWidget *>(identifier);
+        return std::any_of(parts.cbegin(), parts.cend(), [&](QWidget *part) { return shownIn(*sheet, part); });
+    };
+    // Laid-in parts show once the events after the redraw have run.
+    EXPECT_TRUE(spinFor([&] { return showing(u"move-sheet-steps"_s); }));
+    EXPECT_FALSE(showing(u"move-sheet-asking"_s));
+
+    // It ends: the sheet says how, rather than offering the move back.
+    for (qsizetype step = 0; step < FakeMovesArea::steps().size(); ++step)
+        movesArea.advance(started.id);
+    ASSERT_TRUE(spinFor([&] {
+        if (sleeps.sleeping() > 0)
+            sleeps.advance(MoveTracker::interval);
+        return sheet->move() && sheet->move()->isEnded() && !listedAgent(id)->move;
+    }));
+    settle();
+    EXPECT_FALSE(sheet->choosing());
+    EXPECT_TRUE(spinFor([&] { return showing(u"move-sheet-ended"_s); }));
+    EXPECT_FALSE(showing(u"move-destination"_s));
 }
 
 TEST(PlatformAgentsPageTest, TheLaunchSheetsConnectSheetGoesOverTheWindowAndGoesWithIt)

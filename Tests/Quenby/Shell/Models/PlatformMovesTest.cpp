@@ -2,6 +2,8 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Placement/MoveTracker.h"
+#include "Placement/PlatformMoveRequest.h"
+#include "Platform/MoveEndpoints.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"
@@ -130,6 +132,48 @@ TEST_F(PlatformMovesTest, ChangesReportedInABurstEndWithTheLast)
     }
     EXPECT_LT(lastRead, log.indexOf(u"GET /v1/platform/agents"_s));
     EXPECT_TRUE(model.moveRefusals().isEmpty());
+}
+
+TEST_F(PlatformMovesTest, AMoveStartedElsewhereIsFollowedOnceTheListShowsIt)
+{
+    // The agent's record says it is moving while its move runs, as the platform lists it.
+    movesArea.setOnChanged([this](const QString &id, const QJsonObject &move) {
+        std::optional<QJsonObject> agent = agents.agent(id);
+        if (!agent)
+            return;
+        if (move.value(u"state"_s) == u"running"_s)
+            agent->insert(u"move"_s, QJsonObject { { u"id"_s, move.value(u"id"_s) }, { u"to"_s, move.value(u"to"_s) },
+                                          { u"state"_s, move.value(u"state"_s) } });
+        else
+            agent->remove(u"move"_s);
+        agents.putAgent(*agent);
+    });
+    PlatformModel &model = live();
+    movesArea.setAdvanceOnRead(true);
+    // Started by the command line: the model asked for nothing.
+    const PlatformMove started = runTask(MoveEndpoints::requestMove(PlatformModel::Context(model).client(),
+        kMovedAgent, PlatformMoveRequest { PlatformPlacement::local(kMoveDevice), false, false }));
+    EXPECT_FALSE(moves().tracks(kMovedAgent));
+    const std::optional<QJsonObject> runningRecord = agents.agent(kMovedAgent);
+
+    runTask(model.refresh());
+
+    ASSERT_TRUE(moves().tracks(kMovedAgent));
+    EXPECT_TRUE(spinFor([&] { return moveReads() >= 1; }));
+    EXPECT_EQ(model.following().value(kMovedAgent).id, started.id);
+    // Another agent, not moving, is not read.
+    EXPECT_FALSE(model.following().contains(kStillAgent));
+    ASSERT_TRUE(followToTheEnd(MoveTracker::interval));
+    EXPECT_EQ(model.following().value(kMovedAgent).state, PlatformMove::State(u"done"_s));
+
+    // A list read before the end still shows it under way: the ended move is not read again.
+    agents.putAgent(*runningRecord);
+    fake.clearRequests();
+    runTask(model.refresh());
+    ASSERT_TRUE(listed(model, kMovedAgent)->move);
+    EXPECT_FALSE(moves().tracks(kMovedAgent));
+    EXPECT_EQ(moveReads(), 0);
+    EXPECT_EQ(model.following().value(kMovedAgent).state, PlatformMove::State(u"done"_s));
 }
 
 TEST_F(PlatformMovesTest, FollowingTwiceStartsOneFollower)

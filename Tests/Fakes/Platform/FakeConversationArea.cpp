@@ -242,6 +242,8 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket, const QStr
             return;
         m_received.append(message);
         m_receivedBy.append({ served, message });
+        if (type == u"prompt"_s && m_onPrompt)
+            m_onPrompt(served);
         if (asleepHeard(served, message))
             return;
         if (type == u"prompt"_s && m_reply)

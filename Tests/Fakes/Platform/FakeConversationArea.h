@@ -94,6 +94,9 @@ public:
     void setTokenCheck(std::function<bool(const QString &)> check) { m_tokenCheck = std::move(check); }
     // Answers prompts with the reply's text for the prompt's text (see above).
     void answerPrompts(std::function<QString(const QString &)> reply) { m_reply = std::move(reply); }
+    // Told of every prompt a greeted connection sends, with the agent it went to, before it is
+    // answered: a world keeps the person's last message with the agent's workspace.
+    void onPrompt(std::function<void(const QString &agent)> told) { m_onPrompt = std::move(told); }
     // Appends a "message" event numbered one above the newest.
     void addEvent(const QString &text);
     // Appends an event of any kind (its "n" one above the newest) and sends it to every open
@@ -146,6 +149,7 @@ private:
     QString m_token = QStringLiteral("tok");
     std::function<bool(const QString &)> m_tokenCheck;
     std::function<QString(const QString &)> m_reply;
+    std::function<void(const QString &)> m_onPrompt;
     QList<QPointer<QWebSocket>> m_greeted;
     QList<QByteArray> m_events;
     std::optional<qint64> m_reportLast;

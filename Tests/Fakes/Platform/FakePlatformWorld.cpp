@@ -463,6 +463,10 @@ void seedMoves(FakePlatform &fake)
 // version saved as it waited for the person's message (what "since your last message" compares
 // against), one saved at its first turn's end and what that turn changed since the message, to
 // browse, preview and compare. Given at its first coming up; a restart keeps it.
+//
+// The person's first message is the task it was made with, so that version and the message
+// are dated when the agent was made: never before it existed. Each later message the person
+// sends saves the workspace again as the agent waited for it (seedLastMessages).
 void giveWorkspace(FakePlatform &fake, const QString &id)
 {
     FakeFilesArea &files = fake.area<FakeFilesArea>();
@@ -472,8 +476,11 @@ void giveWorkspace(FakePlatform &fake, const QString &id)
     const QString name = agent ? agent->value(u"name"_s).toString() : QString();
     const QByteArray title = (name.isEmpty() ? u"The task"_s : name).toUtf8();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    files.putVersion(id, u"ver-w"_s + id.right(8), u"waiting"_s, now.addSecs(-60));
-    files.setLastMessage(id, now.addSecs(-60));
+    const QDateTime made
+        = agent ? QDateTime::fromString(agent->value(u"createdAt"_s).toString(), Qt::ISODateWithMs) : QDateTime();
+    const QDateTime asked = made.isValid() && made < now ? made : now.addSecs(-1);
+    files.putVersion(id, u"ver-w"_s + id.right(8), u"waiting"_s, asked);
+    files.setLastMessage(id, asked);
     files.putVersion(id, u"ver-"_s + id.right(8), u"turn-ended"_s, now);
     files.putFile(id, u"README.md"_s, "# " + title + "\n\nNotes kept while working on it.\n", u"text/markdown"_s);
     const QByteArray plan = "- read the code\n- make the change\n- run the tests\n";
@@ -482,6 +489,23 @@ void giveWorkspace(FakePlatform &fake, const QString &id)
         { u"notes/plan.md"_s, u"A"_s, now, 3, 0,
             u"@@ -0,0 +1,3 @@\n+- read the code\n+- make the change\n+- run the tests\n"_s });
     files.serve(id);
+}
+
+// What the person says to an agent with a workspace is its last message from then on, and the
+// workspace is saved as the agent waited for it, as the platform saves it: "since your last
+// message" then compares against the moment the person last spoke.
+void seedLastMessages(FakePlatform &fake)
+{
+    FakePlatform *platform = &fake;
+    auto said = std::make_shared<int>(0);
+    fake.area<FakeConversationArea>().onPrompt([platform, said](const QString &id) {
+        FakeFilesArea &files = platform->area<FakeFilesArea>();
+        if (!files.serves(id))
+            return;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        files.putVersion(id, u"ver-m"_s + QString::number(++*said) + u'-' + id.right(8), u"waiting"_s, now);
+        files.setLastMessage(id, now);
+    });
 }
 
 // A started agent comes up a few seconds later, as on the platform, with a conversation and a
@@ -559,6 +583,7 @@ void seed(FakePlatform &fake)
     // and come before it.
     (void)fake.area<FakeGitHubArea>();
     seedComingUp(fake);
+    seedLastMessages(fake);
     seedAgents(fake);
     seedBoards(fake);
     seedLibrary(fake);

@@ -870,6 +870,51 @@ TEST_F(FakePlatformProgramTest, AStartedAgentComesUpWithAWorkspaceOfItsOwn)
     expectWorkspaceIn(folder, made.id);
 }
 
+TEST_F(FakePlatformProgramTest, AStartedAgentsLastMessageIsNeverOlderThanTheAgentAndFollowsThePerson)
+{
+    const CloudHTTPClient client = signedIn();
+    const PlatformAgent made = runTask(
+        AgentEndpoints::createAgent(client, u"builder"_s, u"Date the files"_s, std::nullopt, std::nullopt));
+    (void)runTask(AgentEndpoints::startAgent(client, made.id));
+    ASSERT_TRUE(made.createdAt);
+    ASSERT_TRUE(upOnce(made.id));
+
+    // Nothing in its workspace is dated before the agent was made.
+    FilesClient files(client, made.id);
+    for (const FilesVersion &version : runTask(files.versions()).versions) {
+        SCOPED_TRACE(version.id.toStdString());
+        ASSERT_TRUE(version.savedAt);
+        EXPECT_GE(*version.savedAt, *made.createdAt);
+    }
+    const FilesChangedList before = runTask(files.changed(FilesSince {}));
+    ASSERT_TRUE(before.base && before.base->savedAt);
+    EXPECT_GE(*before.base->savedAt, *made.createdAt);
+
+    // The person says something: from then on that is its last message.
+    QWebSocket socket;
+    QList<QJsonObject> received;
+    ASSERT_TRUE(greeted(socket, FakeConversationArea::path(made.id), m_token, received));
+    const QDateTime said = QDateTime::currentDateTimeUtc();
+    socket.sendTextMessage(u"{\"type\":\"prompt\",\"text\":\"And the tests?\"}"_s);
+    const FilesChangedList after = [&] {
+        for (;;) {
+            FilesChangedList read = runTask(files.changed(FilesSince {}));
+            if (read.base && read.base->id != before.base->id)
+                return read;
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(50);
+            spinFor([&pause] { return !pause.isActive(); });
+        }
+    }();
+    ASSERT_TRUE(after.base->savedAt);
+    EXPECT_EQ(after.base->reason, u"waiting"_s);
+    EXPECT_GE(*after.base->savedAt, said);
+    // What the first turn changed came before the message.
+    EXPECT_TRUE(after.changes.isEmpty());
+    socket.close();
+}
+
 TEST_F(FakePlatformProgramTest, ATeamStartedOnABoardComesUpAsASingleStartDoes)
 {
     const CloudHTTPClient client = signedIn();

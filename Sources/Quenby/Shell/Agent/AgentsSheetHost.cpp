@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,10 @@ void AgentsSheetHost::setProps(Props props)
     const bool wasShown = m_props.shown;
     m_props = std::move(props);
     if (m_props.shown && (!wasShown || !m_sheet)) {
+        if (!wasShown && m_host) {
+            QWidget *focused = m_host->window()->focusWidget();
+            m_focusBefore = focused && !isAncestorOf(focused) ? focused : nullptr;
+        }
         if (m_props.sheet) {
             m_sheet = m_props.sheet();
             if (m_sheet)
@@ -55,6 +60,11 @@ void AgentsSheetHost::setProps(Props props)
         if (m_sheet)
             m_sheet->show();
     } else if (!m_props.shown && wasShown) {
+        // Hiding the dialog that holds the focus hands it to the next control in the window's
+        // chain (the top bar's first button): it goes back to where it was instead, when that
+        // is still there to take it.
+        QWidget *focused = m_host ? m_host->window()->focusWidget() : nullptr;
+        const bool focusInside = !focused || isAncestorOf(focused);
         hide();
         if (m_sheet) {
             // It may be the dialog whose answer asked for this: it goes once that returns.
@@ -62,6 +72,10 @@ void AgentsSheetHost::setProps(Props props)
             m_sheet->deleteLater();
             m_sheet = nullptr;
         }
+        const QPointer<QWidget> before = std::exchange(m_focusBefore, nullptr);
+        if (focusInside && before && before->isVisible() && before->isEnabled() && m_host
+            && before->window() == m_host->window())
+            before->setFocus(Qt::OtherFocusReason);
     } else {
         place();
     }

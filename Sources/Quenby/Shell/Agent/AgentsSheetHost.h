@@ -19,7 +19,8 @@ class KitScrim;
 // dialog goes only when its host stops showing it, as a rule from the dialog's answer.
 //
 // A layer of the page itself (never a window), following the page's size and kept above the
-// page's other children.
+// page's other children. The keyboard focus goes back to what held it before the dialog came
+// once the dialog goes, rather than to the window's first control.
 class AgentsSheetHost final : public QWidget
 {
     Q_OBJECT
@@ -72,6 +73,8 @@ private:
     QPointer<QWidget> m_host;
     KitScrim *m_scrim = nullptr;
     QPointer<QWidget> m_sheet;
+    // What held the focus in the page's window as the dialog came.
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace quenby

@@ -15,7 +15,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -164,4 +166,50 @@ TEST(AgentsSheetHostTest, ASheetOpenedBeforeItsPageIsOnScreenFollowsThePageSize)
     host->setShown(false);
     page.resize(500, 400);
     EXPECT_NE(host->geometry(), QRect(0, 0, 500, 400));
+}
+
+TEST(AgentsSheetHostTest, TheFocusGoesBackToWhatHeldItOnceTheDialogGoes)
+{
+    // A window whose first control (the top bar's) is not what the person was typing in.
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *first = new QPushButton(u"Profiles"_s);
+    auto *field = new QLineEdit;
+    column->addWidget(first);
+    column->addWidget(field);
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct
+    {
+        const char *name;
+        // What the dialog's answer does to the page before the layer goes.
+        std::function<void()> answered;
+        QWidget *focused;
+    } cases[] = {
+        { "back to the field", [] {}, field },
+        // Gone meanwhile: the focus stays where the window put it.
+        { "the field hidden", [field] { field->hide(); }, first },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        field->show();
+        field->setFocus();
+        ASSERT_TRUE(spinFor([&] { return QApplication::focusWidget() == field; }));
+        AgentsSheetHost layer(window, { .shown = true, .top = 30, .centred = true, .sheet = [] {
+            return new KitDeleteDialog({ .words
+                = DeleteWords::asking(u"alpha"_s, u"agent"_s, u"Its files are kept."_s, {}, false, u"End"_s) });
+        } });
+        ASSERT_TRUE(spinFor([&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && layer.sheet() && layer.sheet()->isAncestorOf(focus);
+        }));
+
+        row.answered();
+        layer.setShown(false);
+
+        EXPECT_TRUE(spinFor([&] { return QApplication::focusWidget() == row.focused; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
 }

@@ -456,6 +456,8 @@ void BoardsSidebarGroup::follow()
 void BoardsSidebarGroup::retireWidgets(Slot &slot)
 {
     retireBoardsWidget(slot.row);
+    if (slot.field)
+        parkFocus(*slot.field);
     retireBoardsWidget(slot.field);
     slot.row = nullptr;
     slot.count = nullptr;
@@ -492,6 +494,8 @@ void BoardsSidebarGroup::refreshSlot(Slot &slot)
     if (slot.field) {
         const bool off = boards.working();
         if (slot.field->isEnabled() == off) {
+            if (off)
+                parkFocus(*slot.field);
             slot.field->setEnabled(!off);
             if (off)
                 slot.fieldWasOff = true;
@@ -605,6 +609,7 @@ void BoardsSidebarGroup::followNaming()
     const bool naming = m_shell && m_shell->boards().naming().has_value();
     if (naming != (m_naming != nullptr)) {
         if (!naming) {
+            parkFocus(*m_naming);
             retireBoardsWidget(m_naming);
             m_naming = nullptr;
         } else {
@@ -646,6 +651,8 @@ void BoardsSidebarGroup::followNaming()
     const bool off = m_shell->boards().working();
     if (m_naming->isEnabled() == off) {
         const bool hadFocus = m_naming->focused();
+        if (off)
+            parkFocus(*m_naming);
         m_naming->setEnabled(!off);
         if (off)
             m_naming->setProperty("wasOff", hadFocus || m_naming->property("wasOff").toBool());
@@ -958,6 +965,16 @@ AgentsSheetHost *BoardsSidebarGroup::sheetOver(QPointer<AgentsSheetHost> &host)
     if (!host)
         host = new AgentsSheetHost(*window(), {});
     return host;
+}
+
+void BoardsSidebarGroup::parkFocus(QWidget &field) const
+{
+    // A focused field turned off or taken away passes the focus along the tab chain, to the
+    // title bar's first button (the board made under its name, the field gone): the window
+    // holds it instead, and a field that comes on again takes it back.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused == &field || field.isAncestorOf(focused)))
+        window()->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardsSidebarGroup::closeSheet(AgentsSheetHost &host)

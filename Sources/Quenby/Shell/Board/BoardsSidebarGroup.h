@@ -147,6 +147,8 @@ private:
     void setDeleting(std::optional<PlatformBoard> board);
     void setRenamingBoard(std::optional<PlatformBoard> board);
     [[nodiscard]] AgentsSheetHost *sheetOver(QPointer<AgentsSheetHost> &host);
+    // Gives the window the focus a field about to be turned off or taken away holds.
+    void parkFocus(QWidget &field) const;
     void closeSheet(AgentsSheetHost &host);
 
     QPointer<AppShell> m_shell;

@@ -209,7 +209,8 @@ TEST(AgentsSheetHostTest, TheFocusGoesBackToWhatHeldItOnceTheDialogGoes)
         row.answered();
         layer.setShown(false);
 
-        EXPECT_TRUE(spinFor([&] { return QApplication::focusWidget() == row.focused; }))
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, row.focused) << (focused ? focused->metaObject()->className() : "nothing");
     }
 }

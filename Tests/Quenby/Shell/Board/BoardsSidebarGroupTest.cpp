@@ -659,6 +659,50 @@ TEST_F(BoardsSidebarGroupTest, AClosingDialogHandsTheKeyboardBackInsteadOfToTheN
     EXPECT_TRUE(world.boards->renamed.isEmpty());
 }
 
+TEST_F(BoardsSidebarGroupTest, ReturnOnANewBoardsNameLeavesTheKeyboardToNoOtherControl)
+{
+    // A control after the group in the tab chain, as the title bar's buttons are.
+    auto *elsewhere = new QLineEdit(&page);
+    elsewhere->setGeometry(300, 10, 120, 30);
+    elsewhere->show();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    settle();
+    world.boards->holdCreate = true;
+
+    for (const bool fails : { true, false }) {
+        SCOPED_TRACE(fails ? "refused" : "made");
+        world.boards->createFailure = fails ? std::optional(u"That name is taken."_s) : std::nullopt;
+        world.shell->newBoard();
+        settle();
+        ASSERT_NE(naming(), nullptr);
+        naming()->editor()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(spinFor([&] { return QApplication::focusWidget() == naming()->editor(); }));
+        QTest::keyClicks(naming()->editor(), u"Roadmap"_s);
+        QTest::keyClick(naming()->editor(), Qt::Key_Return);
+        ASSERT_TRUE(world.boards->working());
+        ASSERT_FALSE(naming()->isEnabled());
+        // While the field is off no other control takes the keyboard (and draws its ring).
+        const QWidget *meanwhile = QApplication::focusWidget();
+        EXPECT_TRUE(!meanwhile || meanwhile == &page) << meanwhile->metaObject()->className();
+
+        world.boards->finishCreate();
+        ASSERT_TRUE(spinFor([this] { return !world.boards->working(); }));
+        settle();
+        QWidget *focused = QApplication::focusWidget();
+        if (fails) {
+            // Refused: the field is on again and takes the keyboard back.
+            ASSERT_NE(naming(), nullptr);
+            EXPECT_EQ(focused, naming()->editor());
+            QTest::keyClick(naming()->editor(), Qt::Key_Escape);
+            settle();
+        } else {
+            EXPECT_EQ(naming(), nullptr);
+            EXPECT_TRUE(!focused || focused == &page) << focused->metaObject()->className();
+        }
+    }
+}
+
 TEST_F(BoardsSidebarGroupTest, ADragWhoseRowGoesEndsWithoutADrop)
 {
     struct Case

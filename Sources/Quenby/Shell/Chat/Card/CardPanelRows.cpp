@@ -192,11 +192,10 @@ void CardPanelRows::applyShown()
     const CardPanelFacts &facts = m_props.facts;
     const bool any = m_shown != Shown::empty;
     m_header->setVisible(any);
-    m_task->setVisible(facts.showsTask(m_shown));
     if (facts.task)
         m_task->setProps({ .runs = m_task->props().runs, .maxLines = facts.taskLines(m_shown) });
-    m_status->setVisible(facts.showsStatus(m_shown));
     m_buttonRow->setVisible(facts.showsButtons(m_shown));
+    // The task and status rows show as place() finds room for them.
     place();
     updateGeometry();
 }
@@ -210,13 +209,24 @@ void CardPanelRows::place()
         row->setGeometry(0, top, width, height);
         top += height + rowSpacing;
     };
-    if (m_shown == Shown::empty)
+    // The form at rest is the full one however short the card: a line of text the room
+    // would cut through (the reply box right under it) is left out whole, with those under it.
+    bool cut = false;
+    const auto wholly = [&](QWidget *row, bool shows, int height) {
+        const bool whole = shows && !cut && top + height <= this->height();
+        cut = cut || (shows && !whole);
+        row->setVisible(whole);
+        if (whole)
+            stack(row, height);
+    };
+    if (m_shown == Shown::empty) {
+        m_task->setVisible(false);
+        m_status->setVisible(false);
         return;
+    }
     stack(m_header, std::max(headerHeight, m_header->sizeHint().height()));
-    if (facts.showsTask(m_shown))
-        stack(m_task, m_task->heightFor(width, facts.taskLines(m_shown)));
-    if (facts.showsStatus(m_shown))
-        stack(m_status, statusHeight(width));
+    wholly(m_task, facts.showsTask(m_shown), facts.task ? m_task->heightFor(width, facts.taskLines(m_shown)) : 0);
+    wholly(m_status, facts.showsStatus(m_shown), statusHeight(width));
     if (facts.showsButtons(m_shown)) {
         const int height = m_buttonRow->sizeHint().height();
         m_buttonRow->setGeometry(0, std::max(top, this->height() - height), width, height);

@@ -208,7 +208,7 @@ TEST(BoardRendersTest, TheRailSceneCollapsesTheSidebarAndShowsTheHoverLabelItsWo
 TEST(BoardRendersTest, EveryCardStateHasItsFactsAndNoOtherNameHasAny)
 {
     const QDateTime now = QDateTime::fromString(u"2027-03-01T09:00:00Z"_s, Qt::ISODate);
-    ASSERT_EQ(BoardRenders::cardStates().size(), 27);
+    ASSERT_EQ(BoardRenders::cardStates().size(), 28);
     QStringList fixtureProfiles;
     for (const PlatformDocument &profile : BoardSamples::profiles())
         fixtureProfiles.append(profile.id());

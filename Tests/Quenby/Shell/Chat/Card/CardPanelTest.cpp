@@ -140,6 +140,54 @@ TEST_F(CardPanelTest, TheReplyBoxInUseShrinksThePanelFormByForm)
     EXPECT_TRUE(panel.rows()->buttons().isEmpty());
 }
 
+TEST_F(CardPanelTest, AtRestALineTheRoomWouldCutIsLeftOutWhole)
+{
+    // An idle card whose task takes two lines: the summary comes under it, and the box at
+    // rest keeps the full form however little room the card has.
+    const QString longTask = u"Go through every page of the handbook and fix the broken links, then tell me "
+                             u"which pages had the most of them"_s;
+    store->setModel(idleModel(longTask));
+    CardPanel panel(props(idle()), services());
+    place(panel, 260, 400);
+    ASSERT_TRUE(panel.facts().boxAtRest);
+    CardPanelRows *rows = panel.rows();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->taskLine()->props().maxLines, 2);
+    const int full = heightOf(panel, Shown::full);
+    place(panel, 260, full);
+    // The room the rows take below each of them, in the panel's height.
+    const int around = CardPanel::padding.top() + CardPanel::padding.bottom();
+    const int taskEnds = rows->taskLine()->geometry().bottom() + 1 + around;
+    const int statusEnds = rows->statusRow()->geometry().bottom() + 1 + around;
+    ASSERT_LT(taskEnds, statusEnds);
+    const struct
+    {
+        const char *name;
+        int height;
+        bool task;
+        bool status;
+    } rooms[] = {
+        { "room for all", full, true, true },
+        { "the status line's last pixel missing", statusEnds - 1, true, false },
+        { "room for the task alone", taskEnds, true, false },
+        { "the task's last pixel missing", taskEnds - 1, false, false },
+    };
+    for (const auto &room : rooms) {
+        SCOPED_TRACE(room.name);
+        place(panel, 260, room.height);
+        EXPECT_EQ(panel.shown(), Shown::full);
+        EXPECT_EQ(shownIn(panel, rows->taskLine()), room.task);
+        EXPECT_EQ(shownIn(panel, rows->statusRow()), room.status);
+        // Whatever shows lies wholly inside the room the panel has.
+        const QRect inside = QRect(QPoint(), rows->size());
+        for (QWidget *row : { rows->headerRow(), static_cast<QWidget *>(rows->taskLine()), rows->statusRow() }) {
+            if (shownIn(panel, row) && row != rows->headerRow()) {
+                EXPECT_TRUE(inside.contains(row->geometry())) << row->geometry().bottom() << " > " << inside.bottom();
+            }
+        }
+    }
+}
+
 TEST_F(CardPanelTest, APendingApprovalTakesThePanelsPlaceEvenWhileTheBoxIsInUse)
 {
     ConversationModel asking = workingModel();

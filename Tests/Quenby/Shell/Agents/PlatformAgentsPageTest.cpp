@@ -1140,6 +1140,10 @@ TEST_F(PlatformAgentsPageLiveTest, AMoveStartedElsewhereShowsItsStepsInTheMoveSh
     // Laid-in parts show once the events after the redraw have run.
     EXPECT_TRUE(spinFor([&] { return showing(u"move-sheet-steps"_s); }));
     EXPECT_FALSE(showing(u"move-sheet-asking"_s));
+    // For a person to look at, with LARKWELL_RENDER_DIR set, once its layouts have settled.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    RenderSheet::save(sheet->grab().toImage(), u"agents-page-move-started-elsewhere"_s);
 
     // It ends: the sheet says how, rather than offering the move back.
     for (qsizetype step = 0; step < FakeMovesArea::steps().size(); ++step)
@@ -1153,6 +1157,7 @@ TEST_F(PlatformAgentsPageLiveTest, AMoveStartedElsewhereShowsItsStepsInTheMoveSh
     EXPECT_FALSE(sheet->choosing());
     EXPECT_TRUE(spinFor([&] { return showing(u"move-sheet-ended"_s); }));
     EXPECT_FALSE(showing(u"move-destination"_s));
+    RenderSheet::save(sheet->grab().toImage(), u"agents-page-move-started-elsewhere-ended"_s);
 }
 
 TEST(PlatformAgentsPageTest, TheLaunchSheetsConnectSheetGoesOverTheWindowAndGoesWithIt)

@@ -1,5 +1,6 @@
 #include "BoardsSidebar.h"
 
+#include "Board/BoardCounts.h"
 #include "Board/BoardSummary.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
@@ -29,6 +30,26 @@ QList<Row> rows(const BoardsSupport &support,
         const PlatformBoard &board = boards[index];
         // The summary's rows follow the boards one for one.
         const BoardSummary::Row &count = counts[index];
+        result.append(Row {
+            .id = board.id,
+            .name = board.name,
+            .agents = count.agents,
+            .needsYou = count.needsYou > 0,
+            .canMoveUp = index > 0,
+            .canMoveDown = index < boards.size() - 1,
+        });
+    }
+    return result;
+}
+
+QList<Row> rows(const BoardsSupport &support, const BoardCounts &counts)
+{
+    const QList<PlatformBoard> &boards = support.boards();
+    QList<Row> result;
+    result.reserve(boards.size());
+    for (qsizetype index = 0; index < boards.size(); ++index) {
+        const PlatformBoard &board = boards[index];
+        const BoardCounts::Count count = counts.of(board.id);
         result.append(Row {
             .id = board.id,
             .name = board.name,

@@ -13,6 +13,7 @@
 
 namespace quenby {
 
+class BoardCounts;
 class BoardsSupport;
 struct PlatformAgent;
 struct PlatformBoard;
@@ -54,6 +55,8 @@ inline constexpr QStringView deleteBoard = BoardWords::deleteMenu;
 [[nodiscard]] QList<Row> rows(const BoardsSupport &support,
                               const QList<PlatformAgent> &agents,
                               const QHash<QString, ConversationModel::Status> &statuses);
+// The same rows from counts kept from one agent list to the next (no statuses).
+[[nodiscard]] QList<Row> rows(const BoardsSupport &support, const BoardCounts &counts);
 // The heights a dragged row can drop at: above the first row, between each pair, below the
 // last; none for no rows.
 [[nodiscard]] QList<double> gaps(const QList<Extent> &rows);

@@ -247,14 +247,6 @@ QLabel *BoardsSidebarGroup::gripOf(const QString &board) const
     return slot ? slot->grip : nullptr;
 }
 
-QList<BoardsSidebar::Row> BoardsSidebarGroup::currentRows() const
-{
-    if (!m_shell)
-        return {};
-    // Agents' waiting states come from the platform's records alone here.
-    return BoardsSidebar::rows(m_shell->boards().support(), m_shell->platform().agents(), {});
-}
-
 void BoardsSidebarGroup::refresh()
 {
     if (!m_shell)
@@ -270,14 +262,36 @@ void BoardsSidebarGroup::refresh()
             show();
     }
 
-    const QList<BoardsSidebar::Row> listed = currentRows();
+    // A rename changes one title and an agent moved two counts: a list holding the same boards
+    // in the same order is taken in place, the counts followed from the agents that changed.
+    const BoardCounts::Changed recounted = m_counts.follow(m_shell->platform().agents());
+    const QList<PlatformBoard> &boardList = boards.support().boards();
+    bool replace = false;
+    if (!takeInPlace(boardList, recounted))
+        takeWhole(BoardsSidebar::rows(boards.support(), m_counts), replace);
+    replace = followFailures() || replace;
+    if (replace)
+        placeSlots();
+    // The made rows take what changed; the rest are filled when they are made.
+    for (Slot *slot : std::as_const(m_made)) {
+        if (slot->main())
+            refreshSlot(*slot);
+    }
+    follow();
+    followNaming();
+    showFailure(m_namingFailure, kBoardsGroupNewKey, m_naming != nullptr);
+    placeDropLine();
+}
+
+void BoardsSidebarGroup::takeWhole(const QList<BoardsSidebar::Row> &listed, bool &replace)
+{
+    BoardsModel &boards = m_shell->boards();
     const quint64 generation = ++m_generation;
     const std::optional<QString> &renamingId = boards.renaming();
     QList<QString> order;
     order.reserve(listed.size());
     QList<Slot *> ordered;
     ordered.reserve(listed.size());
-    bool replace = false;
     for (const BoardsSidebar::Row &each : listed) {
         order.append(each.id);
         std::shared_ptr<Slot> &held = m_slots[each.id];
@@ -321,38 +335,72 @@ void BoardsSidebarGroup::refresh()
         }
         retireWidgets(slot);
         retireBoardsWidget(slot.failure);
+        m_failing.remove(&slot);
         m_made.removeOne(&slot);
         it = m_slots.erase(it);
         replace = true;
     }
 
+    replace = replace || order != m_order;
+    m_order = std::move(order);
+    m_ordered = std::move(ordered);
+    m_renamingTaken = renamingId;
+}
+
+bool BoardsSidebarGroup::takeInPlace(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted)
+{
+    if (boards.isEmpty() || boards.size() != m_ordered.size() || m_shell->boards().renaming() != m_renamingTaken)
+        return false;
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    // One walk that reads each id and name; nothing is looked up by id.
+    for (qsizetype index = 0; index < boards.size(); ++index) {
+        Slot &slot = *m_ordered.at(index);
+        const PlatformBoard &board = boards.at(index);
+        if (!same(board.id, slot.listed.id))
+            return false;
+        if (!same(board.name, slot.listed.name))
+            slot.listed.name = board.name;
+    }
+    const auto recount = [this](Slot &slot) {
+        const BoardCounts::Count count = m_counts.of(slot.listed.id);
+        slot.listed.agents = count.agents;
+        slot.listed.needsYou = count.needsYou > 0;
+    };
+    if (recounted.all) {
+        for (Slot *slot : std::as_const(m_ordered))
+            recount(*slot);
+    } else {
+        for (const QString &board : recounted.boards) {
+            if (const std::shared_ptr<Slot> slot = m_slots.value(board))
+                recount(*slot);
+        }
+    }
+    return true;
+}
+
+bool BoardsSidebarGroup::followFailures()
+{
     // Failure lines are few: each is made while its board has one, wherever the board lies.
-    const QMap<QString, QString> &failures = boards.failures();
-    for (Slot *slot : std::as_const(ordered)) {
-        if (!slot->failure && !failures.contains(slot->listed.id))
-            continue;
-        if (!slot->failure)
+    const QMap<QString, QString> &failures = m_shell->boards().failures();
+    QSet<Slot *> touched = m_failing;
+    for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+        if (const std::shared_ptr<Slot> slot = m_slots.value(it.key()))
+            touched.insert(slot.get());
+    }
+    bool replace = false;
+    for (Slot *slot : std::as_const(touched)) {
+        if (!slot->failure) {
             slot->failure = makeFailure(m_rows);
+            m_failing.insert(slot);
+        }
         const bool wasShown = !slot->failure->isHidden();
         const QString text = slot->failure->text();
         showFailure(slot->failure, slot->listed.id, true);
         replace = replace || wasShown != !slot->failure->isHidden() || text != slot->failure->text();
     }
-
-    replace = replace || order != m_order;
-    m_order = std::move(order);
-    m_ordered = std::move(ordered);
-    if (replace)
-        placeSlots();
-    // The made rows take what changed; the rest are filled when they are made.
-    for (Slot *slot : std::as_const(m_made)) {
-        if (slot->main())
-            refreshSlot(*slot);
-    }
-    follow();
-    followNaming();
-    showFailure(m_namingFailure, kBoardsGroupNewKey, m_naming != nullptr);
-    placeDropLine();
+    return replace;
 }
 
 void BoardsSidebarGroup::placeSlots()

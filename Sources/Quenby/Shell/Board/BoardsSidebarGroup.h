@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/BoardCounts.h"
 #include "Board/BoardWords.h"
 #include "Board/PlatformBoard.h"
 
@@ -9,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -121,8 +123,13 @@ private:
     // One board's place in the rows block: its row, or its rename field, and the failure line.
     struct Slot;
 
-    [[nodiscard]] QList<BoardsSidebar::Row> currentRows() const;
     void refresh();
+    // Takes the boards listed now into the slots when they are the boards the slots hold, in
+    // the same order and with the same one renamed; false to take the list the whole way.
+    [[nodiscard]] bool takeInPlace(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted);
+    void takeWhole(const QList<BoardsSidebar::Row> &listed, bool &replace);
+    // Makes, fills or hides the failure lines; true when one's height may have changed.
+    [[nodiscard]] bool followFailures();
     // Gives each board its place in the rows block, and the block its height.
     void placeSlots();
     // Makes the rows in or near the view, lets go of those far from it, and places the made.
@@ -161,6 +168,12 @@ private:
     KitDropLine *m_dropLine = nullptr;
     QHash<QString, std::shared_ptr<Slot>> m_slots;
     QList<QString> m_order;
+    // The agents counted per board, followed from one agent list to the next.
+    BoardCounts m_counts;
+    // The board shown as the rename field when the slots last took the whole list.
+    std::optional<QString> m_renamingTaken;
+    // The slots that have a failure line (shown or not).
+    QSet<Slot *> m_failing;
     // The boards' places in the list's order, and where each one's frame starts in the block.
     QList<Slot *> m_ordered;
     QList<int> m_tops;

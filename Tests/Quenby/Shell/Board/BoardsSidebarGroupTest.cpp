@@ -818,3 +818,80 @@ TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChang
     } while (next != made.first());
     EXPECT_EQ(chained, made);
 }
+
+TEST_F(BoardsSidebarGroupTest, CountsAndTitlesFollowEachNewListOfAgentsAndBoards)
+{
+    // Lists made anew each time, as a poll publishes them: equal strings, none shared.
+    const auto boardsWith = [](const QString &firstName, bool swapped) {
+        QList<PlatformBoard> made;
+        for (int index = 0; index < 60; ++index)
+            made.append(PlatformBoard(u"brd-%1"_s.arg(index), index == 0 ? firstName : u"Board %1"_s.arg(index), index));
+        if (swapped)
+            made.swapItemsAt(1, 2);
+        return made;
+    };
+    // Two agents on each board; the first agent on `first`, the second asking on `second`.
+    const auto agentsWith = [](const QString &first, const QString &second, int extra) {
+        QList<PlatformAgent> made;
+        for (int index = 0; index < 120 + extra; ++index) {
+            made.append(SidebarWorld::agent(u"a%1"_s.arg(index),
+                index == 1 ? PlatformAgentState::waitingUser : PlatformAgentState::running, std::nullopt,
+                index == 0 ? first : index == 1 ? second : u"brd-%1"_s.arg(index / 2 % 60)));
+        }
+        return made;
+    };
+    world.boards->setBoards(boardsWith(u"Launch"_s, false));
+    world.publishAgents(agentsWith(u"brd-0"_s, u"brd-0"_s, 0));
+    settle();
+    const auto counted = [this](const QString &board) {
+        const KitNavCount *count = group->count(board);
+        return count ? std::pair<qint64, bool>(count->count(), count->color() == WorkspaceTheme::accent())
+                     : std::pair<qint64, bool>(-1, false);
+    };
+    ASSERT_EQ(counted(u"brd-0"_s), (std::pair<qint64, bool>(2, true)));
+    ASSERT_EQ(counted(u"brd-1"_s), (std::pair<qint64, bool>(2, false)));
+    KitNavRow *third = row(u"brd-3"_s);
+    ASSERT_NE(third, nullptr);
+
+    struct Step
+    {
+        const char *name;
+        QList<PlatformBoard> boards;
+        QList<PlatformAgent> agents;
+        QString firstTitle;
+        QList<std::pair<QString, std::pair<qint64, bool>>> counts;
+    };
+    const Step steps[] = {
+        { "one agent moved", boardsWith(u"Launch"_s, false), agentsWith(u"brd-1"_s, u"brd-0"_s, 0), u"Launch"_s,
+            { { u"brd-0"_s, { 1, true } }, { u"brd-1"_s, { 3, false } }, { u"brd-2"_s, { 2, false } } } },
+        { "the asking agent moved", boardsWith(u"Launch"_s, false), agentsWith(u"brd-1"_s, u"brd-2"_s, 0),
+            u"Launch"_s, { { u"brd-0"_s, { 0, false } }, { u"brd-1"_s, { 3, false } }, { u"brd-2"_s, { 3, true } } } },
+        { "a board renamed", boardsWith(u"Launch week"_s, false), agentsWith(u"brd-1"_s, u"brd-2"_s, 0),
+            u"Launch week"_s,
+            { { u"brd-0"_s, { 0, false } }, { u"brd-1"_s, { 3, false } }, { u"brd-2"_s, { 3, true } } } },
+        { "two boards swapped", boardsWith(u"Launch week"_s, true), agentsWith(u"brd-1"_s, u"brd-2"_s, 0),
+            u"Launch week"_s,
+            { { u"brd-0"_s, { 0, false } }, { u"brd-1"_s, { 3, false } }, { u"brd-2"_s, { 3, true } } } },
+        { "agents added", boardsWith(u"Launch week"_s, true), agentsWith(u"brd-0"_s, u"brd-0"_s, 2), u"Launch week"_s,
+            { { u"brd-0"_s, { 4, true } }, { u"brd-1"_s, { 2, false } }, { u"brd-2"_s, { 2, false } } } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        world.boards->setBoards(step.boards);
+        world.publishAgents(step.agents);
+        settle();
+        ASSERT_NE(row(u"brd-0"_s), nullptr);
+        EXPECT_EQ(row(u"brd-0"_s)->props().title, step.firstTitle);
+        for (const auto &[board, count] : step.counts) {
+            SCOPED_TRACE(board.toStdString());
+            EXPECT_EQ(counted(board), count);
+        }
+        // A row whose board nothing changed is the same row, still counting its two.
+        EXPECT_EQ(row(u"brd-3"_s), third);
+        EXPECT_EQ(counted(u"brd-3"_s), (std::pair<qint64, bool>(2, false)));
+    }
+    // The swapped boards stand in their new order, and the first can no longer move up.
+    EXPECT_EQ(titles().mid(0, 3), (QStringList { u"Launch week"_s, u"Board 2"_s, u"Board 1"_s }));
+    EXPECT_FALSE(menuTitles(u"brd-0"_s).contains(BoardsSidebar::moveUp.toString()));
+    EXPECT_TRUE(menuTitles(u"brd-2"_s).contains(BoardsSidebar::moveUp.toString()));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Platform/PlatformAgent.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace quenby {
+
+// How many live agents sit on each board and how many of them ask for the person, kept from
+// one agent list to the next. A new list of the same length is lined up with the one counted,
+// agent by agent, and only the agents whose board or asking changed move the counts; a list
+// that grew or shrank, or that changed many agents, is counted afresh. Agents' conversation
+// statuses are not read here: what the records say is what asks.
+class BoardCounts
+{
+public:
+    struct Count
+    {
+        int agents = 0;
+        int needsYou = 0;
+
+        friend bool operator==(const Count &, const Count &) = default;
+    };
+
+    // What one list changed: every count, or the counts of these boards.
+    struct Changed
+    {
+        bool all = false;
+        QSet<QString> boards;
+
+        [[nodiscard]] bool none() const { return !all && boards.isEmpty(); }
+    };
+
+    // Counts `agents` from here on.
+    Changed follow(const QList<PlatformAgent> &agents);
+    // The counts of the board with this id; zero for a board no live agent sits on.
+    [[nodiscard]] Count of(const QString &board) const { return m_counts.value(board); }
+
+private:
+    // Where one agent counts: its board while it is live (empty for none) and whether it asks.
+    struct Share
+    {
+        QString board;
+        bool asks = false;
+    };
+
+    [[nodiscard]] static Share shareOf(const PlatformAgent &agent);
+    void add(const Share &share, int sign);
+    void recount();
+
+    // The list counted, held shared: the same list again costs nothing.
+    QList<PlatformAgent> m_agents;
+    QList<Share> m_shares;
+    QHash<QString, Count> m_counts;
+    bool m_counted = false;
+};
+
+} // namespace quenby

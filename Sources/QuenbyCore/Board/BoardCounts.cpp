@@ -19,9 +19,16 @@ bool boardCountsSameText(const QString &a, const QString &b)
 
 BoardCounts::Share BoardCounts::shareOf(const PlatformAgent &agent)
 {
-    if (!agent.board || !BoardCardState::live(agent))
-        return {};
-    return Share { .board = *agent.board, .asks = BoardCardState::asks(agent, std::nullopt) };
+    Share share { .board = {},
+        .asks = false,
+        .listedBoard = agent.board,
+        .state = agent.state.value(),
+        .waiting = agent.waiting.has_value() };
+    if (agent.board && BoardCardState::live(agent)) {
+        share.board = *agent.board;
+        share.asks = BoardCardState::asks(agent, std::nullopt);
+    }
+    return share;
 }
 
 void BoardCounts::add(const Share &share, int sign)
@@ -63,16 +70,16 @@ BoardCounts::Changed BoardCounts::follow(const QList<PlatformAgent> &agents)
         recount();
         return { .all = true, .boards = {} };
     }
-    // Lined up agent by agent: only the shares that differ are looked at twice.
+    // Lined up agent by agent: whether an agent is live and asks follows from its state and
+    // whether it waits, so only the agents whose board or those differ are looked at twice.
     QList<qsizetype> moved;
     const qsizetype limit = std::max<qsizetype>(16, agents.size() / kBoardCountsManyChanged);
     for (qsizetype index = 0; index < agents.size(); ++index) {
         const PlatformAgent &agent = agents.at(index);
         const Share &was = m_shares.at(index);
-        const bool counts = agent.board && BoardCardState::live(agent);
-        const bool same = counts ? !was.board.isEmpty() && boardCountsSameText(*agent.board, was.board)
-                && BoardCardState::asks(agent, std::nullopt) == was.asks
-                                 : was.board.isEmpty();
+        const bool same = agent.state.value() == was.state && agent.waiting.has_value() == was.waiting
+            && agent.board.has_value() == was.listedBoard.has_value()
+            && (!agent.board || boardCountsSameText(*agent.board, *was.listedBoard));
         if (same)
             continue;
         moved.append(index);

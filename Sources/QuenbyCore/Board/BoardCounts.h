@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 namespace quenby {
 
 // How many live agents sit on each board and how many of them ask for the person, kept from
@@ -40,11 +42,15 @@ public:
     [[nodiscard]] Count of(const QString &board) const { return m_counts.value(board); }
 
 private:
-    // Where one agent counts: its board while it is live (empty for none) and whether it asks.
+    // Where one agent counts: its board while it is live (empty for none) and whether it asks,
+    // with the parts of its record both follow from, to tell a changed agent cheaply.
     struct Share
     {
         QString board;
         bool asks = false;
+        std::optional<QString> listedBoard;
+        PlatformAgentState::Case state = PlatformAgentState::unknown;
+        bool waiting = false;
     };
 
     [[nodiscard]] static Share shareOf(const PlatformAgent &agent);

@@ -267,8 +267,10 @@ void BoardsSidebarGroup::refresh()
     const BoardCounts::Changed recounted = m_counts.follow(m_shell->platform().agents());
     const QList<PlatformBoard> &boardList = boards.support().boards();
     bool replace = false;
-    if (!takeInPlace(boardList, recounted))
+    if (!takeInPlace(boardList, recounted)) {
         takeWhole(BoardsSidebar::rows(boards.support(), m_counts), replace);
+        m_boardsTaken = boardList;
+    }
     replace = followFailures() || replace;
     if (replace)
         placeSlots();
@@ -354,14 +356,21 @@ bool BoardsSidebarGroup::takeInPlace(const QList<PlatformBoard> &boards, const B
     const auto same = [](const QString &a, const QString &b) {
         return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
     };
-    // One walk that reads each id and name; nothing is looked up by id.
-    for (qsizetype index = 0; index < boards.size(); ++index) {
-        Slot &slot = *m_ordered.at(index);
-        const PlatformBoard &board = boards.at(index);
-        if (!same(board.id, slot.listed.id))
+    // The very list again (another reason to refresh, or the agents changed): nothing to read.
+    // Else one walk over it and the list taken before, side by side; a slot is touched only
+    // for a new name, and nothing is looked up by id.
+    if (boards.constData() != m_boardsTaken.constData() || boards.size() != m_boardsTaken.size()) {
+        if (boards.size() != m_boardsTaken.size())
             return false;
-        if (!same(board.name, slot.listed.name))
-            slot.listed.name = board.name;
+        for (qsizetype index = 0; index < boards.size(); ++index) {
+            const PlatformBoard &board = boards.at(index);
+            const PlatformBoard &was = m_boardsTaken.at(index);
+            if (!same(board.id, was.id))
+                return false;
+            if (!same(board.name, was.name))
+                m_ordered.at(index)->listed.name = board.name;
+        }
+        m_boardsTaken = boards;
     }
     const auto recount = [this](Slot &slot) {
         const BoardCounts::Count count = m_counts.of(slot.listed.id);

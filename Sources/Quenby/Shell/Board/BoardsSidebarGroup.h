@@ -170,6 +170,8 @@ private:
     QList<QString> m_order;
     // The agents counted per board, followed from one agent list to the next.
     BoardCounts m_counts;
+    // The boards list the slots took last, held shared.
+    QList<PlatformBoard> m_boardsTaken;
     // The board shown as the rename field when the slots last took the whole list.
     std::optional<QString> m_renamingTaken;
     // The slots that have a failure line (shown or not).

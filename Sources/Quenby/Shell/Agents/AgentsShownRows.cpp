@@ -4,6 +4,13 @@
 
 namespace quenby {
 
+namespace {
+
+// The widths of rows not shown held at least this many, whatever the number shown.
+constexpr qsizetype kShownRowsAside = 4096;
+
+} // namespace
+
 QSet<QString> AgentsShownRows::take(
     const QList<AgentsTableRow> &rows, const QList<AgentsCells::RecordFacts> &facts, bool ended)
 {
@@ -17,7 +24,10 @@ QSet<QString> AgentsShownRows::take(
         if (keep(rows.at(i), facts.value(i)))
             changed.insert(rows.at(i).id);
     }
-    // Every listed id is kept now; more kept than listed means some are gone.
+    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
+    // Every listed id is kept now; more kept than listed means some are gone. A row a search
+    // or a filter hides keeps its widths aside: the keystroke that takes the search back
+    // shows it again and should not measure its values anew.
     if (m_shown.size() != rows.size()) {
         QSet<QString> listed;
         listed.reserve(rows.size());
@@ -30,11 +40,15 @@ QSet<QString> AgentsShownRows::take(
             }
             changed.insert(it.key());
             count(it->widths, -1);
+            measured.insert(it.key(), std::move(it.value()));
             it = m_shown.erase(it);
         }
     }
-    // What this table still shows is kept above; the rest is gone from it.
-    m_measured[m_ended ? 1 : 0].clear();
+    // A width aside is read only for the very row and facts it was measured for, so one left
+    // there while its row shows again is never wrong; agents gone for good are not held for
+    // ever: past a few times the rows shown, the widths aside start over.
+    if (measured.size() > std::max<qsizetype>(kShownRowsAside, 4 * m_shown.size()))
+        measured.clear();
     return changed;
 }
 

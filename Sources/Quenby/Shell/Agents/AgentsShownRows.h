@@ -17,8 +17,9 @@ namespace quenby {
 // facts of the record its cells read, and how wide its values are. Handed the next rows, it
 // says which of them changed, so the table builds only those again, and how wide each
 // column's widest value is, so no column is made narrower than its values. The widths of rows
-// it forgot by a clear or a change of table are kept until that table is taken again, so a
-// switch between the tabs measures only the rows that changed meanwhile.
+// it forgot by a clear, a change of table or a take that left them out are kept aside, so a
+// switch between the tabs, or a search taken back, measures only the rows that changed
+// meanwhile.
 class AgentsShownRows
 {
 public:

@@ -94,3 +94,29 @@ TEST(AgentsShownRowsTest, ATableTakenAgainAnswersEveryRowAtItsWidthNow)
     EXPECT_EQ(shown.take(first, facts, false), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
     EXPECT_EQ(shown.widest(), shownRowsWidest(first));
 }
+
+// A search that hides rows and the keystroke that shows them again: the rows come back
+// answered, at the widths they have now, whether they changed while hidden or not.
+TEST(AgentsShownRowsTest, RowsHiddenAndShownAgainComeBackAtTheirWidthsNow)
+{
+    AgentsShownRows shown;
+    const QList<AgentsTableRow> all { shownRowsRow(u"a"_s, u"5m"_s),
+        shownRowsRow(u"b"_s, u"a very long while ago indeed"_s), shownRowsRow(u"c"_s, u"1h"_s) };
+    const QList<AgentsCells::RecordFacts> facts(3);
+    shown.take(all, facts, false);
+    EXPECT_EQ(shown.take({ all.at(0) }, { {} }, false), (QSet<QString> { u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest({ all.at(0) }));
+
+    // Shown again as they were.
+    EXPECT_EQ(shown.take(all, facts, false), (QSet<QString> { u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(all));
+
+    // Hidden again, and changed while hidden: the wide one narrower, another wider.
+    shown.take({ all.at(0) }, { {} }, false);
+    QList<AgentsTableRow> changed = all;
+    changed[1] = shownRowsRow(u"b"_s, u"1m"_s);
+    changed[2] = shownRowsRow(u"c"_s, u"longer than it was before"_s);
+    EXPECT_EQ(shown.take(changed, facts, false), (QSet<QString> { u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(changed));
+    EXPECT_LT(shown.widest()[4], shownRowsWidest(all)[4]);
+}

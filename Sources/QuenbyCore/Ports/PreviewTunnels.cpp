@@ -193,10 +193,12 @@ void PreviewTunnels::check(QTcpSocket *socket)
     // Another user's program reaches the port too: it is closed before it holds anything. Its
     // bytes wait in the socket meanwhile, within the bound a tunnel's have.
     socket->setReadBufferSize(relayHold);
-    while (m_checking.size() >= handshakesWaiting) {
-        QTcpSocket *oldest = m_checking.takeFirst();
-        oldest->abort();
-        oldest->deleteLater();
+    // A full line refuses the newcomer: a burst of another user's connections cannot push out
+    // the person's, which came before it.
+    if (m_checking.size() >= handshakesWaiting) {
+        socket->abort();
+        socket->deleteLater();
+        return;
     }
     m_checking.append(socket);
     // The watcher goes with the socket: a connection dropped meanwhile is not heard of again.
@@ -204,7 +206,9 @@ void PreviewTunnels::check(QTcpSocket *socket)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, socket, watcher] {
         const bool own = watcher->future().resultCount() > 0 && watcher->future().result();
         watcher->deleteLater();
-        m_checking.removeOne(socket);
+        // Only a connection still in line is answered: one taken out of it is on its way out.
+        if (!m_checking.removeOne(socket))
+            return;
         if (!own) {
             socket->abort();
             socket->deleteLater();

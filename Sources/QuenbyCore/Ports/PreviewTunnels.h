@@ -76,7 +76,8 @@ public:
     // The longest a connection may take to send its request; the engine sends it at once.
     static constexpr std::chrono::milliseconds handshakeWait { 3'000 };
     // How many connections may be waiting for their request at once; past it the one that
-    // waited longest goes.
+    // waited longest goes. As many may wait for their maker to be known; past that a newcomer
+    // is refused.
     static constexpr int handshakesWaiting = 32;
     // The longest a tunnel then takes to stand (its name looked up, its target connected).
     static constexpr std::chrono::milliseconds standWait { 30'000 };

@@ -427,6 +427,43 @@ TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
     EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
 }
 
+// A burst of connections whose maker is known at once: those past the line's room are
+// refused as they come, and none taken out of the line is served afterwards (each would be
+// freed under its tunnel), so the first ones, the person's, stay.
+TEST(PreviewTunnelsTest, ABurstPastTheCheckLineRefusesTheNewestAndServesTheRest)
+{
+    HeldLookUps lookUps;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUser = [](const QHostAddress &, quint16, const QHostAddress &, quint16) { return true; } });
+    ASSERT_TRUE(tunnels.listen());
+    constexpr int burst = PreviewTunnels::handshakesWaiting + 8;
+    // All connected before the tunnels hear of any: they are accepted in one go, in order.
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < burst; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        clients.back()->socket.connectToHost(QHostAddress(QHostAddress::LocalHost), tunnels.port());
+        clients.back()->send(QByteArray(greeting, 3));
+    }
+    for (int i = 0; i < burst; ++i) {
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        const bool served = i < PreviewTunnels::handshakesWaiting;
+        if (served) {
+            ASSERT_TRUE(client.take(2));
+            EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
+        } else {
+            EXPECT_TRUE(spinFor([&] {
+                client.received += client.socket.readAll();
+                return client.socket.state() == QAbstractSocket::UnconnectedState;
+            }));
+            EXPECT_EQ(client.received, QByteArray());
+        }
+    }
+    EXPECT_EQ(tunnels.checking(), 0);
+    EXPECT_EQ(tunnels.handshaking(), PreviewTunnels::handshakesWaiting);
+}
+
 // Tunnels over a HeldNameServer answering 127.0.0.1, to a target that takes every tunnel, for every user; the
 // held names are let go when the world ends.
 struct SlowTunnels

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -65,84 +66,142 @@ QByteArrayView nextField(QByteArrayView row, qsizetype &at)
     return row.sliced(start, at - start);
 }
 
-// The owner a row of the table names, when it is the connection from `near` to `far` (their
-// ends as the table writes them). Only the fields up to the one sought are looked at, and the
-// row is never copied: another user with thousands of connections makes the table long, and
-// it is read for every connection the tunnels accept. The first line names the columns: sl
-// local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid ...
-std::optional<quint32> ownerInRow(QByteArrayView row, QByteArrayView near, QByteArrayView far)
+// The connections still sought in the kernel's table, by their ends as it writes them. Each
+// row is matched against them all, only the fields up to the one sought are looked at, and the
+// row is never copied: another user with thousands of connections makes the table long. The
+// first line names the columns: sl local_address rem_address st tx_queue:rx_queue
+// tr:tm->when retrnsmt uid ...
+class SoughtConnections
 {
-    qsizetype at = 0;
-    (void)nextField(row, at);
-    if (nextField(row, at) != near || nextField(row, at) != far)
-        return std::nullopt;
-    // State 0A is a listener, never the connection asked about.
-    if (nextField(row, at) == "0A")
-        return std::nullopt;
-    for (int skipped = 0; skipped < 3; ++skipped)
-        (void)nextField(row, at);
-    bool ok = false;
-    const uint uid = nextField(row, at).toUInt(&ok);
-    return ok ? std::optional(quint32(uid)) : std::nullopt;
-}
+public:
+    explicit SoughtConnections(QList<std::optional<quint32>> &answers)
+        : m_answers(answers)
+    {
+    }
 
-// The kernel's table of TCP sockets, read a row at a time until the connection is found.
-std::optional<quint32> readInTable(const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
+    void add(qsizetype index, quint32 source, quint16 fromPort, quint32 destination, quint16 toPort)
+    {
+        m_ends.append({ index, listedEnd(source, fromPort), listedEnd(destination, toPort) });
+    }
+    [[nodiscard]] bool done() const { return m_ends.isEmpty(); }
+    // Those whose connection went are sought no more.
+    void forget(const std::function<bool(qsizetype)> &went)
+    {
+        if (went)
+            m_ends.removeIf([&went](const End &end) { return went(end.index); });
+    }
+    // A row that is one of the connections sought answers it.
+    void row(QByteArrayView row)
+    {
+        qsizetype at = 0;
+        (void)nextField(row, at);
+        const QByteArrayView near = nextField(row, at);
+        const QByteArrayView far = nextField(row, at);
+        const auto found = std::find_if(m_ends.cbegin(), m_ends.cend(),
+            [near, far](const End &end) { return end.near == near && end.far == far; });
+        // State 0A is a listener, never the connection asked about.
+        if (found == m_ends.cend() || nextField(row, at) == "0A")
+            return;
+        for (int skipped = 0; skipped < 3; ++skipped)
+            (void)nextField(row, at);
+        bool ok = false;
+        const uint uid = nextField(row, at).toUInt(&ok);
+        if (!ok)
+            return;
+        m_answers[found->index] = quint32(uid);
+        m_ends.erase(found);
+    }
+
+private:
+    struct End
+    {
+        qsizetype index;
+        QByteArray near;
+        QByteArray far;
+    };
+    QList<std::optional<quint32>> &m_answers;
+    QList<End> m_ends;
+};
+
+// How many rows are read between two looks at which connections went.
+constexpr int tableRowsBetweenLooks = 256;
+
+// The kernel's table of TCP sockets, read a row at a time until every connection sought is found.
+void readInTable(SoughtConnections &sought, const std::function<bool(qsizetype)> &went)
 {
-    const std::optional<quint32> source = plainIPv4(from);
-    const std::optional<quint32> destination = plainIPv4(to);
     QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!source || !destination || !table.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray near = listedEnd(*source, fromPort);
-    const QByteArray far = listedEnd(*destination, toPort);
+    if (sought.done() || !table.open(QIODevice::ReadOnly))
+        return;
     // A row is about 150 bytes; a longer one is no row this reads.
     std::array<char, 512> row {};
     bool first = true;
-    for (qint64 length = 0; (length = table.readLine(row.data(), qint64(row.size()))) > 0;) {
+    int sinceLook = 0;
+    for (qint64 length = 0; !sought.done() && (length = table.readLine(row.data(), qint64(row.size()))) > 0;) {
         if (std::exchange(first, false))
             continue;
-        if (const std::optional<quint32> user = ownerInRow(QByteArrayView(row.data(), length), near, far))
-            return user;
+        sought.row(QByteArrayView(row.data(), length));
+        if (++sinceLook == tableRowsBetweenLooks) {
+            sinceLook = 0;
+            sought.forget(went);
+        }
     }
-    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<quint32> ownerIn(
-    const QByteArray &table, const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
+QList<std::optional<quint32>> ownersIn(const QByteArray &table, const QList<Connection> &asked)
 {
-    const std::optional<quint32> source = plainIPv4(from);
-    const std::optional<quint32> destination = plainIPv4(to);
-    if (!source || !destination)
-        return std::nullopt;
-    const QByteArray near = listedEnd(*source, fromPort);
-    const QByteArray far = listedEnd(*destination, toPort);
+    QList<std::optional<quint32>> answers(asked.size());
+    SoughtConnections sought(answers);
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        const std::optional<quint32> source = plainIPv4(asked.at(i).from);
+        const std::optional<quint32> destination = plainIPv4(asked.at(i).to);
+        if (source && destination)
+            sought.add(i, *source, asked.at(i).fromPort, *destination, asked.at(i).toPort);
+    }
     const QByteArrayView whole(table);
     // The first line names the columns.
     qsizetype start = whole.indexOf('\n');
-    while (start >= 0 && start < whole.size()) {
+    while (!sought.done() && start >= 0 && start < whole.size()) {
         ++start;
         qsizetype end = whole.indexOf('\n', start);
         if (end < 0)
             end = whole.size();
-        if (const std::optional<quint32> user = ownerInRow(whole.sliced(start, end - start), near, far))
-            return user;
+        sought.row(whole.sliced(start, end - start));
         start = end;
     }
-    return std::nullopt;
+    return answers;
+}
+
+std::optional<quint32> ownerIn(
+    const QByteArray &table, const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
+{
+    return ownersIn(table, { { from, fromPort, to, toPort } }).constFirst();
+}
+
+QList<std::optional<quint32>> owners(const QList<Connection> &asked, const std::function<bool(qsizetype)> &went)
+{
+    QList<std::optional<quint32>> answers(asked.size());
+    SoughtConnections sought(answers);
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        if (went && went(i))
+            continue;
+        const Connection &connection = asked.at(i);
+        const std::optional<quint32> source = plainIPv4(connection.from);
+        const std::optional<quint32> destination = plainIPv4(connection.to);
+        if (!source || !destination)
+            continue;
+        answers[i] = askedOfTheKernel(*source, connection.fromPort, *destination, connection.toPort);
+        if (!answers.at(i))
+            sought.add(i, *source, connection.fromPort, *destination, connection.toPort);
+    }
+    readInTable(sought, went);
+    return answers;
 }
 
 std::optional<quint32> owner(const QHostAddress &from, quint16 fromPort, const QHostAddress &to, quint16 toPort)
 {
-    const std::optional<quint32> source = plainIPv4(from);
-    const std::optional<quint32> destination = plainIPv4(to);
-    if (!source || !destination)
-        return std::nullopt;
-    if (const std::optional<quint32> user = askedOfTheKernel(*source, fromPort, *destination, toPort))
-        return user;
-    return readInTable(from, fromPort, to, toPort);
+    return owners({ { from, fromPort, to, toPort } }).constFirst();
 }
 
 namespace {

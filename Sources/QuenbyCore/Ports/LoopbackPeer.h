@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 
+#include <functional>
 #include <optional>
 
 class QTcpSocket;
@@ -24,6 +26,26 @@ namespace LoopbackPeer {
 // The same, read from the text of /proc/net/tcp.
 [[nodiscard]] std::optional<quint32> ownerIn(const QByteArray &table, const QHostAddress &from, quint16 fromPort,
     const QHostAddress &to, quint16 toPort);
+
+// A connection asked about: the peer's end, then the end this process accepted it at.
+struct Connection
+{
+    QHostAddress from;
+    quint16 fromPort = 0;
+    QHostAddress to;
+    quint16 toPort = 0;
+};
+
+// The owners of several connections, each as `owner` gives it, from one read of the kernel's
+// table for all that sock_diag does not answer: the table is as long as the computer's
+// connections are many, and a burst of connections would otherwise read it once each. A
+// connection for which `went` turns true is asked no more (its answer is none), and the table
+// is read only while one is still sought.
+[[nodiscard]] QList<std::optional<quint32>> owners(
+    const QList<Connection> &asked, const std::function<bool(qsizetype)> &went = {});
+
+// The same, read from the text of /proc/net/tcp.
+[[nodiscard]] QList<std::optional<quint32>> ownersIn(const QByteArray &table, const QList<Connection> &asked);
 
 // Whether the peer of `accepted`, a connection this process accepted, is a program of the
 // user this process runs as. A peer the kernel cannot name counts as another user's.

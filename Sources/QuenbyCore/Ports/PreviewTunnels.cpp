@@ -11,6 +11,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -67,11 +68,16 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
         m_lookUps = std::make_shared<LookUpBudget>(lookUpsRunning, lookUpsWaiting, m_services.resolve);
     if (!m_services.forward)
         m_services.forward = &AgentPortListener::listensOn;
-    if (!m_services.ownUser) {
-        m_services.ownUser = [](const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort) {
-            const std::optional<quint32> user = LoopbackPeer::owner(peer, peerPort, local, localPort);
-            return user && *user == quint32(::geteuid());
-        };
+    if (!m_services.ownUsers) {
+        m_services.ownUsers
+            = [](const QList<LoopbackPeer::Connection> &connections, const std::function<bool(qsizetype)> &went) {
+                  const QList<std::optional<quint32>> users = LoopbackPeer::owners(connections, went);
+                  QList<bool> own;
+                  own.reserve(users.size());
+                  for (const std::optional<quint32> &user : users)
+                      own.append(user && *user == quint32(::geteuid()));
+                  return own;
+              };
     }
     if (!m_services.timers)
         m_services.timers = &ActionTimer::eventLoop;
@@ -83,6 +89,10 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
 
 PreviewTunnels::~PreviewTunnels()
 {
+    // An asking still running stops reading the table: nobody waits for its answers. The
+    // pool, a member, waits for it to end.
+    for (const Checked &waiting : std::as_const(m_checking))
+        waiting.went->store(true);
     for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels))
         dropLookUp(*tunnel);
 }
@@ -200,27 +210,83 @@ void PreviewTunnels::check(QTcpSocket *socket)
         socket->deleteLater();
         return;
     }
-    m_checking.append(socket);
-    // The watcher goes with the socket: a connection dropped meanwhile is not heard of again.
-    auto *watcher = new QFutureWatcher<bool>(socket);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, socket, watcher] {
-        const bool own = watcher->future().resultCount() > 0 && watcher->future().result();
+    Checked waiting;
+    waiting.id = ++m_nextCheck;
+    waiting.socket = socket;
+    waiting.went = std::make_shared<std::atomic<bool>>(false);
+    waiting.gone
+        = connect(socket, &QTcpSocket::disconnected, this, [this, id = waiting.id] { checkGone(id); });
+    m_checking.append(std::move(waiting));
+    askWaiting();
+}
+
+void PreviewTunnels::checkGone(quint64 id)
+{
+    const auto gone = std::find_if(
+        m_checking.begin(), m_checking.end(), [id](const Checked &waiting) { return waiting.id == id; });
+    if (gone == m_checking.end())
+        return;
+    gone->went->store(true);
+    gone->socket->deleteLater();
+    m_checking.erase(gone);
+}
+
+void PreviewTunnels::askWaiting()
+{
+    if (m_checksRunning >= checksRunning)
+        return;
+    QList<quint64> ids;
+    QList<LoopbackPeer::Connection> connections;
+    QList<std::shared_ptr<std::atomic<bool>>> went;
+    for (Checked &waiting : m_checking) {
+        if (std::exchange(waiting.asked, true))
+            continue;
+        ids.append(waiting.id);
+        connections.append({ waiting.socket->peerAddress(), waiting.socket->peerPort(),
+            waiting.socket->localAddress(), waiting.socket->localPort() });
+        went.append(waiting.went);
+    }
+    if (ids.isEmpty())
+        return;
+    if (!m_checkPool) {
+        m_checkPool = std::make_unique<QThreadPool>();
+        m_checkPool->setMaxThreadCount(checksRunning);
+        m_checkPool->setObjectName(u"PreviewTunnels checks"_s);
+    }
+    ++m_checksRunning;
+    auto *watcher = new QFutureWatcher<QList<bool>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ids] {
+        const QFuture<QList<bool>> future = watcher->future();
         watcher->deleteLater();
-        // Only a connection still in line is answered: one taken out of it is on its way out.
-        if (!m_checking.removeOne(socket))
-            return;
-        if (!own) {
+        --m_checksRunning;
+        checked(ids, future.resultCount() > 0 ? future.result() : QList<bool> {});
+        askWaiting();
+    });
+    watcher->setFuture(QtConcurrent::run(m_checkPool.get(),
+        [ownUsers = m_services.ownUsers, connections = std::move(connections), went = std::move(went)] {
+            return ownUsers(connections, [&went](qsizetype i) { return i >= 0 && i < went.size() && went.at(i)->load(); });
+        }));
+}
+
+void PreviewTunnels::checked(const QList<quint64> &ids, const QList<bool> &own)
+{
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        // Only a connection still in line is answered: one that went is not heard of again.
+        const auto waiting = std::find_if(m_checking.begin(), m_checking.end(),
+            [id = ids.at(i)](const Checked &checking) { return checking.id == id; });
+        if (waiting == m_checking.end())
+            continue;
+        QTcpSocket *socket = waiting->socket;
+        disconnect(waiting->gone);
+        m_checking.erase(waiting);
+        // A connection the answer does not name counts as another user's.
+        if (i >= own.size() || !own.at(i)) {
             socket->abort();
             socket->deleteLater();
-            return;
+            continue;
         }
         admit(socket);
-    });
-    watcher->setFuture(QtConcurrent::run([ownUser = m_services.ownUser, peer = socket->peerAddress(),
-                                             peerPort = socket->peerPort(), local = socket->localAddress(),
-                                             localPort = socket->localPort()] {
-        return ownUser(peer, peerPort, local, localPort);
-    }));
+    }
 }
 
 void PreviewTunnels::admit(QTcpSocket *socket)

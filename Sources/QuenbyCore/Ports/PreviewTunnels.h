@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "Ports/LoopbackPeer.h"
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +19,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QThreadPool;
 
 namespace quenby {
 
@@ -63,12 +67,14 @@ public:
         // Whether a port of 127.0.0.1 is one of the agents' forwards; empty:
         // AgentPortListener::listensOn.
         std::function<bool(quint16 port)> forward;
-        // Whether the connection from `peer` to `local` (one this process accepted) comes from
-        // a program of this process's user; empty: LoopbackPeer::owner, compared with this
-        // process's user. Called on a worker thread: the kernel's table it may read is as
-        // long as the computer's connections are many, and the window waits on nothing.
-        std::function<bool(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)>
-            ownUser;
+        // Which of the connections (ones this process accepted) come from programs of this
+        // process's user, one answer each; empty: LoopbackPeer::owners, compared with this
+        // process's user. Every connection waiting is asked at once, on a thread of the
+        // tunnels' own: the kernel's table it may read is as long as the computer's
+        // connections are many, and neither the window nor its other work waits on it.
+        // `went(i)` turns true once the i-th connection went, whose answer nobody needs.
+        std::function<QList<bool>(const QList<LoopbackPeer::Connection> &, const std::function<bool(qsizetype)> &went)>
+            ownUsers;
         // Makes each tunnel's timer; empty: timers of the event loop.
         std::function<std::unique_ptr<ActionTimer>()> timers;
     };
@@ -81,6 +87,9 @@ public:
     static constexpr int handshakesWaiting = 32;
     // The longest a tunnel then takes to stand (its name looked up, its target connected).
     static constexpr std::chrono::milliseconds standWait { 30'000 };
+    // How many askings of who made connections may run at once, each for every connection
+    // that waited for one.
+    static constexpr int checksRunning = 2;
     // The tunnels' own share of the name look-ups.
     static constexpr int lookUpsRunning = 8;
     static constexpr int lookUpsWaiting = 256;
@@ -130,9 +139,26 @@ public:
 private:
     struct Tunnel;
 
+    // A connection in line to be asked who made it.
+    struct Checked
+    {
+        quint64 id = 0;
+        QTcpSocket *socket = nullptr;
+        // Told to the asking once the connection went.
+        std::shared_ptr<std::atomic<bool>> went;
+        QMetaObject::Connection gone;
+        bool asked = false;
+    };
+
     void accept();
-    // Asks who made the connection, away from this thread, and admits it once that is known.
+    // Puts the connection in line to be asked who made it, away from this thread; it is
+    // admitted once that is known.
     void check(QTcpSocket *socket);
+    // Asks, when a thread is free, who made every connection in line not asked of yet.
+    void askWaiting();
+    void checked(const QList<quint64> &ids, const QList<bool> &own);
+    // The connection in line that went.
+    void checkGone(quint64 id);
     void admit(QTcpSocket *socket);
     void read(const std::shared_ptr<Tunnel> &tunnel);
     void request(const std::shared_ptr<Tunnel> &tunnel, const QString &host, bool named, quint16 port);
@@ -152,7 +178,11 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
     // Accepted connections whose maker is being asked, the oldest first.
-    QList<QTcpSocket *> m_checking;
+    QList<Checked> m_checking;
+    quint64 m_nextCheck = 0;
+    int m_checksRunning = 0;
+    // Threads the window's own work never waits behind.
+    std::unique_ptr<QThreadPool> m_checkPool;
 };
 
 } // namespace quenby

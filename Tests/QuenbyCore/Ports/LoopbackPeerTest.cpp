@@ -108,6 +108,44 @@ TEST(LoopbackPeerTest, TheKernelsTableNamesTheOwnerOfTheConnectionAndNeverOfALis
     EXPECT_EQ(LoopbackPeer::ownerIn(rows, QHostAddress(u"::1"_s), 0xC350, loopback, 0x1F90), std::nullopt);
 }
 
+// Several connections are answered at once, from one read of the table for those sock_diag
+// does not answer; one that went is asked no more.
+TEST(LoopbackPeerTest, SeveralConnectionsAreAnsweredAtOnceAndOneThatWentIsNot)
+{
+    LoopbackConnection first;
+    LoopbackConnection second;
+    ASSERT_TRUE(first.open());
+    ASSERT_TRUE(second.open());
+    const auto asked = [](const QTcpSocket &accepted) {
+        return LoopbackPeer::Connection { accepted.peerAddress(), accepted.peerPort(), accepted.localAddress(),
+            accepted.localPort() };
+    };
+    const QList<LoopbackPeer::Connection> connections { asked(*first.accepted), asked(*second.accepted),
+        { QHostAddress(u"::1"_s), 1, QHostAddress(u"::1"_s), 2 } };
+    const std::optional<quint32> mine(::geteuid());
+    EXPECT_EQ(LoopbackPeer::owners(connections), (QList<std::optional<quint32>> { mine, mine, std::nullopt }));
+    EXPECT_EQ(LoopbackPeer::owners(connections, [](qsizetype i) { return i == 0; }),
+        (QList<std::optional<quint32>> { std::nullopt, mine, std::nullopt }));
+    QFile table(u"/proc/net/tcp"_s);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LoopbackPeer::ownersIn(table.readAll(), connections),
+        (QList<std::optional<quint32>> { mine, mine, std::nullopt }));
+
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        GTEST_SKIP() << "the rows below are written as a little-endian machine prints them";
+    const QByteArray rows
+        = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+          "   0: 0100007F:1F90 0100007F:C350 0A 00000000:00000000 00:00000000 00000000  1111        0 1\n"
+          "   1: 0100007F:C350 0200007F:1F90 01 00000000:00000000 00:00000000 00000000  2222        0 2\n"
+          "   2: 0100007F:C350 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  3333        0 3\n";
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    const QHostAddress second127(u"127.0.0.2"_s);
+    EXPECT_EQ(LoopbackPeer::ownersIn(rows,
+                  { { loopback, 0xC350, loopback, 0x1F90 }, { loopback, 0x1F90, loopback, 0xC350 },
+                      { loopback, 0xC350, second127, 0x1F90 } }),
+        (QList<std::optional<quint32>> { 3333, std::nullopt, 2222 }));
+}
+
 TEST(LoopbackPeerTest, AnotherUsersConnectionIsNotOurs)
 {
     if (::geteuid() != 0)

@@ -13,6 +13,7 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ struct TunnelClient
 };
 
 constexpr char greeting[] = "\x05\x01\x00";
+
+// Answers who made each connection as `answer` says, one at a time.
+decltype(PreviewTunnels::Services::ownUsers) eachConnection(std::function<bool()> answer)
+{
+    return [answer = std::move(answer)](const QList<LoopbackPeer::Connection> &connections,
+               const std::function<bool(qsizetype)> &) {
+        QList<bool> own;
+        for (qsizetype i = 0; i < connections.size(); ++i)
+            own.append(answer());
+        return own;
+    };
+}
+
+// Lets a held owner check go however a test ends, before the tunnels wait for their threads.
+struct Released
+{
+    std::shared_ptr<QSemaphore> table;
+    ~Released() { table->release(1'000); }
+};
 
 // Answers each name from a table once the test lets it, as a resolver on another thread would.
 struct HeldLookUps
@@ -349,10 +369,10 @@ TEST(PreviewTunnelsTest, AnotherUsersConnectionIsClosedUnanswered)
     std::atomic<int> asked = 0;
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [&asked](const QHostAddress &, quint16, const QHostAddress &, quint16) {
+        .ownUsers = eachConnection([&asked] {
             ++asked;
             return false;
-        } });
+        }) });
     ASSERT_TRUE(tunnels.listen());
     TunnelClient client;
     ASSERT_TRUE(client.open(tunnels.port()));
@@ -435,7 +455,7 @@ TEST(PreviewTunnelsTest, ABurstPastTheCheckLineRefusesTheNewestAndServesTheRest)
     HeldLookUps lookUps;
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [](const QHostAddress &, quint16, const QHostAddress &, quint16) { return true; } });
+        .ownUsers = eachConnection([] { return true; }) });
     ASSERT_TRUE(tunnels.listen());
     constexpr int burst = PreviewTunnels::handshakesWaiting + 8;
     // All connected before the tunnels hear of any: they are accepted in one go, in order.
@@ -473,7 +493,7 @@ struct SlowTunnels
     QTcpServer target;
     PreviewTunnels tunnels { { .resolve = test::HeldNameServer::resolver(server),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [](const QHostAddress &, quint16, const QHostAddress &, quint16) { return true; } } };
+        .ownUsers = eachConnection([] { return true; }) } };
 
     ~SlowTunnels() { server->release(); }
     bool listening() { return target.listen(QHostAddress(QHostAddress::LocalHost), 0) && tunnels.listen(); }
@@ -575,21 +595,18 @@ TEST(PreviewTunnelsTest, WhoMadeAConnectionIsAskedAwayFromTheMainThread)
     ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
     HeldLookUps lookUps;
     lookUps.names.insert(u"served.test"_s, { QHostAddress(QHostAddress::LocalHost) });
-    // Shared with the worker thread, and let go however the test ends.
+    // Shared with the worker thread, and let go however the test ends, before the tunnels
+    // wait for their threads.
     const auto slowTable = std::make_shared<QSemaphore>();
     const auto firstAsked = std::make_shared<std::atomic<bool>>(false);
-    struct Released
-    {
-        std::shared_ptr<QSemaphore> table;
-        ~Released() { table->release(); }
-    } released { slowTable };
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUser = [slowTable, firstAsked](const QHostAddress &, quint16, const QHostAddress &, quint16) {
+        .ownUsers = eachConnection([slowTable, firstAsked] {
             if (!firstAsked->exchange(true))
                 slowTable->acquire();
             return true;
-        } });
+        }) });
+    const Released released { slowTable };
     ASSERT_TRUE(tunnels.listen());
 
     TunnelClient slow;
@@ -610,6 +627,109 @@ TEST(PreviewTunnelsTest, WhoMadeAConnectionIsAskedAwayFromTheMainThread)
     lookUps.answerAll();
     ASSERT_TRUE(slow.take(12));
     EXPECT_EQ(slow.received.at(3), '\x00');
+}
+
+// The window's own work (smooth scaling, fills) runs on Qt's common threads: with every one of
+// them busy, who made a connection is asked all the same, on the tunnels' own.
+TEST(PreviewTunnelsTest, WhoMadeAConnectionIsAskedWhileTheCommonThreadsAreBusy)
+{
+    QThreadPool &common = *QThreadPool::globalInstance();
+    const auto busy = std::make_shared<QSemaphore>();
+    const Released released { busy };
+    for (int i = 0; i < common.maxThreadCount(); ++i)
+        common.start([busy] { busy->acquire(); });
+    ASSERT_TRUE(spinFor([&] { return common.activeThreadCount() == common.maxThreadCount(); }));
+
+    HeldLookUps lookUps;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = eachConnection([] { return true; }) });
+    ASSERT_TRUE(tunnels.listen());
+    TunnelClient client;
+    ASSERT_TRUE(client.open(tunnels.port()));
+    client.send(QByteArray(greeting, 3));
+    ASSERT_TRUE(client.take(2));
+    EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
+}
+
+// While every thread of the checks is held (the kernel's long table), the connections that come
+// wait in line and are all asked about at once when one frees; a connection that went while
+// in line is not asked about, and one that went while asked about is told gone to its asking.
+TEST(PreviewTunnelsTest, ConnectionsThatWaitedAreAskedAboutTogetherAndOneThatWentIsNot)
+{
+    struct Record
+    {
+        std::mutex lock;
+        QList<qsizetype> sizes;
+        QList<QList<bool>> wentSeen;
+    };
+    const auto record = std::make_shared<Record>();
+    const auto table = std::make_shared<QSemaphore>();
+    HeldLookUps lookUps;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = [record, table](const QList<LoopbackPeer::Connection> &connections,
+                        const std::function<bool(qsizetype)> &went) {
+            qsizetype asking = 0;
+            {
+                const std::lock_guard held(record->lock);
+                record->sizes.append(connections.size());
+                asking = record->sizes.size();
+            }
+            if (asking <= PreviewTunnels::checksRunning)
+                table->acquire();
+            QList<bool> seen;
+            for (qsizetype i = 0; i < connections.size(); ++i)
+                seen.append(went(i));
+            const std::lock_guard held(record->lock);
+            record->wentSeen.append(seen);
+            return QList<bool>(connections.size(), true);
+        } });
+    const Released released { table };
+    ASSERT_TRUE(tunnels.listen());
+    const auto askings = [&record] {
+        const std::lock_guard held(record->lock);
+        return record->sizes.size();
+    };
+
+    // Each of the first two holds a thread.
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < PreviewTunnels::checksRunning; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels.port()));
+        ASSERT_TRUE(spinFor([&] { return askings() == i + 1; }));
+    }
+    constexpr int waiting = 6;
+    for (int i = 0; i < waiting; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels.port()));
+    }
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == PreviewTunnels::checksRunning + waiting; }));
+    EXPECT_EQ(askings(), PreviewTunnels::checksRunning);
+    // The first one asked about goes, and the first in line.
+    const int asked = 0;
+    const int inLine = PreviewTunnels::checksRunning;
+    clients.at(asked)->socket.abort();
+    clients.at(inLine)->socket.abort();
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == PreviewTunnels::checksRunning + waiting - 2; }));
+
+    table->release(PreviewTunnels::checksRunning);
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == 0; }));
+    for (int i = 0; i < int(clients.size()); ++i) {
+        if (i == asked || i == inLine)
+            continue;
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        client.send(QByteArray(greeting, 3));
+        ASSERT_TRUE(client.take(2));
+        EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
+    }
+    const std::lock_guard held(record->lock);
+    EXPECT_EQ(record->sizes, (QList<qsizetype> { 1, 1, waiting - 1 }));
+    // The two held ones end in either order.
+    EXPECT_EQ(record->wentSeen.count(QList<bool> { true }), 1);
+    EXPECT_EQ(record->wentSeen.count(QList<bool> { false }), 1);
+    EXPECT_EQ(record->wentSeen.count(QList<bool>(waiting - 1, false)), 1);
 }
 
 } // namespace

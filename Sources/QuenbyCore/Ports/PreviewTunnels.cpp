@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -106,16 +107,25 @@ void PreviewTunnels::dropLookUp(Tunnel &tunnel)
     tunnel.deadline.reset();
 }
 
+QString PreviewTunnels::nameKey(const QString &name)
+{
+    // The previews hear a page's name as its address spells it, Unicode for some domains; the
+    // engine asks the tunnels for its ASCII form.
+    const QByteArray ace = QUrl::toAce(name);
+    return (ace.isEmpty() ? name : QString::fromLatin1(ace)).toLower();
+}
+
 void PreviewTunnels::pageAsked(const QString &preview, const QString &name)
 {
     if (!m_lookUps || name.isEmpty())
         return;
-    const QString key = name.toLower();
-    if (m_askedBy.value(key) == preview)
-        return;
-    if (!m_askedBy.contains(key))
+    // The preview that asked first keeps the name: a page asking for another preview's names
+    // puts their look-ups behind its own in nobody's share but its own.
+    const QString key = nameKey(name);
+    if (!m_askedBy.contains(key)) {
         m_askedOrder.append(key);
-    m_askedBy.insert(key, preview);
+        m_askedBy.insert(key, preview);
+    }
     while (m_askedOrder.size() > namesAttributed)
         m_askedBy.remove(m_askedOrder.takeFirst());
     if (!m_shares.contains(preview)) {
@@ -127,12 +137,20 @@ void PreviewTunnels::pageAsked(const QString &preview, const QString &name)
 void PreviewTunnels::previewGone(const QString &preview)
 {
     m_shares.remove(preview);
+    // Its names are free for the next preview that asks.
+    m_askedOrder.removeIf([this, &preview](const QString &key) {
+        if (m_askedBy.value(key) != preview)
+            return false;
+        m_askedBy.remove(key);
+        return true;
+    });
 }
 
 void PreviewTunnels::personAsked(const QString &name)
 {
-    m_personNames.removeAll(name);
-    m_personNames.append(name);
+    const QString key = nameKey(name);
+    m_personNames.removeAll(key);
+    m_personNames.append(key);
     while (m_personNames.size() > personNamesKept)
         m_personNames.removeFirst();
 }
@@ -379,9 +397,10 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
         connectTo(answered, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {}, port, true);
     });
     if (m_lookUps) {
-        const bool person = m_personNames.contains(host, Qt::CaseInsensitive);
+        const QString key = nameKey(host);
+        const bool person = m_personNames.contains(key);
         // Within the share of the preview whose page asked for the name, else the common one.
-        const std::shared_ptr<LookUpBudget> share = m_shares.value(m_askedBy.value(host.toLower()), m_lookUps);
+        const std::shared_ptr<LookUpBudget> share = m_shares.value(m_askedBy.value(key), m_lookUps);
         watcher->setFuture(share->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
     } else {
         watcher->setFuture(m_services.lookUp(host));

@@ -120,10 +120,12 @@ public:
     // The page of the preview `preview` asked for `name` (the previews' policy hears every
     // request before the engine connects): a tunnel to it is looked up within that preview's
     // own share, so that a page holding its share with names that never answer delays no
-    // other preview's. A name no preview asked for uses the tunnels' common share. The
+    // other preview's. A name no preview asked for uses the tunnels' common share; a name
+    // stays with the preview that asked for it first, in whichever form it was spelt. The
     // latest `namesAttributed` names are kept.
     void pageAsked(const QString &preview, const QString &name);
-    // The preview closed: its share goes, and names still in its line end unanswered.
+    // The preview closed: its share and its names go, and names still in its line end
+    // unanswered.
     void previewGone(const QString &preview);
     static constexpr int previewLookUpsRunning = 4;
     static constexpr int previewLookUpsWaiting = 64;
@@ -167,6 +169,8 @@ private:
     void relay(const std::shared_ptr<Tunnel> &tunnel);
     void end(const std::shared_ptr<Tunnel> &tunnel);
     static void dropLookUp(Tunnel &tunnel);
+    // A name as the engine asks the tunnels for it: its ASCII form, in lower case.
+    [[nodiscard]] static QString nameKey(const QString &name);
 
     Services m_services;
     std::shared_ptr<LookUpBudget> m_lookUps;

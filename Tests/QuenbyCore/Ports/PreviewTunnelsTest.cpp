@@ -586,6 +586,63 @@ TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
     EXPECT_EQ(waiting->received.at(3), char(TunnelHandshake::unreachable));
 }
 
+// A name stays with the preview that asked for it first, whichever preview asks for it later and
+// however either spelt it (the previews hear Unicode, the engine asks by the ASCII form): with
+// the first preview's share held, another preview's names stand all the same, and so does a
+// name the person typed in Unicode while the common share is held.
+TEST(PreviewTunnelsTest, ANameStaysWithThePreviewThatAskedFirstInEitherSpelling)
+{
+    SlowTunnels world;
+    ASSERT_TRUE(world.listening());
+    PreviewTunnels &tunnels = world.tunnels;
+    const std::shared_ptr<test::HeldNameServer> &server = world.server;
+    std::vector<std::unique_ptr<TunnelClient>> held;
+    for (int i = 0; i < PreviewTunnels::previewLookUpsRunning + 1; ++i) {
+        const QByteArray name = "held-first-" + QByteArray::number(i) + ".test";
+        tunnels.pageAsked(u"first"_s, QString::fromLatin1(name));
+        held.push_back(world.ask(name));
+    }
+    for (int i = 0; i < PreviewTunnels::lookUpsRunning; ++i)
+        held.push_back(world.ask("held-common-" + QByteArray::number(i) + ".test"));
+    ASSERT_TRUE(spinFor([&] {
+        return server->holdingNow() == PreviewTunnels::previewLookUpsRunning + PreviewTunnels::lookUpsRunning;
+    }));
+
+    const struct
+    {
+        QString second;
+        QString first;
+        QByteArray asked;
+    } cases[] = {
+        { u"free.test"_s, u"free.test"_s, "free.test" },
+        { u"Other.TEST"_s, u"other.test"_s, "other.test" },
+        { u"bücher.test"_s, u"xn--bcher-kva.test"_s, "xn--bcher-kva.test" },
+        { u"xn--mnchen-3ya.test"_s, u"münchen.test"_s, "xn--mnchen-3ya.test" },
+    };
+    // Each stays open, so that the tunnels only grow.
+    std::vector<std::unique_ptr<TunnelClient>> stood;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked.constData());
+        tunnels.pageAsked(u"second"_s, c.second);
+        tunnels.pageAsked(u"first"_s, c.first);
+        stood.push_back(world.ask(c.asked));
+        ASSERT_TRUE(stood.back()->take(12));
+        EXPECT_EQ(stood.back()->received.at(3), '\x00');
+    }
+    tunnels.personAsked(u"TÜR.test"_s);
+    const std::unique_ptr<TunnelClient> typed = world.ask("xn--tr-xka.test");
+    ASSERT_TRUE(typed->take(12));
+    EXPECT_EQ(typed->received.at(3), '\x00');
+
+    // Once the second preview closes, its names go to whichever asks next.
+    tunnels.previewGone(u"second"_s);
+    tunnels.pageAsked(u"third"_s, u"free.test"_s);
+    const std::unique_ptr<TunnelClient> again = world.ask("free.test");
+    ASSERT_TRUE(again->take(12));
+    EXPECT_EQ(again->received.at(3), '\x00');
+    EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning + PreviewTunnels::lookUpsRunning);
+}
+
 // Who made a connection is asked away from the window's thread: while the kernel's long table
 // is read for one connection, the tunnels serve another, and the first is admitted once its
 // maker is known.

@@ -89,61 +89,99 @@ void AgentPortLink::open(const QUrl &stream, const QString &token)
 
 void AgentPortLink::readConnection()
 {
-    if (!m_closed && !m_checked) {
-        checkHead();
-        return;
-    }
-    if (m_closed || m_sending || !m_held.isEmpty())
-        return;
-    QByteArray chunk = nextChunk();
-    if (!chunk.isEmpty()) {
-        if (!m_stream || m_stream->state() != QAbstractSocket::ConnectedState) {
-            m_held = std::move(chunk);
+    while (!m_closed && !m_sending && m_held.isEmpty()) {
+        if (!m_requests.inBody()) {
+            if (!readHead())
+                return;
+            continue;
+        }
+        QByteArray chunk = m_pending.isEmpty() ? nextChunk() : std::exchange(m_pending, {});
+        if (chunk.isEmpty()) {
+            if (m_clientDone)
+                close();
             return;
         }
-        send(std::move(chunk));
-        return;
+        const qsizetype body = m_requests.body(chunk);
+        if (m_requests.failed()) {
+            refuse(AgentPortRequestCheck::answer(AgentPortRequestCheck::Verdict::malformed));
+            return;
+        }
+        // Past the body the next request's head begins.
+        if (body < chunk.size())
+            m_pending = chunk.sliced(body);
+        chunk.truncate(body);
+        if (!chunk.isEmpty())
+            deliver(std::move(chunk));
     }
-    if (m_clientDone)
-        close();
 }
 
-void AgentPortLink::checkHead()
+void AgentPortLink::deliver(QByteArray chunk)
 {
-    const qsizetype room = AgentPortRequestCheck::headLimit - m_held.size();
-    if (m_clientDone) {
-        const qsizetype taken = std::min(room, m_rest.size());
-        m_held += m_rest.first(taken);
-        m_rest.remove(0, taken);
-    } else if (room > 0 && m_connection->bytesAvailable() > 0) {
-        m_held += m_connection->read(room);
+    if (!m_stream || m_stream->state() != QAbstractSocket::ConnectedState) {
+        m_held = std::move(chunk);
+        return;
+    }
+    send(std::move(chunk));
+}
+
+bool AgentPortLink::readHead()
+{
+    const auto take = [this](QByteArray &from) {
+        const qsizetype taken = std::min(AgentPortRequestCheck::headLimit - m_head.size(), from.size());
+        m_head += from.first(taken);
+        from.remove(0, taken);
+    };
+    if (!m_pending.isEmpty())
+        take(m_pending);
+    if (m_pending.isEmpty()) {
+        if (m_clientDone)
+            take(m_rest);
+        else if (const qsizetype room = AgentPortRequestCheck::headLimit - m_head.size();
+                 room > 0 && m_connection->bytesAvailable() > 0)
+            m_head += m_connection->read(room);
     }
     // Of this computer's forwards only its own agent's pages are of its site.
     const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(
-        m_held, m_port, [port = m_port](quint16 other) { return AgentPortListener::sameAgent(port, other); });
+        m_head, m_port, [port = m_port](quint16 other) { return AgentPortListener::sameAgent(port, other); });
     switch (verdict) {
     case AgentPortRequestCheck::Verdict::more:
-        // A client that finished without a whole head sent no request.
-        if (m_clientDone)
+        // A client that finished without a whole head sent no request (or no more of them).
+        if (m_clientDone && m_pending.isEmpty() && m_rest.isEmpty())
             close();
-        return;
-    case AgentPortRequestCheck::Verdict::pass:
-        m_checked = true;
-        // The head waits in m_held for the stream.
-        if (passed)
-            passed();
-        return;
+        return false;
+    case AgentPortRequestCheck::Verdict::pass: {
+        const qsizetype headSize = m_head.indexOf("\r\n\r\n") + 4;
+        QByteArray head = m_head.first(headSize);
+        m_pending = m_head.sliced(headSize) + m_pending;
+        m_head.clear();
+        if (!m_requests.begin(head)) {
+            refuse(AgentPortRequestCheck::answer(AgentPortRequestCheck::Verdict::malformed));
+            return false;
+        }
+        if (!std::exchange(m_checked, true)) {
+            // The first head waits in m_held for the stream, which it asks for.
+            m_held = std::move(head);
+            if (passed)
+                passed();
+            return false;
+        }
+        deliver(std::move(head));
+        return true;
+    }
     case AgentPortRequestCheck::Verdict::misdirected:
     case AgentPortRequestCheck::Verdict::crossSite:
     case AgentPortRequestCheck::Verdict::malformed:
         refuse(AgentPortRequestCheck::answer(verdict));
-        return;
+        return false;
     }
+    return false;
 }
 
 void AgentPortLink::refuse(const QByteArray &answer)
 {
     m_held.clear();
+    m_head.clear();
+    m_pending.clear();
     m_rest.clear();
     if (m_connection->state() == QAbstractSocket::ConnectedState)
         m_connection->write(answer);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Ports/AgentPortRequestStream.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,7 +33,9 @@ class ActionTimer;
 //
 // Before any of that, the head of the client's first request is read and judged
 // (AgentPortRequestCheck): only a request for the listener's own address wants a token and a
-// stream; any other gets a short refusal and the link closes.
+// stream; any other gets a short refusal and the link closes. Every later request on the
+// connection is judged the same way before it goes on: its body is followed by its framing
+// (AgentPortRequestStream), and a request whose body cannot be framed is refused too.
 //
 // The first failure of either side, a refusal frame, or the local client finishing its
 // sending closes the whole link; it never reopens.
@@ -71,7 +75,9 @@ public:
 
 private:
     void readConnection();
-    void checkHead();
+    // Reads and judges the head of the next request; true when it passed and went on.
+    bool readHead();
+    void deliver(QByteArray chunk);
     void refuse(const QByteArray &answer);
     [[nodiscard]] QByteArray nextChunk();
     void send(QByteArray chunk);
@@ -90,9 +96,13 @@ private:
     quint16 m_port;
     QWebSocket *m_stream = nullptr;
     std::unique_ptr<ActionTimer> m_handshake;
-    // A chunk read before the stream was open, sent once it is; first the head being judged.
+    // A chunk read before the stream was open, sent once it is; first the head that passed.
     QByteArray m_held;
     bool m_checked = false;
+    // The head being judged, and what was read past a head or a body: the next request.
+    QByteArray m_head;
+    QByteArray m_pending;
+    AgentPortRequestStream m_requests;
     // What the client sent before it finished, still to be sent; at most one read buffer.
     QByteArray m_rest;
     bool m_sending = false;

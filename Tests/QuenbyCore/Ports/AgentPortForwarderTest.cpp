@@ -44,7 +44,9 @@ const QString kPortAgent = u"agt-00112233aabb"_s;
 class AgentServer
 {
 public:
-    enum class Mode { echo, http };
+    // kept: answers each request on a connection and keeps it open, as a server of a page's
+    // many parts does; a body is read by its Content-Length or up to its last chunk.
+    enum class Mode { echo, http, kept };
 
     explicit AgentServer(Mode mode, QByteArray body = {})
         : m_mode(mode)
@@ -72,6 +74,10 @@ private:
                 return;
             }
             *request += socket->readAll();
+            if (m_mode == Mode::kept) {
+                answerKept(*socket, *request);
+                return;
+            }
             if (!request->contains("\r\n\r\n"))
                 return;
             m_requests.append(*request);
@@ -79,6 +85,31 @@ private:
                 + "\r\nConnection: close\r\n\r\n" + m_body);
             socket->disconnectFromHost();
         });
+    }
+
+    void answerKept(QTcpSocket &socket, QByteArray &received)
+    {
+        for (;;) {
+            const qsizetype headEnd = received.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return;
+            const QByteArray head = received.first(headEnd + 4).toLower();
+            qsizetype end = headEnd + 4;
+            if (head.contains("transfer-encoding: chunked")) {
+                const qsizetype last = received.indexOf("\r\n0\r\n", headEnd + 2);
+                const qsizetype trailed = last < 0 ? -1 : received.indexOf("\r\n\r\n", last + 3);
+                if (trailed < 0)
+                    return;
+                end = trailed + 4;
+            } else if (const qsizetype at = head.indexOf("content-length: "); at >= 0) {
+                end += head.mid(at + 16, head.indexOf("\r\n", at) - at - 16).toLongLong();
+                if (received.size() < end)
+                    return;
+            }
+            m_requests.append(received.first(end));
+            received.remove(0, end);
+            socket.write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+        }
     }
 
     Mode m_mode;
@@ -123,10 +154,12 @@ QByteArray seededBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
-// The head of a request for the forwarder's own address, which a connection sends first.
+// The head of a request for the forwarder's own address, which a connection sends first, that
+// turns the connection into a stream of bytes (as a WebSocket's handshake does).
 QByteArray ownHead(quint16 port, const QByteArray &path = "/")
 {
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+        + "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n";
 }
 
 bool portAccepts(const QHostAddress &address, quint16 port)
@@ -531,6 +564,73 @@ TEST_F(AgentPortForwarderTest, OnlyThisAgentsOwnPagesReachItByTheirOrigin)
     ASSERT_TRUE(own.waitClosed());
     EXPECT_TRUE(own.received.endsWith("the agent's socket")) << own.received.toStdString();
     EXPECT_EQ(server.requests(), QList<QByteArray> { handshake(frontPort) });
+}
+
+// A page's connection is kept for its later requests, an outside frame's inside it too: each
+// request's head is judged as the first was, its body followed by its length or its chunks
+// (a body that looks like a head is still a body), and one that is refused, or whose body
+// cannot be framed, reaches nothing and ends the connection.
+TEST_F(AgentPortForwarderTest, EveryRequestOnAKeptConnectionIsJudged)
+{
+    AgentServer server(AgentServer::Mode::kept, "part");
+    auto relay = forwarder(8094, server.port());
+    const quint16 port = started(*relay);
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\npart";
+    const QByteArray page = "GET / HTTP/1.1\r\n" + host + "Sec-Fetch-Site: none\r\n\r\n";
+    const QByteArray posted = "POST /form HTTP/1.1\r\n" + host
+        + "Sec-Fetch-Site: same-origin\r\nContent-Length: 44\r\n\r\n"
+          "GET /x HTTP/1.1\r\nHost: rebind.test\r\n\r\nabcdef";
+    const QByteArray chunked = "POST /upload HTTP/1.1\r\n" + host
+        + "Transfer-Encoding: chunked\r\n\r\n5;name=x\r\nhello\r\n0\r\nTrailer: 1\r\n\r\n";
+    {
+        // Sent at once, so that the next heads come in the same reads as the bodies.
+        LocalClient client(port);
+        client.socket.write(page + posted + chunked);
+        ASSERT_TRUE(spinFor([&] { return client.received == QByteArray(ok + ok + ok); })) << client.received.toStdString();
+        EXPECT_FALSE(client.closed);
+    }
+    EXPECT_EQ(server.requests(), (QList<QByteArray> { page, posted, chunked }));
+
+    const QByteArray forbidden = "HTTP/1.1 403 Forbidden\r\n";
+    const QByteArray misdirected = "HTTP/1.1 421 Misdirected Request\r\n";
+    const QByteArray malformed = "HTTP/1.1 400 Bad Request\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray sent;
+        QByteArray answer;
+    } cases[] = {
+        { "an outside frame's request", "GET /secret HTTP/1.1\r\n" + host + "Sec-Fetch-Site: cross-site\r\n\r\n",
+            forbidden },
+        { "an outside frame's post with its body",
+            "POST /delete HTTP/1.1\r\n" + host + "Sec-Fetch-Site: cross-site\r\nContent-Length: 1\r\n\r\nx",
+            forbidden },
+        { "another host", "GET / HTTP/1.1\r\nHost: rebind.test\r\n\r\n", misdirected },
+        { "not HTTP", "\x16\x03\x01\x02\x00", malformed },
+        { "a length beside chunks",
+            "POST / HTTP/1.1\r\n" + host + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+            malformed },
+        { "two lengths", "POST / HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nxy", malformed },
+        { "an encoding that is not chunks", "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n",
+            malformed },
+        { "a chunk size that is no number", "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n",
+            malformed },
+        { "a chunk longer than it said",
+            "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n1\r\nab\r\n0\r\n\r\n", malformed },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const qsizetype before = server.requests().size();
+        LocalClient client(port);
+        client.socket.write(page);
+        ASSERT_TRUE(spinFor([&] { return client.received == ok; }));
+        client.socket.write(each.sent);
+        ASSERT_TRUE(client.waitClosed());
+        EXPECT_TRUE(client.received.startsWith(QByteArray(ok + each.answer))) << client.received.toStdString();
+        // None of it reaches the agent as a request.
+        EXPECT_EQ(server.requests().size(), before + 1);
+    }
 }
 
 // A client that finishes sending before its head is whole sent no request.

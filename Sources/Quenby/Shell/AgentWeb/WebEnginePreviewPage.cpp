@@ -47,7 +47,14 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (!m_owner.fetches(info.requestUrl(), info.firstPartyUrl()))
+        // A part of a page is judged by the frame that asked for it: an outside frame inside
+        // an agent's page is no page of the agent's, though the page around it is. A request
+        // no document asked for (the engine's own) is judged by the page shown.
+        const QUrl asker = info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+                && !info.initiator().isEmpty()
+            ? info.initiator()
+            : info.firstPartyUrl();
+        if (!m_owner.fetches(info.requestUrl(), asker))
             info.block(true);
     }
 

@@ -211,6 +211,46 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages
     EXPECT_EQ(web.problem(), std::nullopt);
 }
 
+// An outside frame inside the agent's own page asks for the agent's forwarded port: its request
+// is judged by the frame that asked, not by the agent's page around it, and never leaves.
+TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwardedPort)
+{
+    AgentWebServer outside;
+    AgentWebServer server;
+    server.answer("/",
+        AgentWebServer::ok("<html><body><iframe src=\"http://outside.test:" + QByteArray::number(outside.port())
+            + "/\"></iframe></body></html>"));
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+    AgentWeb &web = engineWeb();
+    // The forward's own port is known once the preview opened it; the frame is served after.
+    outside.answer("/", AgentWebServer::ok("<html><body>not yet</body></html>"));
+    runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    const bool done = opened(
+        web, u"the agent's page"_s, [&] { return server.paths().contains("/"); },
+        [&] { return askedOf("the agent", server); });
+    if (server.paths().isEmpty())
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
+    const QByteArray target = "http://127.0.0.1:" + QByteArray::number(forwardOf(web, port)->local);
+    outside.answer("/",
+        AgentWebServer::ok(settlingPage({
+            "fetch('" + target + "/from-frame', { mode: 'no-cors' }).then("
+            "function () { return fetch('/answered'); }, function () { return fetch('/blocked'); })",
+        })));
+    outside.answer("/blocked", AgentWebServer::ok("blocked"));
+    outside.answer("/answered", AgentWebServer::ok("answered"));
+    outside.answer("/done", AgentWebServer::ok("done"));
+    const qsizetype before = pages(server).size();
+    web.page()->reload();
+    ASSERT_TRUE(settled(
+        web, u"the outside frame's fetch to end"_s, [&] { return outside.paths().contains("/done"); },
+        [&] { return QStringList { askedOf("the outside server", outside), askedOf("the agent", server) }.join(u"; "_s); }));
+    EXPECT_TRUE(outside.paths().contains("/blocked")) << askedOf("the outside server", outside).toStdString();
+    EXPECT_FALSE(outside.paths().contains("/answered"));
+    EXPECT_EQ(pages(server).mid(before), QList<QByteArray> { "/" });
+}
+
 // An outside page reaches the forwarded port by a foreign name that this computer resolves
 // to itself, which the policy cannot see resolve: the forwarder refuses every such request,
 // the page's own navigation to that name too, and the policy refuses the forward's address

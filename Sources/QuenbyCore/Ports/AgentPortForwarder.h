@@ -27,6 +27,7 @@ class AgentPortListener;
 // http://127.0.0.1:<port>/, so a connection passes only when its first request is HTTP for
 // that address (AgentPortRequestCheck): a web page that reaches the port by another name of
 // this computer is refused, and only a connection that passed asks for a token and a stream.
+// Every later request on the connection is judged the same way before it goes on.
 class AgentPortForwarder final : public QObject
 {
     Q_OBJECT

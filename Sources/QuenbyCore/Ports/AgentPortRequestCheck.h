@@ -7,12 +7,12 @@
 
 namespace quenby {
 
-// What a forwarder makes of the first bytes of a connection before any of them reaches the
+// What a forwarder makes of a request head on a connection before any of it reaches the
 // agent. Its ports exist for the web preview, which loads them as http://127.0.0.1:<port>/
 // and nothing else: a browser that reaches the same port by another name (a name server that
 // answers 127.0.0.1 for a foreign name, a line of /etc/hosts, "localhost") still sends that
 // name in its Host header, and a page of that name must not read the agent's pages. So the
-// first request must be HTTP/1.x in origin form with exactly one Host header naming the
+// request must be HTTP/1.x in origin form with exactly one Host header naming the
 // listener's own address and port; anything else is refused with a short HTTP answer. A
 // browser also says whose page asked (Sec-Fetch-Site): an outside page in the person's own
 // browser that reaches 127.0.0.1 by address passes the Host check, so a request that says it
@@ -21,8 +21,9 @@ namespace quenby {
 // that names its page's Origin (a WebSocket's handshake always does, with no Sec-Fetch-Site)
 // passes only when that origin is one of this agent's own forwards.
 //
-// Only the first request of a connection is read: browsers keep a connection to one host name
-// and never send a request for another name over it.
+// Every request of a connection is judged so (AgentPortLink, AgentPortRequestStream finding
+// where each begins): a browser sends a page's later requests, those of an outside frame
+// inside it too, over the connections the page's earlier loads opened.
 namespace AgentPortRequestCheck {
 
 enum class Verdict {

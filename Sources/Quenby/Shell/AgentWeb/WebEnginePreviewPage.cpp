@@ -90,8 +90,14 @@ QString engineDomain(QWebEngineLoadingInfo::ErrorDomain domain)
     return u"UnknownErrorDomain"_s;
 }
 
-// Installs the engine for the executable this file is linked into.
+// Installs the engine for the executable this file is linked into. The engine reads its
+// switches once, when its first page is made, after this. It asks the previews' policy about
+// the requests of frames and of the workers a frame owns, never about a shared worker's
+// sockets, which would reach whatever the tunnels let through: pages have no shared workers.
 [[maybe_unused]] const bool engineInstalled = [] {
+    const QByteArray noSharedWorkers = "--disable-shared-workers";
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? noSharedWorkers : flags + ' ' + noSharedWorkers);
     PreviewEngine::install([](const QString &applicationName) -> std::unique_ptr<PreviewPage> {
         return std::make_unique<WebEnginePreviewPage>(applicationName);
     });

@@ -9,6 +9,8 @@
 
 #include <QHostAddress>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 
@@ -249,6 +251,48 @@ TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwarde
     EXPECT_TRUE(outside.paths().contains("/blocked")) << askedOf("the outside server", outside).toStdString();
     EXPECT_FALSE(outside.paths().contains("/answered"));
     EXPECT_EQ(pages(server).mid(before), QList<QByteArray> { "/" });
+}
+
+// A shared worker's sockets never come before the previews' policy: an outside page's worker
+// that opens a socket to another service of this computer reaches nothing, as the page's own
+// socket would not.
+TEST_F(WebEngineAgentWebTest, AnOutsidePagesSharedWorkerOpensNoSocket)
+{
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    int reached = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, &service, [&] {
+        while (QTcpSocket *socket = service.nextPendingConnection()) {
+            ++reached;
+            // Closed at once, so that the worker's socket ends and the page says so.
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    AgentWebServer outside;
+    outside.answer("/",
+        AgentWebServer::ok("<html><body><script>"
+                           "if (typeof SharedWorker === 'undefined') { fetch('/done'); } else {"
+                           " var worker = new SharedWorker('/worker.js');"
+                           " worker.port.onmessage = function () { fetch('/done'); }; worker.port.start(); }"
+                           "</script></body></html>"));
+    outside.answer("/worker.js",
+        "HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nConnection: close\r\n\r\n"
+        "onconnect = function (event) { var port = event.ports[0];"
+        " var socket = new WebSocket('ws://127.0.0.1:"
+            + QByteArray::number(service.serverPort())
+            + "/');"
+              " socket.onerror = socket.onclose = function () { port.postMessage('over'); }; };");
+    outside.answer("/done", AgentWebServer::ok("done"));
+    AgentWeb &web = engineWeb();
+    runTask(web.go(BrowserAddress::parse(u"http://outside.test:%1/"_s.arg(outside.port()))));
+    const bool done = opened(
+        web, u"the outside page"_s, [&] { return outside.paths().contains("/done"); },
+        [&] { return askedOf("the outside server", outside); });
+    if (outside.paths().isEmpty())
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(reached, 0);
 }
 
 // An outside page reaches the forwarded port by a foreign name that this computer resolves

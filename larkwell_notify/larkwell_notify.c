@@ -56,6 +56,11 @@
  * folder cannot be let go where they are pushed out), but never more than this many.
  */
 #define NOTIFY_GIVEN_WAY_MAX NOTIFY_QUEUE_MAX
+/*
+ * The places of the queue kept for the attached person's own reports: no other uid can hold
+ * them against a report of the person's, however many uids the others rename as.
+ */
+#define NOTIFY_OWN_SHARE (NOTIFY_QUEUE_MAX / 4)
 /* The largest record and two buffers to build the paths of a read record in. */
 #define NOTIFY_READ_BUFFER (NOTIFY_RECORD_MAX + 2 * NOTIFY_PATH_MAX)
 
@@ -63,6 +68,8 @@ struct notify_state {
 	struct mutex lock;
 	struct path root;
 	bool attached;
+	/* Who attached, as fairness_uid() names them: the person whose share is kept. */
+	kuid_t owner;
 	bool reporting;
 	struct dentry *last_parent;
 	char last_name[NOTIFY_NAME_MAX + 1];
@@ -558,21 +565,36 @@ static int user_slot(struct notify_state *st, kuid_t uid)
  * Room in a full queue for a report of the user in slot mine: the oldest report of the user
  * with the most waiting gives way, when that user would still have more waiting than mine
  * afterwards. So one user's flood of renames cannot keep another's report out, and two users
- * with as many waiting do not push each other's out in turn. Under queue_lock; false when
- * mine has as many as anyone, or too many have given way since the reader last passed.
+ * with as many waiting do not push each other's out in turn. A report of the attached person
+ * (own) with fewer than NOTIFY_OWN_SHARE of theirs waiting always finds room, the other user
+ * with the most waiting giving way: set-uid programs run as many uids, each with one report
+ * waiting, would otherwise keep the person's out. Under queue_lock; false when mine has as
+ * many as anyone, or too many have given way since the reader last passed (the person's share
+ * may give NOTIFY_OWN_SHARE more their way).
  */
-static bool make_room(struct notify_state *st, int mine)
+static bool make_room(struct notify_state *st, int mine, bool own)
 {
 	struct rename_entry *e;
+	const bool share = own && st->users[mine].queued < NOTIFY_OWN_SHARE;
 	int k, most = mine;
 
-	if (st->given_way >= NOTIFY_GIVEN_WAY_MAX)
+	if (st->given_way >= NOTIFY_GIVEN_WAY_MAX + (share ? NOTIFY_OWN_SHARE : 0))
 		return false;
-	for (k = 0; k < (int)ARRAY_SIZE(st->users); k++)
-		if (st->users[k].queued > st->users[most].queued)
-			most = k;
-	if (st->users[mine].queued + 1 >= st->users[most].queued)
-		return false;
+	if (share) {
+		most = -1;
+		for (k = 0; k < (int)ARRAY_SIZE(st->users); k++)
+			if (k != mine && st->users[k].queued &&
+			    (most < 0 || st->users[k].queued > st->users[most].queued))
+				most = k;
+		if (most < 0)
+			return false;
+	} else {
+		for (k = 0; k < (int)ARRAY_SIZE(st->users); k++)
+			if (st->users[k].queued > st->users[most].queued)
+				most = k;
+		if (st->users[mine].queued + 1 >= st->users[most].queued)
+			return false;
+	}
 	list_for_each_entry(e, &st->queue, link) {
 		if (!e->gave_way && e->user == most) {
 			e->gave_way = true;
@@ -623,7 +645,8 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 		e = kmalloc(sizeof(*e) + old_len + new_len, GFP_ATOMIC | __GFP_NOWARN);
 		spin_lock_irqsave(&st->queue_lock, irq);
 		user = user_slot(st, uid);
-		if (!e || (st->queued >= NOTIFY_QUEUE_MAX && !make_room(st, user))) {
+		if (!e || (st->queued >= NOTIFY_QUEUE_MAX &&
+			   !make_room(st, user, uid_eq(uid, st->owner)))) {
 			st->dropped++;
 		} else {
 			e->parent = dget(old->d_parent);
@@ -803,6 +826,7 @@ static int attach(struct notify_state *st, u8 flags, u32 fd)
 	st->root = root->f_path;
 	path_get(&st->root);
 	fput(root);
+	st->owner = fairness_uid();
 	st->attached = true;
 
 	if (!(flags & NOTIFY_FLAG_RENAMES))

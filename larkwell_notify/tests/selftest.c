@@ -1889,6 +1889,104 @@ static int namespace_flood(void)
 	return PASS;
 }
 
+/*
+ * The same subordinate uids renaming through set-uid copies of a program, run from outside
+ * their namespace: each copy renames as its own uid in the guest's first namespace, so each is
+ * a user of its own, one report waiting apiece. The attached person's report must still find
+ * its place: a share of the queue is theirs.
+ */
+#define SUID_COPIES 64
+
+/* What a set-uid copy runs: two case-only renames in dir as the copy's owner. */
+static int suid_renames(const char *dir, const char *tag)
+{
+	char a[48], b[48];
+	int k;
+
+	for (k = 0; k < 2; k++) {
+		snprintf(a, sizeof(a), "s%sr%d", tag, k);
+		snprintf(b, sizeof(b), "S%sR%d", tag, k);
+		if (two_names(dir, a, b) != 0)
+			return 1;
+	}
+	return 0;
+}
+
+/* A copy of this program at path, set-uid to uid; 0 when made. */
+static int suid_copy(const char *path, uid_t uid)
+{
+	char buf[65536];
+	int in = open("/proc/self/exe", O_RDONLY), out;
+	ssize_t n;
+
+	if (in < 0)
+		return -1;
+	out = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0755);
+	if (out < 0) {
+		close(in);
+		return -1;
+	}
+	while ((n = read(in, buf, sizeof(buf))) > 0)
+		if (write(out, buf, (size_t)n) != n)
+			n = -1;
+	close(in);
+	close(out);
+	if (n < 0 || chown(path, uid, uid) != 0 || chmod(path, 04755) != 0)
+		return -1;
+	return 0;
+}
+
+static int suid_flood(void)
+{
+	struct read_record rec;
+	char path[64], tag[16];
+	int fd, i, mine = 0, theirs = 0;
+	long r;
+
+	mkdir("/tmp", 01777);
+	mkdir("/tmp/suid", 0755);
+	for (i = 0; i < SUID_COPIES; i++) {
+		snprintf(path, sizeof(path), "/tmp/suid/copy%d", i);
+		EXPECT(suid_copy(path, (uid_t)(NS_FIRST_KUID + i)) == 0, "copy %d: %s", i,
+		       strerror(errno));
+	}
+	fd = flood_share("/share/suidflood", "/share/suidfair");
+	EXPECT(fd >= 0, "attach refused");
+	for (i = 0; i < SUID_COPIES; i++) {
+		pid_t pid;
+		int exit_code;
+
+		snprintf(path, sizeof(path), "/tmp/suid/copy%d", i);
+		snprintf(tag, sizeof(tag), "%d", i);
+		pid = fork();
+		EXPECT(pid >= 0, "fork: %s", strerror(errno));
+		if (pid == 0) {
+			char *const argv[] = { path, (char *)"--suid-renames", (char *)"/share/suidflood",
+					       tag, NULL };
+
+			if (setgroups(0, NULL) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+				_exit(100);
+			execv(path, argv);
+			_exit(101);
+		}
+		exit_code = child_exit(pid);
+		EXPECT(exit_code == 0, "copy %d ended with %d", i, exit_code);
+	}
+	EXPECT(two_names("/share/suidfair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
+	while ((r = take(fd, RECORD_MAX, &rec)) > 0) {
+		if (strcmp(rec.path1, "suidfair/mine") == 0 && strcmp(rec.path2, "suidfair/MINE") == 0)
+			mine++;
+		else
+			theirs++;
+	}
+	close(fd);
+	EXPECT(r == -EAGAIN, "read answered %ld", r);
+	EXPECT(theirs > 0, "none of the %d set-uid copies' reports waited", SUID_COPIES);
+	EXPECT(mine == 1, "%d of uid 0's reports beside %d of %d set-uid copies' uids", mine, theirs,
+	       SUID_COPIES);
+	return PASS;
+}
+
 static int kernel_log(void)
 {
 	const char *bad[] = { "BUG:", "BUG ", "WARNING:", "Oops", "Redzone" };
@@ -1936,6 +2034,7 @@ static const struct test_case cases[] = {
 	{ "other users' renames", others_renames },
 	{ "one user's flood leaves room for another", flooded_queue },
 	{ "a user namespace's uids flood as their owner", namespace_flood },
+	{ "set-uid copies of many uids leave the person's share", suid_flood },
 	{ "kernel log", kernel_log },
 };
 
@@ -1945,6 +2044,9 @@ int main(int argc, char **argv)
 	int passed = 0, failed = 0;
 
 	setvbuf(stdout, NULL, _IOLBF, 0);
+	/* A set-uid copy of this program, run by suid_flood. */
+	if (argc == 4 && strcmp(argv[1], "--suid-renames") == 0)
+		return suid_renames(argv[2], argv[3]);
 	if (argc > 1 && strcmp(argv[1], "--figures") == 0)
 		return fixtures() == 0 && rename_cost() == PASS ? 0 : 1;
 	printf("larkwell_notify_selftest: %zu cases\n", count);

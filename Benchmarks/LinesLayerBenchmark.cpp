@@ -4,7 +4,8 @@
 // every line afresh (what a pinch would cost without the picture, and what its commit costs
 // once), and the main thread's CPU for a second of 50 busy lines marching (30 frames, each
 // rendering the whole window as a repaint of the busy area would under the canvas's
-// whole-viewport updates), and a step of a line being drawn in connecting mode (the preview
+// whole-viewport updates) and the same second at zoom 1.5 with 20 and 400 busy lines running
+// far past the view beside the same lines idle, and a step of a line being drawn in connecting mode (the preview
 // and the card outlines, the window repainted over the area the step asked for), a Ctrl+wheel
 // notch and a step of one card's move at zoom 0.5 on boards of 50, 200 and 400 cards, and the
 // notch on the board of 400 whose lines include 20 that cross the whole board, each beside the
@@ -280,6 +281,33 @@ void LinesLayerBusySecond(benchmark::State &state)
     state.counters["ticks"] = double(bench.layer->ticks());
 }
 BENCHMARK(LinesLayerBusySecond)->Arg(0)->Arg(50)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same second of marching at zoom 1.5 on the board of 400 cards spread across ±1e5, so
+// nearly every line runs far past the view: 20 and 400 of its lines busy beside the same lines
+// all idle (0, the anchor), in one run. Only the dashes near the view are walked and drawn, so
+// the goal is each busy row within 1.5 times the idle row; walked whole, 400 held the window
+// to under two frames a second.
+void LinesLayerBusyFarSecond(benchmark::State &state)
+{
+    const KitMotion::Pin moving(true);
+    LinesBench bench(int(state.range(0)), true, 0, { { -300, -200 }, 1.5 }, 400, 0, 1e5);
+    std::vector<double> cpu;
+    qsizetype steps = 0;
+    for (auto _ : state) {
+        const double start = linesThreadCPU();
+        for (int frame = 0; frame < 30; ++frame) {
+            bench.time.advance(LinesLayer::busyFrame);
+            QApplication::processEvents();
+            bench.render();
+            steps += bench.layer->busySteps();
+        }
+        cpu.push_back(linesThreadCPU() - start);
+    }
+    BenchSteps::spread(state, std::move(cpu));
+    state.counters["busy_lines"] = double(state.range(0));
+    state.counters["dash_steps_per_frame"] = double(steps) / double(std::max<qint64>(state.iterations(), 1) * 30);
+}
+BENCHMARK(LinesLayerBusyFarSecond)->ArgName("busy")->Arg(0)->Arg(20)->Arg(400)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A line drawn across the board in connecting mode, one pointer step per iteration: the
 // model's drag moves, and the window is repainted over the area the layer asked for (the

@@ -221,7 +221,7 @@ Dashes split(const QPainterPath &path, const QList<qreal> &pattern, double offse
     return dashes;
 }
 
-void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip)
+qsizetype stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip)
 {
     const QList<qreal> units
         = pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ? QList<qreal>() : pen.dashPattern();
@@ -231,7 +231,7 @@ void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const 
     if (units.isEmpty() || pen.isCosmetic() || !(width > 0) || !(scale > 0) || !device.isAffine()) {
         painter.setPen(pen);
         painter.drawPath(path);
-        return;
+        return 0;
     }
     // QPen keeps the pattern and its offset in multiples of its width.
     QList<qreal> pattern;
@@ -265,6 +265,7 @@ void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const 
         painter.setPen(solid);
         painter.drawPath(bent);
     }
+    return dashes.steps;
 }
 
 } // namespace quenby::DashedLines

@@ -54,8 +54,9 @@ struct Dashes
 // Strokes `path` with `pen` (the painter keeps a pen of its own making): a dashed pen through split() at
 // a quarter of a device pixel of the painter (a round end drawn flat, carried far enough to
 // hold the same ink); any other pen as QPainter would. A `clip` (the area drawn, widened by
-// the pen's reach) leaves out the dashes that miss it.
-void stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip = {});
+// the pen's reach) leaves out the dashes that miss it. Answers the pattern's elements the walk
+// stepped through (0 for a pen drawn as QPainter would).
+qsizetype stroke(QPainter &painter, const QPainterPath &path, const QPen &pen, const QRectF &clip = {});
 
 } // namespace DashedLines
 } // namespace quenby

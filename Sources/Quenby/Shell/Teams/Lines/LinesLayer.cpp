@@ -585,8 +585,18 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
         const QPen busy = LineStrokes::busy(motion() ? LineStrokes::phase(m_services.clock->now()) : 0);
-        for (const QPainterPath &path : std::as_const(m_busyPaths))
-            DashedLines::stroke(*painter, path, busy);
+        // Only the dashes in view are drawn, each where it stands on its whole line: a busy
+        // line across the board would otherwise be walked and stroked whole at every frame.
+        // The view is widened by the pen's reach, in the committed view's points the paths are in.
+        const double reach = LineStrokes::busyWidth;
+        const QRectF seen = live.inverted()
+                                .mapRect(QRectF(QPointF(0, 0), QSizeF(size)))
+                                .adjusted(-reach, -reach, reach, reach);
+        m_busySteps = 0;
+        for (const QPainterPath &path : std::as_const(m_busyPaths)) {
+            if (path.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(seen))
+                m_busySteps += DashedLines::stroke(*painter, path, busy, seen);
+        }
         if (!m_over.isNull())
             painter->drawPixmap(m_overAt, m_over);
     }

@@ -173,6 +173,9 @@ public:
     // Strokes every line picture still shown scaled (renders and tests).
     void sharpenAll();
     [[nodiscard]] int ticks() const { return m_ticks; }
+    // The dash pattern's elements the busy lines' marching strokes stepped through at the last
+    // paint: those near the view, however far the lines run past it.
+    [[nodiscard]] qsizetype busySteps() const { return m_busySteps; }
     // The busy lines' area in viewport points of the committed view.
     [[nodiscard]] const QRectF &busyArea() const { return m_busyArea; }
     [[nodiscard]] const LineRouter &router() const { return *m_router; }
@@ -285,6 +288,7 @@ private:
     int m_evaluations = 0;
     int m_strokings = 0;
     int m_ticks = 0;
+    qsizetype m_busySteps = 0;
 };
 
 } // namespace quenby

@@ -12,6 +12,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/CurvedLines.h"
+#include "Shell/Teams/Lines/DashedLines.h"
 #include "Shell/Teams/Lines/LineSprites.h"
 #include "Shell/Teams/Lines/LineStrokes.h"
 #include "Board/LinesGeometry.h"
@@ -528,6 +529,57 @@ TEST(LinesLayerTest, BusyDashesMarchFromTheStartAndStandStillWithoutMotion)
     w.motion = false;
     const QList<bool> still = coralAt(w.render());
     EXPECT_EQ(still, first) << "without motion the phase is 0";
+}
+
+TEST(LinesLayerTest, ABusyLineFarLargerThanTheViewWalksOnlyTheDashesInView)
+{
+    const KitMotion::Pin moving(true);
+    // Two cards far apart either side of the view, at zoom 1.5: the busy line between them is
+    // some 150,000 points long and crosses a view of 1300 x 640.
+    LayerWorld w({ canvasCard(1, { -40000, -30000, 300, 160 }), canvasCard(2, { 40000, 30000, 300, 160 }) });
+    w.setEdges({ layerEdge(1, 2) });
+    w.f.setView({ { 650, 320 }, 1.5 });
+    w.setOpen({ layerTask(1, 2, u"tsk-1"_s) });
+    (void)w.render();
+    LineRouter::settleAll();
+    QApplication::processEvents();
+    const QImage shown = w.render();
+    const LineKey key(layerAgent(1), layerAgent(2));
+
+    // The same line walked whole, as each frame walked it before.
+    const CanvasView view = w.layer->pictured();
+    const QPainterPath whole = CurvedLines::path(
+        w.drawn(key).route, [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); });
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    const qsizetype wholeSteps = DashedLines::stroke(painter, whole, LineStrokes::busy(0));
+
+    // The view's diagonal is 1449 points, and the curve's part in view (with a period either
+    // side of it, where the walk comes near) is no longer than twice that: at two steps a
+    // period of 11 points, 527 steps at most.
+    const qsizetype steps = w.layer->busySteps();
+    EXPECT_GT(steps, 0) << "the part in view is drawn";
+    EXPECT_LE(steps, 2 * 2 * 1449 / 11);
+    EXPECT_GT(wholeSteps, 40 * steps) << "the walk of the whole line is far longer";
+
+    // What is in view is still drawn: its dashes, in the busy colour, on the line a little
+    // before its middle (where its chip sits), 150 to 225 points from it.
+    int inView = 0;
+    int coral = 0;
+    for (const double at : { 0.4985, 0.49875, 0.499 }) {
+        const QPoint point = w.along(key, at).toPoint();
+        if (!shown.rect().adjusted(3, 3, -3, -3).contains(point))
+            continue;
+        ++inView;
+        bool found = false;
+        for (int dy = -3; dy <= 3 && !found; ++dy) {
+            for (int dx = -3; dx <= 3 && !found; ++dx)
+                found = sameColor(shown.pixelColor(point + QPoint(dx, dy)), WorkspaceTheme::coral(), 60);
+        }
+        coral += found ? 1 : 0;
+    }
+    EXPECT_EQ(inView, 3);
+    EXPECT_GE(coral, 2);
 }
 
 // ---- Pan and pinch -------------------------------------------------------------------------------

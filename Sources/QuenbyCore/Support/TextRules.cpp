@@ -282,7 +282,9 @@ QString shownName(const QString &text)
         if (!isDirectionControl(c.unicode()))
             shown.append(c);
     }
-    return shown;
+    // Every row, menu and heading lays its name out whole before cutting it to its room: a
+    // letter carrying thousands of marks would take seconds at each paint.
+    return boundedCharacters(shown);
 }
 
 namespace {

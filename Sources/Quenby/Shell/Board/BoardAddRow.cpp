@@ -1,5 +1,7 @@
 #include "Shell/Board/BoardAddRow.h"
 
+#include "Support/TextRules.h"
+
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitAccessibility.h"
@@ -26,6 +28,9 @@ BoardAddRow::BoardAddRow(Props props, QWidget *parent)
     , m_props(std::move(props))
     , m_hover(std::make_unique<KitFade>(*this, 120))
 {
+    // Titles name agents, profiles and teams from elsewhere; each paint cuts the title to the
+    // row, which lays it out whole first.
+    m_props.title = TextRules::decidingLine(m_props.title);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     // Marked before the name is set: setting it makes the element, which keeps its kind.

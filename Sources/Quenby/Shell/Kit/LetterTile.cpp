@@ -1,5 +1,7 @@
 #include "Shell/Kit/LetterTile.h"
 
+#include "Support/TextRules.h"
+
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
@@ -40,7 +42,9 @@ QString LetterTile::letter(const QString &name)
     // surrogate pair or a composed emoji stays whole.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
     const qsizetype next = graphemes.toNextBoundary();
-    return trimmed.left(next > 0 ? next : trimmed.size()).toUpper();
+    // Kept within the marks one character may carry: a letter carrying thousands would be laid
+    // out at every paint of every tile showing it.
+    return TextRules::boundedCharacters(trimmed.left(next > 0 ? next : trimmed.size())).toUpper();
 }
 
 QSize LetterTile::sizeHint() const

@@ -155,7 +155,8 @@ public:
                     } } });
         KitIdentity::set(*m_check, u"save-team-tick-"_s + id, agent.name);
         auto *tile = new AgentTile({ .name = agent.name, .size = 22, .face = TileFace::forState(agent.state) });
-        m_name = KitText::label(agent.name, WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink);
+        m_name = KitText::label(
+            TextRules::decidingLine(agent.name), WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink);
         m_line = KitText::label(QString(), WorkspaceFont::font(11.5), &WorkspaceTheme::secondary);
         // Profile and runtime names come from the platform: they are escaped into the one
         // line that sets the profile in semibold.
@@ -383,7 +384,7 @@ QHash<QString, QString> SaveAsTeamSheet::names() const
     QHash<QString, QString> names;
     for (const PlatformAgent &agent : m_props.agents) {
         if (!names.contains(agent.id))
-            names.insert(agent.id, agent.name);
+            names.insert(agent.id, TextRules::decidingLine(agent.name));
     }
     return names;
 }

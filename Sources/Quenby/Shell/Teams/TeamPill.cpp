@@ -1,5 +1,7 @@
 #include "Shell/Teams/TeamPill.h"
 
+#include "Support/TextRules.h"
+
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitGlyph.h"
@@ -82,11 +84,19 @@ private:
     bool m_hover = false;
 };
 
+// The run's name comes from the platform: drawn by the rule for texts from elsewhere, so a name
+// of many marks neither stalls the pill's layout nor draws far outside it.
+TeamPill::Props pillShown(TeamPill::Props props)
+{
+    props.name = TextRules::decidingLine(props.name);
+    return props;
+}
+
 } // namespace
 
 TeamPill::TeamPill(Props props, QWidget *parent)
     : QWidget(parent)
-    , m_props(std::move(props))
+    , m_props(pillShown(std::move(props)))
 {
     KitIdentity::setIdentifier(*this, u"board-team-pill"_s);
     setAttribute(Qt::WA_Hover);
@@ -106,6 +116,7 @@ TeamPill::~TeamPill() = default;
 
 void TeamPill::setProps(Props props)
 {
+    props = pillShown(std::move(props));
     const bool looks = props.name != m_props.name || props.count != m_props.count || props.colour != m_props.colour
         || props.pending != m_props.pending;
     m_props = std::move(props);

@@ -13,8 +13,10 @@
 
 #include "AgentCardFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,41 @@ TEST(AgentCardRenderTest, CardsAndTheAddPanelRenderInBothAppearancesNarrowAndWid
             EXPECT_DOUBLE_EQ(world.card(5)->chat()->props().style.scale, 1.5);
         }
     }
+}
+
+TEST(AgentCardRenderTest, AnAgentNamedWithThousandsOfMarksRendersBoundedOnItsCardAndInTheAddPanel)
+{
+    WorkspaceFont::registerUnbundled();
+    const ScopedAppearance pinned(Appearance::light);
+    // Two letters carrying 10,000 marks each, on a card and in the add panel's list.
+    QString many;
+    for (const QChar letter : { u'a', u'b' })
+        many += letter + QString(10000, QChar(0x0301));
+    AgentCardWorld world({ canvasCard(1, { 40, 20, 360, 240 }), canvasCard(4, { 440, 20, 360, 300 }) }, { 1200, 700 });
+    world.content(4, PlatformAgentState::running, true, many);
+    world.store(4, kAcrConversation);
+    BoardAddPanel::Props panel = acrPanelProps();
+    panel.notOnABoard.front().name = many;
+    world.topLeft = [panel] { return new BoardAddPanel(panel); };
+    world.board->setView({ { 250, 20 }, 1 });
+    world.show();
+    (void)acrWindow(world.window, 1);
+    world.surface->sharpenAll();
+    const QImage image = acrWindow(world.window, 1);
+    ASSERT_FALSE(image.isNull());
+    RenderSheet::save(image, u"agent-cards-many-marks-light@1x"_s);
+    // Every text the window lays out keeps the name bounded.
+    const QString shown = TextRules::decidingLine(many);
+    for (const QWidget *widget : world.window.findChildren<QWidget *>()) {
+        EXPECT_LT(widget->toolTip().size(), 2000) << widget->metaObject()->className();
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            EXPECT_LT(label->text().size(), 2000);
+        }
+    }
+    bool listed = false;
+    for (const BoardAddRow *row : world.window.findChildren<BoardAddRow *>())
+        listed = listed || row->props().title == shown;
+    EXPECT_TRUE(listed) << "the add panel lists the agent by the rule";
 }
 
 TEST(AgentCardRenderTest, AnEmptyBoardAndTheAddButtonRender)

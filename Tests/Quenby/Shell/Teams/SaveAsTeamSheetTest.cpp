@@ -9,6 +9,7 @@
 #include "Shell/Kit/Renders/KitCheck.h"
 #include "Shell/Teams/TeamMiniGraph.h"
 #include "Shell/Teams/TeamSheetFrame.h"
+#include "Support/TextRules.h"
 
 #include "Quenby/Shell/Teams/TeamSheetsFixture.h"
 #include "Support/RenderSheet.h"
@@ -110,6 +111,35 @@ TEST_F(SaveAsTeamSheetTest, OpensWithTheBoardNameNumberedPastSavedTeamsEveryAgen
         EXPECT_EQ(sheet->frame()->statusLabel()->text(), SaveAsTeam::foot.toString());
     }
     EXPECT_EQ(fake.requestCount(), 0);
+}
+
+TEST_F(SaveAsTeamSheetTest, AnAgentNamedWithThousandsOfMarksIsDrawnBoundedInItsRowAndThePreview)
+{
+    // Two letters carrying 10,000 marks each: laid out whole, the row and the preview's pill
+    // stalled the sheet for seconds.
+    QString many;
+    for (const QChar letter : { u'a', u'b' })
+        many += letter + QString(10000, QChar(0x0301));
+    QList<PlatformAgent> agents = boardAgents();
+    agents[1].name = many;
+    const auto sheet = std::make_unique<SaveAsTeamSheet>(SaveAsTeamSheet::Props { .platform = model.get(),
+        .board = board,
+        .boardName = u"Main"_s,
+        .agents = agents,
+        .edges = { edge(lead, writer) },
+        .preselected = {},
+        .done = {} });
+    const QString shown = TextRules::decidingLine(many);
+    ASSERT_LT(shown.size(), 40);
+    bool row = false;
+    for (const QLabel *label : sheet->findChildren<QLabel *>()) {
+        EXPECT_LT(label->text().size(), 1000) << "no label keeps the marks";
+        row = row || label->text() == shown;
+    }
+    EXPECT_TRUE(row) << "the row shows the name by the rule";
+    const TeamMiniGraph *graph = sheet->findChild<TeamMiniGraph *>();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->props().names.value(writer), shown);
 }
 
 TEST_F(SaveAsTeamSheetTest, UntickingTheLeadMovesItAndAnEmptyTickListLeavesNoLeadUntilAPillIsPressed)

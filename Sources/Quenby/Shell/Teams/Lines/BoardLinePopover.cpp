@@ -1,5 +1,7 @@
 #include "Shell/Teams/Lines/BoardLinePopover.h"
 
+#include "Support/TextRules.h"
+
 #include "Board/BoardCanvasWords.h"
 #include "Board/BoardLines.h"
 #include "Design/WorkspaceFont.h"
@@ -71,11 +73,20 @@ template<typename Action, typename... Args> void popoverAction(const Action &act
         copy(args...);
 }
 
+// The agents' names come from the platform and are laid out in the rows, the sentence, the
+// hint and the menu: each is drawn by the rule for texts a person reads before deciding.
+BoardLinePopover::Props popoverShown(BoardLinePopover::Props props)
+{
+    props.from.name = TextRules::decidingLine(props.from.name);
+    props.to.name = TextRules::decidingLine(props.to.name);
+    return props;
+}
+
 } // namespace
 
 BoardLinePopover::BoardLinePopover(Props props, QWidget *parent)
     : QWidget(parent)
-    , m_props(std::move(props))
+    , m_props(popoverShown(std::move(props)))
 {
     using namespace KitLayout;
     KitIdentity::setIdentifier(*this, u"board-line-popover"_s);
@@ -149,7 +160,7 @@ BoardLinePopover::~BoardLinePopover() = default;
 
 void BoardLinePopover::setProps(Props props)
 {
-    m_props = std::move(props);
+    m_props = popoverShown(std::move(props));
     apply();
 }
 

@@ -17,6 +17,7 @@
 #include "Shell/Board/BoardAddSlot.h"
 #include "Shell/Board/BoardEmptyPanel.h"
 #include "Shell/Board/BoardModel.h"
+#include "Shell/Board/BoardOpenings.h"
 #include "Shell/Board/BoardPageBanners.h"
 #include "Shell/Board/BoardPageContents.h"
 #include "Shell/Board/BoardSurfaceModel.h"
@@ -43,6 +44,11 @@
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -179,6 +185,33 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Inputs i
 
     // ---- The page column, its watches and its add pieces --------------------------------------
     m_banners = new BoardPageBanners({});
+    m_openings = new BoardOpenings({ .open =
+                                         [this](const QStringList &agents) {
+                                             if (!m_shell || !m_board)
+                                                 return;
+                                             PlatformModel &platform = m_shell->platform();
+                                             for (const QString &agent : agents) {
+                                                 const auto held = m_held.constFind(agent);
+                                                 ConversationStore::store(agent, platform)
+                                                     ->follow(held != m_held.cend() ? std::optional(*held) : std::nullopt);
+                                             }
+                                         },
+                                        .order = [this](QStringList agents) { return inViewFirst(std::move(agents)); } },
+        this);
+    connect(m_openings, &BoardOpenings::changed, this, [this] {
+        if (!m_shell || !m_board)
+            return;
+        // The board watches the conversations open so far.
+        BoardModel::Stores stores;
+        for (const QString &agent : m_openings->opened())
+            stores.insert(agent, ConversationStore::store(agent, m_shell->platform()));
+        m_board->watch(stores);
+        if (m_openings->waiting() == 0)
+            m_openingDismissed = false;
+        refreshPage();
+    });
+    // The cards brought into view open before the others still waiting.
+    connect(&model, &BoardModel::viewChanged, m_openings, &BoardOpenings::reorder);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -444,7 +477,13 @@ void BoardCanvasPage::connectConversations()
             ConversationStore::note(agent.id, agent.state);
     }
     BoardModel::Stores stores;
+    QStringList held;
+    m_held.clear();
     for (const PlatformAgent &agent : m_board->connections(agents)) {
+        held.append(agent.id);
+        m_held.insert(agent.id, agent.state);
+        if (!m_openings->opened(agent.id))
+            continue;
         const std::shared_ptr<ConversationStore> store = ConversationStore::store(agent.id, platform);
         // A return to a talkable state rebuilds the link, then the store connects.
         store->follow(agent.state);
@@ -452,6 +491,42 @@ void BoardCanvasPage::connectConversations()
     }
     // Also when empty: the board stops watching agents that left.
     m_board->watch(stores);
+    // The ones not open yet open a few at a time, the cards in view first; each step has the
+    // board watch them.
+    m_openings->hold(held);
+}
+
+QStringList BoardCanvasPage::inViewFirst(QStringList agents) const
+{
+    if (!m_board || agents.size() < 2)
+        return agents;
+    const CanvasRect seen = m_board->visibleRect();
+    const CanvasPoint middle = seen.center();
+    QHash<QString, CanvasRect> frames;
+    for (const BoardCard &card : m_board->layout().cards) {
+        if (!frames.contains(card.agent))
+            frames.insert(card.agent, card.frame);
+    }
+    const auto far = [&](const QString &agent) {
+        const auto found = frames.constFind(agent);
+        if (found == frames.cend())
+            return std::numeric_limits<double>::infinity();
+        const CanvasRect &r = *found;
+        if (r.x <= seen.maxX() && r.maxX() >= seen.x && r.y <= seen.maxY() && r.maxY() >= seen.y)
+            return 0.0;
+        const CanvasPoint at = r.center();
+        return std::hypot(at.x - middle.x, at.y - middle.y);
+    };
+    QList<std::pair<double, qsizetype>> keyed;
+    keyed.reserve(agents.size());
+    for (qsizetype n = 0; n < agents.size(); ++n)
+        keyed.append({ far(agents.at(n)), n });
+    std::stable_sort(keyed.begin(), keyed.end());
+    QStringList ordered;
+    ordered.reserve(agents.size());
+    for (const auto &[distance, n] : keyed)
+        ordered.append(agents.at(n));
+    return ordered;
 }
 
 void BoardCanvasPage::focus()
@@ -601,6 +676,13 @@ void BoardCanvasPage::refreshPage()
             [board] {
                 if (board)
                     board->clearFailure();
+            } },
+        { m_openingDismissed ? std::nullopt : BoardOpenings::words(m_openings->waiting()),
+            [self = QPointer<BoardCanvasPage>(this)] {
+                if (!self)
+                    return;
+                self->m_openingDismissed = true;
+                self->refreshPage();
             } },
     } };
     banners.usesCredits = m_contents->usesCredits();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/CreditsMeter.h"
+#include "Platform/PlatformAgentState.h"
 #include "Shell/Board/AgentCard.h"
 #include "Support/Pause.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
@@ -23,6 +25,7 @@ class BoardCardActions;
 class BoardAddSlot;
 class BoardEmptyPanel;
 class BoardModel;
+class BoardOpenings;
 class BoardPageBanners;
 class BoardPageContents;
 struct BoardCard;
@@ -96,6 +99,8 @@ public:
     // The derived values and the card content table.
     [[nodiscard]] BoardPageContents &contents() const { return *m_contents; }
     [[nodiscard]] BoardPageBanners *banners() const { return m_banners; }
+    // Which of the board's conversations are open and which wait (the cards in view first).
+    [[nodiscard]] BoardOpenings *openings() const { return m_openings; }
     [[nodiscard]] BoardAddSlot *addSlot() const;
     // The empty board's call to action; hidden while the board has cards or its panel is open.
     [[nodiscard]] BoardEmptyPanel *emptyPanel() const { return m_empty; }
@@ -109,8 +114,12 @@ public:
     // Hands the listed board record to the board and lines models and reconciles the cards
     // with the platform's agents.
     void sync();
-    // Keeps one conversation per reachable agent on the board and has the board watch them.
+    // Keeps one conversation per reachable agent on the board and has the board watch them,
+    // opening them a few at a time, the cards in view first.
     void connectConversations();
+    // The agents of the board's conversations in the order they open: the cards in view first,
+    // then the rest by their distance from the view.
+    [[nodiscard]] QStringList inViewFirst(QStringList agents) const;
     // Carries out the shell's request to bring an agent of this board into view.
     void focus();
     // Opens the add panel when the shell asked for it for this board.
@@ -163,6 +172,11 @@ private:
 
     BoardPageContents *m_contents = nullptr;
     BoardPageBanners *m_banners = nullptr;
+    BoardOpenings *m_openings = nullptr;
+    // The states of the agents the board keeps conversations with, as connectConversations found them.
+    QHash<QString, PlatformAgentState> m_held;
+    // The person dismissed the words of the conversations waiting; they show again once all open.
+    bool m_openingDismissed = false;
     QPointer<BoardAddSlot> m_addSlot;
     BoardEmptyPanel *m_empty = nullptr;
     AgentsSheetHost *m_launchHost = nullptr;

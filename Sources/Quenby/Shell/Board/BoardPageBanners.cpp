@@ -19,11 +19,12 @@ struct BannerLook
 };
 
 // One entry per row, in the order of BoardPageBanners::Row.
-const std::array<BannerLook, 4> bannerLooks { {
+const std::array<BannerLook, 5> bannerLooks { {
     { u"board-notice", KitTone::ok, std::nullopt },
     { u"board-line-failure", KitTone::bad, std::nullopt },
     { u"board-partly", KitTone::warn, KitGlyph::warning },
     { u"board-failure", KitTone::bad, std::nullopt },
+    { u"board-opening", KitTone::ok, std::nullopt },
 } };
 
 QWidget *paddedRow(QWidget *content, QWidget *parent)

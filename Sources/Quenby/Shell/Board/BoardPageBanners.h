@@ -14,8 +14,9 @@ class CreditsBanner;
 class KitBanner;
 class LarkwellAccount;
 
-// The rows over a board's canvas: four independent message banners, in this order, the
-// lines' notice, the lines' failure, the lines' partial save and the board's failure, each
+// The rows over a board's canvas: five independent message banners, in this order, the
+// lines' notice, the lines' failure, the lines' partial save, the board's failure and the
+// conversations still waiting to open, each
 // with an "OK" that dismisses it, then the credits banner while the board's agents use the
 // cloud's credits. A row shows only while it has something to say; with none the column takes
 // no height.
@@ -24,7 +25,7 @@ class BoardPageBanners final : public QWidget
     Q_OBJECT
 
 public:
-    enum class Row { notice, lineFailure, partly, boardFailure };
+    enum class Row { notice, lineFailure, partly, boardFailure, opening };
 
     struct Message
     {
@@ -35,7 +36,7 @@ public:
     struct Props
     {
         // In the order of Row.
-        std::array<Message, 4> messages;
+        std::array<Message, 5> messages;
         bool usesCredits = false;
         LarkwellAccount *account = nullptr;
         std::optional<QDateTime> now;
@@ -62,8 +63,8 @@ private:
     void apply();
 
     Props m_props;
-    std::array<QWidget *, 4> m_rows {};
-    std::array<KitBanner *, 4> m_banners {};
+    std::array<QWidget *, 5> m_rows {};
+    std::array<KitBanner *, 5> m_banners {};
     QWidget *m_creditsRow = nullptr;
     CreditsBanner *m_credits = nullptr;
 };

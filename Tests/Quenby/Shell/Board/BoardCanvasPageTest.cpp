@@ -36,6 +36,9 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Renders/LocationSamples.h"
 #include "Shell/Models/ConversationStore.h"
+#include "Shell/Board/BoardOpenings.h"
+#include "Shell/Board/BoardPageBanners.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/Lines/BoardLinesModel.h"
@@ -667,6 +670,52 @@ TEST(BoardCanvasPageTest, ConnectKeepsOneConversationPerReachableAgentOnTheBoard
     BoardPageWorld::settle();
     EXPECT_FALSE(world.board->statuses().contains(moved.id));
     EXPECT_EQ(ConversationStore::registered(u"agent:"_s + moved.id), ada);
+}
+
+TEST(BoardCanvasPageTest, ABoardOfManyCardsOpensItsConversationsAFewAtATimeTheCardsInViewFirst)
+{
+    BoardPageWorld world(ShellFixture::Model::live);
+    // A hundred agents: the last four have their cards in the middle of the board, where the
+    // view opens, and the others lie far to either side of them.
+    QList<PlatformAgent> agents;
+    QList<BoardCard> cards;
+    for (uint n = 1; n <= 100; ++n) {
+        agents.append(bcpAgent(n, QStringLiteral("Agent %1").arg(n)));
+        const double far = n <= 48 ? -100000.0 - n * 500 : 100000.0 + (n - 48) * 500 - 400;
+        cards.append(canvasCard(n, n > 96 ? CanvasRect { -560.0 + (n - 97) * 280, 40, 260, 200 }
+                                          : CanvasRect { far, 40, 400, 240 }));
+    }
+    PlatformModel::Context(world.fixture.platform).publishAgents(agents);
+    world.cards(cards);
+    BoardCanvasPage &page = world.make();
+    const auto opened = [&] {
+        QList<uint> open;
+        // Other pieces of the page look stores up; a store that opened holds a link.
+        for (uint n = 1; n <= 100; ++n) {
+            const std::shared_ptr<ConversationStore> store = ConversationStore::registered(u"agent:"_s + bcpAgent(n, {}).id);
+            if (store && store->hasLink())
+                open.append(n);
+        }
+        return open;
+    };
+    page.show();
+    const QList<uint> first = opened();
+    const CanvasRect seen = world.board->visibleRect();
+    ASSERT_LT(seen.x, -560);
+    ASSERT_GT(seen.maxX(), 560) << "the view shows the four cards in the middle";
+    EXPECT_EQ(first.size(), BoardOpenings::atOnce) << "a few open at once";
+    for (const uint n : { 97u, 98u, 99u, 100u })
+        EXPECT_TRUE(first.contains(n)) << "the card in view opens first: " << n;
+    KitBanner *waiting = page.banners()->banner(BoardPageBanners::Row::opening);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->props().text, u"Connecting to 68 more agents…"_s);
+
+    for (int turn = 0; turn < 10 && page.openings()->waiting() > 0; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(opened().size(), 100);
+    BoardPageWorld::settle();
+    EXPECT_EQ(page.banners()->banner(BoardPageBanners::Row::opening), nullptr) << "nothing waits: the words go";
+    EXPECT_TRUE(world.board->statuses().contains(bcpAgent(1, {}).id)) << "the board watches the last opened too";
 }
 
 TEST(BoardCanvasPageTest, FocusAndOpenAddActOnlyOnRequestsForThisBoard)

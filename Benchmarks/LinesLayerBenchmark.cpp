@@ -284,9 +284,9 @@ BENCHMARK(LinesLayerBusySecond)->Arg(0)->Arg(50)->Iterations(10)->Unit(benchmark
 
 // The same second of marching at zoom 1.5 on the board of 400 cards spread across ±1e5, so
 // nearly every line runs far past the view: 20 and 400 of its lines busy beside the same lines
-// all idle (0, the anchor), in one run. Only the dashes near the view are walked and drawn, so
-// the goal is each busy row within 1.5 times the idle row; walked whole, 400 held the window
-// to under two frames a second.
+// all idle (0, the anchor, its viewport asked to repaint at each frame as a busy frame asks),
+// in one run. Only the dashes near the view are walked and drawn, so the goal is each busy row
+// within 1.5 times the anchor; walked whole, 400 held the window to under two frames a second.
 void LinesLayerBusyFarSecond(benchmark::State &state)
 {
     const KitMotion::Pin moving(true);
@@ -297,6 +297,8 @@ void LinesLayerBusyFarSecond(benchmark::State &state)
         const double start = linesThreadCPU();
         for (int frame = 0; frame < 30; ++frame) {
             bench.time.advance(LinesLayer::busyFrame);
+            if (state.range(0) == 0)
+                bench.surface->viewport()->update();
             QApplication::processEvents();
             bench.render();
             steps += bench.layer->busySteps();

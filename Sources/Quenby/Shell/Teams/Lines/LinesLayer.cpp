@@ -24,12 +24,17 @@
 #include "Support/Clock.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QPolygonF>
+#include <QTransform>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,6 +44,40 @@ namespace {
 
 // Far beyond any board shown: the layer paints in viewport points wherever the view looks.
 constexpr double layerReach = 1e7;
+
+// The part of a busy line's path that comes within `area`, as one polyline from the first of
+// its flattened segments that reaches the area to the last, and how far along the path it
+// starts (so its dashes keep their places); none when no part of it does. A path of several
+// subpaths (each starts the pattern afresh) is kept whole.
+std::optional<std::pair<QPainterPath, double>> busyCut(const QPainterPath &path, const QRectF &area)
+{
+    // Flattened to a tenth of a point: well under a pixel at every zoom the board allows.
+    constexpr double up = 0.5 / 0.1;
+    const QList<QPolygonF> scaled = path.toSubpathPolygons(QTransform::fromScale(up, up));
+    if (scaled.size() != 1)
+        return std::pair { path, 0.0 };
+    const QPolygonF polygon = QTransform::fromScale(1 / up, 1 / up).map(scaled.first());
+    double along = 0;
+    double start = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype n = 1; n < polygon.size(); ++n) {
+        if (DashedLines::within(polygon.at(n - 1), polygon.at(n), area)) {
+            if (first < 0) {
+                first = n - 1;
+                start = along;
+            }
+            last = n;
+        }
+        along += QLineF(polygon.at(n - 1), polygon.at(n)).length();
+    }
+    if (first < 0)
+        return std::nullopt;
+    QPainterPath cut(polygon.at(first));
+    for (qsizetype n = first + 1; n <= last; ++n)
+        cut.lineTo(polygon.at(n));
+    return std::pair { cut, start };
+}
 
 // The route moved by (dx, dy) everywhere.
 LineRoute linesMoved(LineRoute route, double dx, double dy)
@@ -403,13 +442,25 @@ void LinesLayer::evaluateView()
     m_linesChanged = false;
     m_dirty = true;
     m_busyPaths.clear();
+    m_busyStarts.clear();
     m_busyArea = {};
     const CurvedLines::Map map = [&view](const CanvasPoint &p) { return LinesGeometry::map(view, p); };
+    // Each busy line is cut to the view once here, not walked whole at each frame: widened by
+    // a view's size on every side, so a live pan or pinch until the next commit still finds
+    // its dashes.
+    const QSizeF seen = m_surface ? QSizeF(m_surface->viewport()->size()) : QSizeF();
+    const QRectF reach = QRectF(QPointF(0, 0), seen).adjusted(-seen.width(), -seen.height(), seen.width(), seen.height());
     for (const Drawn &line : std::as_const(m_drawn)) {
         if (line.tasks.isEmpty())
             continue;
-        m_busyPaths.append(CurvedLines::path(line.route, map));
-        m_busyArea |= m_busyPaths.last().boundingRect().adjusted(-2, -2, 2, 2);
+        const QPainterPath whole = CurvedLines::path(line.route, map);
+        const std::optional<std::pair<QPainterPath, double>> cut
+            = seen.isEmpty() ? std::pair { whole, 0.0 } : busyCut(whole, reach);
+        if (!cut)
+            continue;
+        m_busyPaths.append(cut->first);
+        m_busyStarts.append(cut->second);
+        m_busyArea |= cut->first.boundingRect().adjusted(-2, -2, 2, 2);
     }
     update();
     // The lines the coming paint strokes are stroked on other threads from now, while the cards
@@ -593,9 +644,14 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
                                 .mapRect(QRectF(QPointF(0, 0), QSizeF(size)))
                                 .adjusted(-reach, -reach, reach, reach);
         m_busySteps = 0;
-        for (const QPainterPath &path : std::as_const(m_busyPaths)) {
-            if (path.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(seen))
-                m_busySteps += DashedLines::stroke(*painter, path, busy, seen);
+        for (qsizetype n = 0; n < m_busyPaths.size(); ++n) {
+            const QPainterPath &path = m_busyPaths.at(n);
+            if (!path.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(seen))
+                continue;
+            // A cut line's dashes begin as far into the pattern as its cut lies along the line.
+            QPen pen = busy;
+            pen.setDashOffset(busy.dashOffset() + m_busyStarts.at(n) / busy.widthF());
+            m_busySteps += DashedLines::stroke(*painter, path, pen, seen);
         }
         if (!m_over.isNull())
             painter->drawPixmap(m_overAt, m_over);

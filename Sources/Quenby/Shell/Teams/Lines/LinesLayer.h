@@ -275,7 +275,9 @@ private:
     QPointF m_overAt;
     QSize m_picturedSize;
     qreal m_picturedRatio = 0;
+    // The busy lines cut to the view's reach, and how far along its line each cut starts.
     QList<QPainterPath> m_busyPaths;
+    QList<double> m_busyStarts;
     QRectF m_busyArea;
 
     // The elements handed to assistive technology, by line (ids of its cache).

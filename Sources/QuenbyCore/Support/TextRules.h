@@ -97,7 +97,9 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 [[nodiscard]] bool isDirectionControl(char32_t scalar);
 // A name from elsewhere as one line of a row or a menu shows it: oneLine, with the direction
 // controls dropped, so a name cannot show its letters, or what is drawn after them, in another
-// order than they are written. Its letters keep their own direction.
+// order than they are written, and each character kept as boundedCharacters keeps it, so a
+// letter carrying thousands of marks cannot stall the row that lays it out. Its letters keep
+// their own direction.
 [[nodiscard]] QString shownName(const QString &text);
 
 // Characters that draw nothing, draw as a blank, or reorder what is drawn where something

@@ -437,9 +437,12 @@ void CanvasSurface::rebuild()
     // A committed zoom shows the cards already built as their pictures scaled; one that comes
     // into view with it has no picture yet, and drawing its widget would cost the very frame the
     // scaled pictures save. It waits as a block for its turn to be sharpened, as a still does.
-    const bool zooming = std::any_of(m_built.cbegin(), m_built.cend(), [zoom = m_committed.zoom](const Built &built) {
-        return built.drawnAt != 0 && !qFuzzyCompare(built.drawnAt, zoom);
+    // Only the cards in view tell: one kept unseen keeps the picture of an older zoom.
+    const bool zooming = std::any_of(shown.cbegin(), shown.cend(), [this](const BoardCard &card) {
+        const auto found = m_built.constFind(card.id);
+        return found != m_built.cend() && found->drawnAt != 0 && !qFuzzyCompare(found->drawnAt, m_committed.zoom);
     });
+    m_mostShown = std::max(m_mostShown, shown.size());
     QSet<QUuid> keep;
     keep.reserve(shown.size());
     QList<QUuid> fresh;
@@ -482,19 +485,51 @@ void CanvasSurface::rebuild()
         if (resized || rezoomed || item.mode() == CanvasCardItem::Mode::scaled)
             fresh.append(card.id);
     }
-    // A card that left the view stays built while it is near: a zoom back out or a pan back
-    // brings it again, and making a card's widget anew costs far more than keeping one unseen.
+    // A card that left the view stays built while it is near, and, within what the view has
+    // shown, while no more cards are built than it has shown at once: a zoom back out or a pan
+    // back brings it again, and making a card's widget anew (its chat, its reply box, its text
+    // shaped) costs far more than keeping one unseen, so zooming in and out of a fitted board
+    // builds nothing after the first fit. The cards kept so never take more than the most the
+    // board has already needed at once; past that the farthest from the view go first. A card
+    // gone from the board, or moved where the view never was, goes.
     const CanvasRect seen = m_committed.shown(m_model->size());
     const CanvasRect near = seen.insetBy(-std::max(seen.w, seen.h) / 2);
+    // With the margin cards are built within, so a card built at the edge of a view counts.
+    const CanvasRect built = seen.insetBy(-margin / std::max(BoardZoom::clamp(m_committed.zoom), 1e-6));
+    m_reach = m_reach ? m_reach->united(built) : built;
+    const double midX = seen.x + seen.w / 2;
+    const double midY = seen.y + seen.h / 2;
+    std::vector<std::pair<double, QUuid>> far;
     for (auto it = m_built.begin(); it != m_built.end();) {
         const auto at = order.constFind(it.key());
-        if (keep.contains(it.key()) || (at != order.cend() && cards[*at].frame.intersects(near))) {
+        const bool stays = at != order.cend()
+            && (keep.contains(it.key()) || cards[*at].frame.intersects(near) || cards[*at].frame.intersects(*m_reach));
+        if (stays) {
+            const CanvasRect &frame = cards[*at].frame;
+            if (!keep.contains(it.key()) && !frame.intersects(near)) {
+                const double dx = frame.x + frame.w / 2 - midX;
+                const double dy = frame.y + frame.h / 2 - midY;
+                far.emplace_back(dx * dx + dy * dy, it.key());
+            }
             ++it;
             continue;
         }
         delete it->item;
         m_sharpen.removeAll(it.key());
         it = m_built.erase(it);
+    }
+    if (qsizetype(m_built.size()) > m_mostShown && !far.empty()) {
+        std::sort(far.begin(), far.end(),
+            [](const std::pair<double, QUuid> &a, const std::pair<double, QUuid> &b) { return a.first > b.first; });
+        for (const auto &farthest : far) {
+            if (qsizetype(m_built.size()) <= m_mostShown)
+                break;
+            const QUuid &id = farthest.second;
+            const auto found = m_built.find(id);
+            delete found->item;
+            m_sharpen.removeAll(id);
+            m_built.erase(found);
+        }
     }
     queueSharpen(fresh);
     m_overlays->layOut(rect());

@@ -263,6 +263,10 @@ private:
     QTimer *m_stills = nullptr;
 
     QHash<QUuid, Built> m_built;
+    // The most cards the view has shown at once: cards out of view stay built up to this many.
+    qsizetype m_mostShown = 0;
+    // What the committed views have shown, together: a card kept unseen lies within it.
+    std::optional<CanvasRect> m_reach;
     QList<QUuid> m_sharpen;
     bool m_sharpenQueued = false;
     CanvasView m_committed;

@@ -576,3 +576,75 @@ TEST(CanvasSurfaceTest, AssistiveTechnologyReadsTheBuiltCardsInDrawingOrder)
         zoomBar = zoomBar || canvas->child(i)->object()->objectName() == u"board-zoom"_s;
     EXPECT_TRUE(zoomBar);
 }
+
+namespace {
+
+// Ten by ten cards, 300 apart across and 250 down: the whole board fits the view at a quarter.
+QList<BoardCard> canvasGridCards()
+{
+    QList<BoardCard> cards;
+    for (uint row = 0; row < 10; ++row) {
+        for (uint column = 0; column < 10; ++column)
+            cards.append(canvasCard(1 + row * 10 + column, { column * 300.0, row * 250.0, 280, 200 }));
+    }
+    return cards;
+}
+
+} // namespace
+
+TEST(CanvasSurfaceTest, ZoomingInAndBackOutOfAFittedBoardKeepsEveryCardItBuilt)
+{
+    CanvasSurfaceFixture f(canvasGridCards());
+    f.setView({ { 100, 30 }, 0.25 });
+    ASSERT_EQ(f.surface->builtCards().size(), 100) << "the fitted board shows every card";
+    QHash<QUuid, QWidget *> widgets;
+    for (const QUuid &id : f.surface->builtCards())
+        widgets.insert(id, f.surface->cardWidget(id));
+    PanProbe::reset();
+    PanProbe::setOn(true);
+    // In on the middle, far enough that the corners are neither seen nor near, then back out.
+    f.setView({ { -1000, -900 }, 1 });
+    f.setView({ { -1750, -1525 }, 1.5 });
+    f.surface->sharpenAll();
+    EXPECT_EQ(f.surface->builtCards().size(), 100) << "no more cards than the fit showed, so none goes";
+    f.setView({ { 100, 30 }, 0.25 });
+    EXPECT_EQ(PanProbe::countOf(PanProbe::handedOver), 0) << "the zoom back out builds no card anew";
+    for (auto it = widgets.cbegin(); it != widgets.cend(); ++it)
+        EXPECT_EQ(f.surface->cardWidget(it.key()), it.value());
+    // The cards kept unseen are drawn afresh at the zoom they come back at.
+    EXPECT_GT(f.surface->unsharpened(), 0);
+    f.surface->sharpenAll();
+    EXPECT_EQ(f.surface->unsharpened(), 0);
+    PanProbe::reset();
+}
+
+TEST(CanvasSurfaceTest, CardsLeftBehindGoOnceMoreAreBuiltThanTheViewEverShowedAndGoneCardsGoAtOnce)
+{
+    CanvasSurfaceFixture f(canvasGridCards());
+    f.setView({ { 0, 0 }, 1 });
+    ASSERT_GT(f.surface->builtCards().size(), 0);
+    // Across and down the board at full size, a view at a time: what lies behind goes, so the
+    // built cards stay a few views' worth, never the board.
+    for (int step = 1; step <= 4; ++step) {
+        f.setView({ { -500.0 * step, -450.0 * step }, 1 });
+        EXPECT_LT(f.surface->builtCards().size(), 50) << step;
+    }
+    EXPECT_EQ(f.surface->cardItem(canvasCardId(1)), nullptr) << "the first card, farthest behind, went";
+    EXPECT_NE(f.surface->cardItem(canvasCardId(100)), nullptr) << "the last card, now in view, is built";
+
+    // A card taken off the board, or moved where the view never was, goes even when few are built.
+    f.setView({ { 100, 30 }, 0.25 });
+    ASSERT_NE(f.surface->cardItem(canvasCardId(50)), nullptr);
+    ASSERT_NE(f.surface->cardItem(canvasCardId(60)), nullptr);
+    f.board->move(canvasCardId(60), CanvasRect { 30000, 30000, 280, 200 });
+    QApplication::processEvents();
+    EXPECT_EQ(f.surface->cardItem(canvasCardId(60)), nullptr);
+    EXPECT_EQ(f.surface->builtCards().size(), 99);
+    BoardLayout layout;
+    layout.cards = canvasGridCards();
+    layout.cards.removeIf([](const BoardCard &card) { return card.id == canvasCardId(50); });
+    f.board->received(PlatformBoard(CanvasSurfaceFixture::boardId, u"Canvas"_s, 1, layout, 0), f.time.clock().now());
+    QApplication::processEvents();
+    EXPECT_EQ(f.surface->cardItem(canvasCardId(50)), nullptr);
+    EXPECT_EQ(f.surface->builtCards().size(), 99) << "the one moved came back with the layout";
+}

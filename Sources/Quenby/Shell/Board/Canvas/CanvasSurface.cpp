@@ -588,7 +588,8 @@ void CanvasSurface::sharpenSome()
     // queues its cards again.
     if (m_pinching || wheelZooming())
         return;
-    for (int done = 0; done < sharpenPerTurn && !m_sharpen.isEmpty(); ++done) {
+    const int perTurn = Canvas::isZoomedOut(m_committed.zoom) ? stillsPerTurn : sharpenPerTurn;
+    for (int done = 0; done < perTurn && !m_sharpen.isEmpty(); ++done) {
         auto found = m_built.find(m_sharpen.takeFirst());
         if (found != m_built.end())
             sharpen(*found);

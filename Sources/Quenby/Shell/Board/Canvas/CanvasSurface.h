@@ -65,6 +65,10 @@ public:
     static constexpr double margin = 200;
     // Pictures of cards drawn afresh per turn of the event loop after a commit.
     static constexpr int sharpenPerTurn = 6;
+    // Stills of zoomed-out cards taken per turn instead: each is a small picture, and every turn
+    // paints the whole view again, so a fitted board of hundreds taken six a turn spent more on
+    // those paints than on the stills.
+    static constexpr int stillsPerTurn = 16;
     // Stills of zoomed-out cards are drawn anew at most this often.
     static constexpr std::chrono::milliseconds stillRefresh { 1000 };
     // Card pictures wait while Ctrl+wheel notches come closer together than this: each notch

@@ -648,3 +648,29 @@ TEST(CanvasSurfaceTest, CardsLeftBehindGoOnceMoreAreBuiltThanTheViewEverShowedAn
     EXPECT_EQ(f.surface->cardItem(canvasCardId(50)), nullptr);
     EXPECT_EQ(f.surface->builtCards().size(), 99) << "the one moved came back with the layout";
 }
+
+TEST(CanvasSurfaceTest, ZoomedOutCardsTakeTheirStillsMoreATurnThanLiveCardsAreDrawn)
+{
+    CanvasSurfaceFixture f(canvasGridCards());
+    f.setView({ { 100, 30 }, 0.25 });
+    f.surface->sharpenAll();
+    PanProbe::reset();
+    PanProbe::setOn(true);
+    // Zoomed out still: every card takes its still again, a batch of stills a turn.
+    f.board->setView({ { 80, 20 }, 0.3 });
+    ASSERT_EQ(f.surface->unsharpened(), 100);
+    QList<qint64> perTurn;
+    for (int turn = 0; turn < 20 && f.surface->unsharpened() > 0; ++turn) {
+        const qint64 before = PanProbe::countOf(PanProbe::cardDrawn);
+        QApplication::processEvents();
+        perTurn.append(PanProbe::countOf(PanProbe::cardDrawn) - before);
+    }
+    PanProbe::setOn(false);
+    PanProbe::reset();
+    EXPECT_EQ(f.surface->unsharpened(), 0);
+    ASSERT_FALSE(perTurn.isEmpty());
+    EXPECT_EQ(perTurn.first(), CanvasSurface::stillsPerTurn);
+    for (const qint64 drawn : std::as_const(perTurn))
+        EXPECT_LE(drawn, CanvasSurface::stillsPerTurn);
+    EXPECT_GT(CanvasSurface::stillsPerTurn, CanvasSurface::sharpenPerTurn);
+}

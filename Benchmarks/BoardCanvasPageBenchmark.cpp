@@ -305,7 +305,21 @@ void BoardPageZoomStep(benchmark::State &state)
             bench.wheel({ 0, (index / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 });
             zoomed += bench.page->board()->view().zoom != before;
         });
+    // The notches in and the notches out apart: a zoom out brings cards into view, a zoom in
+    // only takes them out of it, so the two are the measure of what entering the view costs.
+    std::vector<double> in;
+    std::vector<double> out;
+    for (size_t index = 0; index < times.size(); ++index)
+        ((index / 3) % 2 == 0 ? in : out).push_back(times[index]);
+    std::sort(in.begin(), in.end());
+    std::sort(out.begin(), out.end());
     boardPageSteps(state, bench, times, strokings, beside);
+    if (!in.empty() && !out.empty()) {
+        state.counters["in_median_ms"] = in[in.size() / 2];
+        state.counters["out_median_ms"] = out[out.size() / 2];
+        state.counters["out_p95_ms"] = out[size_t(double(out.size() - 1) * 0.95)];
+        state.counters["out_over_in"] = in[in.size() / 2] > 0 ? out[out.size() / 2] / in[in.size() / 2] : 0;
+    }
     state.counters["zoom"] = start;
     state.counters["cards_built"] = double(bench.page->surface().builtCards().size());
     if (zoomed == 0)

@@ -47,14 +47,19 @@ private:
 };
 
 // A centred line that wraps within `widest`: as wide as its words on one line when they fit,
-// so the column centres it, and exactly `widest` when they wrap. The column asks its height
-// for the column's whole width; it answers for its own, so every wrapped line gets its room.
+// so the column centres it, and `widest` when they wrap. In a room narrower than that (the
+// file list beside a chat) it takes the room's width and wraps there, rather than running
+// past the edge and being cut. The column asks its height for the column's whole width; it
+// answers for the width it is given, so every wrapped line gets its room.
 class FilesMessageLine final : public QLabel
 {
 public:
     using QLabel::QLabel;
 
     int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, maximumWidth())); }
+    // A wrapping label guesses a narrower width for a short text; this one asks for its
+    // whole width, and the column gives it less only where the room is narrower.
+    QSize sizeHint() const override { return { maximumWidth(), heightForWidth(maximumWidth()) }; }
 };
 
 QLabel *filesMessageLine(const QString &text, const QFont &font, KitText::Token color, int widest)
@@ -66,7 +71,7 @@ QLabel *filesMessageLine(const QString &text, const QFont &font, KitText::Token 
     KitText::setColor(label, std::move(color));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFixedWidth(std::min(widest, QFontMetrics(font).horizontalAdvance(text) + 2));
+    label->setMaximumWidth(std::min(widest, QFontMetrics(font).horizontalAdvance(text) + 2));
     return label;
 }
 

@@ -6,6 +6,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,47 @@ TEST(FilesMessageTest, ShowsOnlyThePartsItIsGivenInTheMiddleOfItsRoom)
             EXPECT_EQ(message.button()->props().size, KitButton::Size::sm);
             message.button()->click();
             EXPECT_EQ(pressed, 1);
+        }
+    }
+}
+
+TEST(FilesMessageTest, LinesWrapInsideARoomNarrowerThanTheirWords)
+{
+    // The file list beside a chat is about 220 pixels wide: a title or line set to its own
+    // width ran past the room's edge and was cut mid-word.
+    const KitMotion::Pin still { false };
+    const struct
+    {
+        const char *name;
+        int room;
+        std::optional<QString> text;
+    } cases[] = {
+        { "a title alone", 220, std::nullopt },
+        { "a title and a line under it", 220, u"Its files show here once the agent saves a version."_s },
+        { "a narrower room still", 180, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget room;
+        auto *column = new QVBoxLayout(&room);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *message = new FilesMessage(
+            { .glyph = KitGlyph::check, .title = u"Nothing changed since your last message."_s, .text = c.text });
+        column->addWidget(message);
+        room.setAttribute(Qt::WA_DontShowOnScreen);
+        room.resize(c.room, 400);
+        room.show();
+        column->activate();
+        QCoreApplication::processEvents();
+        EXPECT_LE(message->width(), c.room);
+        for (const QLabel *line : { message->title(), message->text() }) {
+            if (!line)
+                continue;
+            const QRect frame = frameIn(*message, *line);
+            EXPECT_GE(frame.left(), FilesMessage::padding) << line->text().toStdString();
+            EXPECT_LE(frame.right(), message->width() - FilesMessage::padding) << line->text().toStdString();
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+            EXPECT_GT(line->height(), line->fontMetrics().lineSpacing()) << "wrapped onto more lines";
         }
     }
 }

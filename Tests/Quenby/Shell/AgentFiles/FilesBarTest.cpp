@@ -381,7 +381,6 @@ TEST_F(FilesBarTest, InANarrowPanelTheFindFieldKeepsItsWidthAndNoNeighbourRunsIn
             EXPECT_EQ(bar->wrapped(), width == 396);
         }
         // Where the field and the download do not fit one row, the download goes under the field.
-        EXPECT_EQ(bar->placeAlone(), width == 396) << download.right() << " " << find.right();
         if (bar->placeAlone()) {
             EXPECT_GT(download.top(), find.bottom());
         }

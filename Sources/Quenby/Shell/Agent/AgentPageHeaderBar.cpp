@@ -34,6 +34,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/Clock.h"
+#include "Support/TextRules.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -311,7 +312,10 @@ void AgentPageHeaderBar::apply()
             .action = m_back->props().action });
     }
 
-    const QString name = agent ? agent->name : m_props.id;
+    // The name comes from the platform: taken once by the rule for texts from elsewhere for the
+    // tile, the line, its tooltip and the menu's label, so a name of many marks stalls none of
+    // their layouts.
+    const QString name = TextRules::decidingLine(agent ? agent->name : m_props.id);
     m_tile->setProps({ .name = name,
         .size = barTileSize,
         .face = agent ? TileFace::forState(agent->state) : TileFace(TileFace::awake) });
@@ -396,7 +400,7 @@ void AgentPageHeaderBar::apply()
                 PlatformLocation::granted(*agent, model->profileDocuments(), model->credentials()));
         }
         m_moreItems = AgentPageMoreItems::of(inputs);
-        m_more->setProps({ .items = m_moreItems, .label = u"More for "_s + agent->name, .actions = m_props.more });
+        m_more->setProps({ .items = m_moreItems, .label = u"More for "_s + name, .actions = m_props.more });
         // An ended agent off every board has nothing to offer: no button that opens nothing.
         m_more->setVisible(!m_moreItems.isEmpty());
     }

@@ -13,6 +13,7 @@
 #include "Presentation/AgentRestart.h"
 #include "Presentation/AgentsTable.h"
 #include "Shell/AppSection.h"
+#include "Support/TextRules.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -27,11 +28,13 @@ QString backName(const AppSection &section, const QList<PlatformAgent> &agents, 
     case AppSection::Page::platformAgent:
         for (const PlatformAgent &agent : agents) {
             if (agent.id == section.id)
-                return AgentPageHeader::backToPage(agent.name);
+                return AgentPageHeader::backToPage(TextRules::decidingLine(agent.name));
         }
         return AgentPageHeader::backToPage(section.title());
-    case AppSection::Page::board:
-        return AgentPageHeader::back(AgentsTable::boardName(section.id, boards));
+    case AppSection::Page::board: {
+        const std::optional<QString> board = AgentsTable::boardName(section.id, boards);
+        return AgentPageHeader::back(board ? std::optional(TextRules::decidingLine(*board)) : std::nullopt);
+    }
     default:
         return AgentPageHeader::backToPage(section.title());
     }

@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformWords.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Support/TextRules.h"
 
 #include <QPointer>
 
@@ -18,7 +19,9 @@ AgentConfirmDialog::Props endDialogProps(EndAgentDialog::Props props)
             return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
         return model->end(id);
     };
-    return { .words = PlatformWords::endDialog(agent.name),
+    // The name comes from the platform: asked by the rule for texts from elsewhere, so a name
+    // of many marks neither stalls the question's layout nor reads as another text.
+    return { .words = PlatformWords::endDialog(TextRules::decidingLine(agent.name)),
         .workingTitle = PlatformWords::endSaving.toString(),
         .glyph = KitGlyph::stop,
         .call = std::move(call),

@@ -10,6 +10,7 @@
 #include "Placement/PlatformLocation.h"
 #include "Presentation/AgentPageTabs.h"
 #include "Shell/Agent/AgentPageHeaderRules.h"
+#include "Support/TextRules.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Agent/AgentsSheetHost.h"
@@ -50,7 +51,8 @@ namespace {
 // The terminal question: the agent's name, or "The agent" while its record is missing.
 QString agentPageTerminalTitle(const std::optional<PlatformAgent> &agent)
 {
-    return (agent ? agent->name : u"The agent"_s) + u" is working. Switch anyway? The turn stops."_s;
+    // The name comes from the platform, so it is asked by the rule for texts from elsewhere.
+    return (agent ? TextRules::decidingLine(agent->name) : u"The agent"_s) + u" is working. Switch anyway? The turn stops."_s;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Support/TextRules.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,12 +33,20 @@ constexpr int composerRowSpacing = 10;
 constexpr int composerStackSpacing = 6;
 constexpr int composerFieldWidth = 260;
 
+// An agent's name as the recipients' row and the outcome line show it. Names come from the
+// platform: kept by the rule for texts from elsewhere, so a name of many marks neither stalls
+// the row's layout nor draws far outside it.
+QString composerName(const PlatformAgent &agent)
+{
+    return TextRules::decidingLine(agent.name);
+}
+
 QStringList composerNames(const QList<PlatformAgent> &agents)
 {
     QStringList names;
     names.reserve(agents.size());
     for (const PlatformAgent &agent : agents)
-        names.append(agent.name);
+        names.append(composerName(agent));
     return names;
 }
 
@@ -154,7 +163,7 @@ QCoro::Task<BoardComposer::Delivery> BoardComposer::deliver(
         const bool running = BoardConversations::reachable(agent.state);
         const ConversationModel::Status status = store->model().status();
         if (std::holds_alternative<ConversationModel::HeldByTerminal>(status)) {
-            delivery.skipped.append({ agent.name, MultiSend::Skipped::heldByTerminal });
+            delivery.skipped.append({ composerName(agent), MultiSend::Skipped::heldByTerminal });
             continue;
         }
         if (store->queue().holds(status)) {
@@ -164,7 +173,7 @@ QCoro::Task<BoardComposer::Delivery> BoardComposer::deliver(
                 co_await store->prompt(text);
             } catch (const std::exception &) {
             }
-            delivery.queued.append(agent.name);
+            delivery.queued.append(composerName(agent));
             continue;
         }
         const bool connected = store->connected();
@@ -172,7 +181,7 @@ QCoro::Task<BoardComposer::Delivery> BoardComposer::deliver(
             = store->source().agentState ? store->source().agentState() : std::nullopt;
         const bool quiet = state && BoardConversations::quiet(*state, connected);
         if (!BoardConversations::canPrompt(status, running, connected, quiet)) {
-            delivery.skipped.append({ agent.name, running ? MultiSend::Skipped::offline : MultiSend::Skipped::stopped });
+            delivery.skipped.append({ composerName(agent), running ? MultiSend::Skipped::offline : MultiSend::Skipped::stopped });
             continue;
         }
         bool sent = true;
@@ -182,9 +191,9 @@ QCoro::Task<BoardComposer::Delivery> BoardComposer::deliver(
             sent = false;
         }
         if (sent)
-            delivery.sent.append(agent.name);
+            delivery.sent.append(composerName(agent));
         else
-            delivery.skipped.append({ agent.name, MultiSend::Skipped::offline });
+            delivery.skipped.append({ composerName(agent), MultiSend::Skipped::offline });
     }
     co_return delivery;
 }

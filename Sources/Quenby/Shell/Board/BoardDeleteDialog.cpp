@@ -4,6 +4,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Support/TextRules.h"
 
 #include <QVBoxLayout>
 
@@ -29,7 +30,9 @@ BoardDeleteDialog::BoardDeleteDialog(Props props, QWidget *parent)
 
 DeleteWords BoardDeleteDialog::words(const QString &name, int agents)
 {
-    const BoardWords::DeleteBoardWords board = BoardWords::deleteBoard(name, agents);
+    // The board's name comes from the platform: asked by the rule for texts from elsewhere, so
+    // a name of many marks neither stalls the dialog's layout nor reads as another text.
+    const BoardWords::DeleteBoardWords board = BoardWords::deleteBoard(TextRules::decidingLine(name), agents);
     // The kit's own Cancel reads as the words' keep button, so that one is not handed on.
     return DeleteWords {
         .title = board.title,

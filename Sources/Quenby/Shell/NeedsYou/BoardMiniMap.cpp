@@ -1,5 +1,7 @@
 #include "Shell/NeedsYou/BoardMiniMap.h"
 
+#include "Support/TextRules.h"
+
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Presentation/NeedsYouLists.h"
@@ -36,14 +38,18 @@ BoardMiniMap::BoardMiniMap(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    KitIdentity::setLabel(*this, u"The board "_s + m_props.board.name);
+    // The board's name comes from the platform: drawn by the rule for texts from elsewhere, so
+    // a name of many marks stalls no paint of the pill.
+    m_shownName = TextRules::decidingLine(m_props.board.name);
+    KitIdentity::setLabel(*this, u"The board "_s + m_shownName);
 }
 
 void BoardMiniMap::setProps(Props props)
 {
     m_props = std::move(props);
     m_planned.reset();
-    KitIdentity::setLabel(*this, u"The board "_s + m_props.board.name);
+    m_shownName = TextRules::decidingLine(m_props.board.name);
+    KitIdentity::setLabel(*this, u"The board "_s + m_shownName);
     update();
 }
 
@@ -169,7 +175,7 @@ void BoardMiniMap::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(WorkspaceTheme::ink());
     painter.drawText(QRectF(textLeft, pillBox.top(), room + 1, pillBox.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(m_props.board.name, Qt::ElideRight, room + 0.5));
+        metrics.elidedText(m_shownName, Qt::ElideRight, room + 0.5));
 }
 
 } // namespace quenby

@@ -38,6 +38,8 @@ public:
     explicit BoardMiniMap(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
+    // The board's name as the pill draws it.
+    [[nodiscard]] const QString &shownName() const { return m_shownName; }
     void setProps(Props props);
 
     // What is drawn at the present size.
@@ -56,6 +58,7 @@ protected:
 
 private:
     Props m_props;
+    QString m_shownName;
     // Worked out again whenever the props or the size changed since.
     mutable MiniMapPlan m_plan;
     mutable std::optional<QSize> m_planned;

@@ -1,5 +1,7 @@
 #include "Shell/NeedsYou/NeedsYouRunningRow.h"
 
+#include "Support/TextRules.h"
+
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Presentation/NeedsYouLists.h"
@@ -26,7 +28,11 @@ NeedsYouRunningRow::NeedsYouRunningRow(Props props, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    KitIdentity::setLabel(*this, m_props.agent.name);
+    // The agent's name comes from the platform: drawn by the rule for texts from elsewhere, so
+    // a name of many marks stalls no paint of the row.
+    m_shownName = TextRules::decidingLine(m_props.agent.name);
+    m_shownBoard = m_props.board ? std::optional(TextRules::decidingLine(*m_props.board)) : std::nullopt;
+    KitIdentity::setLabel(*this, m_shownName);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_props.open)
             m_props.open();
@@ -38,13 +44,15 @@ NeedsYouRunningRow::~NeedsYouRunningRow() = default;
 void NeedsYouRunningRow::setProps(Props props)
 {
     m_props = std::move(props);
-    KitIdentity::setLabel(*this, m_props.agent.name);
+    m_shownName = TextRules::decidingLine(m_props.agent.name);
+    m_shownBoard = m_props.board ? std::optional(TextRules::decidingLine(*m_props.board)) : std::nullopt;
+    KitIdentity::setLabel(*this, m_shownName);
     update();
 }
 
 QString NeedsYouRunningRow::place() const
 {
-    return m_props.board.value_or(u"Not on a board"_s);
+    return m_shownBoard.value_or(u"Not on a board"_s);
 }
 
 void NeedsYouRunningRow::setHovering(bool hovering)
@@ -106,7 +114,7 @@ void NeedsYouRunningRow::paintEvent(QPaintEvent *)
     painter.setFont(nameFont);
     painter.setPen(WorkspaceTheme::ink());
     painter.drawText(QRectF(nameLeft, 0, nameWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(m_props.agent.name, Qt::ElideRight, nameWidth));
+        nameMetrics.elidedText(m_shownName, Qt::ElideRight, nameWidth));
     painter.setFont(placeFont);
     painter.setPen(WorkspaceTheme::secondary());
     painter.drawText(QRectF(right - placeWidth, 0, placeWidth + 1, box.height()), Qt::AlignRight | Qt::AlignVCenter,

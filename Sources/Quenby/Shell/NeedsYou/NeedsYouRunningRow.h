@@ -41,6 +41,8 @@ public:
     ~NeedsYouRunningRow() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
+    // The agent's name as the row draws it.
+    [[nodiscard]] const QString &shownName() const { return m_shownName; }
     void setProps(Props props);
 
     // The text at the far end: the board's name, or "Not on a board".
@@ -58,6 +60,8 @@ protected:
 
 private:
     Props m_props;
+    QString m_shownName;
+    std::optional<QString> m_shownBoard;
     bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
 };

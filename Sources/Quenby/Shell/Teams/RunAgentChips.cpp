@@ -1,5 +1,7 @@
 #include "Shell/Teams/RunAgentChips.h"
 
+#include "Support/TextRules.h"
+
 #include "Board/TeamWords.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
@@ -32,9 +34,12 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         KitIdentity::setIdentifier(*this, agent.id);
         const TeamWords::ChipWord state = TeamWords::chip(agent.state);
-        KitIdentity::setLabel(*this, agent.name + u", "_s + state.word);
-        auto *tile = new AgentTile({ .name = agent.name, .size = 18, .face = TileFace::forState(agent.state) });
-        QLabel *name = KitText::label(agent.name, WorkspaceFont::font(12.5, QFont::Medium), &WorkspaceTheme::ink);
+        // The name comes from the platform: shown by the rule for texts from elsewhere, so a
+        // name of many marks stalls none of the chip's layouts.
+        const QString shown = TextRules::decidingLine(agent.name);
+        KitIdentity::setLabel(*this, shown + u", "_s + state.word);
+        auto *tile = new AgentTile({ .name = shown, .size = 18, .face = TileFace::forState(agent.state) });
+        QLabel *name = KitText::label(shown, WorkspaceFont::font(12.5, QFont::Medium), &WorkspaceTheme::ink);
         auto *chip = new StateChip({ .chip = state.chip, .word = state.word, .size = 12 });
         for (QWidget *part :
             { static_cast<QWidget *>(tile), static_cast<QWidget *>(name), static_cast<QWidget *>(chip) })

@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitMenuWindow.h"
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Teams/LeadTab.h"
+#include "Support/TextRules.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -134,6 +135,11 @@ void TeamMemberCard::setRenameText(const QString &text)
 void TeamMemberCard::apply(const Props &before)
 {
     const QRectF card = body();
+    // The name comes from the team's record, which others write: drawn by the rule for texts
+    // from elsewhere, so a letter carrying thousands of marks neither stalls each paint's
+    // elision nor draws far outside the card.
+    if (before.node.name != m_props.node.name || m_shownName.isNull())
+        m_shownName = TextRules::decidingLine(m_props.node.name);
     if (before.profileName != m_props.profileName) {
         const QPoint at = m_tile->pos();
         delete m_tile;
@@ -168,7 +174,7 @@ void TeamMemberCard::apply(const Props &before)
     } else if (!m_props.renaming && before.renaming) {
         m_field->hide();
     }
-    setAccessibleName(m_props.node.name);
+    setAccessibleName(m_shownName);
     update();
 }
 
@@ -235,7 +241,7 @@ void TeamMemberCard::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(WorkspaceTheme::ink());
         painter.drawText(field, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            metrics.elidedText(m_props.node.name, Qt::ElideRight, field.width()));
+            metrics.elidedText(m_shownName, Qt::ElideRight, field.width()));
     }
 
     if (m_props.node.lead)

@@ -75,6 +75,8 @@ public:
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
+    // The member's name as the card draws and announces it.
+    [[nodiscard]] const QString &shownName() const { return m_shownName; }
     // The field's text, set from the canvas (the rename opened with the member's name).
     void setRenameText(const QString &text);
 
@@ -104,6 +106,7 @@ private:
     void apply(const Props &before);
 
     Props m_props;
+    QString m_shownName;
     Actions m_actions;
     LetterTile *m_tile = nullptr;
     RuntimeTag *m_runtime = nullptr;

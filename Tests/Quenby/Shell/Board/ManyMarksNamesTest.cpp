@@ -3,12 +3,26 @@
 // bounded (a letter keeps at most eight marks, then shows one U+FFFD) or its layout stalls the
 // window on every paint.
 #include "Board/LinePair.h"
+#include "Shell/Agent/AgentPageHeaderBar.h"
+#include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Board/BoardAddRow.h"
+#include "Shell/Board/BoardComposer.h"
+#include "Shell/Board/BoardDeleteDialog.h"
+#include "Shell/Kit/KitDeleteDialog.h"
+#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Kit/PlainTooltip.h"
 #include "Shell/Teams/Lines/BoardLinePopover.h"
+#include "Shell/NeedsYou/BoardMiniMap.h"
+#include "Shell/NeedsYou/NeedsYouRunningRow.h"
+#include "Shell/Teams/RunAgentChips.h"
+#include "Shell/Teams/TeamMemberCard.h"
 #include "Shell/Teams/TeamPill.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Support/TextRules.h"
+
+#include "Quenby/Shell/Agent/AgentPageHeaderFixture.h"
+#include "Support/WidgetProbe.h"
 
 #include <QLabel>
 
@@ -78,6 +92,80 @@ TEST(ManyMarksNamesTest, EachViewKeepsANameOfManyMarksBounded)
                     .from = { .name = name },
                     .to = { .name = u"Writer"_s } });
                 return popover.props().from.name + labelTexts(popover);
+            } },
+        { "end-agent dialog",
+            [](const QString &name) -> QString {
+                PlatformAgent agent;
+                agent.id = u"agt-000000000001"_s;
+                agent.name = name;
+                const EndAgentDialog dialog({ .agent = agent, .model = nullptr, .done = {} });
+                const QString title = dialog.dialog()->props().words.title;
+                EXPECT_TRUE(title.startsWith(u"End a"_s)) << "the name stands in the question";
+                return title + labelTexts(dialog);
+            } },
+        { "board delete dialog",
+            [](const QString &name) -> QString {
+                const BoardDeleteDialog dialog({ .shell = nullptr, .board = PlatformBoard(u"brd-1"_s, name), .agents = 2, .close = {} });
+                const QString title = dialog.dialog()->props().words.title;
+                EXPECT_TRUE(title.startsWith(u"Delete a"_s)) << "the name stands in the question";
+                return title + labelTexts(dialog);
+            } },
+        { "composer's recipients",
+            [](const QString &name) -> QString {
+                PlatformModel platform;
+                BoardComposer composer(platform);
+                PlatformAgent agent;
+                agent.id = u"agt-000000000001"_s;
+                agent.name = name;
+                composer.setProps({ .recipients = { agent } });
+                return composer.toLabel().text() + composer.accessibleName();
+            } },
+        { "team member card",
+            [](const QString &name) -> QString {
+                TeamMemberCard card({ .node = { .key = u"writer"_s, .profile = u"writer"_s, .name = u"Writer"_s } }, {});
+                card.setProps({ .node = { .key = u"writer"_s, .profile = u"writer"_s, .name = name } });
+                EXPECT_EQ(card.accessibleName(), card.shownName());
+                const TeamMemberCard made({ .node = { .key = u"writer"_s, .profile = u"writer"_s, .name = name } }, {});
+                EXPECT_EQ(made.shownName(), card.shownName()) << "made and changed alike";
+                return card.shownName();
+            } },
+        { "agent page header",
+            [](const QString &name) -> QString {
+                // An agent whose record is missing is titled by what the page was opened with.
+                test::AgentPageHeaderWorld world;
+                const AgentPageHeaderBar bar(world.props(name));
+                const auto *line = test::byIdentifier<LibraryLine>(bar, u"agent-page-name"_s);
+                EXPECT_NE(line, nullptr);
+                return line ? line->props().text + line->toolTip() : QString();
+            } },
+        { "board mini map",
+            [](const QString &name) -> QString {
+                BoardMiniMap map({ .board = PlatformBoard(u"brd-1"_s, u"Launch"_s), .agents = {}, .highlight = std::nullopt });
+                map.setProps({ .board = PlatformBoard(u"brd-1"_s, name), .agents = {}, .highlight = std::nullopt });
+                const BoardMiniMap made({ .board = PlatformBoard(u"brd-1"_s, name), .agents = {}, .highlight = std::nullopt });
+                EXPECT_EQ(made.shownName(), map.shownName()) << "made and changed alike";
+                return map.shownName() + map.accessibleName();
+            } },
+        { "running agent row",
+            [](const QString &name) -> QString {
+                PlatformAgent agent;
+                agent.id = u"agt-000000000001"_s;
+                agent.name = name;
+                NeedsYouRunningRow row({ .agent = agent, .board = name, .open = {} });
+                agent.name = u"Writer"_s;
+                row.setProps({ .agent = agent, .board = std::nullopt, .open = {} });
+                agent.name = name;
+                row.setProps({ .agent = agent, .board = name, .open = {} });
+                return row.shownName() + row.place() + row.accessibleName();
+            } },
+        { "team run's agent chip",
+            [](const QString &name) -> QString {
+                PlatformAgent agent;
+                agent.id = u"agt-000000000001"_s;
+                agent.name = name;
+                const RunAgentChips chips({ .agents = { agent }, .open = {} });
+                EXPECT_EQ(chips.count(), 1);
+                return chips.count() == 1 ? chips.chip(0)->accessibleName() + labelTexts(*chips.chip(0)) : QString();
             } },
         { "menu row, heading and row of a list", [](const QString &name) -> QString { return TextRules::shownName(name); } },
     };

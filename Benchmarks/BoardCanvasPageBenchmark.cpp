@@ -10,6 +10,9 @@
 // fitted and middle views run with 400 lines (lines 1: 20 that cross the whole board and 380
 // between neighbours) beside the same board without lines (lines 0), in the same run. The
 // zoom's settling after the wheel stops (pictures drawn sharp again) is timed turn by turn.
+// Pan frames at zoom 1 also run with the first card's agent named by two letters carrying
+// 10,000 combining marks each (marks 1) beside the same board with an ordinary name (marks 0),
+// in the same run: the goal is a frame within 1.5 times the ordinary one.
 #include "BenchPaints.h"
 #include "BenchSteps.h"
 #include "BoardBenchLines.h"
@@ -62,7 +65,7 @@ enum class BoardPageView { whole = 0, fitted = 1, middle = 2 };
 
 struct BoardPageBench
 {
-    explicit BoardPageBench(BoardPageView where = BoardPageView::whole, bool lines = false)
+    explicit BoardPageBench(BoardPageView where = BoardPageView::whole, bool lines = false, bool manyMarks = false)
     {
         BoardModel::resetCache();
         BoardLinesModel::resetForTests();
@@ -77,6 +80,11 @@ struct BoardPageBench
             PlatformAgent agent;
             agent.id = BoardBenchLines::agent(n);
             agent.name = QStringLiteral("Agent %1").arg(n + 1);
+            if (manyMarks && n == 0) {
+                agent.name.clear();
+                for (const QChar letter : { u'a', u'b' })
+                    agent.name += letter + QString(10000, QChar(0x0301));
+            }
             agent.runtimeType = u"claude-code"_s;
             agent.state = n % 7 == 6 ? PlatformAgentState::terminated : PlatformAgentState::running;
             agent.board = kBoardPageBoard;
@@ -416,5 +424,24 @@ void BoardPagePanFrame(benchmark::State &state)
     boardPageSteps(state, bench, times, strokings, beside);
 }
 BENCHMARK(BoardPagePanFrame)->Apply(boardPageViews)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The same pan frames at zoom 1 with the first card's agent named by many marks (marks 1) and
+// ordinarily (marks 0).
+void BoardPagePanFrameNamed(benchmark::State &state)
+{
+    if (!boardPageBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    BoardPageBench bench(BoardPageView::whole, false, state.range(0) != 0);
+    CanvasSurface &surface = bench.page->surface();
+    const CanvasView start = bench.page->board()->view();
+    const std::vector<double> times = boardPageTimed(state, bench, [&](int index) {
+        const int phase = index % 40;
+        const double along = (phase < 20 ? phase : 40 - phase) * 6.0;
+        surface.pan({ { start.offset.x - along, start.offset.y - along / 2 }, start.zoom });
+    });
+    boardPageSteps(state, bench, times, 0, { 0, 0 });
+}
+BENCHMARK(BoardPagePanFrameNamed)->ArgName("marks")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -688,7 +688,10 @@ void AgentCard::rebuildBody()
 
 void AgentCard::applyIdentity()
 {
-    KitIdentity::set(*this, u"board-card"_s, m_props.content ? m_props.content->agent.name : m_props.card.kind);
+    // Announced by the rule its header draws the name with: a name of many marks read whole
+    // would be handed to the accessibility tree, and laid out there, at every change.
+    KitIdentity::set(*this, u"board-card"_s,
+        m_props.content ? TextRules::decidingLine(m_props.content->agent.name) : m_props.card.kind);
     // The probes are registered again whenever the card changes: a still takes the same keys.
     CanvasProbe::probe(this, u"card:"_s + m_props.card.agent, rect());
     CanvasProbe::probe(m_header, u"header:"_s + m_props.card.agent, m_header->rect());

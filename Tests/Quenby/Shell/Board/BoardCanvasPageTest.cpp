@@ -28,6 +28,7 @@
 #include "Shell/Board/BoardAddSlot.h"
 #include "Shell/Board/BoardEmptyPanel.h"
 #include "Shell/Board/BoardFocus.h"
+#include "Support/TextRules.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardPageContents.h"
 #include "Shell/Board/Canvas/CanvasSurface.h"
@@ -50,6 +51,8 @@
 #include "Support/VirtualSleep.h"
 
 #include <QKeyEvent>
+#include <QMetaProperty>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +140,46 @@ struct BcpOneCardPage
     BoardModel &board = launch(fixture.platform);
     BoardCanvasPage page { kPageBoard, *fixture.shell };
 };
+
+// Every text `root` and the objects under it hold, each after where it is held ("Class.property"):
+// each string property, declared or set on the fly (the card headers keep their drawn title as
+// "text"), tooltips and accessible names among them.
+QList<std::pair<QString, QString>> bcpHeldTexts(const QObject &root)
+{
+    QList<std::pair<QString, QString>> texts;
+    QList<const QObject *> objects { &root };
+    for (const QObject *child : root.findChildren<QObject *>())
+        objects.append(child);
+    for (const QObject *object : objects) {
+        const QString where = QString::fromLatin1(object->metaObject()->className()) + u'.';
+        const QMetaObject *meta = object->metaObject();
+        for (int n = 0; n < meta->propertyCount(); ++n) {
+            const QMetaProperty property = meta->property(n);
+            if (property.metaType() == QMetaType::fromType<QString>())
+                texts.append({ where + QString::fromLatin1(property.name()), property.read(object).toString() });
+        }
+        for (const QByteArray &name : object->dynamicPropertyNames()) {
+            const QVariant value = object->property(name.constData());
+            if (value.metaType() == QMetaType::fromType<QString>())
+                texts.append({ where + QString::fromLatin1(name), value.toString() });
+        }
+    }
+    return texts;
+}
+
+// The most combining marks in a row anywhere in `text`.
+qsizetype bcpLongestMarks(const QString &text)
+{
+    qsizetype run = 0;
+    qsizetype longest = 0;
+    for (const QChar c : text) {
+        const bool mark = c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing
+            || c.category() == QChar::Mark_SpacingCombining;
+        run = mark ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
 
 // Counts the Escape presses that reach a widget.
 class BcpEscapeCounter final : public QObject
@@ -1227,4 +1270,59 @@ TEST(BoardCanvasPageTest, ACardDraggedByItsHeaderPaintsTheViewOnceAStepAndItsLin
         return p.x >= reach.x && p.y >= reach.y && p.x <= reach.x + reach.w && p.y <= reach.y + reach.h;
     };
     EXPECT_TRUE(within(route.start) || within(route.end()));
+}
+
+TEST(BoardCanvasPageTest, AnAgentAndABoardNamedWithThousandsOfMarksAreHeldBoundedByEveryPieceOfThePage)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        // Two letters carrying 10,000 marks each, for the agent and for its board.
+        QString many;
+        for (const QChar letter : { u'a', u'b' })
+            many += letter + QString(10000, QChar(0x0301));
+        ShellFixture fixture;
+        PlatformModel &platform = fixture.platform;
+        platform.replace(bcpAgent(1, many));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, many, 0, layout, 0), platform.services().clock->now());
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        page.surface().sharpenAll();
+        // Painted as on screen, and panned: every paint lays out what the pieces hold.
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&image);
+            page.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        page.surface().pan({ { -30, -15 }, 1 });
+        QApplication::processEvents();
+
+        // The cards stand in the canvas's scene, apart from the page's own widgets.
+        const auto *card = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(1)));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->title(), many) << "the card still knows its agent by the whole name";
+        bool shown = false;
+        const QString bounded = TextRules::decidingLine(many);
+        QList<std::pair<QString, QString>> held = bcpHeldTexts(page);
+        for (const QWidget *widget : page.surface().cardWidgets())
+            held << bcpHeldTexts(*widget);
+        ASSERT_FALSE(held.isEmpty());
+        for (const auto &[where, text] : held) {
+            SCOPED_TRACE(where.toStdString());
+            EXPECT_LE(bcpLongestMarks(text), TextRules::characterMarks);
+            EXPECT_LT(text.size(), 2000);
+            shown = shown || text.contains(bounded);
+        }
+        EXPECT_TRUE(shown) << "the card shows the name by the rule";
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
 }

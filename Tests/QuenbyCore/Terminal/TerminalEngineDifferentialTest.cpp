@@ -118,21 +118,24 @@ public:
     void feed(const QByteArray &bytes) { vterm_input_write(m_vt.get(), bytes.constData(), size_t(bytes.size())); }
 
     // Inputs that resize draw no two-cell characters, so no half is broken here. A cell libvterm
-    // drew again where it had gone stays doubtful: the screen's rows move as its cursor's line
-    // does (lines to or from the history), and lines taken back from the history bring theirs.
+    // drew again where it had gone stays doubtful: the shown screen's rows move by the lines
+    // that went to or came from the history (its cursor, only kept within a shorter screen, may
+    // move more), lines taken back from the history bring theirs, and the screen not shown
+    // keeps its cells in their rows.
     void resize(int rows, int columns)
     {
         m_resizing = true;
         m_pushedRow = 0;
+        m_resizePushed = 0;
         m_linesMoved = false;
         m_popped.clear();
-        const int cursorRow = cursor().row;
         vterm_set_size(m_vt.get(), rows, columns);
         m_resizing = false;
         if (m_linesMoved || m_drawn.row >= rows || m_drawn.column + m_drawn.width > columns)
             m_drawn.standing = false;
-        const int moved = cursor().row - cursorRow;
+        const int moved = int(m_popped.size()) - m_resizePushed;
         const std::vector<char> before = m_marks;
+        const std::vector<char> otherBefore = m_otherMarks;
         const int oldRows = m_markRows;
         const int oldColumns = m_markColumns;
         m_rows = rows;
@@ -140,8 +143,11 @@ public:
         resetMarks();
         for (int row = 0; row < oldRows; ++row) {
             for (int column = 0; column < std::min(oldColumns, columns); ++column) {
-                if (const char mark = before[size_t(row) * size_t(oldColumns) + size_t(column)]; mark != 0)
-                    setMark(row + moved, column, mark);
+                const size_t from = size_t(row) * size_t(oldColumns) + size_t(column);
+                if (before[from] != 0)
+                    setMark(row + moved, column, before[from]);
+                if (otherBefore[from] != 0 && row < rows)
+                    m_otherMarks[size_t(row) * size_t(columns) + size_t(column)] = otherBefore[from];
             }
         }
         for (size_t index = 0; index < m_popped.size() && int(index) < moved; ++index) {
@@ -257,11 +263,17 @@ private:
         }
     }
 
+    // What the engine leaves out at a line's end: an empty cell is erased, which shows only its
+    // background (the engine keeps nothing else of the pen in it, as alike() compares it), and
+    // a space shows nothing unless it holds a mark or an attribute.
     static bool blank(const VTermScreenCell &cell)
     {
-        return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && !cell.attrs.bold
-            && !cell.attrs.underline && !cell.attrs.italic && !cell.attrs.blink && !cell.attrs.reverse
-            && !cell.attrs.strike && cell.width == 1;
+        if (cell.width != 1 || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
+            return false;
+        if (cell.chars[0] == 0)
+            return true;
+        return cell.chars[0] == ' ' && cell.chars[1] == 0 && !cell.attrs.bold && !cell.attrs.underline
+            && !cell.attrs.italic && !cell.attrs.blink && !cell.attrs.reverse && !cell.attrs.strike;
     }
 
     // Written cells are fresh: a glyph's own one or two, or erased ones (left empty). A cell
@@ -378,6 +390,7 @@ private:
         for (int column = 0; column < used; ++column)
             line.doubtful.push_back(self->doubtful(self->m_pushedRow, column) ? 1 : 0);
         ++self->m_pushedRow;
+        ++self->m_resizePushed;
         self->m_history.push_back(std::move(line));
         return 1;
     }
@@ -424,6 +437,8 @@ private:
     bool m_altScreen = false;
     bool m_resizing = false;
     int m_pushedRow = 0;
+    // Lines a resize sent to the history.
+    int m_resizePushed = 0;
     bool m_linesMoved = false;
     // The doubtful cells of the lines a resize took back from the history, the latest first.
     std::vector<std::vector<char>> m_popped;
@@ -871,37 +886,43 @@ std::string describe(const std::vector<QByteArray> &pieces)
     return out + " bytes\n";
 }
 
-// Runs the scripts of `count` seeds from `firstSeed`; reports the first few that differ. The
-// engine reads each chunk in pieces cut anywhere; libvterm's screen reads it whole.
+// Where the engine first shows other than libvterm's screen running `made`, after which step.
+// The engine reads each chunk in pieces cut anywhere; libvterm's screen reads it whole.
+std::optional<std::string> scriptDifference(const Script &made, bool twoCells)
+{
+    const TerminalConfig config;
+    TerminalEngine engine(config, made.rows, made.columns);
+    ReferenceScreen reference(config, made.rows, made.columns);
+    std::vector<QByteArray> pieces;
+    for (size_t step = 0; step < made.steps.size(); ++step) {
+        const Step &next = made.steps[step];
+        if (next.bytes.isEmpty()) {
+            engine.resize(next.rows, next.columns);
+            reference.resize(next.rows, next.columns);
+        } else {
+            pieces = reads(next.bytes, made.seed * 31 + quint32(step));
+            for (const QByteArray &piece : pieces)
+                engine.feed(piece);
+            reference.feed(next.bytes);
+        }
+        std::optional<std::string> found = difference(engine, reference);
+        // Only text with two-cell characters can break one.
+        if (!found && twoCells)
+            found = halfCharacter(engine);
+        if (found)
+            return "after step " + std::to_string(step + 1) + " of " + describe(made) + describe(pieces) + *found;
+    }
+    return std::nullopt;
+}
+
+// Runs the scripts of `count` seeds from `firstSeed`; reports the first few that differ.
 void compareScripts(quint32 firstSeed, int count, bool twoCells)
 {
     int failures = 0;
     for (quint32 seed = firstSeed; seed < firstSeed + quint32(count) && failures < 3; ++seed) {
-        const Script made = script(seed, twoCells);
-        const TerminalConfig config;
-        TerminalEngine engine(config, made.rows, made.columns);
-        ReferenceScreen reference(config, made.rows, made.columns);
-        std::vector<QByteArray> pieces;
-        for (size_t step = 0; step < made.steps.size(); ++step) {
-            const Step &next = made.steps[step];
-            if (next.bytes.isEmpty()) {
-                engine.resize(next.rows, next.columns);
-                reference.resize(next.rows, next.columns);
-            } else {
-                pieces = reads(next.bytes, seed * 31 + quint32(step));
-                for (const QByteArray &piece : pieces)
-                    engine.feed(piece);
-                reference.feed(next.bytes);
-            }
-            std::optional<std::string> found = difference(engine, reference);
-            // Only text with two-cell characters can break one.
-            if (!found && twoCells)
-                found = halfCharacter(engine);
-            if (found) {
-                ADD_FAILURE() << "after step " << step + 1 << " of " << describe(made) << describe(pieces) << *found;
-                ++failures;
-                break;
-            }
+        if (const std::optional<std::string> found = scriptDifference(script(seed, twoCells), twoCells)) {
+            ADD_FAILURE() << *found;
+            ++failures;
         }
     }
 }
@@ -914,6 +935,31 @@ TEST(TerminalEngineDifferentialTest, TwoCellCharactersShowAsLibvtermsScreenShows
 TEST(TerminalEngineDifferentialTest, ResizedScreensShowAsLibvtermsScreenShowsThem)
 {
     compareScripts(30'000, 150, false);
+}
+
+// Short scripts of what random ones met: libvterm drawing a letter the program took away
+// again, through resizes and on the other screen, and lines into the history whose ends show
+// nothing, or only a mark.
+TEST(TerminalEngineDifferentialTest, ScriptedScreensShowAsLibvtermsScreenShowsThem)
+{
+    const std::vector<Script> scripts {
+        // libvterm draws the scrolled letter again with the mark; the main screen keeps it
+        // through a resize on the other, and scrolls it into the history.
+        { 1, 25, 20,
+            { { QByteArray("l\x1b[S\xe1\x85\xa1\x1b[?1049h") }, { {}, 7, 94 },
+                { QByteArray("\x1b[?1049l\x1b[7H\n") } } },
+        // On the other screen, a shorter size keeps the cursor within it and moves no row.
+        { 2, 8, 6, { { QByteArray("\x1b[?1049h\x1b[3dab\x1b[L\xcc\xb2\x1b[8H") }, { {}, 6, 6 } } },
+        // A space with a mark under it scrolls into the history whole.
+        { 3, 2, 4, { { QByteArray(" \xcc\xb2\r\n\n") } } },
+        // Cells erased under an italic pen end a line as blank as the space before them.
+        { 4, 3, 10, { { QByteArray(" \x1b[3m\x1b[P\r\n\n\n") } } },
+    };
+    for (const Script &made : scripts) {
+        SCOPED_TRACE(describe(made));
+        const std::optional<std::string> found = scriptDifference(made, false);
+        EXPECT_FALSE(found) << *found;
+    }
 }
 
 } // namespace differential

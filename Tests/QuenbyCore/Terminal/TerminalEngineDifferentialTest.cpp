@@ -929,12 +929,12 @@ void compareScripts(quint32 firstSeed, int count, bool twoCells)
 
 TEST(TerminalEngineDifferentialTest, TwoCellCharactersShowAsLibvtermsScreenShowsThem)
 {
-    compareScripts(20'000, 150, true);
+    compareScripts(20'000, 500, true);
 }
 
 TEST(TerminalEngineDifferentialTest, ResizedScreensShowAsLibvtermsScreenShowsThem)
 {
-    compareScripts(30'000, 150, false);
+    compareScripts(30'000, 500, false);
 }
 
 // Short scripts of what random ones met: libvterm drawing a letter the program took away

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,6 +58,16 @@ void retireBoardsWidget(QWidget *widget)
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+// Records published again usually hold the very same strings: no need to read them; and two
+// copies of one list read with no call per string.
+bool boardsGroupSameText(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    return a.constData() == b.constData()
+        || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // What the trailing end of a row shows.
@@ -249,6 +260,17 @@ QLabel *BoardsSidebarGroup::gripOf(const QString &board) const
 
 void BoardsSidebarGroup::refresh()
 {
+    refreshFrom(false);
+}
+
+void BoardsSidebarGroup::readWholeList()
+{
+    if (m_listUnread)
+        refreshFrom(true);
+}
+
+void BoardsSidebarGroup::refreshFrom(bool wholeList)
+{
     if (!m_shell)
         return;
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
@@ -267,9 +289,18 @@ void BoardsSidebarGroup::refresh()
     const BoardCounts::Changed recounted = m_counts.follow(m_shell->platform().agents());
     const QList<PlatformBoard> &boardList = boards.support().boards();
     bool replace = false;
-    if (!takeInPlace(boardList, recounted)) {
-        takeWhole(BoardsSidebar::rows(boards.support(), m_counts), replace);
-        m_boardsTaken = boardList;
+    if (wholeList || !takeInView(boardList, recounted)) {
+        if (takeInPlace(boardList, recounted)) {
+            // The made rows may hold names of a list read for them alone.
+            if (std::exchange(m_listUnread, false)) {
+                for (Slot *slot : std::as_const(m_made))
+                    slot->listed.name = boardList.at(slot->index).name;
+            }
+        } else {
+            takeWhole(BoardsSidebar::rows(boards.support(), m_counts), replace);
+            m_boardsTaken = boardList;
+            m_listUnread = false;
+        }
     }
     replace = followFailures() || replace;
     if (replace)
@@ -349,13 +380,36 @@ void BoardsSidebarGroup::takeWhole(const QList<BoardsSidebar::Row> &listed, bool
     m_renamingTaken = renamingId;
 }
 
+bool BoardsSidebarGroup::takeInView(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted)
+{
+    // Read for the made rows alone only while every board's place and height follows from its
+    // index: no count to move, no failure line, no drag and the same board renamed. The rest
+    // are read when something needs them (a row made, the frames, the delete question).
+    BoardsModel &model = m_shell->boards();
+    if (!recounted.none() || boards.isEmpty() || boards.size() != m_ordered.size() || m_dragging || m_pressed
+        || !m_failing.isEmpty() || !model.failures().isEmpty() || model.renaming() != m_renamingTaken)
+        return false;
+    const bool read = boards.constData() == m_boardsTaken.constData() && boards.size() == m_boardsTaken.size();
+    if (read && !m_listUnread)
+        return false;
+    for (const Slot *slot : std::as_const(m_made)) {
+        if (!boardsGroupSameText(boards.at(slot->index).id, slot->listed.id))
+            return false;
+    }
+    for (Slot *slot : std::as_const(m_made)) {
+        const QString &name = boards.at(slot->index).name;
+        if (!boardsGroupSameText(name, slot->listed.name))
+            slot->listed.name = name;
+    }
+    m_listUnread = !read;
+    return true;
+}
+
 bool BoardsSidebarGroup::takeInPlace(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted)
 {
     if (boards.isEmpty() || boards.size() != m_ordered.size() || m_shell->boards().renaming() != m_renamingTaken)
         return false;
-    const auto same = [](const QString &a, const QString &b) {
-        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-    };
+    const auto same = boardsGroupSameText;
     // The very list again (another reason to refresh, or the agents changed): nothing to read.
     // Else one walk over it and the list taken before, side by side; a slot is touched only
     // for a new name, and nothing is looked up by id.
@@ -450,8 +504,16 @@ bool BoardsSidebarGroup::kept(const Slot &slot) const
 
 void BoardsSidebarGroup::follow()
 {
+    // A row about to be made from a list read for the made rows alone reads it the whole way,
+    // which follows again.
+    if (!followBand())
+        readWholeList();
+}
+
+bool BoardsSidebarGroup::followBand()
+{
     if (m_following)
-        return;
+        return true;
     const QScopedValueRollback<bool> following(m_following, true);
     const QRect band = KitInView::band(*m_rows, kBoardRowsUnseenBand);
     const auto indexAt = [this](int y) {
@@ -468,6 +530,12 @@ void BoardsSidebarGroup::follow()
         last = indexAt(band.bottom() + kBoardRowsReach);
         keepFirst = indexAt(band.top() - 2 * kBoardRowsReach);
         keepLast = indexAt(band.bottom() + 2 * kBoardRowsReach);
+    }
+    if (m_listUnread) {
+        for (qsizetype index = first; index <= last; ++index) {
+            if (!m_ordered[index]->main())
+                return false;
+        }
     }
     QList<Slot *> made;
     made.reserve(last - first + 1 + m_made.size());
@@ -508,6 +576,7 @@ void BoardsSidebarGroup::follow()
             before = slot->main();
         }
     }
+    return true;
 }
 
 void BoardsSidebarGroup::retireWidgets(Slot &slot)
@@ -749,9 +818,15 @@ QMap<QString, QRectF> BoardsSidebarGroup::frames() const
     if (!m_rows->testAttribute(Qt::WA_Resized))
         return measured;
     const int width = m_rows->width();
+    // A list read for the made rows alone names the boards at each place: the places and
+    // heights are those of the list read before, which it matched in count, rename and
+    // failures.
+    const QList<PlatformBoard> *unread = m_listUnread && m_shell ? &m_shell->boards().support().boards() : nullptr;
     for (const Slot *slot : m_ordered) {
-        if (!slot->renaming)
-            measured.insert(slot->listed.id, QRectF(QRect(0, slot->top, width, KitNavRow::rowHeight)));
+        if (!slot->renaming) {
+            measured.insert(unread ? unread->at(slot->index).id : slot->listed.id,
+                QRectF(QRect(0, slot->top, width, KitNavRow::rowHeight)));
+        }
     }
     return measured;
 }
@@ -1057,6 +1132,7 @@ void BoardsSidebarGroup::setDeleting(std::optional<PlatformBoard> board)
     if (!m_deleting)
         return;
     m_focusBefore = QApplication::focusWidget();
+    readWholeList();
     int agents = 0;
     if (const std::shared_ptr<Slot> slot = m_slots.value(m_deleting->id))
         agents = slot->listed.agents;

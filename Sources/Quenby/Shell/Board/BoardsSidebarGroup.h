@@ -124,6 +124,12 @@ private:
     struct Slot;
 
     void refresh();
+    // `wholeList`: reads the boards list the whole way even where the made rows alone would do.
+    void refreshFrom(bool wholeList);
+    // Reads the whole of a list so far read for the made rows alone.
+    void readWholeList();
+    // Takes a list of as many boards into the made rows alone; false where it cannot.
+    [[nodiscard]] bool takeInView(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted);
     // Takes the boards listed now into the slots when they are the boards the slots hold, in
     // the same order and with the same one renamed; false to take the list the whole way.
     [[nodiscard]] bool takeInPlace(const QList<PlatformBoard> &boards, const BoardCounts::Changed &recounted);
@@ -134,6 +140,8 @@ private:
     void placeSlots();
     // Makes the rows in or near the view, lets go of those far from it, and places the made.
     void follow();
+    // False, having changed nothing, where a row would be made from a list not read the whole way.
+    [[nodiscard]] bool followBand();
     [[nodiscard]] bool kept(const Slot &slot) const;
     void retireWidgets(Slot &slot);
     void refreshSlot(Slot &slot);
@@ -172,6 +180,9 @@ private:
     BoardCounts m_counts;
     // The boards list the slots took last, held shared.
     QList<PlatformBoard> m_boardsTaken;
+    // The boards list now listed was read for the made rows alone: the other slots hold the
+    // one read before (`m_boardsTaken`).
+    bool m_listUnread = false;
     // The board shown as the rename field when the slots last took the whole list.
     std::optional<QString> m_renamingTaken;
     // The slots that have a failure line (shown or not).

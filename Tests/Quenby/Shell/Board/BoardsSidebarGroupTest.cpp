@@ -895,3 +895,96 @@ TEST_F(BoardsSidebarGroupTest, CountsAndTitlesFollowEachNewListOfAgentsAndBoards
     EXPECT_FALSE(menuTitles(u"brd-0"_s).contains(BoardsSidebar::moveUp.toString()));
     EXPECT_TRUE(menuTitles(u"brd-2"_s).contains(BoardsSidebar::moveUp.toString()));
 }
+
+TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
+{
+    // Lists made anew each time, as a poll publishes them: equal strings, none shared.
+    struct Change
+    {
+        qsizetype at;
+        QString id;
+        QString name;
+    };
+    const auto listed = [](const QList<Change> &changes) {
+        QList<PlatformBoard> made;
+        for (int index = 0; index < 2000; ++index)
+            made.append(PlatformBoard(u"brd-%1"_s.arg(index), u"Board %1"_s.arg(index), index));
+        for (const Change &change : changes)
+            made[change.at] = PlatformBoard(change.id, change.name, change.at);
+        return made;
+    };
+    const QList<PlatformBoard> first = listed({});
+    world.boards->setBoards(first);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *scroll = new QScrollArea(&window);
+    auto *scrolled = new QWidget;
+    auto *tall = new BoardsSidebarGroup(*world.shell, scrolled);
+    auto *column = new QVBoxLayout(scrolled);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(tall);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(scrolled);
+    scroll->setGeometry(0, 0, 208, 300);
+    window.resize(208, 300);
+    window.show();
+    settle();
+    const int pitch = KitNavRow::rowHeight + 2;
+    KitNavRow *kept = tall->row(u"brd-1"_s);
+    ASSERT_NE(kept, nullptr);
+
+    // One renamed in view; far from it one renamed, two swapped and one replaced by another.
+    world.boards->setBoards(listed({ { 2, u"brd-2"_s, u"Renamed"_s }, { 1500, u"brd-1500"_s, u"Far away"_s },
+        { 1200, u"brd-1201"_s, u"Board 1201"_s }, { 1201, u"brd-1200"_s, u"Board 1200"_s },
+        { 1800, u"brd-new"_s, u"Newcomer"_s } }));
+    settle();
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Renamed"_s);
+    EXPECT_EQ(tall->row(u"brd-1"_s), kept);
+    EXPECT_EQ(tall->row(u"brd-1500"_s), nullptr);
+    // The places name the boards of the new list.
+    const QMap<QString, QRectF> frames = tall->frames();
+    EXPECT_EQ(frames.size(), 2000);
+    EXPECT_EQ(frames.value(u"brd-1200"_s).top(), 1201.0 * pitch);
+    EXPECT_EQ(frames.value(u"brd-1201"_s).top(), 1200.0 * pitch);
+    EXPECT_EQ(frames.value(u"brd-new"_s).top(), 1800.0 * pitch);
+    EXPECT_FALSE(frames.contains(u"brd-1800"_s));
+
+    // Back to the list read before: the row in view shows its old name again.
+    world.boards->setBoards(first);
+    settle();
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Board 2"_s);
+    EXPECT_EQ(tall->row(u"brd-1"_s), kept);
+
+    // The changed list again, then scrolled to each changed place: the rows made there show
+    // the boards the new list holds, where it holds them.
+    world.boards->setBoards(listed({ { 1500, u"brd-1500"_s, u"Far away"_s }, { 1200, u"brd-1201"_s, u"Board 1201"_s },
+        { 1201, u"brd-1200"_s, u"Board 1200"_s }, { 1800, u"brd-new"_s, u"Newcomer"_s } }));
+    settle();
+    struct Visit
+    {
+        const char *name;
+        int scrollTo;
+        QString board;
+        QString title;
+        int top;
+    };
+    const Visit visits[] = {
+        { "renamed", 1500 * pitch, u"brd-1500"_s, u"Far away"_s, 1500 * pitch },
+        { "swapped", 1200 * pitch, u"brd-1200"_s, u"Board 1200"_s, 1201 * pitch },
+        { "its partner", 1200 * pitch, u"brd-1201"_s, u"Board 1201"_s, 1200 * pitch },
+        { "replaced", 1800 * pitch, u"brd-new"_s, u"Newcomer"_s, 1800 * pitch },
+    };
+    for (const Visit &visit : visits) {
+        SCOPED_TRACE(visit.name);
+        scroll->verticalScrollBar()->setValue(visit.scrollTo);
+        settle();
+        KitNavRow *made = tall->row(visit.board);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->props().title, visit.title);
+        EXPECT_EQ(frameIn(*made->parentWidget(), *made).top(), visit.top);
+        EXPECT_TRUE(shownIn(window, made));
+    }
+    EXPECT_EQ(tall->row(u"brd-1800"_s), nullptr);
+    EXPECT_EQ(tall->frames().size(), 2000);
+    EXPECT_FALSE(tall->frames().contains(u"brd-1800"_s));
+}

@@ -18,18 +18,17 @@ bool shown(const BoardsSupport &support)
     return support.isPresent();
 }
 
-QList<Row> rows(const BoardsSupport &support,
-                const QList<PlatformAgent> &agents,
-                const QHash<QString, ConversationModel::Status> &statuses)
+namespace {
+
+// Both forms of the rows: `countOf(index, board)` gives the board's counts at its place.
+template<typename CountOf>
+QList<Row> boardsSidebarRows(const QList<PlatformBoard> &boards, CountOf countOf)
 {
-    const QList<PlatformBoard> &boards = support.boards();
-    const QList<BoardSummary::Row> counts = BoardSummary::counted(agents, boards, statuses);
     QList<Row> result;
     result.reserve(boards.size());
     for (qsizetype index = 0; index < boards.size(); ++index) {
         const PlatformBoard &board = boards[index];
-        // The summary's rows follow the boards one for one.
-        const BoardSummary::Row &count = counts[index];
+        const BoardCounts::Count count = countOf(index, board);
         result.append(Row {
             .id = board.id,
             .name = board.name,
@@ -42,24 +41,25 @@ QList<Row> rows(const BoardsSupport &support,
     return result;
 }
 
-QList<Row> rows(const BoardsSupport &support, const BoardCounts &counts)
+} // namespace
+
+QList<Row> rows(const BoardsSupport &support,
+                const QList<PlatformAgent> &agents,
+                const QHash<QString, ConversationModel::Status> &statuses)
 {
     const QList<PlatformBoard> &boards = support.boards();
-    QList<Row> result;
-    result.reserve(boards.size());
-    for (qsizetype index = 0; index < boards.size(); ++index) {
-        const PlatformBoard &board = boards[index];
-        const BoardCounts::Count count = counts.of(board.id);
-        result.append(Row {
-            .id = board.id,
-            .name = board.name,
-            .agents = count.agents,
-            .needsYou = count.needsYou > 0,
-            .canMoveUp = index > 0,
-            .canMoveDown = index < boards.size() - 1,
-        });
-    }
-    return result;
+    const QList<BoardSummary::Row> counts = BoardSummary::counted(agents, boards, statuses);
+    // The summary's rows follow the boards one for one.
+    return boardsSidebarRows(boards, [&counts](qsizetype index, const PlatformBoard &) {
+        const BoardSummary::Row &count = counts[index];
+        return BoardCounts::Count { .agents = count.agents, .needsYou = count.needsYou };
+    });
+}
+
+QList<Row> rows(const BoardsSupport &support, const BoardCounts &counts)
+{
+    return boardsSidebarRows(
+        support.boards(), [&counts](qsizetype, const PlatformBoard &board) { return counts.of(board.id); });
 }
 
 QList<double> gaps(const QList<Extent> &rows)

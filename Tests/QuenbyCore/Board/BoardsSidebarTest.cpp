@@ -1,5 +1,6 @@
 #include "Board/BoardsSidebar.h"
 
+#include "Board/BoardCounts.h"
 #include "Board/BoardsSupport.h"
 #include "Platform/PlatformAgent.h"
 
@@ -60,6 +61,35 @@ TEST(BoardsSidebarTest, RowsCarryCountsAndWhereTheyCanMove)
     EXPECT_FALSE(single[0].canMoveDown);
     // Boards that are not known give no rows, whatever the agents say.
     EXPECT_TRUE(BoardsSidebar::rows(BoardsSupport::unknown(), agents, statuses).isEmpty());
+}
+
+TEST(BoardsSidebarTest, RowsFromKeptCountsMatchRowsCountedFromTheAgents)
+{
+    // Live, ended, asking, on no board and on a board not listed; a board listed twice.
+    const QList<PlatformAgent> agents {
+        PlatformAgent { .id = u"agt-000000000001"_s, .state = PlatformAgentState::running, .board = u"B"_s },
+        PlatformAgent { .id = u"agt-000000000002"_s,
+            .state = PlatformAgentState::waitingUser,
+            .waiting = PlatformWaiting { .approvalID = u"apr-1"_s, .title = u"Run it?"_s },
+            .board = u"B"_s },
+        PlatformAgent { .id = u"agt-000000000003"_s, .state = PlatformAgentState::terminated, .board = u"C"_s },
+        PlatformAgent { .id = u"agt-000000000004"_s, .state = PlatformAgentState::idle, .board = u"C"_s },
+        PlatformAgent { .id = u"agt-000000000005"_s, .state = PlatformAgentState::running },
+        PlatformAgent { .id = u"agt-000000000006"_s, .state = PlatformAgentState::running, .board = u"Z"_s },
+    };
+    const BoardsSupport support = BoardsSupport::present(sidebarBoards({ u"A"_s, u"B"_s, u"C"_s, u"B"_s }));
+    BoardCounts kept;
+    kept.follow(agents);
+    const QList<BoardsSidebar::Row> counted = BoardsSidebar::rows(support, agents, {});
+    EXPECT_EQ(BoardsSidebar::rows(support, kept), counted);
+    EXPECT_EQ(counted,
+              (QList<BoardsSidebar::Row> {
+                  { u"A"_s, u"Board A"_s, 0, false, false, true },
+                  { u"B"_s, u"Board B"_s, 2, true, true, true },
+                  { u"C"_s, u"Board C"_s, 1, false, true, true },
+                  { u"B"_s, u"Board B"_s, 2, true, true, false },
+              }));
+    EXPECT_TRUE(BoardsSidebar::rows(BoardsSupport::unknown(), kept).isEmpty());
 }
 
 TEST(BoardsSidebarTest, GapsLieAtTheEdgesAndBetweenRows)

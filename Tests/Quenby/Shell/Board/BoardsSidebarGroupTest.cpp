@@ -913,6 +913,9 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
             made[change.at] = PlatformBoard(change.id, change.name, change.at);
         return made;
     };
+    // Two agents on a board the first list does not hold.
+    world.publishAgents({ SidebarWorld::agent(u"a"_s, PlatformAgentState::running, 1, u"brd-new"_s),
+        SidebarWorld::agent(u"b"_s, PlatformAgentState::idle, 2, u"brd-new"_s) });
     const QList<PlatformBoard> first = listed({});
     world.boards->setBoards(first);
     QWidget window;
@@ -948,6 +951,14 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
     EXPECT_EQ(frames.value(u"brd-1201"_s).top(), 1200.0 * pitch);
     EXPECT_EQ(frames.value(u"brd-new"_s).top(), 1800.0 * pitch);
     EXPECT_FALSE(frames.contains(u"brd-1800"_s));
+    // The delete question for a board far away counts its agents.
+    tall->run(u"brd-new"_s, RowAction::delete_);
+    auto *question = byIdentifier<KitDeleteDialog>(window, u"delete-dialog"_s);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->props().words.message,
+        u"The board goes. Its 2 agents keep running and stay in Agents, under Not on a board."_s);
+    question->cancelButton()->click();
+    settle();
 
     // Back to the list read before: the row in view shows its old name again.
     world.boards->setBoards(first);

@@ -386,8 +386,10 @@ bool BoardsSidebarGroup::takeInView(const QList<PlatformBoard> &boards, const Bo
     // index: no count to move, no failure line, no drag and the same board renamed. The rest
     // are read when something needs them (a row made, the frames, the delete question).
     BoardsModel &model = m_shell->boards();
+    const bool failing = !model.failures().isEmpty()
+        || std::any_of(m_failing.cbegin(), m_failing.cend(), [](const Slot *slot) { return !slot->failure->isHidden(); });
     if (!recounted.none() || boards.isEmpty() || boards.size() != m_ordered.size() || m_dragging || m_pressed
-        || !m_failing.isEmpty() || !model.failures().isEmpty() || model.renaming() != m_renamingTaken)
+        || failing || model.renaming() != m_renamingTaken)
         return false;
     const bool read = boards.constData() == m_boardsTaken.constData() && boards.size() == m_boardsTaken.size();
     if (read && !m_listUnread)
@@ -822,6 +824,8 @@ QMap<QString, QRectF> BoardsSidebarGroup::frames() const
     // heights are those of the list read before, which it matched in count, rename and
     // failures.
     const QList<PlatformBoard> *unread = m_listUnread && m_shell ? &m_shell->boards().support().boards() : nullptr;
+    if (unread && unread->size() != m_ordered.size())
+        unread = nullptr;
     for (const Slot *slot : m_ordered) {
         if (!slot->renaming) {
             measured.insert(unread ? unread->at(slot->index).id : slot->listed.id,

@@ -387,9 +387,10 @@ bool BoardsSidebarGroup::takeInView(const QList<PlatformBoard> &boards, const Bo
     // are read when something needs them (a row made, the frames, the delete question).
     BoardsModel &model = m_shell->boards();
     const bool failing = !model.failures().isEmpty()
-        || std::any_of(m_failing.cbegin(), m_failing.cend(), [](const Slot *slot) { return !slot->failure->isHidden(); });
-    if (!recounted.none() || boards.isEmpty() || boards.size() != m_ordered.size() || m_dragging || m_pressed
-        || failing || model.renaming() != m_renamingTaken)
+        || std::any_of(
+            m_failing.cbegin(), m_failing.cend(), [](const Slot *slot) { return !slot->failure->isHidden(); });
+    if (!recounted.none() || boards.isEmpty() || boards.size() != m_ordered.size() || m_dragging || m_pressed || failing
+        || model.renaming() != m_renamingTaken)
         return false;
     const bool read = boards.constData() == m_boardsTaken.constData() && boards.size() == m_boardsTaken.size();
     if (read && !m_listUnread)

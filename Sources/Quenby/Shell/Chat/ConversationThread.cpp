@@ -27,6 +27,7 @@
 #include "Design/WorkspaceFont.h"
 
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -205,13 +206,16 @@ void ConversationThread::setShown(int shown)
 
 void ConversationThread::showEarlier()
 {
-    if (!m_window->showEarlier(m_store->model().current().size(), m_props.style.footer))
+    const qsizetype count = m_store->model().current().size();
+    const qsizetype from = m_window->firstShown(count, m_props.style.footer);
+    if (!m_window->showEarlier(count, m_props.style.footer))
         return;
     m_state.kept = m_window->kept();
     // The following learns of the batch before the rows go in, so it holds the reader's
     // distance from the end over them.
     follow();
-    refresh();
+    if (!revealAbove(from))
+        refresh();
 }
 
 void ConversationThread::jumpToEnd()
@@ -332,16 +336,8 @@ void ConversationThread::refresh()
         wanted.append(m_earlierBar);
     }
 
-    const int held = m_window->held(current.size(), style.footer);
-    if (held >= 1) {
-        m_showEarlier->setProps({ .title = ChatWindow::words(held),
-            .font = WorkspaceFont::font(style.small),
-            .color = WorkspaceTheme::Token::secondary,
-            .centred = true,
-            .verticalPadding = 4,
-            .action = [this] { showEarlier(); } });
+    if (offersEarlier(current.size()))
         wanted.append(m_showEarlier);
-    }
 
     for (qsizetype i = m_window->firstShown(current.size(), style.footer); i < current.size(); ++i)
         addItem(current.at(i), 1, i);
@@ -366,16 +362,106 @@ void ConversationThread::refresh()
         band->deleteLater();
         moved = true;
     }
+    settle(touched, moved);
+}
+
+bool ConversationThread::offersEarlier(qsizetype current)
+{
+    const ConversationStyle &style = m_props.style;
+    const int held = m_window->held(current, style.footer);
+    if (held < 1)
+        return false;
+    m_showEarlier->setProps({ .title = ChatWindow::words(held),
+        .font = WorkspaceFont::font(style.small),
+        .color = WorkspaceTheme::Token::secondary,
+        .centred = true,
+        .verticalPadding = 4,
+        .action = [this] { showEarlier(); } });
+    return true;
+}
+
+bool ConversationThread::revealAbove(qsizetype from)
+{
+    const QList<ConversationItem> current = m_store->model().current();
+    const qsizetype first = m_window->firstShown(current.size(), m_props.style.footer);
+    // The rows stand for the model as it is (every change refreshes them at once), so the
+    // rows drawn are the items from `from` on, and the batch is the items just above them.
+    const qsizetype below = current.size() - from;
+    if (first >= from || below < 1 || below > m_ordered.size())
+        return false;
+    // A row's key counts the repeats of its id from the top: an id the batch shares with a
+    // drawn row, or within itself, renumbers the rows below, which only a whole refresh does.
+    QSet<qint64> ids;
+    for (qsizetype i = first; i < from; ++i) {
+        const qint64 id = current.at(i).id;
+        if (ids.contains(id) || m_itemRows.contains({ id, 0 }))
+            return false;
+        ids.insert(id);
+    }
+    QWidget *joined = m_bands.value({ 1, from / threadBandRows });
+    if (!joined)
+        return false;
+
+    m_lastRebuilt = 0;
+    QList<ThreadRow *> batch;
+    // The bands the batch goes into, top to bottom, with the rows each is to hold.
+    QList<std::pair<QWidget *, QList<QWidget *>>> bands;
+    QList<QWidget *> added;
+    for (qsizetype i = first; i < from; ++i) {
+        ThreadRow *row = rowFor({ current.at(i).id, 0 }, current.at(i), m_itemRows);
+        batch.append(row);
+        const std::pair<int, qsizetype> key { 1, i / threadBandRows };
+        if (bands.isEmpty() || bands.last().first != m_bands.value(key)) {
+            const bool made = !m_bands.contains(key);
+            QWidget *band = bandFor(key);
+            m_bands.insert(key, band);
+            if (made)
+                added.append(band);
+            bands.append(std::pair<QWidget *, QList<QWidget *>>(band, {}));
+        }
+        bands.last().second.append(row);
+    }
+    // The band the first drawn row sits in may take the batch's last rows above its own.
+    if (bands.last().first == joined) {
+        const QLayout *rows = joined->layout();
+        for (int i = 0; i < rows->count(); ++i)
+            bands.last().second.append(rows->itemAt(i)->widget());
+    }
+    QList<QWidget *> touched;
+    for (const auto &[band, rows] : std::as_const(bands)) {
+        if (order(*static_cast<QVBoxLayout *>(band->layout()), rows))
+            touched.append(band);
+    }
+    m_ordered.insert(m_ordered.size() - below, batch.size(), nullptr);
+    std::copy(batch.cbegin(), batch.cend(), m_ordered.begin() + (m_ordered.size() - below - batch.size()));
+
+    // The column keeps its pieces and takes the new bands just above the band joined.
+    QList<QWidget *> wanted;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        QWidget *piece = m_rows->itemAt(i)->widget();
+        if (piece == joined)
+            wanted.append(added);
+        if (piece != m_showEarlier)
+            wanted.append(piece);
+        else if (offersEarlier(current.size()))
+            wanted.append(piece);
+    }
+    settle(touched, order(*m_rows, wanted));
+    return true;
+}
+
+void ConversationThread::settle(const QList<QWidget *> &touched, bool moved)
+{
     // Qt lays a shown widget's parent out at once: the column is laid out once the last piece
     // is in, and then the bands whose rows changed within their new frames, so the rows stand
     // in their places before the event loop runs again.
-    for (QWidget *band : std::as_const(touched))
+    for (QWidget *band : touched)
         band->updateGeometry();
     if (moved || !touched.isEmpty()) {
         m_column->fit();
         m_rows->activate();
     }
-    for (QWidget *band : std::as_const(touched))
+    for (QWidget *band : touched)
         band->layout()->activate();
     updatePill();
     follow();

@@ -143,6 +143,15 @@ private:
     void refresh();
     [[nodiscard]] ThreadRowViews views() const;
     [[nodiscard]] ThreadRow *rowFor(const RowKey &key, const ConversationItem &item, QHash<RowKey, ThreadRow *> &kept);
+    // Sets the control that reveals earlier items for `current` items; answers whether it is
+    // drawn (while any are held back).
+    bool offersEarlier(qsizetype current);
+    // Adds the rows of the items just revealed above the first drawn one, the item at `from`,
+    // leaving every drawn row as it is; answers false, having changed nothing, when only a
+    // whole refresh can.
+    bool revealAbove(qsizetype from);
+    // Lays out what changed: the bands `touched` within the column, which `moved` pieces.
+    void settle(const QList<QWidget *> &touched, bool moved);
     void extras(QList<QWidget *> &wanted);
     // The band that holds the rows of `key` (a section, before or after the last clear, and a
     // run of item places in it), made when there is none.

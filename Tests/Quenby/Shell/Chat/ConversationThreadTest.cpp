@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 using namespace std::chrono_literals;
@@ -447,6 +448,107 @@ TEST(ConversationThreadTest, NearingTheTopRevealsEarlierItemsAndKeepsTheReadersP
     EXPECT_EQ(thread->itemRows().size(), 60);
     EXPECT_EQ(thread->state().kept, 1);
     EXPECT_EQ(fromEnd(*thread), distance);
+}
+
+// Where each item row stands in the scrolled column, by item, and how far the thread scrolls.
+struct ThreadPlaces
+{
+    QList<std::pair<qint64, QRect>> rows;
+    int columnHeight = 0;
+    int scrollRange = 0;
+
+    friend bool operator==(const ThreadPlaces &, const ThreadPlaces &) = default;
+};
+
+ThreadPlaces placesOf(ConversationThread &thread)
+{
+    QApplication::processEvents();
+    ThreadPlaces places;
+    const QWidget *column = thread.scrollArea()->widget();
+    for (const ThreadRow *row : thread.itemRows())
+        places.rows.append({ row->props().item.id, QRect(row->mapTo(column, QPoint()), row->size()) });
+    places.columnHeight = column->height();
+    places.scrollRange = barOf(thread).maximum() - barOf(thread).minimum();
+    return places;
+}
+
+TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaidOutAtOnceDo)
+{
+    struct Case
+    {
+        const char *name;
+        // Changes the seeded model before the threads are made.
+        std::function<void(ConversationModel &)> edit;
+        bool showingEarlier = false;
+        // Whether each reveal makes the revealed rows alone.
+        bool makesOnlyTheBatch = true;
+    };
+    const auto clearedAt = [](qint64 id) {
+        return [id](ConversationModel &model) {
+            for (ConversationItem &item : model.items) {
+                if (item.id == id)
+                    item.kind = ConversationItem::Cleared {};
+            }
+        };
+    };
+    const Case cases[] = {
+        { "chatter", [](ConversationModel &) {}, false, true },
+        // The conversation before a clear drawn above the revealed rows.
+        { "after a clear, shown", clearedAt(8), true, true },
+        // An item held back repeats the id of a drawn one: the rows below are numbered again.
+        { "a repeated id",
+            [](ConversationModel &model) { model.items[model.items.size() - 45].id = model.items.last().id; },
+            false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadWorld world;
+        world.seed(ThreadLines::chatter(160));
+        ConversationModel model = world.store->model();
+        c.edit(model);
+        world.store->setModel(model);
+
+        auto stepped = world.thread(ConversationStyle::page());
+        stepped->setShowingEarlier(c.showingEarlier);
+        showAt(*stepped);
+        for (int step = 1; step <= 4; ++step) {
+            SCOPED_TRACE(step);
+            const QList<ThreadRow *> before = stepped->itemRows();
+            stepped->showEarlier();
+            const QList<ThreadRow *> after = stepped->itemRows();
+            ASSERT_EQ(after.size(), before.size() + 20);
+            if (c.makesOnlyTheBatch) {
+                EXPECT_EQ(stepped->lastRebuilt(), 20);
+                // The rows drawn before are the same rows, in the same order.
+                QList<ThreadRow *> kept;
+                for (ThreadRow *row : after) {
+                    if (before.contains(row))
+                        kept.append(row);
+                }
+                EXPECT_EQ(kept, before);
+            }
+        }
+        EXPECT_EQ(stepped->state().shown, 120);
+
+        auto atOnce = world.thread(ConversationStyle::page());
+        atOnce->setShowingEarlier(c.showingEarlier);
+        atOnce->setShown(120);
+        showAt(*atOnce);
+        // Both at the same place: the top, as the reader who paged up is.
+        barOf(*stepped).setValue(0);
+        barOf(*atOnce).setValue(0);
+        const ThreadPlaces steps = placesOf(*stepped);
+        const ThreadPlaces once = placesOf(*atOnce);
+        EXPECT_EQ(rowIds(*stepped), rowIds(*atOnce));
+        EXPECT_GT(steps.scrollRange, 0);
+        EXPECT_EQ(steps.columnHeight, once.columnHeight);
+        EXPECT_EQ(steps.scrollRange, once.scrollRange);
+        ASSERT_EQ(steps.rows.size(), once.rows.size());
+        for (qsizetype i = 0; i < steps.rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(steps.rows.at(i), once.rows.at(i));
+        }
+    }
 }
 
 } // namespace

@@ -26,7 +26,11 @@
 #include "Support/ActionTimer.h"
 #include "Design/WorkspaceFont.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -67,7 +71,78 @@ template<typename T> void threadDrop(QVBoxLayout &rows, T *&piece)
 // How many item rows share one band.
 constexpr qsizetype threadBandRows = 32;
 
+// How many bands on either side of those in view stay in the window.
+constexpr qsizetype threadBandsNear = 2;
+
 } // namespace
+
+// One band's place in the column. Its rows sit in a body of their own, with the band's layout:
+// while the band is far from the view the body leaves the window for a shelf outside it, so
+// that a frame, whose paint and pending moves walk every widget in the window, walks only the
+// rows near the view. Each band has a shelf of its own: a widget that changes windows walks the
+// focus chain of the window it leaves, and a shared shelf's would hold every band away. The place keeps the body's height for the column's width either way, so
+// the column is laid out alike wherever the bodies are.
+class ThreadBand final : public QWidget
+{
+public:
+    explicit ThreadBand(QWidget *parent)
+        : QWidget(parent)
+        , m_shelf(std::make_unique<QWidget>())
+        , m_body(new QWidget(this))
+        , m_rows(new QVBoxLayout(m_body))
+    {
+        m_rows->setContentsMargins(0, 0, 0, 0);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+
+    [[nodiscard]] QVBoxLayout &rows() const { return *m_rows; }
+    [[nodiscard]] bool inWindow() const { return m_body && m_body->parent() == this; }
+    [[nodiscard]] bool holds(const QWidget *widget) const { return m_body && m_body->isAncestorOf(widget); }
+
+    // Brings the body into the window, laid out at this place's frame, or takes it out to the shelf.
+    void setInWindow(bool in)
+    {
+        if (!m_body || in == inWindow())
+            return;
+        if (in) {
+            m_body->setParent(this);
+            m_body->setGeometry(rect());
+            m_body->show();
+        } else {
+            m_body->setParent(m_shelf.get());
+        }
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return m_rows->totalSizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return m_rows->totalMinimumSize(); }
+    [[nodiscard]] bool hasHeightForWidth() const override { return m_rows->hasHeightForWidth(); }
+    [[nodiscard]] int heightForWidth(int width) const override { return m_rows->totalHeightForWidth(width); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (inWindow())
+            m_body->setGeometry(rect());
+    }
+
+    bool event(QEvent *event) override
+    {
+        // The body's rows changed: its height for the same width may differ.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
+
+private:
+    // Deleted before the band's children: a body on the shelf goes with it, one in the window
+    // after it.
+    std::unique_ptr<QWidget> m_shelf;
+    QPointer<QWidget> m_body;
+    QVBoxLayout *m_rows;
+};
 
 ConversationThread::ConversationThread(
     std::shared_ptr<ConversationStore> store, Props props, Services services, QWidget *parent)
@@ -104,6 +179,13 @@ ConversationThread::ConversationThread(
 
     m_pill = new LatestPill({ .action = [this] { jumpToEnd(); } }, this);
     m_pill->hide();
+
+    // Bands far from the view wait outside the window; the bar moves as the view does.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConversationThread::placeBands);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ConversationThread::placeBands);
+    // The bands move as the column lays them out, which the bar may not see (its range and value
+    // can be read before the rows are placed).
+    m_stack->installEventFilter(this);
 
     m_window->shrank = [this] {
         m_state.shown = m_window->shown();
@@ -266,8 +348,8 @@ void ConversationThread::applyStyle()
     const bool page = style.footer;
     const int padding = int(std::round(style.padding));
     m_rows->setSpacing(int(std::round(style.spacing)));
-    for (QWidget *band : std::as_const(m_bands))
-        band->layout()->setSpacing(m_rows->spacing());
+    for (ThreadBand *band : std::as_const(m_bands))
+        band->rows().setSpacing(m_rows->spacing());
     m_rows->setContentsMargins(padding, int(std::round((page ? 20 : 12) + m_props.topInset)), padding,
         int(std::round((page ? 32 : 14) + m_props.bottomInset)));
     m_column->setMaxWidth(style.maxWidth ? std::optional(int(std::round(*style.maxWidth))) : std::nullopt);
@@ -308,8 +390,8 @@ void ConversationThread::refresh()
     QHash<RowKey, ThreadRow *> kept;
     QList<ThreadRow *> ordered;
     // The bands drawn, in their order, with their rows.
-    QList<std::pair<QWidget *, QList<QWidget *>>> bands;
-    QHash<std::pair<int, qsizetype>, QWidget *> bandsKept;
+    QList<std::pair<ThreadBand *, QList<QWidget *>>> bands;
+    QHash<std::pair<int, qsizetype>, ThreadBand *> bandsKept;
     // Ids are unique in a folded conversation; a repeat still gets a row of its own.
     QHash<qint64, int> seen;
     const auto addItem = [&](const ConversationItem &item, int section, qsizetype place) {
@@ -317,9 +399,9 @@ void ConversationThread::refresh()
         ordered.append(row);
         const std::pair<int, qsizetype> key { section, place / threadBandRows };
         if (!bandsKept.contains(key)) {
-            QWidget *band = bandFor(key);
+            ThreadBand *band = bandFor(key);
             bandsKept.insert(key, band);
-            bands.append(std::pair<QWidget *, QList<QWidget *>>(band, {}));
+            bands.append(std::pair<ThreadBand *, QList<QWidget *>>(band, {}));
             wanted.append(band);
         }
         bands.last().second.append(row);
@@ -345,18 +427,18 @@ void ConversationThread::refresh()
     extras(wanted);
 
     // Each band takes its rows first, so a row moved between bands leaves the one it was in.
-    QList<QWidget *> touched;
+    QList<ThreadBand *> touched;
     for (const auto &[band, rows] : std::as_const(bands)) {
-        if (order(*static_cast<QVBoxLayout *>(band->layout()), rows))
+        if (order(band->rows(), rows))
             touched.append(band);
     }
     for (ThreadRow *gone : std::as_const(m_itemRows))
         threadDrop(*m_rows, gone);
     m_itemRows = std::move(kept);
     m_ordered = std::move(ordered);
-    const QHash<std::pair<int, qsizetype>, QWidget *> emptied = std::exchange(m_bands, std::move(bandsKept));
+    const QHash<std::pair<int, qsizetype>, ThreadBand *> emptied = std::exchange(m_bands, std::move(bandsKept));
     bool moved = order(*m_rows, wanted);
-    for (QWidget *band : emptied) {
+    for (ThreadBand *band : emptied) {
         band->hide();
         band->setParent(nullptr);
         band->deleteLater();
@@ -398,14 +480,14 @@ bool ConversationThread::revealAbove(qsizetype from)
             return false;
         ids.insert(id);
     }
-    QWidget *joined = m_bands.value({ 1, from / threadBandRows });
+    ThreadBand *joined = m_bands.value({ 1, from / threadBandRows });
     if (!joined)
         return false;
 
     m_lastRebuilt = 0;
     QList<ThreadRow *> batch;
     // The bands the batch goes into, top to bottom, with the rows each is to hold.
-    QList<std::pair<QWidget *, QList<QWidget *>>> bands;
+    QList<std::pair<ThreadBand *, QList<QWidget *>>> bands;
     QList<QWidget *> added;
     for (qsizetype i = first; i < from; ++i) {
         ThreadRow *row = rowFor({ current.at(i).id, 0 }, current.at(i), m_itemRows);
@@ -413,23 +495,23 @@ bool ConversationThread::revealAbove(qsizetype from)
         const std::pair<int, qsizetype> key { 1, i / threadBandRows };
         if (bands.isEmpty() || bands.last().first != m_bands.value(key)) {
             const bool made = !m_bands.contains(key);
-            QWidget *band = bandFor(key);
+            ThreadBand *band = bandFor(key);
             m_bands.insert(key, band);
             if (made)
                 added.append(band);
-            bands.append(std::pair<QWidget *, QList<QWidget *>>(band, {}));
+            bands.append(std::pair<ThreadBand *, QList<QWidget *>>(band, {}));
         }
         bands.last().second.append(row);
     }
     // The band the first drawn row sits in may take the batch's last rows above its own.
     if (bands.last().first == joined) {
-        const QLayout *rows = joined->layout();
-        for (int i = 0; i < rows->count(); ++i)
-            bands.last().second.append(rows->itemAt(i)->widget());
+        const QLayout &rows = joined->rows();
+        for (int i = 0; i < rows.count(); ++i)
+            bands.last().second.append(rows.itemAt(i)->widget());
     }
-    QList<QWidget *> touched;
+    QList<ThreadBand *> touched;
     for (const auto &[band, rows] : std::as_const(bands)) {
-        if (order(*static_cast<QVBoxLayout *>(band->layout()), rows))
+        if (order(band->rows(), rows))
             touched.append(band);
     }
     m_ordered.insert(m_ordered.size() - below, batch.size(), nullptr);
@@ -450,31 +532,71 @@ bool ConversationThread::revealAbove(qsizetype from)
     return true;
 }
 
-void ConversationThread::settle(const QList<QWidget *> &touched, bool moved)
+void ConversationThread::settle(const QList<ThreadBand *> &touched, bool moved)
 {
+    // A band joined by rows far from the view comes into the window to be laid out with them,
+    // as it would be shown next; the placing below takes it out again.
+    for (ThreadBand *band : touched)
+        band->setInWindow(true);
     // Qt lays a shown widget's parent out at once: the column is laid out once the last piece
     // is in, and then the bands whose rows changed within their new frames, so the rows stand
     // in their places before the event loop runs again.
-    for (QWidget *band : touched)
+    for (ThreadBand *band : touched)
         band->updateGeometry();
     if (moved || !touched.isEmpty()) {
         m_column->fit();
         m_rows->activate();
     }
-    for (QWidget *band : touched)
-        band->layout()->activate();
+    for (ThreadBand *band : touched)
+        band->rows().activate();
     updatePill();
     follow();
+    placeBands();
 }
 
-QWidget *ConversationThread::bandFor(const std::pair<int, qsizetype> &key)
+void ConversationThread::placeBands()
 {
-    if (QWidget *band = m_bands.take(key))
+    // The bands in the column's order, and the run of them the view meets (or lies between).
+    QList<ThreadBand *> bands;
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = bar->value() - bar->minimum() - m_stack->y();
+    const int bottom = top + std::max(m_scroll->viewport()->height(), 1);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        auto *band = dynamic_cast<ThreadBand *>(m_rows->itemAt(i)->widget());
+        if (!band)
+            continue;
+        const QRect frame = band->geometry();
+        if (first < 0 && frame.bottom() >= top)
+            first = bands.size();
+        if (frame.top() < bottom)
+            last = bands.size();
+        bands.append(band);
+    }
+    if (bands.isEmpty())
+        return;
+    if (first < 0)
+        first = bands.size() - 1;
+    if (last < 0)
+        last = 0;
+    const qsizetype from = std::min(first, last) - threadBandsNear;
+    const qsizetype to = std::max(first, last) + threadBandsNear;
+    const QWidget *focused = QApplication::focusWidget();
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        ThreadBand *band = bands.at(i);
+        // The band that holds the keyboard's focus stays, or leaving the window would move it.
+        const bool near = (i >= from && i <= to) || (focused && band->holds(focused));
+        band->setInWindow(near);
+    }
+}
+
+ThreadBand *ConversationThread::bandFor(const std::pair<int, qsizetype> &key)
+{
+    if (ThreadBand *band = m_bands.take(key))
         return band;
-    auto *band = new QWidget(m_stack);
-    auto *rows = new QVBoxLayout(band);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(m_rows->spacing());
+    auto *band = new ThreadBand(m_stack);
+    band->rows().setSpacing(m_rows->spacing());
     // Shown before its rows go in, so each row is polished, and measured, as it is shown into
     // the band rather than once the band is laid out.
     band->show();
@@ -577,6 +699,16 @@ void ConversationThread::placePill()
     m_pill->raise();
     if (CanvasProbe::enabled() && m_state.showsLatest)
         CanvasProbe::probe(m_pill->button(), u"chat-latest"_s, KitOutsetItem::body(*m_pill->button()));
+}
+
+bool ConversationThread::eventFilter(QObject *watched, QEvent *event)
+{
+    // The column's layout has answered these by now: Qt hands a widget's own layout its events
+    // before the widget's filters.
+    const QEvent::Type type = event->type();
+    if (watched == m_stack && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
+        placeBands();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConversationThread::resizeEvent(QResizeEvent *)

@@ -30,6 +30,7 @@ class LatestPill;
 class RecordedApprovalCard;
 class SecondTicker;
 class StreamingRow;
+class ThreadBand;
 class ThreadColumn;
 class ThreadEarlierBar;
 class ThreadPlainButton;
@@ -135,6 +136,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using RowKey = std::pair<qint64, int>;
@@ -151,11 +153,13 @@ private:
     // whole refresh can.
     bool revealAbove(qsizetype from);
     // Lays out what changed: the bands `touched` within the column, which `moved` pieces.
-    void settle(const QList<QWidget *> &touched, bool moved);
+    void settle(const QList<ThreadBand *> &touched, bool moved);
+    // Keeps the bands in view and near it in the window and the others out of it.
+    void placeBands();
     void extras(QList<QWidget *> &wanted);
     // The band that holds the rows of `key` (a section, before or after the last clear, and a
     // run of item places in it), made when there is none.
-    [[nodiscard]] QWidget *bandFor(const std::pair<int, qsizetype> &key);
+    [[nodiscard]] ThreadBand *bandFor(const std::pair<int, qsizetype> &key);
     // Puts `wanted` in that order into `rows`; answers whether anything moved.
     bool order(QVBoxLayout &rows, const QList<QWidget *> &wanted);
     void applyStyle();
@@ -186,7 +190,7 @@ private:
     // The item rows sit in bands of a few dozen by their places in the conversation, each laid
     // out by its own layout: earlier rows revealed above, or a row changed, lay out their own
     // band alone, and the column only moves the other bands.
-    QHash<std::pair<int, qsizetype>, QWidget *> m_bands;
+    QHash<std::pair<int, qsizetype>, ThreadBand *> m_bands;
     QList<ThreadRow *> m_ordered;
     std::optional<qint64> m_lastItem;
     int m_lastRebuilt = 0;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -460,15 +461,28 @@ struct ThreadPlaces
     friend bool operator==(const ThreadPlaces &, const ThreadPlaces &) = default;
 };
 
+// Read screen by screen from the top, as a reader paging down meets each row in the window.
 ThreadPlaces placesOf(ConversationThread &thread)
 {
-    QApplication::processEvents();
-    ThreadPlaces places;
+    QScrollBar &bar = barOf(thread);
     const QWidget *column = thread.scrollArea()->widget();
-    for (const ThreadRow *row : thread.itemRows())
-        places.rows.append({ row->props().item.id, QRect(row->mapTo(column, QPoint()), row->size()) });
+    const QList<ThreadRow *> rows = thread.itemRows();
+    QHash<const ThreadRow *, QRect> seen;
+    for (int offset = bar.minimum();; offset += std::max(bar.pageStep() / 2, 1)) {
+        bar.setValue(std::min(offset, bar.maximum()));
+        QApplication::processEvents();
+        for (const ThreadRow *row : rows) {
+            if (row->isVisibleTo(column) && !seen.contains(row))
+                seen.insert(row, QRect(row->mapTo(column, QPoint()), row->size()));
+        }
+        if (offset >= bar.maximum())
+            break;
+    }
+    ThreadPlaces places;
+    for (const ThreadRow *row : rows)
+        places.rows.append({ row->props().item.id, seen.value(row) });
     places.columnHeight = column->height();
-    places.scrollRange = barOf(thread).maximum() - barOf(thread).minimum();
+    places.scrollRange = bar.maximum() - bar.minimum();
     return places;
 }
 
@@ -534,9 +548,6 @@ TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaid
         atOnce->setShowingEarlier(c.showingEarlier);
         atOnce->setShown(120);
         showAt(*atOnce);
-        // Both at the same place: the top, as the reader who paged up is.
-        barOf(*stepped).setValue(0);
-        barOf(*atOnce).setValue(0);
         const ThreadPlaces steps = placesOf(*stepped);
         const ThreadPlaces once = placesOf(*atOnce);
         EXPECT_EQ(rowIds(*stepped), rowIds(*atOnce));
@@ -546,9 +557,64 @@ TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaid
         ASSERT_EQ(steps.rows.size(), once.rows.size());
         for (qsizetype i = 0; i < steps.rows.size(); ++i) {
             SCOPED_TRACE(i);
+            EXPECT_FALSE(steps.rows.at(i).second.isNull());
             EXPECT_EQ(steps.rows.at(i), once.rows.at(i));
         }
     }
+}
+
+TEST(ConversationThreadTest, OnlyTheRowsNearTheViewStayInTheWindowAndComeBackInTheirPlaces)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(400));
+    auto thread = world.thread(ConversationStyle::page());
+    thread->setShown(400);
+    showAt(*thread);
+    ASSERT_EQ(thread->itemRows().size(), 400);
+    const QWidget *column = thread->scrollArea()->widget();
+    const QList<ThreadRow *> rows = thread->itemRows();
+    const auto inWindow = [&] {
+        return std::count_if(rows.cbegin(), rows.cend(), [&](const ThreadRow *row) { return row->isVisibleTo(column); });
+    };
+    // The rows the view shows, in column coordinates.
+    const auto inView = [&] {
+        const QRect view(0, barOf(*thread).value(), column->width(), thread->scrollArea()->viewport()->height());
+        QList<const ThreadRow *> found;
+        for (const ThreadRow *row : rows) {
+            if (row->isVisibleTo(column) && view.intersects(QRect(row->mapTo(column, QPoint()), row->size())))
+                found.append(row);
+        }
+        return found;
+    };
+
+    // At the end: the newest rows and a few bands about them, never the whole conversation.
+    const int range = barOf(*thread).maximum();
+    EXPECT_EQ(fromEnd(*thread), 0);
+    EXPECT_TRUE(rows.last()->isVisibleTo(column));
+    EXPECT_FALSE(rows.first()->isVisibleTo(column));
+    EXPECT_GT(inWindow(), 0);
+    EXPECT_LE(inWindow(), 7 * 32);
+    EXPECT_EQ(thread->findChildren<ThreadRow *>().size(), inWindow());
+    const QPoint last = rows.last()->mapTo(column, QPoint());
+    EXPECT_FALSE(inView().isEmpty());
+
+    // At the top: the oldest rows are back, the column as tall as it was.
+    barOf(*thread).setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(barOf(*thread).maximum(), range);
+    EXPECT_TRUE(rows.first()->isVisibleTo(column));
+    EXPECT_FALSE(rows.last()->isVisibleTo(column));
+    EXPECT_LE(inWindow(), 7 * 32);
+    ASSERT_FALSE(inView().isEmpty());
+    EXPECT_EQ(inView().first(), rows.first());
+    EXPECT_EQ(rows.first()->mapTo(column, QPoint()).y(), 20);
+
+    // Back at the end, the newest row stands where it stood.
+    barOf(*thread).setValue(barOf(*thread).maximum());
+    QApplication::processEvents();
+    ASSERT_TRUE(rows.last()->isVisibleTo(column));
+    EXPECT_EQ(rows.last()->mapTo(column, QPoint()), last);
+    EXPECT_EQ(barOf(*thread).maximum(), range);
 }
 
 } // namespace

@@ -26,7 +26,6 @@
 #include "Support/ActionTimer.h"
 #include "Design/WorkspaceFont.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -582,7 +581,8 @@ void ConversationThread::placeBands()
         last = 0;
     const qsizetype from = std::min(first, last) - threadBandsNear;
     const qsizetype to = std::max(first, last) + threadBandsNear;
-    const QWidget *focused = QApplication::focusWidget();
+    // The window's own focus, which it keeps while another window is active.
+    const QWidget *focused = window()->focusWidget();
     for (qsizetype i = 0; i < bands.size(); ++i) {
         ThreadBand *band = bands.at(i);
         // The band that holds the keyboard's focus stays, or leaving the window would move it.

@@ -615,6 +615,18 @@ TEST(ConversationThreadTest, OnlyTheRowsNearTheViewStayInTheWindowAndComeBackInT
     ASSERT_TRUE(rows.last()->isVisibleTo(column));
     EXPECT_EQ(rows.last()->mapTo(column, QPoint()), last);
     EXPECT_EQ(barOf(*thread).maximum(), range);
+
+    // The row holding the keyboard's focus stays in the window, and keeps the focus, wherever
+    // the reader scrolls.
+    rows.last()->setFocusPolicy(Qt::StrongFocus);
+    rows.last()->setFocus();
+    ASSERT_EQ(thread->focusWidget(), rows.last());
+    barOf(*thread).setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(rows.first()->isVisibleTo(column));
+    EXPECT_TRUE(rows.last()->isVisibleTo(column));
+    EXPECT_EQ(thread->focusWidget(), rows.last());
+    EXPECT_LE(inWindow(), 8 * 32);
 }
 
 } // namespace

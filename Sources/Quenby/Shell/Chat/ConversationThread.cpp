@@ -94,6 +94,7 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        m_body->installEventFilter(this);
     }
 
 
@@ -112,6 +113,9 @@ public:
             m_body->show();
         } else {
             m_body->setParent(m_shelf.get());
+            m_body->setGeometry(rect());
+            // Laid out as it leaves, so its layout tells of the rows' next change.
+            m_rows->activate();
         }
     }
 
@@ -123,7 +127,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        if (inWindow())
+        // On the shelf too: its rows are laid out there at the width they have here.
+        if (m_body)
             m_body->setGeometry(rect());
     }
 
@@ -133,6 +138,18 @@ protected:
         if (event->type() == QEvent::LayoutRequest)
             updateGeometry();
         return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A row on the shelf changed. Qt lays out only a shown widget's layout, and its layout
+        // asks again only once laid out: laid out here, it tells the next change too, and this
+        // place takes the body's new height.
+        if (watched == m_body && event->type() == QEvent::LayoutRequest && !inWindow()) {
+            m_rows->activate();
+            updateGeometry();
+        }
+        return QWidget::eventFilter(watched, event);
     }
 
 private:

@@ -609,6 +609,23 @@ TEST(ConversationThreadTest, OnlyTheRowsNearTheViewStayInTheWindowAndComeBackInT
     EXPECT_EQ(inView().first(), rows.first());
     EXPECT_EQ(rows.first()->mapTo(column, QPoint()).y(), 20);
 
+    // A row out of the window that grows, twice, grows the column as much.
+    ASSERT_FALSE(rows.at(300)->isVisibleTo(column));
+    const int height = rows.at(300)->heightForWidth(rows.first()->width());
+    for (int grown = 1; grown <= 2; ++grown) {
+        SCOPED_TRACE(grown);
+        rows.at(300)->setMinimumHeight(height + 300 * grown);
+        // The new height goes up the column a widget a pass, as the event loop would take it.
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
+        EXPECT_EQ(barOf(*thread).maximum(), range + 300 * grown);
+        EXPECT_FALSE(rows.at(300)->isVisibleTo(column));
+    }
+    rows.at(300)->setMinimumHeight(0);
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(barOf(*thread).maximum(), range);
+
     // Back at the end, the newest row stands where it stood.
     barOf(*thread).setValue(barOf(*thread).maximum());
     QApplication::processEvents();

@@ -563,6 +563,33 @@ TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaid
     }
 }
 
+TEST(ConversationThreadTest, RowsOutOfTheWindowWhenTheThreadNarrowsStandWhereANarrowThreadPutsThem)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(300));
+    auto narrowed = world.thread(ConversationStyle::page());
+    narrowed->setShown(300);
+    showAt(*narrowed, { 900, 400 });
+    narrowed->resize(420, 400);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    auto narrow = world.thread(ConversationStyle::page());
+    narrow->setShown(300);
+    showAt(*narrow, { 420, 400 });
+    const ThreadPlaces then = placesOf(*narrowed);
+    const ThreadPlaces now = placesOf(*narrow);
+    EXPECT_EQ(then.columnHeight, now.columnHeight);
+    EXPECT_EQ(then.scrollRange, now.scrollRange);
+    ASSERT_EQ(then.rows.size(), 300);
+    ASSERT_EQ(now.rows.size(), 300);
+    for (qsizetype i = 0; i < then.rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(then.rows.at(i).second.isNull());
+        EXPECT_EQ(then.rows.at(i), now.rows.at(i));
+    }
+}
+
 TEST(ConversationThreadTest, OnlyTheRowsNearTheViewStayInTheWindowAndComeBackInTheirPlaces)
 {
     ThreadWorld world;

@@ -368,19 +368,31 @@ std::optional<Tally> tally(const QList<PlatformAgent> &all, const MacOnline &mac
 
 namespace {
 
+// The agents of `all` every filter and `match` keep, `match` given the agent's place.
+template<typename Match>
+AgentRefs liveKept(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+    const std::optional<QString> &thisDevice, const MacOnline &macOnline, Match match)
+{
+    AgentRefs kept;
+    kept.reserve(size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const PlatformAgent &agent = all.at(i);
+        if (isEndedAgent(agent) || !keeps(pill, agent, macOnline) || !keeps(place, agent, thisDevice)
+            || !keeps(board, agent) || !match(agent, i))
+            continue;
+        kept.push_back(&agent);
+    }
+    return kept;
+}
+
 AgentRefs liveRefs(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
     const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
     const MacOnline &macOnline)
 {
     const QString folded = foldedSearch(search);
-    AgentRefs kept;
-    kept.reserve(size_t(all.size()));
-    for (const PlatformAgent &agent : all) {
-        if (isEndedAgent(agent) || !keeps(pill, agent, macOnline) || !keeps(place, agent, thisDevice)
-            || !keeps(board, agent) || !matchesFolded(folded, agent, profileOf(profileName, agent)))
-            continue;
-        kept.push_back(&agent);
-    }
+    AgentRefs kept = liveKept(all, pill, place, board, thisDevice, macOnline, [&](const PlatformAgent &agent, qsizetype) {
+        return matchesFolded(folded, agent, profileOf(profileName, agent));
+    });
     switch (sort) {
     case Sort::lastActive:
         newestFirst(kept);
@@ -414,6 +426,36 @@ AgentRefs endedRefs(const QList<PlatformAgent> &all, const QString &search, Ende
     return kept;
 }
 
+// The search against the readings of the agent at `at`, as `matchesFolded` does it.
+bool readingMatches(const Readings &readings, qsizetype at, const QString &foldedSearch)
+{
+    if (foldedSearch.isEmpty())
+        return true;
+    const std::optional<QString> &profile = readings.profiles.at(at);
+    return readings.names.at(at).contains(foldedSearch, Qt::CaseInsensitive)
+        || (profile && profile->contains(foldedSearch, Qt::CaseInsensitive));
+}
+
+// By name, from each agent's place in the whole list ordered by name: a stable sort of the
+// whole list, restricted to the agents kept, is the stable sort of those agents.
+void byNameRank(AgentRefs &kept, Readings &readings, const QList<PlatformAgent> &all)
+{
+    if (readings.nameRanks.size() != all.size()) {
+        AgentRefs everyone;
+        everyone.reserve(size_t(all.size()));
+        for (const PlatformAgent &agent : all)
+            everyone.push_back(&agent);
+        byName(everyone);
+        readings.nameRanks = QList<qsizetype>(all.size(), 0);
+        for (size_t rank = 0; rank < everyone.size(); ++rank)
+            readings.nameRanks[everyone[rank] - all.constData()] = qsizetype(rank);
+    }
+    const QList<qsizetype> &ranks = readings.nameRanks;
+    std::sort(kept.begin(), kept.end(), [&ranks, base = all.constData()](const PlatformAgent *a, const PlatformAgent *b) {
+        return ranks.at(a - base) < ranks.at(b - base);
+    });
+}
+
 } // namespace
 
 QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
@@ -428,6 +470,76 @@ QList<qsizetype> liveOrder(const QList<PlatformAgent> &all, Pill pill, Where pla
     const MacOnline &macOnline)
 {
     return placesOf(liveRefs(all, pill, place, board, search, sort, thisDevice, profileName, macOnline), all);
+}
+
+Readings readings(const QList<PlatformAgent> &agents, const ProfileName &profileName, const Readings *earlier,
+    const QList<PlatformAgent> *earlierAgents)
+{
+    const bool lends = earlier && earlierAgents && earlier->names.size() == earlierAgents->size();
+    Readings made;
+    made.names.reserve(agents.size());
+    made.profiles.reserve(agents.size());
+    const QLocale locale;
+    const auto fold = [&locale](const QString &text) { return locale.toLower(text); };
+    for (qsizetype i = 0; i < agents.size(); ++i) {
+        const PlatformAgent &agent = agents.at(i);
+        const std::optional<QString> profile = profileOf(profileName, agent);
+        if (lends && i < earlierAgents->size()) {
+            const PlatformAgent &was = earlierAgents->at(i);
+            // The same name and profile read the same: their folds are the ones made then.
+            if (was.id == agent.id && was.name == agent.name && was.profileID == agent.profileID
+                && earlier->profiles.at(i).has_value() == profile.has_value()) {
+                made.names.append(earlier->names.at(i));
+                made.profiles.append(earlier->profiles.at(i));
+                continue;
+            }
+        }
+        made.names.append(fold(agent.name));
+        made.profiles.append(profile ? std::optional(fold(*profile)) : std::nullopt);
+    }
+    return made;
+}
+
+QList<qsizetype> liveOrder(const QList<PlatformAgent> &all, Readings &readings, Pill pill, Where place,
+    const BoardFilter &board, const QString &search, Sort sort, const std::optional<QString> &thisDevice,
+    const MacOnline &macOnline)
+{
+    Q_ASSERT(readings.names.size() == all.size());
+    const QString folded = foldedSearch(search);
+    AgentRefs kept = liveKept(all, pill, place, board, thisDevice, macOnline,
+        [&](const PlatformAgent &, qsizetype at) { return readingMatches(readings, at, folded); });
+    switch (sort) {
+    case Sort::lastActive:
+        newestFirst(kept);
+        break;
+    case Sort::name:
+        byNameRank(kept, readings, all);
+        break;
+    case Sort::state:
+        inOrder(kept, [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
+        break;
+    }
+    return placesOf(kept, all);
+}
+
+QList<qsizetype> endedOrder(const QList<PlatformAgent> &all, Readings &readings, const QString &search, EndedSort sort)
+{
+    Q_ASSERT(readings.names.size() == all.size());
+    const QString folded = foldedSearch(search);
+    AgentRefs kept;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (isEndedAgent(all.at(i)) && readingMatches(readings, i, folded))
+            kept.push_back(&all.at(i));
+    }
+    switch (sort) {
+    case EndedSort::endedLast:
+        newestFirst(kept);
+        break;
+    case EndedSort::name:
+        byNameRank(kept, readings, all);
+        break;
+    }
+    return placesOf(kept, all);
 }
 
 bool sortsAlike(Sort sort, const PlatformAgent &a, const PlatformAgent &b)

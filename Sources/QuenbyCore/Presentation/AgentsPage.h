@@ -132,6 +132,32 @@ using ProfileName = std::function<std::optional<QString>(const PlatformAgent &ag
     const ProfileName &profileName, const MacOnline &macOnline);
 [[nodiscard]] QList<qsizetype> endedOrder(
     const QList<PlatformAgent> &agents, const QString &search, EndedSort sort, const ProfileName &profileName);
+// What the search and the name sort read of each agent of one list, worked out once: a page
+// that keeps it while that list and the profiles' names stay folds no name and compares no
+// two names again on a keystroke or a change of sort. Indexed by place in that list.
+struct Readings
+{
+    // The name and the profile's name as the search compares them (see `matches`); none for
+    // an agent whose profile is not known.
+    QList<QString> names;
+    QList<std::optional<QString>> profiles;
+    // Each agent's place in the whole list ordered by name, ties in the list's order; empty
+    // until a sort by name first asks for it.
+    QList<qsizetype> nameRanks;
+};
+
+// The readings of `agents`. Those of an agent that stands at the same place in `earlier`'s
+// list (`earlierAgents`) with the same name and profile are taken from there: `earlier` must
+// have been made with the profiles' names of now.
+[[nodiscard]] Readings readings(const QList<PlatformAgent> &agents, const ProfileName &profileName,
+    const Readings *earlier = nullptr, const QList<PlatformAgent> *earlierAgents = nullptr);
+// As `liveOrder` and `endedOrder` above, from the readings of `agents` (made for that very
+// list and the profiles' names now); a sort by name ranks the list into them once.
+[[nodiscard]] QList<qsizetype> liveOrder(const QList<PlatformAgent> &agents, Readings &readings, Pill pill,
+    Where place, const BoardFilter &board, const QString &search, Sort sort, const std::optional<QString> &thisDevice,
+    const MacOnline &macOnline);
+[[nodiscard]] QList<qsizetype> endedOrder(
+    const QList<PlatformAgent> &agents, Readings &readings, const QString &search, EndedSort sort);
 // Whether two records of one agent hold the same place under the sort, the other agents
 // unchanged: a change of an agent that every filter keeps as it did and that sorts alike
 // leaves the order of the whole list as it was, so it needs no sort again.

@@ -649,3 +649,83 @@ TEST_F(AgentsPageTest, AChangeThatKeepsItsFiltersAndSortsAlikeLeavesTheOrderOfAF
         }
     }
 }
+
+// The orders a page works out from readings it keeps are the orders of the plain functions,
+// for every filter, search and sort, and stay so when the list changes and the readings of the
+// agents that kept their names are taken over from the list before.
+TEST_F(AgentsPageTest, OrdersFromKeptReadingsAreTheOrdersOfTheWholeWay)
+{
+    std::mt19937 random(124);
+    const auto pick = [&random](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(random)); };
+    const S states[] = { S::running, S::idle, S::waitingUser, S::suspended, S::terminated };
+    const QStringList names { u"alpha"_s, u"Beta"_s, u"agent 2"_s, u"Agent 10"_s, u"zed"_s, u"AGENT 1"_s,
+        u"\u0130stanbul"_s, u"writer"_s };
+    const QStringList profileNames { u"Docs Writer"_s, u"Scout"_s };
+    const auto made = [&](int i) {
+        PlatformAgent agent = pageAgent(u"a%1"_s.arg(i), states[pick(5)], names[pick(int(names.size()))]);
+        agent.updatedAt = pick(5) == 0 ? std::nullopt : std::optional(agentsPageNoon.addSecs(60 * pick(4)));
+        agent.profileID = u"prf-%1"_s.arg(pick(3));
+        if (pick(3) == 0)
+            agent.board = u"brd-1"_s;
+        if (pick(4) == 0)
+            agent = pageOnMac(agent, u"dev-off"_s);
+        return agent;
+    };
+    // prf-0 and prf-1 are known profiles; prf-2 is not.
+    const ProfileName profiles = [&profileNames](const PlatformAgent &agent) -> std::optional<QString> {
+        const int at = agent.profileID.back().digitValue();
+        return at >= 0 && at < profileNames.size() ? std::optional(profileNames.at(at)) : std::nullopt;
+    };
+    const QStringList searches { QString(), u"agent"_s, u" AGENT 1"_s, u"writer"_s, u"i\u0307"_s, u"scout"_s, u"zz"_s };
+
+    QList<PlatformAgent> agents;
+    for (int i = 0; i < 60; ++i)
+        agents.append(made(i));
+    Readings kept = readings(agents, profiles);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (const Pill pill : allPills) {
+            for (const Sort sort : allSorts) {
+                for (const QString &search : searches) {
+                    SCOPED_TRACE(testing::Message() << raw(pill).toStdString() << " " << raw(sort).toStdString()
+                                                    << " '" << search.toStdString() << "'");
+                    EXPECT_EQ(liveOrder(agents, kept, pill, Where::anywhere, BoardFilter::any(), search, sort,
+                                  u"dev-off"_s, agentsPageOffline),
+                        liveOrder(agents, pill, Where::anywhere, BoardFilter::any(), search, sort, u"dev-off"_s,
+                            profiles, agentsPageOffline));
+                }
+            }
+        }
+        for (const Where place : allPlaces) {
+            for (const BoardFilter &board : { BoardFilter::any(), BoardFilter::none(), BoardFilter::board(u"brd-1"_s) })
+                EXPECT_EQ(liveOrder(agents, kept, Pill::all, place, board, u"a"_s, Sort::name, u"dev-off"_s,
+                              agentsPageOffline),
+                    liveOrder(agents, Pill::all, place, board, u"a"_s, Sort::name, u"dev-off"_s, profiles,
+                        agentsPageOffline));
+        }
+        for (const EndedSort sort : allEndedSorts) {
+            for (const QString &search : searches)
+                EXPECT_EQ(endedOrder(agents, kept, search, sort), endedOrder(agents, search, sort, profiles));
+        }
+
+        // The next list: some agents renamed or given another profile, one gone, one come.
+        QList<PlatformAgent> next = agents;
+        for (int n = 0; n < 8; ++n) {
+            PlatformAgent &changed = next[pick(int(next.size()))];
+            if (pick(2))
+                changed.name = names[pick(int(names.size()))];
+            else
+                changed.profileID = u"prf-%1"_s.arg(pick(3));
+            changed.state = states[pick(5)];
+        }
+        next.removeAt(pick(int(next.size())));
+        next.insert(pick(int(next.size())), made(100 + round));
+        Readings taken = readings(next, profiles, &kept, &agents);
+        const Readings fresh = readings(next, profiles);
+        EXPECT_EQ(taken.names, fresh.names);
+        EXPECT_EQ(taken.profiles, fresh.profiles);
+        EXPECT_TRUE(taken.nameRanks.isEmpty());
+        agents = next;
+        kept = std::move(taken);
+    }
+}

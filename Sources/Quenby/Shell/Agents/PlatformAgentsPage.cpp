@@ -438,11 +438,29 @@ std::optional<QList<qsizetype>> PlatformAgentsPage::shownOrder() const
     if (m_state.heldOrder)
         return std::nullopt;
     const QList<PlatformAgent> &agents = m_props.model->agents();
-    const auto profile = [this](const PlatformAgent &agent) { return profileName(agent); };
+    AgentsPage::Readings &read = readings();
     if (m_state.tab == AgentsPage::Tab::ended)
-        return AgentsPage::endedOrder(agents, m_state.search, m_state.endedSort, profile);
-    return AgentsPage::liveOrder(agents, m_state.pill, m_state.place, m_state.boardFilter, m_state.search, m_state.sort,
-        thisDevice(), profile, [this](const QString &device) { return macOnline(device); });
+        return AgentsPage::endedOrder(agents, read, m_state.search, m_state.endedSort);
+    return AgentsPage::liveOrder(agents, read, m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
+        m_state.sort, thisDevice(), [this](const QString &device) { return macOnline(device); });
+}
+
+AgentsPage::Readings &PlatformAgentsPage::readings() const
+{
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    const QList<PlatformProfileSummary> &profiles = m_props.model->profiles();
+    const bool sameProfiles = m_readings && m_readProfiles.constData() == profiles.constData()
+        && m_readProfiles.size() == profiles.size();
+    if (sameProfiles && m_readAgents.constData() == agents.constData() && m_readAgents.size() == agents.size())
+        return *m_readings;
+    const auto profile = [this](const PlatformAgent &agent) { return profileName(agent); };
+    // Agents whose name and profile stay keep their readings; only the others are folded.
+    AgentsPage::Readings made = AgentsPage::readings(
+        agents, profile, sameProfiles ? &*m_readings : nullptr, sameProfiles ? &m_readAgents : nullptr);
+    m_readings = std::move(made);
+    m_readAgents = agents;
+    m_readProfiles = profiles;
+    return *m_readings;
 }
 
 bool PlatformAgentsPage::shownAlone(const PlatformAgent &agent) const
@@ -552,8 +570,10 @@ void PlatformAgentsPage::refresh()
     const bool live = m_state.tab == AgentsPage::Tab::live;
     m_pills->setVisible(live);
     if (live) {
-        QList<LibraryViews::Pill<AgentsPage::Pill>> pills
-            = AgentsPage::pills(m_props.model->agents(), [this](const QString &device) { return macOnline(device); });
+        QList<LibraryViews::Pill<AgentsPage::Pill>> pills;
+        const Counts &counted = counts();
+        for (size_t i = 0; i < AgentsPage::allPills.size(); ++i)
+            pills.append({ AgentsPage::allPills[i], AgentsPage::title(AgentsPage::allPills[i]), counted.pills[i] });
         if (pills != m_pillsKey) {
             m_pills->setProps({ .pills = LibraryPills::items(pills), .selection = m_pills->props().selection });
             m_pillsKey = std::move(pills);
@@ -655,9 +675,10 @@ void PlatformAgentsPage::redrawReordered(
     rows.reserve(order.size());
     ids.reserve(order.size());
     shapes.reserve(order.size());
+    // Each row drawn goes to one place of the new order: moved, not copied.
     for (const qsizetype place : order) {
         const qsizetype was = drawn.rowOf.at(place);
-        rows.append(m_tableRows.at(was));
+        rows.append(std::move(m_tableRows[was]));
         ids.append(drawn.ids.at(was));
         shapes.append(drawn.shapes.value(was));
     }
@@ -836,20 +857,70 @@ bool PlatformAgentsPage::redrawChanged()
     return true;
 }
 
+const PlatformAgentsPage::Counts &PlatformAgentsPage::counts() const
+{
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    const QList<PlatformDevice> &devices = m_props.model->devices();
+    const bool sameDevices = m_counts && m_countedDevices.constData() == devices.constData()
+        && m_countedDevices.size() == devices.size();
+    if (sameDevices && m_countedAgents.constData() == agents.constData() && m_countedAgents.size() == agents.size())
+        return *m_counts;
+    const AgentsPage::MacOnline online = [this](const QString &device) { return macOnline(device); };
+    // One agent's share of every count, added (1) or taken away (-1).
+    const auto tally = [&online](Counts &counts, const PlatformAgent &agent, int by) {
+        const bool ended = agent.state == PlatformAgentState::terminated;
+        counts.tabs[ended ? 1 : 0] += by;
+        if (!agent.state.isEnded() && AgentsPage::keeps(AgentsPage::Pill::needsYou, agent))
+            counts.needsYou += by;
+        if (ended)
+            return;
+        for (size_t i = 0; i < AgentsPage::allPills.size(); ++i) {
+            if (AgentsPage::keeps(AgentsPage::allPills[i], agent, online))
+                counts.pills[i] += by;
+        }
+    };
+    const auto lined = [&] {
+        if (!sameDevices || m_countedAgents.size() != agents.size())
+            return false;
+        for (qsizetype i = 0; i < agents.size(); ++i) {
+            if (m_countedAgents.at(i).id != agents.at(i).id)
+                return false;
+        }
+        return true;
+    };
+    Counts next;
+    if (lined()) {
+        // The same agents at the same places: only the records that changed move the counts.
+        next = *m_counts;
+        for (qsizetype i = 0; i < agents.size(); ++i) {
+            const PlatformAgent &was = m_countedAgents.at(i);
+            const PlatformAgent &now = agents.at(i);
+            if (was == now)
+                continue;
+            tally(next, was, -1);
+            tally(next, now, 1);
+        }
+    } else {
+        for (const PlatformAgent &agent : agents)
+            tally(next, agent, 1);
+    }
+    m_counts = next;
+    m_countedAgents = agents;
+    m_countedDevices = devices;
+    return *m_counts;
+}
+
 void PlatformAgentsPage::refreshHead()
 {
     const QList<PlatformAgent> &agents = m_props.model->agents();
-    bool dot = false;
-    for (const PlatformAgent &agent : agents) {
-        if (!agent.state.isEnded() && AgentsPage::keeps(AgentsPage::Pill::needsYou, agent))
-            dot = true;
-    }
+    const Counts &counted = counts();
+    const bool dot = counted.needsYou > 0;
     PageHead::Props head { .title = u"Agents"_s };
     for (const AgentsPage::Tab tab : AgentsPage::allTabs)
         head.tabs.append(PageHead::Tab {
             .value = QVariant::fromValue(tab),
             .title = AgentsPage::title(tab),
-            .count = AgentsPage::count(agents, tab),
+            .count = counted.tabs[tab == AgentsPage::Tab::ended ? 1 : 0],
             .dot = tab == AgentsPage::Tab::live && dot,
             .id = u"agents-tab-"_s + AgentsPage::raw(tab),
         });

@@ -5,6 +5,9 @@
 #include "AgentsShownRows.h"
 #include "Credentials/ConnectRuntime.h"
 #include "Library/LibraryViews.h"
+#include "Platform/PlatformAgent.h"
+#include "Platform/PlatformProfileSummary.h"
+#include "Agentd/PlatformDevice.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -12,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -215,6 +219,9 @@ private:
     // The places in the model's list of the agents shown, in their order; none while the rows
     // hold still under the pointer.
     [[nodiscard]] std::optional<QList<qsizetype>> shownOrder() const;
+    // What the search and the name sort read of the model's agents, kept while the list and
+    // the profiles are the ones read: a keystroke or a new sort folds and compares no name.
+    [[nodiscard]] AgentsPage::Readings &readings() const;
     // Whether the filters of the tab keep the agent.
     [[nodiscard]] bool shownAlone(const PlatformAgent &agent) const;
     [[nodiscard]] QStringList orderKey() const;
@@ -337,6 +344,28 @@ private:
     // The rows the table of the Live or the Ended tab shows, whichever of them is on show.
     [[nodiscard]] const QList<AgentsTableRow> &tableRowsOf(bool ended) const;
     mutable QStringList m_madeFor;
+    // What the head and the pills count: the agents of each tab, the live ones needing the
+    // person (the Live tab's dot) and each pill's agents.
+    struct Counts
+    {
+        std::array<int, 2> tabs {};
+        int needsYou = 0;
+        std::array<int, AgentsPage::allPills.size()> pills {};
+
+        friend bool operator==(const Counts &, const Counts &) = default;
+    };
+    // The counts of the model's agents now: kept for the list they were counted over, and
+    // changed by the agents whose records changed when the next list lines up with it place
+    // by place; counted afresh otherwise, or when the computers answering changed.
+    [[nodiscard]] const Counts &counts() const;
+    mutable std::optional<Counts> m_counts;
+    mutable QList<PlatformAgent> m_countedAgents;
+    mutable QList<PlatformDevice> m_countedDevices;
+    // The readings, with the lists they were made from (held, so neither can be another list
+    // at the same place).
+    mutable std::optional<AgentsPage::Readings> m_readings;
+    mutable QList<PlatformAgent> m_readAgents;
+    mutable QList<PlatformProfileSummary> m_readProfiles;
     quint64 m_surroundings = 0;
     // What the head, the pills and the banners were drawn from last.
     std::optional<QStringList> m_headKey;

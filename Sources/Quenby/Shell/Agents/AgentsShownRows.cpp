@@ -20,6 +20,7 @@ QSet<QString> AgentsShownRows::take(
         m_ended = ended;
     }
     QSet<QString> changed;
+    m_returned.clear();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (keep(rows.at(i), facts.value(i)))
             changed.insert(rows.at(i).id);
@@ -71,6 +72,8 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     if (const auto earlier = measured.constFind(row.id);
         earlier != measured.cend() && earlier->row == row && earlier->facts == facts) {
         shown.widths = earlier->widths;
+        if (found == m_shown.end())
+            m_returned.insert(row.id);
     } else {
         for (int column = 0; column < columns; ++column)
             shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);

@@ -30,6 +30,11 @@ public:
     // last redraw's, or that it did not show; ids it showed and no longer lists are forgotten.
     QSet<QString> take(const QList<AgentsTableRow> &rows, const QList<AgentsCells::RecordFacts> &facts, bool ended);
 
+    // Of the ids the last `take` answered, those it did not show before whose row and facts
+    // read as when it last showed them (a search taken back): a table that kept their rows
+    // may show those again.
+    [[nodiscard]] const QSet<QString> &returned() const { return m_returned; }
+
     // Takes again one row of the last redraw's, whose agent's record changed (of the same
     // table: `ended` says which); answers whether it reads differently or was not shown.
     bool retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
@@ -69,6 +74,7 @@ private:
     // every row again.
     std::array<QMap<int, int>, columns> m_widths;
     bool m_ended = false;
+    QSet<QString> m_returned;
 };
 
 } // namespace quenby

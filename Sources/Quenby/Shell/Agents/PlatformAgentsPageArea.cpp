@@ -309,7 +309,11 @@ void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const Q
     facts.reserve(agents.size());
     for (const PlatformAgent &agent : agents)
         facts.append(AgentsCells::factsOf(agent, *model));
-    const QSet<QString> changed = m_shownRows.take(rows, facts, ended);
+    QSet<QString> changed = m_shownRows.take(rows, facts, ended);
+    // Rows shown again as they were last shown are no change to the table, which may have
+    // kept them.
+    for (const QString &id : m_shownRows.returned())
+        changed.remove(id);
     QStringList ids;
     ids.reserve(rows.size());
     for (const AgentsTableRow &row : rows)

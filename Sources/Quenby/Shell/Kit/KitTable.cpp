@@ -41,6 +41,9 @@ int tableReach(int viewport)
 // The band a table that lies in a scroll area not laid out yet builds: about one window.
 constexpr int tableFirstBand = 1200;
 
+// How many rows of records gone from the list a table keeps aside: a few screens.
+constexpr qsizetype tableAside = 96;
+
 // One header label: the title in label case, on one line, shortened at its end when its
 // slot is too narrow (the columns' floors keep that from happening).
 class TableHeadLabel final : public QWidget
@@ -189,6 +192,14 @@ public:
     TableHeader *header = nullptr;
     QWidget *rows = nullptr;
     QHash<QString, KitTableRow *> built;
+    // Rows of records that left the list, hidden and kept a while, oldest first: a record
+    // that comes back unchanged (a search taken back, a filter undone) shows its row again
+    // without building it. Out of the table while aside, so what the table holds is what it
+    // shows; owned here.
+    QHash<QString, KitTableRow *> aside;
+    QStringList asideOrder;
+
+    ~Body() override { qDeleteAll(aside); }
     // The built row of each record by position, null where there is none.
     QList<KitTableRow *> at;
     // Where each record's row starts, and where the last one ends, in the body.
@@ -340,12 +351,28 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     // others go once the rows that stay are in their places: a row hidden marks its place for
     // painting, which would keep the rows after it from moving as pixels.
     QList<KitTableRow *> gone;
+    QList<KitTableRow *> putAside;
+    // A record listed and changed has a row aside no longer.
+    for (const QString &id : changed) {
+        if (m_index.contains(id))
+            dropAside(id);
+    }
     for (auto it = m_body->built.begin(); it != m_body->built.end();) {
         const int at = m_index.value(it.key(), -1);
         KitTableRow *row = it.value();
-        const bool dim = at >= 0 && m_props.dim && m_props.dim(at);
-        const bool attention = at >= 0 && m_props.attention && m_props.attention(at);
-        if (at < 0 || changed.contains(it.key()) || row->props().dim != dim || row->props().attention != attention) {
+        if (at < 0) {
+            // Its record left the list: the row reads as it was last shown, as it will when
+            // that record comes back unchanged.
+            dropAside(it.key());
+            m_body->aside.insert(it.key(), row);
+            m_body->asideOrder.append(it.key());
+            putAside.append(row);
+            it = m_body->built.erase(it);
+            continue;
+        }
+        const bool dim = m_props.dim && m_props.dim(at);
+        const bool attention = m_props.attention && m_props.attention(at);
+        if (changed.contains(it.key()) || row->props().dim != dim || row->props().attention != attention) {
             gone.append(row);
             it = m_body->built.erase(it);
             continue;
@@ -363,6 +390,12 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     m_body->place();
     for (KitTableRow *row : std::as_const(gone))
         drop(row);
+    for (KitTableRow *row : std::as_const(putAside)) {
+        row->hide();
+        row->setParent(nullptr);
+    }
+    while (m_body->asideOrder.size() > tableAside)
+        dropAside(m_body->asideOrder.first());
     reach();
     if (m_body->tops.last() != was) {
         // The layout holding the table answers in a pass of its own, and only then asks the
@@ -526,6 +559,39 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
         }
         row->show();
     }
+    return row;
+}
+
+void KitTable::dropAside(const QString &id)
+{
+    KitTableRow *row = m_body->aside.take(id);
+    if (!row)
+        return;
+    m_body->asideOrder.removeOne(id);
+    drop(row);
+}
+
+KitTableRow *KitTable::takeAside(int index)
+{
+    const QString &id = m_props.rows.at(index);
+    KitTableRow *row = m_body->aside.value(id);
+    if (!row)
+        return nullptr;
+    const bool dim = m_props.dim && m_props.dim(index);
+    const bool attention = m_props.attention && m_props.attention(index);
+    if (row->props().dim != dim || row->props().attention != attention) {
+        dropAside(id);
+        return nullptr;
+    }
+    m_body->aside.remove(id);
+    m_body->asideOrder.removeOne(id);
+    row->setParent(m_body->rows);
+    row->setFit(m_fit);
+    row->setSelected(m_props.selected && *m_props.selected == id);
+    // In its place before it shows, as a row just made.
+    if (index + 1 < m_body->tops.size())
+        row->setGeometry(0, m_body->tops.at(index) - headerHeight, m_body->width(), row->heightAt(m_body->width()));
+    row->show();
     return row;
 }
 
@@ -769,7 +835,9 @@ void KitTable::reach()
         // A record listed twice has its row at its first place only.
         if (m_body->at.at(i) || m_index.value(m_props.rows.at(i)) != i)
             continue;
-        KitTableRow *row = makeRow(int(i));
+        KitTableRow *row = takeAside(int(i));
+        if (!row)
+            row = makeRow(int(i));
         m_body->at[i] = row;
         m_body->built.insert(m_props.rows.at(i), row);
         changed = true;

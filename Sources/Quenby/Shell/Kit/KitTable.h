@@ -96,7 +96,10 @@ public:
     void setProps(Props props);
     // Takes `props` and keeps the built rows whose identity is still listed, is not in
     // `changed` and whose dim and attention did not change; the rest are built again as they
-    // show. Columns that differ in anything but `least` rebuild every row.
+    // show. The rows of records no longer listed are kept aside a while, hidden: a record
+    // that is listed again and not in `changed` shows that row again. So `changed` names every
+    // listed record whose row reads otherwise than when the table last showed it. Columns
+    // that differ in anything but `least` rebuild every row.
     void update(Props props, const QSet<QString> &changed);
     [[nodiscard]] const Props &props() const { return m_props; }
     // Moves the selection without building the rows again.
@@ -148,6 +151,11 @@ private:
     // A row to measure is made hidden, and goes at once.
     [[nodiscard]] KitTableRow *makeRow(int index, bool shown = true);
     void drop(KitTableRow *row);
+    // Drops the row kept aside for `id`, if any.
+    void dropAside(const QString &id);
+    // The row kept aside for the record at `index`, shown in its place; null when there is
+    // none or its looks changed.
+    [[nodiscard]] KitTableRow *takeAside(int index);
     void showMenu(const QString &id, const QPoint &globalPosition);
     void run(const QString &id, std::function<void(int)> Props::*action);
     [[nodiscard]] int bodyHeight(int width) const;

@@ -2005,3 +2005,105 @@ TEST(PlatformAgentsPageTest, SwitchingTabsBackShowsTheTableDrawnBeforeAndItsWord
     layOut(page, 1280);
     sameAsFresh();
 }
+
+namespace {
+
+// The tabs' counts and dots, then each pill's title and count, as the page draws them.
+QStringList agentsPageCounts(const PlatformAgentsPage &page)
+{
+    QStringList counts;
+    for (const PageHead::Tab &tab : page.head()->props().tabs)
+        counts << tab.title << QString::number(tab.count.value_or(-1)) << (tab.dot ? u"dot"_s : u"-"_s);
+    for (const LibraryPills::Item &pill : page.pills()->props().pills)
+        counts << pill.title << QString::number(pill.count);
+    return counts;
+}
+
+} // namespace
+
+// Rows a search hid keep their widgets aside while their records stay: taking the search back
+// shows them again. An agent whose record changed meanwhile is shown as it is now, in its place
+// by the sort, and the counts the page kept from list to list are those counted afresh.
+TEST(PlatformAgentsPageTest, ASearchTakenBackAfterAChangeShowsTheRowsOfNowAndCountsAfresh)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.shownPage();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 4);
+    QHash<QString, KitTableRow *> before;
+    for (int index = 0; index < table->rowCount(); ++index) {
+        ASSERT_NE(table->row(index), nullptr);
+        before.insert(table->props().rows.at(index), table->row(index));
+    }
+
+    page.setSearch(u"agent"_s);
+    ASSERT_EQ(page.table(), table);
+    EXPECT_EQ(table->props().rows, (QStringList { u"agt-00000000a001"_s, u"agt-00000000a003"_s }));
+    // What the table holds is what it shows.
+    EXPECT_EQ(agentCells(*table).size(), 2);
+
+    // Behind the search, Nevada sync is renamed and becomes the latest active, and Orphan
+    // needs the person now.
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents[1].name = u"Nevada sync 2"_s;
+    agents[1].updatedAt = QDateTime(QDate(2026, 3, 12), QTime(15, 25), QTimeZone::utc());
+    agents[3].state = PlatformAgentState::waitingUser;
+    world.publish(agents);
+    {
+        const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+        EXPECT_EQ(agentsPageCounts(page), agentsPageCounts(*fresh));
+    }
+
+    page.setSearch(QString());
+    ASSERT_EQ(page.table(), table);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+    ASSERT_NE(fresh->table(), nullptr);
+    EXPECT_EQ(table->props().rows, fresh->table()->props().rows);
+    EXPECT_EQ(table->props().rows.first(), u"agt-00000000a002"_s);
+    EXPECT_EQ(agentCells(*table).size(), 4);
+    for (int index = 0; index < table->rowCount(); ++index) {
+        const QString id = table->props().rows.at(index);
+        SCOPED_TRACE(id.toStdString());
+        KitTableRow *row = table->row(index);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_EQ(row->mapTo(table, QPoint(0, 0)).y(), table->rowRect(index).top());
+        const QWidget *cell = row->findChild<QWidget *>(u"platform-agent-row"_s);
+        ASSERT_NE(cell, nullptr);
+        const QWidget *freshCell = fresh->table()->row(index)->findChild<QWidget *>(u"platform-agent-row"_s);
+        ASSERT_NE(freshCell, nullptr);
+        EXPECT_EQ(cell->accessibleName(), freshCell->accessibleName());
+        EXPECT_EQ(row->props().attention, fresh->table()->row(index)->props().attention);
+    }
+    // The agents shown all along keep their rows; the two that changed have new ones.
+    EXPECT_EQ(table->row(table->props().rows.indexOf(u"agt-00000000a001"_s)), before.value(u"agt-00000000a001"_s));
+    EXPECT_NE(table->row(0), before.value(u"agt-00000000a002"_s));
+    EXPECT_NE(table->row(table->props().rows.indexOf(u"agt-00000000a004"_s)), before.value(u"agt-00000000a004"_s));
+    EXPECT_EQ(agentsPageCounts(page), agentsPageCounts(*fresh));
+}
+
+// A row hidden by a search and shown again unchanged is the very row it was.
+TEST(PlatformAgentsPageTest, ASearchTakenBackShowsTheRowsItHidAgain)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.shownPage();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 4);
+    QHash<QString, KitTableRow *> before;
+    for (int index = 0; index < table->rowCount(); ++index)
+        before.insert(table->props().rows.at(index), table->row(index));
+    page.setSearch(u"agent 1"_s);
+    EXPECT_EQ(table->props().rows, QStringList { u"agt-00000000a001"_s });
+    page.setSearch(QString());
+    ASSERT_EQ(table->rowCount(), 4);
+    for (int index = 0; index < table->rowCount(); ++index) {
+        SCOPED_TRACE(table->props().rows.at(index).toStdString());
+        ASSERT_NE(table->row(index), nullptr);
+        EXPECT_EQ(table->row(index), before.value(table->props().rows.at(index)));
+        EXPECT_TRUE(table->row(index)->isVisible());
+        EXPECT_EQ(table->row(index)->mapTo(table, QPoint(0, 0)).y(), table->rowRect(index).top());
+    }
+    EXPECT_EQ(agentCells(*table).size(), 4);
+}

@@ -351,7 +351,7 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     // others go once the rows that stay are in their places: a row hidden marks its place for
     // painting, which would keep the rows after it from moving as pixels.
     QList<KitTableRow *> gone;
-    QList<KitTableRow *> putAside;
+    QList<KitTableRow *> leaving;
     // A record listed and changed has a row aside no longer.
     for (const QString &id : changed) {
         if (m_index.contains(id))
@@ -366,7 +366,7 @@ void KitTable::update(Props props, const QSet<QString> &changed)
             dropAside(it.key());
             m_body->aside.insert(it.key(), row);
             m_body->asideOrder.append(it.key());
-            putAside.append(row);
+            leaving.append(row);
             it = m_body->built.erase(it);
             continue;
         }
@@ -390,12 +390,11 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     m_body->place();
     for (KitTableRow *row : std::as_const(gone))
         drop(row);
-    for (KitTableRow *row : std::as_const(putAside)) {
+    for (KitTableRow *row : std::as_const(leaving)) {
         row->hide();
         row->setParent(nullptr);
     }
-    while (m_body->asideOrder.size() > tableAside)
-        dropAside(m_body->asideOrder.first());
+    trimAside();
     reach();
     if (m_body->tops.last() != was) {
         // The layout holding the table answers in a pass of its own, and only then asks the
@@ -560,6 +559,21 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
         row->show();
     }
     return row;
+}
+
+void KitTable::putAside(const QString &id, KitTableRow *row)
+{
+    dropAside(id);
+    row->hide();
+    row->setParent(nullptr);
+    m_body->aside.insert(id, row);
+    m_body->asideOrder.append(id);
+}
+
+void KitTable::trimAside()
+{
+    while (m_body->asideOrder.size() > tableAside)
+        dropAside(m_body->asideOrder.first());
 }
 
 void KitTable::dropAside(const QString &id)
@@ -827,7 +841,9 @@ void KitTable::reach()
         }
         if (at >= 0)
             m_body->at[at] = nullptr;
-        drop(it.value());
+        // Still listed, far from view: aside, as it reads when it comes near again unchanged
+        // (a scroll back, a sort changed back).
+        putAside(it.key(), it.value());
         it = m_body->built.erase(it);
         changed = true;
     }
@@ -850,6 +866,7 @@ void KitTable::reach()
         if (m_body->tops.value(count) != before)
             updateGeometry();
     }
+    trimAside();
     m_reaching = false;
 }
 

@@ -96,8 +96,9 @@ public:
     void setProps(Props props);
     // Takes `props` and keeps the built rows whose identity is still listed, is not in
     // `changed` and whose dim and attention did not change; the rest are built again as they
-    // show. The rows of records no longer listed are kept aside a while, hidden: a record
-    // that is listed again and not in `changed` shows that row again. So `changed` names every
+    // show. The rows of records no longer listed, like rows dropped far from the viewport,
+    // are kept aside a while, hidden: a record that is listed again and not in `changed`
+    // shows that row again when it comes near. So `changed` names every
     // listed record whose row reads otherwise than when the table last showed it. Columns
     // that differ in anything but `least` rebuild every row.
     void update(Props props, const QSet<QString> &changed);
@@ -151,6 +152,10 @@ private:
     // A row to measure is made hidden, and goes at once.
     [[nodiscard]] KitTableRow *makeRow(int index, bool shown = true);
     void drop(KitTableRow *row);
+    // Hides the row of `id` and keeps it aside, out of the table.
+    void putAside(const QString &id, KitTableRow *row);
+    // Drops the oldest rows aside past the number kept.
+    void trimAside();
     // Drops the row kept aside for `id`, if any.
     void dropAside(const QString &id);
     // The row kept aside for the record at `index`, shown in its place; null when there is

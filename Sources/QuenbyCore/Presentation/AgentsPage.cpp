@@ -436,6 +436,47 @@ bool readingMatches(const Readings &readings, qsizetype at, const QString &folde
         || (profile && profile->contains(foldedSearch, Qt::CaseInsensitive));
 }
 
+// How many searches the readings remember.
+constexpr qsizetype kReadingsSearches = 8;
+
+// The places of the agents whose readings the folded search finds, in the list's order; null
+// for an empty search, which finds every agent.
+const QList<qsizetype> *readingsFound(Readings &readings, const QString &foldedSearch)
+{
+    if (foldedSearch.isEmpty())
+        return nullptr;
+    QList<std::pair<QString, QList<qsizetype>>> &found = readings.found;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (found.at(i).first == foldedSearch) {
+            found.move(i, 0);
+            return &found.first().second;
+        }
+    }
+    // Whatever holds this search holds every part of it: the agents a search it contains found
+    // are the only ones to look at.
+    const QList<qsizetype> *among = nullptr;
+    for (const auto &[search, places] : std::as_const(found)) {
+        if (foldedSearch.contains(search) && (!among || places.size() < among->size()))
+            among = &places;
+    }
+    QList<qsizetype> places;
+    if (among) {
+        for (const qsizetype at : *among) {
+            if (readingMatches(readings, at, foldedSearch))
+                places.append(at);
+        }
+    } else {
+        for (qsizetype at = 0; at < readings.names.size(); ++at) {
+            if (readingMatches(readings, at, foldedSearch))
+                places.append(at);
+        }
+    }
+    found.prepend({ foldedSearch, std::move(places) });
+    if (found.size() > kReadingsSearches)
+        found.removeLast();
+    return &found.first().second;
+}
+
 // By name, from each agent's place in the whole list ordered by name: a stable sort of the
 // whole list, restricted to the agents kept, is the stable sort of those agents.
 void byNameRank(AgentRefs &kept, Readings &readings, const QList<PlatformAgent> &all)
@@ -505,9 +546,17 @@ QList<qsizetype> liveOrder(const QList<PlatformAgent> &all, Readings &readings, 
     const MacOnline &macOnline)
 {
     Q_ASSERT(readings.names.size() == all.size());
-    const QString folded = foldedSearch(search);
-    AgentRefs kept = liveKept(all, pill, place, board, thisDevice, macOnline,
-        [&](const PlatformAgent &, qsizetype at) { return readingMatches(readings, at, folded); });
+    AgentRefs kept;
+    if (const QList<qsizetype> *found = readingsFound(readings, foldedSearch(search))) {
+        for (const qsizetype at : *found) {
+            const PlatformAgent &agent = all.at(at);
+            if (!isEndedAgent(agent) && keeps(pill, agent, macOnline) && keeps(place, agent, thisDevice)
+                && keeps(board, agent))
+                kept.push_back(&agent);
+        }
+    } else {
+        kept = liveKept(all, pill, place, board, thisDevice, macOnline, [](const PlatformAgent &, qsizetype) { return true; });
+    }
     switch (sort) {
     case Sort::lastActive:
         newestFirst(kept);
@@ -525,11 +574,17 @@ QList<qsizetype> liveOrder(const QList<PlatformAgent> &all, Readings &readings, 
 QList<qsizetype> endedOrder(const QList<PlatformAgent> &all, Readings &readings, const QString &search, EndedSort sort)
 {
     Q_ASSERT(readings.names.size() == all.size());
-    const QString folded = foldedSearch(search);
     AgentRefs kept;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (isEndedAgent(all.at(i)) && readingMatches(readings, i, folded))
-            kept.push_back(&all.at(i));
+    if (const QList<qsizetype> *found = readingsFound(readings, foldedSearch(search))) {
+        for (const qsizetype at : *found) {
+            if (isEndedAgent(all.at(at)))
+                kept.push_back(&all.at(at));
+        }
+    } else {
+        for (const PlatformAgent &agent : all) {
+            if (isEndedAgent(agent))
+                kept.push_back(&agent);
+        }
     }
     switch (sort) {
     case EndedSort::endedLast:

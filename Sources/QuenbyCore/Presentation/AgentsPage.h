@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QDateTime;
 class QTimeZone;
@@ -144,6 +145,10 @@ struct Readings
     // Each agent's place in the whole list ordered by name, ties in the list's order; empty
     // until a sort by name first asks for it.
     QList<qsizetype> nameRanks;
+    // The places of the agents each of the last few searches (folded) finds, newest first: a
+    // search that holds one of them looks among its places alone, and one taken back finds
+    // its places again.
+    QList<std::pair<QString, QList<qsizetype>>> found;
 };
 
 // The readings of `agents`. Those of an agent that stands at the same place in `earlier`'s

@@ -676,7 +676,8 @@ TEST_F(AgentsPageTest, OrdersFromKeptReadingsAreTheOrdersOfTheWholeWay)
         const int at = agent.profileID.back().digitValue();
         return at >= 0 && at < profileNames.size() ? std::optional(profileNames.at(at)) : std::nullopt;
     };
-    const QStringList searches { QString(), u"agent"_s, u" AGENT 1"_s, u"writer"_s, u"i\u0307"_s, u"scout"_s, u"zz"_s };
+    const QStringList searches { QString(), u"agent"_s, u" AGENT 1"_s, u"agent 10"_s, u"writer"_s, u"i\u0307"_s,
+        u"scout"_s, u"zz"_s, u"agent"_s };
 
     QList<PlatformAgent> agents;
     for (int i = 0; i < 60; ++i)

@@ -586,27 +586,26 @@ void PlatformAgentsPage::refresh()
     // One order for the rows and the chosen agent: the list is sorted once per redraw.
     const QList<PlatformAgent> &all = m_props.model->agents();
     const std::optional<QList<qsizetype>> order = shownOrder();
+    // The records shown are copied only when their rows are made: a new order of the rows
+    // drawn reads none of them.
     QList<PlatformAgent> shown;
-    if (order) {
-        shown.reserve(order->size());
-        for (const qsizetype at : *order)
-            shown.append(all.at(at));
-    } else {
+    if (!order)
         shown = displayed();
-    }
+    const qsizetype count = order ? order->size() : shown.size();
+    const auto shownAt = [&](qsizetype i) -> const PlatformAgent & { return order ? all.at(order->at(i)) : shown.at(i); };
     std::optional<PlatformAgent> agent;
     qsizetype chosenAt = -1;
-    if (!shown.isEmpty()) {
+    if (count > 0) {
         qsizetype picked = 0;
         if (m_state.selected) {
-            for (qsizetype i = 0; i < shown.size(); ++i) {
-                if (shown.at(i).id == *m_state.selected) {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (shownAt(i).id == *m_state.selected) {
                     picked = i;
                     break;
                 }
             }
         }
-        agent = AgentsCells::record(*m_props.model, shown.at(picked).id);
+        agent = AgentsCells::record(*m_props.model, shownAt(picked).id);
         if (order)
             chosenAt = order->at(picked);
     }
@@ -619,6 +618,11 @@ void PlatformAgentsPage::refresh()
         at = before->madeAt;
         changesAt = before->changesAt;
     } else {
+        if (order) {
+            shown.reserve(order->size());
+            for (const qsizetype place : *order)
+                shown.append(all.at(place));
+        }
         refreshArea(rowsMade(shown, &changesAt), shown, chosenID);
     }
     refreshInspector(agent);

@@ -14,7 +14,10 @@
 //   Search: one keystroke in the search field, a character typed and, on the next
 //   iteration, taken back ("Agent 1" and "Agent 12": about a ninth and a ninetieth of the
 //   agents match); Sort: the sort changes between last active and name; Tab: Live and Ended
-//   in turn (one agent in five has ended).
+//   in turn (one agent in five has ended). Each figure ends with the repaint the window does;
+//   when a change brings a screen of new rows, the rows just beyond the viewport are made
+//   once the loop is idle, after that frame, and are not in it. Each fails only when the table
+//   does not show the page's rows in their order.
 // The same changes to the page showing its grid of cards: AgentsGridChangeOther (the third
 // card's agent), AgentsGridAddOne, AgentsGridRemoveOne and AgentsGridUnchanged.
 #include "AgentWorkspace.h"
@@ -321,7 +324,13 @@ void agentsBenchChoice(benchmark::State &state, Change change)
         change(*world.page, flip);
         AgentsBenchWorld::settle();
     }
-    state.counters["rows"] = double(world.page->rows().size());
+    const QList<AgentsTableRow> rows = world.page->rows();
+    QStringList ids;
+    for (const AgentsTableRow &row : rows)
+        ids.append(row.id);
+    if (!world.page->table() || world.page->table()->props().rows != ids)
+        state.SkipWithError("the table does not show the page's rows in their order");
+    state.counters["rows"] = double(rows.size());
 }
 
 void BM_AgentsTableSearchKeystroke(benchmark::State &state)

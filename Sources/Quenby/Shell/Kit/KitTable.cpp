@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,9 @@ int tableReach(int viewport)
 
 // The band a table that lies in a scroll area not laid out yet builds: about one window.
 constexpr int tableFirstBand = 1200;
+
+// How many rows beyond the viewport a change builds at once rather than after its frame.
+constexpr qsizetype tableAtOnce = 8;
 
 // How many rows of records gone from the list a table keeps aside: a few screens.
 constexpr qsizetype tableAside = 96;
@@ -252,7 +256,7 @@ protected:
                 0, std::min(was, height()) - tableCornerReach, width(), std::abs(was - height()) + tableCornerReach));
         }
         place();
-        table->reach();
+        table->reach(true);
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -395,7 +399,7 @@ void KitTable::update(Props props, const QSet<QString> &changed)
         row->setParent(nullptr);
     }
     trimAside();
-    reach();
+    reach(true);
     if (m_body->tops.last() != was) {
         // The layout holding the table answers in a pass of its own, and only then asks the
         // one above it. Told first, that one gives the holder its new height in the same
@@ -756,13 +760,13 @@ void KitTable::resizeEvent(QResizeEvent *)
     applyFit(width());
     // The narrow scroll sizes the body to its viewport: exactly the body's height here.
     m_narrow->setGeometry(rect());
-    reach();
+    reach(true);
 }
 
 void KitTable::moveEvent(QMoveEvent *)
 {
     // Banners above the table come and go: what lies in the viewport moves with it.
-    reach();
+    reach(true);
 }
 
 void KitTable::showEvent(QShowEvent *event)
@@ -806,7 +810,7 @@ void KitTable::watchScroller()
     m_scrolling = connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reach(); });
 }
 
-void KitTable::reach()
+void KitTable::reach(bool inView)
 {
     if (!m_body || m_reaching)
         return;
@@ -814,14 +818,20 @@ void KitTable::reach()
     // Standing alone every row is built; in a scroll area, the rows near its viewport.
     int top = 0;
     int bottom = std::numeric_limits<int>::max();
+    // The viewport itself, in the body; the whole band where there is none.
+    int seenTop = top;
+    int seenBottom = bottom;
     if (m_scroller && m_scrollerViewport && m_scrollerViewport->isAncestorOf(m_body)) {
         const int seen = m_scrollerViewport->height();
         if (seen > 0) {
             const int origin = m_body->mapFrom(m_scrollerViewport, QPoint(0, 0)).y();
             top = origin - tableReach(seen);
             bottom = origin + seen + tableReach(seen);
+            seenTop = origin;
+            seenBottom = origin + seen;
         } else {
             bottom = tableFirstBand;
+            seenBottom = bottom;
         }
     }
     m_reaching = true;
@@ -829,9 +839,11 @@ void KitTable::reach()
         m_body->place();
     const QList<int> &tops = m_body->tops;
     const qsizetype count = m_body->at.size();
-    // The first row that ends below `top` and the first that starts at or below `bottom`.
-    const qsizetype first = std::upper_bound(tops.cbegin() + 1, tops.cend(), top) - tops.cbegin() - 1;
-    const qsizetype last = std::lower_bound(tops.cbegin(), tops.cend() - 1, bottom) - tops.cbegin();
+    // The first row that ends below `y`, and the first that starts at or below it.
+    const auto endsBelow = [&tops](int y) { return std::upper_bound(tops.cbegin() + 1, tops.cend(), y) - tops.cbegin() - 1; };
+    const auto startsFrom = [&tops](int y) { return std::lower_bound(tops.cbegin(), tops.cend() - 1, y) - tops.cbegin(); };
+    const qsizetype first = endsBelow(top);
+    const qsizetype last = startsFrom(bottom);
     bool changed = false;
     for (auto it = m_body->built.begin(); it != m_body->built.end();) {
         const int at = m_index.value(it.key(), -1);
@@ -847,9 +859,33 @@ void KitTable::reach()
         it = m_body->built.erase(it);
         changed = true;
     }
-    for (qsizetype i = std::max<qsizetype>(first, 0); i < std::min(last, count); ++i) {
+    // The places that need a row, and of them those beyond the viewport.
+    const auto needs = [&](qsizetype i) { return !m_body->at.at(i) && m_index.value(m_props.rows.at(i)) == i; };
+    qsizetype buildFirst = std::max<qsizetype>(first, 0);
+    qsizetype buildLast = std::min(last, count);
+    if (inView) {
+        const qsizetype viewFirst = std::max(buildFirst, endsBelow(seenTop));
+        const qsizetype viewLast = std::min(buildLast, startsFrom(seenBottom));
+        qsizetype beyond = 0;
+        for (qsizetype i = buildFirst; i < buildLast; ++i) {
+            if ((i < viewFirst || i >= viewLast) && needs(i))
+                ++beyond;
+        }
+        if (beyond > tableAtOnce) {
+            buildFirst = viewFirst;
+            buildLast = std::max(viewFirst, viewLast);
+            if (!m_reachLater) {
+                m_reachLater = new QTimer(this);
+                m_reachLater->setSingleShot(true);
+                m_reachLater->setInterval(0);
+                connect(m_reachLater, &QTimer::timeout, this, [this] { reach(); });
+            }
+            m_reachLater->start();
+        }
+    }
+    for (qsizetype i = buildFirst; i < buildLast; ++i) {
         // A record listed twice has its row at its first place only.
-        if (m_body->at.at(i) || m_index.value(m_props.rows.at(i)) != i)
+        if (!needs(i))
             continue;
         KitTableRow *row = takeAside(int(i));
         if (!row)

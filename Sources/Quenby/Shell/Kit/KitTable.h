@@ -15,6 +15,7 @@
 
 class QAbstractScrollArea;
 class QScrollArea;
+class QTimer;
 
 namespace quenby {
 
@@ -166,8 +167,11 @@ private:
     [[nodiscard]] int bodyHeight(int width) const;
     [[nodiscard]] int heightOf(int index, int width) const;
     [[nodiscard]] int shapeHeight(int shape, int width) const;
-    // Builds the rows near the scroll area's viewport and drops the far ones.
-    void reach();
+    // Builds the rows near the scroll area's viewport and drops the far ones. With `inView`,
+    // when more than a few rows beyond the viewport would be built, only those in it are built
+    // at once and the others once the loop is idle, after the frame: a change that brings a
+    // whole screen of new rows costs its frame those it shows.
+    void reach(bool inView = false);
     void watchScroller();
     void applyFit(int width);
     [[nodiscard]] QList<int> headerWidths() const;
@@ -190,6 +194,9 @@ private:
     mutable int m_cachedHeight = 0;
     QMetaObject::Connection m_scrolling;
     bool m_reaching = false;
+    // Reaches the rows near the viewport once the loop is idle: a timer, since a posted call
+    // would go before the repaint.
+    QTimer *m_reachLater = nullptr;
 };
 
 } // namespace quenby

@@ -727,3 +727,65 @@ TEST(KitTableTest, AKeptTableShowsAfterEveryChangeWhatAFreshPaintShows)
 
 } // namespace
 } // namespace quenby
+
+// Rows of records that leave the list are kept out of the table: records that come back not
+// named as changed show those rows again, and a record named as changed gets a new row.
+TEST(KitTableTest, RowsOfRecordsThatLeaveComeBackUnlessChanged)
+{
+    ScrolledTable scrolled(200);
+    KitTable &table = *scrolled.table;
+    QList<KitTableRow *> first;
+    for (int index = 0; index < 4; ++index) {
+        ASSERT_NE(table.row(index), nullptr);
+        first.append(table.row(index));
+    }
+    const KitTable::Props all = scrolled.props;
+    const QList<Sample> samples = scrolled.many;
+
+    KitTable::Props fewer = all;
+    fewer.rows = all.rows.mid(3);
+    scrolled.many = samples.mid(3);
+    table.update(fewer, {});
+    EXPECT_EQ(table.row(0), first.at(3));
+    EXPECT_EQ(table.findChildren<KitTableRow *>().size(), table.builtRowCount());
+
+    scrolled.many = samples;
+    const int made = scrolled.made;
+    table.update(all, { u"r1"_s });
+    EXPECT_EQ(table.row(0), first.at(0));
+    EXPECT_NE(table.row(1), first.at(1));
+    EXPECT_EQ(table.row(2), first.at(2));
+    EXPECT_EQ(table.row(3), first.at(3));
+    // Only r1's five cells were made again.
+    EXPECT_EQ(scrolled.made - made, 5);
+    EXPECT_EQ(table.findChildren<KitTableRow *>().size(), table.builtRowCount());
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_TRUE(table.row(index)->isVisible());
+        EXPECT_EQ(table.row(index)->mapTo(&table, QPoint(0, 0)).y(), table.rowRect(index).top());
+    }
+}
+
+// A change that brings a screen of new rows builds at once those in the viewport; the rows
+// near it follow once the loop is idle.
+TEST(KitTableTest, AChangeOfManyRowsBuildsTheRowsInViewFirst)
+{
+    ScrolledTable scrolled(1000);
+    // A window's height of rows in view.
+    scrolled.area.resize(720, 1000);
+    QApplication::processEvents();
+    KitTable &table = *scrolled.table;
+    const QList<int> near = scrolled.built();
+    ASSERT_GT(near.size(), 30);
+    QSet<QString> every;
+    for (const QString &id : scrolled.props.rows)
+        every.insert(id);
+    table.update(scrolled.props, every);
+    const QList<int> first = scrolled.built();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), near.size());
+    const QRect seen(table.mapFrom(scrolled.area.viewport(), QPoint(0, 0)), scrolled.area.viewport()->size());
+    for (const int index : first)
+        EXPECT_TRUE(table.rowRect(index).intersects(seen)) << index;
+    QApplication::processEvents();
+    EXPECT_EQ(scrolled.built(), near);
+}

@@ -10,6 +10,10 @@
 // fitted and middle views run with 400 lines (lines 1: 20 that cross the whole board and 380
 // between neighbours) beside the same board without lines (lines 0), in the same run. The
 // zoom's settling after the wheel stops (pictures drawn sharp again) is timed turn by turn.
+// The drag also reports its CPU per step, the whole process's (the routing threads' work for
+// the steps, waited for at the end, included) beside the main thread's, and their ratio
+// ("process_over_main", goal 1.5), and apart from them the one exact routing once the card
+// rests ("rest_cpu_ms", and the ratio with it spread over the steps).
 // Pan frames at zoom 1 also run with the first card's agent named by two letters carrying
 // 10,000 combining marks each (marks 1) beside the same board with an ordinary name (marks 0),
 // in the same run: the goal is a frame within 1.5 times the ordinary one.
@@ -47,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <memory>
@@ -258,6 +263,34 @@ std::vector<double> boardPageTimed(benchmark::State &state, BoardPageBench &benc
     return times;
 }
 
+// CPU time of a clock in milliseconds.
+double boardPageCpuMs(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until the lines' routing has rested and answered (at once on a board
+// without lines); false when that took a minute.
+bool boardPageRest(BoardPageBench &bench)
+{
+    LineRouter::settleAll();
+    QApplication::processEvents();
+    QElapsedTimer resting;
+    resting.start();
+    const auto busy = [&bench] {
+        const LinesLayer *layer = bench.page->lines();
+        return layer && (layer->moveResting() || layer->router().pending());
+    };
+    while (busy() && resting.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        LineRouter::settleAll();
+        QApplication::processEvents();
+    }
+    return !busy();
+}
+
 void BoardPageCardDrag(benchmark::State &state)
 {
     if (!boardPageBenchHasWidgets(state))
@@ -271,16 +304,43 @@ void BoardPageCardDrag(benchmark::State &state)
     const QUuid first(card, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbb);
     const CanvasRect before = board.card(first)->frame;
     const QPointF header = bench.page->surface().mapFromScene(QPointF(before.x + 200, before.y + 24));
+    // Nothing left over from opening the board runs beside the steps.
+    if (!boardPageRest(bench))
+        state.SkipWithError("the board's routes were still not all routed a minute after it opened");
     bench.mouse(QEvent::MouseButtonPress, header, Qt::LeftButton);
     PanProbe::reset();
     PanProbe::setOn(true);
     const qint64 evaluations = bench.page->contents().evaluations();
     const int strokings = boardPageStrokes(bench);
     const std::pair<int, int> beside = boardPageBeside(bench);
+    const int routingsBefore = bench.page->lines() ? bench.page->lines()->router().routings() : 0;
+    const double processBefore = boardPageCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainBefore = boardPageCpuMs(CLOCK_THREAD_CPUTIME_ID);
     const std::vector<double> times = boardPageTimed(state, bench, [&](int index) {
         const int step = index + 1;
         bench.mouse(QEvent::MouseMove, header + QPointF(6 * step % 600, 3 * step % 300), Qt::LeftButton);
     });
+    // The routes the steps asked for are the steps' work too, wherever they ran: counted until
+    // the last of them is routed and shown.
+    LineRouter::settleAll();
+    QApplication::processEvents();
+    const double steps = double(std::max<size_t>(times.size(), 1));
+    const double processMs = (boardPageCpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore) / steps;
+    const double mainMs = (boardPageCpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore) / steps;
+    state.counters["process_cpu_per_step_ms"] = processMs;
+    state.counters["main_cpu_per_step_ms"] = mainMs;
+    state.counters["process_over_main"] = mainMs > 0 ? processMs / mainMs : 0;
+    // Once the card rests, the lines kept through the drag are routed exactly: once a drag,
+    // reported whole and spread over the steps beside the steps' own.
+    const double restBefore = boardPageCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const bool rested = boardPageRest(bench);
+    const double restMs = boardPageCpuMs(CLOCK_PROCESS_CPUTIME_ID) - restBefore;
+    state.counters["rest_cpu_ms"] = restMs;
+    state.counters["process_over_main_with_rest"] = mainMs > 0 ? (processMs + restMs / steps) / mainMs : 0;
+    if (const LinesLayer *layer = bench.page->lines())
+        state.counters["routings_per_step"] = double(layer->router().routings() - routingsBefore) / steps;
+    if (!rested)
+        state.SkipWithError("the drag's routes were still not all routed a minute after it");
     const qint64 contents = PanProbe::countOf(PanProbe::cardContent);
     const qint64 evaluated = bench.page->contents().evaluations() - evaluations;
     PanProbe::setOn(false);

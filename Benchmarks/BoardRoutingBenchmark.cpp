@@ -2,11 +2,14 @@
 // dragging one card (only its neighbourhood reroutes), adding a card (everything reroutes),
 // and one line between two far cards across a dense field, whose corner visibility must cost
 // what the search explores rather than corners squared.
+#include "BoardBenchLines.h"
+
 #include "Board/LineRouting.h"
 #include "Board/LineRoutingMemo.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -140,6 +143,62 @@ void BoardRoutesDragOneCard(benchmark::State &state)
     state.counters["keptBytes"] = keptBytes;
 }
 BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
+
+// The board page's board (400 cards of 400 by 260 in rows of 20, 380 lines between neighbours
+// and 20 across the whole board, all of which pass its middle) with its middle card dragged a
+// little further each batch, as the page's drag steps move it, each batch asked on the move.
+// Reported: the lines routed afresh per batch and of them the crossing ones, and the batch at
+// rest after the drag ("rest_ms"), which routes the stand-ins afresh; its routes must be those
+// of a fresh routing of the final layout.
+void BoardRoutesDragThroughCrossingLines(benchmark::State &state)
+{
+    constexpr int cards = 400;
+    constexpr int crossing = 20;
+    QHash<QString, CanvasRect> frames;
+    QList<QString> ids;
+    for (int n = 0; n < cards; ++n) {
+        ids.append(BoardBenchLines::agent(n));
+        frames.insert(ids.last(), { (n % 20) * 440.0, (n / 20) * 288.0, 400, 260 });
+    }
+    QList<LineRouting::Line> lines;
+    const QList<BoardEdge> edges = BoardBenchLines::edges(cards, crossing, [](int) { return true; });
+    for (qsizetype n = 0; n < edges.size(); ++n)
+        lines.append({ u"line%1"_s.arg(n), edges[n].from, edges[n].to });
+    const auto obstacles = [&] {
+        QList<CanvasRect> out;
+        for (const QString &id : ids)
+            out.append(frames[id]);
+        return out;
+    };
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(lines, frames, obstacles(), &memo);
+    const QString dragged = ids[10 * 20 + 10];
+    const CanvasRect start = frames[dragged];
+    int step = 0;
+    double routed = 0;
+    double routedCrossing = 0;
+    memo.moving = true;
+    for (auto _ : state) {
+        ++step;
+        frames[dragged].x = start.x + 12 * step % 1200;
+        frames[dragged].y = start.y + 6 * step % 600;
+        benchmark::DoNotOptimize(LineRouting::routes(lines, frames, obstacles(), &memo));
+        routed += double(memo.routedAgain.size());
+        for (qsizetype n = 0; n < crossing; ++n)
+            routedCrossing += memo.routedAgain.contains(lines[n].key) ? 1 : 0;
+    }
+    const double batches = double(std::max<qint64>(state.iterations(), 1));
+    state.counters["routed_per_batch"] = routed / batches;
+    state.counters["crossing_routed_per_batch"] = routedCrossing / batches;
+    memo.moving = false;
+    const auto rest = std::chrono::steady_clock::now();
+    const QHash<QString, LineRoute> rested = LineRouting::routes(lines, frames, obstacles(), &memo);
+    state.counters["rest_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rest).count();
+    state.counters["rest_routed"] = double(memo.routedAgain.size());
+    if (rested != LineRouting::routes(lines, frames, obstacles()))
+        state.SkipWithError("the routes at rest are not those of a fresh routing");
+}
+BENCHMARK(BoardRoutesDragThroughCrossingLines)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // A card appears (and disappears on the next batch): the obstacle list changes length.
 void BoardRoutesAddCard(benchmark::State &state)

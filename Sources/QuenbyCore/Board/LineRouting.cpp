@@ -982,6 +982,53 @@ bool routingKeptAround(const CanvasRect &a, const CanvasRect &b, const std::opti
     return true;
 }
 
+// Whether a route kept through a move comes near none of the moved cards, old place or new:
+// it then still keeps its clearance of every card while the move goes on.
+bool routingClearOfMoves(const LineRoute &route, const std::vector<std::pair<CanvasRect, CanvasRect>> &changed)
+{
+    const QList<CanvasPoint> samples = route.samples(4);
+    for (const auto &[old, now] : changed) {
+        for (const CanvasRect &moved : {old, now}) {
+            if (LineRouting::crosses(samples, LineRouting::inflate(moved, LineRouting::margin)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Beyond this many moved cards a batch routes exactly: the test above would cost what routing
+// saves.
+constexpr std::size_t kRoutingMostMovedKept = 16;
+
+// The cards that moved between two obstacle lists of one length in which cards may also have
+// changed places in the order (a card brought to the front as its drag starts), each rectangle
+// no longer there beside one that is new; none when more than kRoutingMostMovedKept did.
+std::optional<std::vector<std::pair<CanvasRect, CanvasRect>>> routingMovesAnyOrder(
+    const QList<CanvasRect> &before, const QList<CanvasRect> &after)
+{
+    std::map<std::array<double, 4>, int> counts;
+    for (const CanvasRect &r : before)
+        ++counts[routingFrameKey(r)];
+    std::vector<CanvasRect> added;
+    for (const CanvasRect &r : after) {
+        const auto found = counts.find(routingFrameKey(r));
+        if (found != counts.end() && found->second > 0) {
+            --found->second;
+        } else {
+            added.push_back(r);
+            if (added.size() > kRoutingMostMovedKept)
+                return std::nullopt;
+        }
+    }
+    std::vector<std::pair<CanvasRect, CanvasRect>> moves;
+    std::size_t next = 0;
+    for (const auto &[key, left] : counts) {
+        for (int k = 0; k < left && next < added.size(); ++k)
+            moves.emplace_back(CanvasRect{key[0], key[1], key[2], key[3]}, added[next++]);
+    }
+    return moves;
+}
+
 struct RoutingPortEnd
 {
     qsizetype index;
@@ -1009,6 +1056,20 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
     // Lines whose route stood although a card moved near them: their spread route stands only
     // by the same test.
     QSet<QString> keptAround;
+    QSet<QString> routedAgain;
+    // Lines keeping a stand-in route through this batch's move.
+    QSet<QString> provisional;
+    // The moves stand-ins are tested against: as found in order, or, when the order changed
+    // too, whatever rectangles came and went.
+    std::optional<std::vector<std::pair<CanvasRect, CanvasRect>>> moves;
+    if (memo && memo->moving && changed && !changed->empty()) {
+        if (changed->size() <= kRoutingMostMovedKept)
+            moves = changed;
+        else
+            moves = routingMovesAnyOrder(memo->obstacles, obstacles);
+    }
+    // A change of order alone moves nothing: every line may keep its route as a stand-in.
+    const bool standIns = moves.has_value();
 
     struct Routed
     {
@@ -1027,7 +1088,9 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             continue;
         Routed entry{i, *from, *to, {}};
         const auto was = memo ? memo->first.constFind(line.key) : QHash<QString, LineRoutingMemo::First>::const_iterator{};
-        const bool known = memo && was != memo->first.constEnd();
+        const bool remembered = memo && was != memo->first.constEnd();
+        // A stand-in route is exact for no layout: only the move rule may keep it again.
+        const bool known = remembered && !memo->provisional.contains(line.key);
         if (known && routingUnchanged(entry.a, entry.b, *was, changed)) {
             entry.first = was->route;
             entry.cost = was->cost;
@@ -1037,8 +1100,14 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             entry.first = was->route;
             entry.cost = was->cost;
             keptAround.insert(line.key);
+        } else if (standIns && remembered && entry.a == was->a && entry.b == was->b
+            && routingClearOfMoves(was->route, *moves)) {
+            entry.first = was->route;
+            entry.cost = was->cost;
+            provisional.insert(line.key);
         } else {
             entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost);
+            routedAgain.insert(line.key);
         }
         routed.push_back(std::move(entry));
     }
@@ -1084,11 +1153,13 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             const bool same = memo && was != memo->finals.constEnd() && was->ports == ports;
             if (same
                 && (kept.contains(key)
-                    || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed)))) {
+                    || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed))
+                    || (provisional.contains(key) && routingClearOfMoves(was->route, *moves)))) {
                 entry.route = was->route;
                 entry.cost = was->cost;
             } else {
                 entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost);
+                routedAgain.insert(key);
             }
         }
         result.insert(key, entry.route);
@@ -1101,6 +1172,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         for (const Routed &r : routed)
             memo->first.insert(lines[r.index].key, {r.a, r.b, r.first, r.cost});
         memo->keptAroundMoves = keptAround.size();
+        memo->routedAgain = std::move(routedAgain);
+        memo->provisional = std::move(provisional);
         memo->finals = std::move(finals);
         // Walls outlive the batch only for pairs that still have a line, and only within a
         // byte budget, largest first (they cost the most to build again): whatever the board,

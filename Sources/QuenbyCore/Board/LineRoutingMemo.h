@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <limits>
@@ -35,11 +36,22 @@ public:
         double cost = std::numeric_limits<double>::quiet_NaN();
     };
 
+    // Set by the caller before a batch asked while cards are on the move (a drag): a line whose
+    // two cards did not move and whose kept route comes near none of the moved cards, in their
+    // old places or their new ones, keeps that route for the batch, although some other move
+    // may have opened a shorter way for it. Such routes are held apart and routed afresh by the
+    // next batch asked without it, so a board at rest shows exactly what a fresh routing gives.
+    bool moving = false;
+    // The lines whose kept routes are such stand-ins.
+    QSet<QString> provisional;
+
     QList<CanvasRect> obstacles;
     QHash<QString, First> first;
     QHash<QString, Final> finals;
     // How many routes of the last batch stood although cards moved near them (for measuring).
     qsizetype keptAroundMoves = 0;
+    // The lines the last batch routed afresh rather than keeping their routes (for measuring).
+    QSet<QString> routedAgain;
     // Walls of the last batch by pair of end frames, with their corner visibility, for the
     // next batch to move onto its obstacles (bounded by LineRouting::keptWallBytes).
     std::map<LineRouting::WallsByPair::Pair, std::shared_ptr<LineRouting::Walls>> walls;

@@ -1,6 +1,7 @@
 #include "Board/LinesGeometry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quenby::LinesGeometry {
 
@@ -33,10 +34,18 @@ QHash<QString, CanvasRect> routingFrames(const QList<BoardCard> &cards)
 
 QList<CanvasRect> obstacles(const QList<BoardCard> &cards)
 {
+    // By id, not drawing order: a card brought to the front (every press on one, a drag's
+    // first step among them) leaves the routing's input as it was, instead of reordering the
+    // list behind it and routing every line near the cards after it again.
+    std::vector<const BoardCard *> ordered;
+    ordered.reserve(std::size_t(cards.size()));
+    for (const BoardCard &card : cards)
+        ordered.push_back(&card);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const BoardCard *l, const BoardCard *r) { return l->id < r->id; });
     QList<CanvasRect> found;
     found.reserve(cards.size());
-    for (const BoardCard &card : cards)
-        found.append(card.frame);
+    for (const BoardCard *card : ordered)
+        found.append(card->frame);
     return found;
 }
 

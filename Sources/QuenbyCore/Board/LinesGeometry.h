@@ -31,7 +31,8 @@ inline constexpr double sampleStep = 6;
 [[nodiscard]] QHash<QString, QRectF> frames(const QList<BoardCard> &cards, const CanvasView &view);
 // The same cards in board units, as the router takes them.
 [[nodiscard]] QHash<QString, CanvasRect> routingFrames(const QList<BoardCard> &cards);
-// Every card of every kind, in layout order: lines go round all of them.
+// Every card of every kind, in the order of their ids (whatever card is drawn in front): lines
+// go round all of them.
 [[nodiscard]] QList<CanvasRect> obstacles(const QList<BoardCard> &cards);
 // The straight pieces of every route in the layer's points: n samples give n − 1 pieces.
 // Sampled once in board units, they are only mapped again when the view alone changes.

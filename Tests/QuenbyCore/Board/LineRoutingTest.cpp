@@ -860,3 +860,110 @@ TEST(LineRoutingTest, ABatchOverThousandsOfCardsWithAMemoEqualsAFreshBatchAfterA
 }
 
 } // namespace
+
+namespace {
+
+// A line from corner to corner of a field too large to route around whole, and a card of the
+// far corner of the field dragged a little at each batch.
+struct RoutingDragField
+{
+    RoutingDragField()
+    {
+        obstacles = routingField(15);
+        cards.insert(u"a"_s, obstacles.first());
+        cards.insert(u"b"_s, obstacles.last());
+        lines.append({ u"across"_s, u"a"_s, u"b"_s });
+        // A line beside the dragged card, routed afresh at every step.
+        cards.insert(u"c"_s, obstacles[13]);
+        cards.insert(u"d"_s, obstacles[13 + 15]);
+        lines.append({ u"beside"_s, u"c"_s, u"d"_s });
+    }
+
+    // The field's top-right card, furthest from the line's way.
+    static constexpr qsizetype dragged = 14;
+    QList<CanvasRect> obstacles;
+    QHash<QString, CanvasRect> cards;
+    QList<LineRouting::Line> lines;
+};
+
+} // namespace
+
+TEST(LineRoutingTest, ALineFarFromADraggedCardKeepsItsRouteOnTheMoveAndIsRoutedExactlyAtRest)
+{
+    for (const bool moving : { true, false }) {
+        SCOPED_TRACE(moving ? "on the move" : "at rest");
+        RoutingDragField field;
+        LineRoutingMemo memo;
+        const QHash<QString, LineRoute> before = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        memo.moving = moving;
+        for (int step = 1; step <= 6; ++step) {
+            field.obstacles[RoutingDragField::dragged].x += 7;
+            field.obstacles[RoutingDragField::dragged].y += 3;
+            const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+            // Cut to the cards nearest its way, the line keeps no route around a move by the
+            // exact rules: only the stand-in rule keeps it.
+            EXPECT_EQ(memo.routedAgain.contains(u"across"_s), !moving) << "step " << step;
+            EXPECT_EQ(memo.provisional.contains(u"across"_s), moving) << "step " << step;
+            if (moving)
+                EXPECT_EQ(routed.value(u"across"_s), before.value(u"across"_s)) << "step " << step;
+            else
+                EXPECT_EQ(routed, LineRouting::routes(field.lines, field.cards, field.obstacles)) << "step " << step;
+            EXPECT_FALSE(LineRouting::crosses(routed.value(u"across"_s).samples(4),
+                LineRouting::inflate(field.obstacles[RoutingDragField::dragged], LineRouting::margin)));
+        }
+        // The drag rests: the batch asked without moving routes the stand-ins afresh.
+        memo.moving = false;
+        const QHash<QString, LineRoute> rested = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
+        EXPECT_EQ(memo.routedAgain.contains(u"across"_s), moving);
+        EXPECT_TRUE(memo.provisional.isEmpty());
+    }
+}
+
+TEST(LineRoutingTest, RoutesHeldThroughADragEqualAFreshBatchOnceItRests)
+{
+    // Random boards and drags, each batch asked on the move: a route held as a stand-in comes
+    // near no card that moved; the batch at rest after each drag is exactly a fresh batch of
+    // the final layout.
+    std::mt19937 random(7411);
+    qsizetype held = 0;
+    for (int board = 0; board < 6; ++board) {
+        NamedRoutingBoard named(random, 8, 6, 30);
+        for (int i = 0; i < 3; ++i)
+            named.lines.append({ u"across%1"_s.arg(i), named.order[i], named.order[named.order.size() - 1 - i] });
+        std::uniform_int_distribution<qsizetype> pick(0, named.order.size() - 1);
+        std::uniform_real_distribution<double> small(-30, 30);
+        LineRoutingMemo memo;
+        (void)LineRouting::routes(named.lines, named.cards, named.obstacles(), &memo);
+        for (int drag = 0; drag < 3; ++drag) {
+            const QString dragged = named.order[pick(random)];
+            // The first move of a drag also brings the card to the front.
+            named.order.removeOne(dragged);
+            named.order.append(dragged);
+            memo.moving = true;
+            for (int step = 0; step < 8; ++step) {
+                const CanvasRect was = named.cards[dragged];
+                CanvasRect &card = named.cards[dragged];
+                card.x += small(random);
+                card.y += small(random);
+                const QHash<QString, LineRoute> routed = LineRouting::routes(named.lines, named.cards, named.obstacles(), &memo);
+                for (const QString &key : std::as_const(memo.provisional)) {
+                    if (memo.routedAgain.contains(key))
+                        continue;
+                    SCOPED_TRACE(key.toStdString());
+                    ++held;
+                    for (const CanvasRect &moved : { was, card }) {
+                        EXPECT_FALSE(LineRouting::crosses(
+                            routed.value(key).samples(4), LineRouting::inflate(moved, LineRouting::margin)));
+                    }
+                }
+            }
+            memo.moving = false;
+            ASSERT_EQ(LineRouting::routes(named.lines, named.cards, named.obstacles(), &memo),
+                LineRouting::routes(named.lines, named.cards, named.obstacles()))
+                << "board " << board << " drag " << drag;
+            EXPECT_TRUE(memo.provisional.isEmpty());
+        }
+    }
+    EXPECT_GT(held, 100) << "the drags pass lines they leave alone";
+}

@@ -19,6 +19,22 @@ bool sameAskRect(const CanvasRect &a, const CanvasRect &b)
 
 } // namespace
 
+bool LineRouteAsk::movedFrom(const LineRouteAsk &earlier) const
+{
+    if (pairs.size() != earlier.pairs.size() || frames.size() != earlier.frames.size()
+        || obstacles.size() != earlier.obstacles.size())
+        return false;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (pairs.at(i).from != earlier.pairs.at(i).from || pairs.at(i).to != earlier.pairs.at(i).to)
+            return false;
+    }
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+        if (!earlier.frames.contains(it.key()))
+            return false;
+    }
+    return !sameInputs(earlier);
+}
+
 bool LineRouteAsk::sameInputs(const LineRouteAsk &other) const
 {
     if (pairs.size() != other.pairs.size() || frames.size() != other.frames.size()

@@ -17,12 +17,13 @@ QString LineRouteCache::keyText(const LineKey &key)
     return QString::number(key.a.size()) + u':' + key.a + key.b;
 }
 
-const QHash<LineKey, LineRoute> &LineRouteCache::routes(
-    const QList<LinePair> &pairs, const QHash<QString, CanvasRect> &frames, const QList<CanvasRect> &obstacles)
+const QHash<LineKey, LineRoute> &LineRouteCache::routes(const QList<LinePair> &pairs,
+    const QHash<QString, CanvasRect> &frames, const QList<CanvasRect> &obstacles, bool moving)
 {
-    LineRouteAsk ask { 0, pairs, frames, obstacles };
-    // A new cache holds no inputs, so nothing asked of it routes nothing.
-    if (m_last.sameInputs(ask))
+    LineRouteAsk ask { 0, pairs, frames, obstacles, moving };
+    // A new cache holds no inputs, so nothing asked of it routes nothing. Routes that may hold
+    // stand-ins are routed again once the same inputs are asked for at rest.
+    if (m_last.sameInputs(ask) && (moving || !m_last.moving))
         return m_routes;
 
     QList<LineRouting::Line> lines;
@@ -35,6 +36,7 @@ const QHash<LineKey, LineRoute> &LineRouteCache::routes(
         keys.insert(text, key);
         lines.append({ std::move(text), pair.from, pair.to });
     }
+    m_memo->moving = moving;
     const QHash<QString, LineRoute> routed = LineRouting::routes(lines, frames, obstacles, m_memo.get());
     ++m_routings;
     m_routes.clear();

@@ -34,8 +34,10 @@ public:
 
     // The route of every pair whose two ends have a rectangle in `frames`, each from its
     // `from` card to its `to` card, going round `obstacles`; all in canvas units.
-    [[nodiscard]] const QHash<LineKey, LineRoute> &routes(
-        const QList<LinePair> &pairs, const QHash<QString, CanvasRect> &frames, const QList<CanvasRect> &obstacles);
+    // `moving`: cards are on the move (a drag), so a line the move does not come near may keep
+    // a route that is only a stand-in until the next routing asked without it.
+    [[nodiscard]] const QHash<LineKey, LineRoute> &routes(const QList<LinePair> &pairs,
+        const QHash<QString, CanvasRect> &frames, const QList<CanvasRect> &obstacles, bool moving = false);
 
     // How many times the router ran (for tests and figures).
     [[nodiscard]] int routings() const { return m_routings; }

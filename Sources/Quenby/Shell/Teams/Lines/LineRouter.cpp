@@ -34,7 +34,7 @@ struct RouterRouting
         const std::lock_guard held(lock);
         LineRouter::Answer answer;
         answer.generation = ask.generation;
-        answer.routes = cache.routes(ask.pairs, ask.frames, ask.obstacles);
+        answer.routes = cache.routes(ask.pairs, ask.frames, ask.obstacles, ask.moving);
         answer.routings = cache.routings();
         return answer;
     }
@@ -111,7 +111,8 @@ LineRouter::~LineRouter()
 
 bool LineRouter::ask(LineRouteAsk ask)
 {
-    if (m_askedAny && m_asked.sameInputs(ask))
+    // The same inputs at rest after asking them on the move: the stand-ins are routed afresh.
+    if (m_askedAny && m_asked.sameInputs(ask) && (ask.moving || !m_asked.moving))
         return false;
     ask.generation = ++m_generation;
     m_asked = ask;

@@ -53,10 +53,12 @@ public:
     static void setRoutesInPlace(bool inPlace);
     ~LineRouter() override;
 
-    // Asks for the routes of these inputs, unless they are what was last asked; answers
-    // whether it asked.
+    // Asks for the routes of these inputs, unless they are what was last asked (asked on the
+    // move, the same inputs asked at rest ask again); answers whether it asked.
     bool ask(LineRouteAsk ask);
 
+    // The newest ask made, if any.
+    [[nodiscard]] const LineRouteAsk *asked() const { return m_askedAny ? &m_asked : nullptr; }
     // The newest answer's routes and the frames they were routed for.
     [[nodiscard]] const QHash<LineKey, LineRoute> &routes() const { return m_routes; }
     [[nodiscard]] const QHash<QString, CanvasRect> &routedFrames() const { return m_routedFrames; }

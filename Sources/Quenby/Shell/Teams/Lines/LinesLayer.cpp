@@ -130,6 +130,7 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
         m_services.clock = m_platform && m_platform->services().clock ? m_platform->services().clock : Clock::system();
     m_timer = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
     m_zoomRest = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
+    m_moveRest = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
     if (!m_services.openTasks && m_platform) {
         m_openTasks = std::make_unique<BoardOpenTasks>(*m_platform, m_services.clock);
         m_listing = new BoardTaskListing(*m_platform, lines, this);
@@ -197,6 +198,7 @@ LinesLayer::~LinesLayer()
 {
     m_timer->stop();
     m_zoomRest->stop();
+    m_moveRest->stop();
     dropAccessible({});
 }
 
@@ -257,6 +259,11 @@ void LinesLayer::viewMoved()
     Q_EMIT evaluated();
 }
 
+bool LinesLayer::moveResting() const
+{
+    return m_moveRest->isActive();
+}
+
 void LinesLayer::evaluateLines()
 {
     const QList<BoardCard> &cards = m_model->surfaceCards();
@@ -264,7 +271,23 @@ void LinesLayer::evaluateLines()
         m_pairs = BoardLines::pairs(m_lines->edges());
     const QList<LinePair> &pairs = *m_pairs;
     QHash<QString, CanvasRect> frames = LinesGeometry::routingFrames(cards);
-    m_router->ask({ 0, pairs, frames, LinesGeometry::obstacles(cards) });
+    LineRouteAsk ask { 0, pairs, frames, LinesGeometry::obstacles(cards) };
+    // While cards move, every step would route again each line the move passes anywhere near
+    // (the lines across the whole board among them), several times the step's own work on the
+    // routing threads: lines the move keeps clear of keep their routes until the cards rest.
+    if (const LineRouteAsk *asked = m_router->asked()) {
+        if (ask.movedFrom(*asked)) {
+            ask.moving = true;
+            m_moveRest->start(moveRest, [this] {
+                m_moveRested = true;
+                evaluate();
+                m_moveRested = false;
+            });
+        } else {
+            ask.moving = asked->moving && !m_moveRested && ask.sameInputs(*asked);
+        }
+    }
+    m_router->ask(std::move(ask));
     QHash<LineKey, LineRoute> routes = shownRoutes(pairs, frames);
     if (routes != m_routes) {
         // Only the lines whose route changed are sampled again.

@@ -72,10 +72,14 @@ public:
     // turned notch after notch would have them stroked afresh at each notch, for a zoom the next
     // notch leaves at once, while the notches wait for it. Lines without a picture get theirs meanwhile.
     static constexpr std::chrono::milliseconds zoomRest { 150 };
+    // Lines a moving card (a drag) does not come near keep their routes while it moves; once no
+    // card has moved for this long, every line is routed exactly for where the cards rest.
+    static constexpr std::chrono::milliseconds moveRest { 150 };
 
     struct Services
     {
-        // The busy lines' frame wait and the zoom's rest; empty takes the event loop's timers.
+        // The busy lines' frame wait and the zoom's and moves' rests; empty takes the event
+        // loop's timers.
         std::function<std::unique_ptr<ActionTimer>()> timer;
         // The busy phase and the chips' ages; null takes the platform model's (or the system's).
         std::shared_ptr<Clock> clock;
@@ -179,6 +183,8 @@ public:
     // The busy lines' area in viewport points of the committed view.
     [[nodiscard]] const QRectF &busyArea() const { return m_busyArea; }
     [[nodiscard]] const LineRouter &router() const { return *m_router; }
+    // Cards moved less than moveRest ago: some lines may show stand-in routes until it passes.
+    [[nodiscard]] bool moveResting() const;
     // What the last change of the line being drawn asked to repaint, in viewport points: the
     // preview and outlines it left and the ones it drew.
     [[nodiscard]] const QRectF &dragRepaint() const { return m_dragRepaint; }
@@ -247,6 +253,9 @@ private:
     std::unique_ptr<ActionTimer> m_timer;
     // Runs from each change of the committed zoom until it rested for zoomRest.
     std::unique_ptr<ActionTimer> m_zoomRest;
+    // Runs from each move of a card until the cards rested for moveRest.
+    std::unique_ptr<ActionTimer> m_moveRest;
+    bool m_moveRested = false;
     std::unique_ptr<BoardOpenTasks> m_openTasks;
     BoardTaskListing *m_listing = nullptr;
 

@@ -13,6 +13,7 @@
 #include "Shell/Teams/Lines/BoardLinesModel.h"
 #include "Shell/Teams/Lines/CurvedLines.h"
 #include "Shell/Teams/Lines/DashedLines.h"
+#include "Shell/Teams/Lines/LineRouteCache.h"
 #include "Shell/Teams/Lines/LineSprites.h"
 #include "Shell/Teams/Lines/LineStrokes.h"
 #include "Board/LinesGeometry.h"
@@ -990,6 +991,45 @@ TEST(LinesLayerTest, TheRoutingThreadsAnswerWhatRoutingInPlaceDoes)
     LineRouter::settleAll();
     EXPECT_EQ(threaded.layer->routes(), inPlace.layer->routes());
     EXPECT_EQ(threaded.layer->router().routings(), inPlace.layer->router().routings());
+}
+
+TEST(LinesLayerTest, ADragRoutesOnTheMoveAndOnceTheCardRestsShowsWhatAFreshRoutingGives)
+{
+    const KitMotion::Pin still(false);
+    LayerWorld w;
+    w.setEdges({ layerEdge(1, 3), layerEdge(4, 5), layerEdge(5, 6) });
+    const LineKey across(layerAgent(1), layerAgent(3));
+    ASSERT_TRUE(w.layer->routes().contains(across));
+    const LineRoute before = w.layer->routes().value(across);
+    EXPECT_FALSE(w.layer->moveResting());
+
+    // The bottom right card dragged in steps: each step asks on the move, and the line across
+    // the top row, far from it, keeps its route.
+    const BoardCard dragged = layerCards().at(5);
+    const QHash<QUuid, CanvasRect> starts { { dragged.id, dragged.frame } };
+    for (int step = 1; step <= 5; ++step) {
+        w.f.board->move(starts, 9.0 * step, 4.0 * step);
+        QApplication::processEvents();
+        ASSERT_NE(w.layer->router().asked(), nullptr);
+        EXPECT_TRUE(w.layer->router().asked()->moving) << "step " << step;
+        EXPECT_TRUE(w.layer->moveResting()) << "step " << step;
+        EXPECT_EQ(w.layer->routes().value(across), before) << "step " << step;
+    }
+    // A selection while the card is held routes nothing and ends no rest.
+    const int routings = w.layer->router().routings();
+    w.lines.setSelected(across);
+    EXPECT_EQ(w.layer->router().routings(), routings);
+    EXPECT_TRUE(w.layer->router().asked()->moving);
+
+    w.f.time.advance(LinesLayer::moveRest);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.layer->moveResting());
+    EXPECT_FALSE(w.layer->router().asked()->moving);
+    EXPECT_EQ(w.layer->router().routings(), routings + 1) << "routed once more, at rest";
+    const QList<BoardCard> &cards = w.f.board->surfaceCards();
+    LineRouteCache fresh;
+    EXPECT_EQ(w.layer->routes(),
+        fresh.routes(w.layer->router().asked()->pairs, LinesGeometry::routingFrames(cards), LinesGeometry::obstacles(cards)));
 }
 
 // ---- Renders -------------------------------------------------------------------------------------

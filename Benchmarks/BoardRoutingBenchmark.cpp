@@ -146,7 +146,8 @@ BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMil
 
 // The board page's board (400 cards of 400 by 260 in rows of 20, 380 lines between neighbours
 // and 20 across the whole board, all of which pass its middle) with its middle card dragged a
-// little further each batch, as the page's drag steps move it, each batch asked on the move.
+// little further each batch, as the page's drag steps move it, each batch asked on the move;
+// and the same with the top left card dragged (card 0), an end of a line across the board.
 // Reported: the lines routed afresh per batch and of them the crossing ones, and the batch at
 // rest after the drag ("rest_ms"), which routes the stand-ins afresh; its routes must be those
 // of a fresh routing of the final layout.
@@ -172,7 +173,7 @@ void BoardRoutesDragThroughCrossingLines(benchmark::State &state)
     };
     LineRoutingMemo memo;
     (void)LineRouting::routes(lines, frames, obstacles(), &memo);
-    const QString dragged = ids[10 * 20 + 10];
+    const QString dragged = ids[int(state.range(0))];
     const CanvasRect start = frames[dragged];
     int step = 0;
     double routed = 0;
@@ -198,7 +199,7 @@ void BoardRoutesDragThroughCrossingLines(benchmark::State &state)
     if (rested != LineRouting::routes(lines, frames, obstacles()))
         state.SkipWithError("the routes at rest are not those of a fresh routing");
 }
-BENCHMARK(BoardRoutesDragThroughCrossingLines)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoardRoutesDragThroughCrossingLines)->ArgName("card")->Arg(10 * 20 + 10)->Arg(0)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // A card appears (and disappears on the next batch): the obstacle list changes length.
 void BoardRoutesAddCard(benchmark::State &state)

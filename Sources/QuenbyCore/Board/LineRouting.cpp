@@ -986,10 +986,30 @@ bool routingKeptAround(const CanvasRect &a, const CanvasRect &b, const std::opti
 // it then still keeps its clearance of every card while the move goes on.
 bool routingClearOfMoves(const LineRoute &route, const std::vector<std::pair<CanvasRect, CanvasRect>> &changed)
 {
-    const QList<CanvasPoint> samples = route.samples(4);
+    // Every sample of a piece, and every chord between two of them, lies within the box of the
+    // piece's points: a moved card that meets none of the boxes is met by no sample, and the
+    // route (thousands of samples for one across the board) need not be sampled for it.
+    std::vector<CanvasRect> boxes;
+    boxes.reserve(std::size_t(route.pieces.size()));
+    CanvasPoint from = route.start;
+    for (const LineRoute::Piece &piece : route.pieces) {
+        boxes.push_back(piece.kind == LineRoute::Piece::Kind::cubic ? LineRouting::bounds({from, piece.c1, piece.c2, piece.to})
+                                                                    : LineRouting::bounds({from, piece.to}));
+        from = piece.to;
+    }
+    std::optional<QList<CanvasPoint>> samples;
     for (const auto &[old, now] : changed) {
         for (const CanvasRect &moved : {old, now}) {
-            if (LineRouting::crosses(samples, LineRouting::inflate(moved, LineRouting::margin)))
+            const CanvasRect wall = LineRouting::inflate(moved, LineRouting::margin);
+            const bool near = std::any_of(boxes.begin(), boxes.end(), [&](const CanvasRect &box) {
+                return box.x <= wall.x + wall.w && wall.x <= box.x + box.w && box.y <= wall.y + wall.h
+                    && wall.y <= box.y + box.h;
+            });
+            if (!near)
+                continue;
+            if (!samples)
+                samples = route.samples(4);
+            if (LineRouting::crosses(*samples, wall))
                 return false;
         }
     }

@@ -1049,6 +1049,22 @@ std::optional<std::vector<std::pair<CanvasRect, CanvasRect>>> routingMovesAnyOrd
     return moves;
 }
 
+// Whether the line between a and b is routed around more cards than routedObstacles (the
+// cards near it, as route() finds them, are more).
+bool routingSpansTheBound(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles)
+{
+    const CanvasRect joint = routingUnion(a, b);
+    const CanvasRect neighbourhood = LineRouting::inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
+    qsizetype near = 0;
+    for (const CanvasRect &o : obstacles) {
+        if (o == a || o == b || !routingRectsOverlap(o, neighbourhood))
+            continue;
+        if (++near > LineRouting::routedObstacles)
+            return true;
+    }
+    return false;
+}
+
 struct RoutingPortEnd
 {
     qsizetype index;
@@ -1088,6 +1104,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         else
             moves = routingMovesAnyOrder(memo->obstacles, obstacles);
     }
+    // Lines that show a direct curve through the move, their ends spread as the routes' are.
+    QSet<QString> directStandIns;
     // A change of order alone moves nothing: every line may keep its route as a stand-in.
     const bool standIns = moves.has_value();
 
@@ -1125,6 +1143,14 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             entry.first = was->route;
             entry.cost = was->cost;
             provisional.insert(line.key);
+        } else if (standIns && (!remembered || !(entry.a == was->a) || !(entry.b == was->b))
+            && routingSpansTheBound(entry.a, entry.b, obstacles)) {
+            // A line across the board from a moving card costs more to route at each step than
+            // the whole step: it shows the direct curve a line shows while its route is on the
+            // way, until the cards rest.
+            entry.first = route(entry.a, entry.b, {}, std::nullopt, nullptr);
+            provisional.insert(line.key);
+            directStandIns.insert(line.key);
         } else {
             entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost);
             routedAgain.insert(line.key);
@@ -1171,7 +1197,9 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             entry.ports = ports;
             const auto was = memo ? memo->finals.constFind(key) : QHash<QString, LineRoutingMemo::Final>::const_iterator{};
             const bool same = memo && was != memo->finals.constEnd() && was->ports == ports;
-            if (same
+            if (directStandIns.contains(key)) {
+                entry.route = route(r.a, r.b, {}, ports, nullptr);
+            } else if (same
                 && (kept.contains(key)
                     || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed))
                     || (provisional.contains(key) && routingClearOfMoves(was->route, *moves)))) {

@@ -967,3 +967,27 @@ TEST(LineRoutingTest, RoutesHeldThroughADragEqualAFreshBatchOnceItRests)
     }
     EXPECT_GT(held, 100) << "the drags pass lines they leave alone";
 }
+
+TEST(LineRoutingTest, ALineAcrossTheBoardFromAMovingCardShowsItsDirectCurveUntilTheCardRests)
+{
+    RoutingDragField field;
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+    memo.moving = true;
+    for (int step = 1; step <= 4; ++step) {
+        // The line's first card, at the field's top left corner, moves up and left.
+        field.obstacles.first().x -= 11;
+        field.obstacles.first().y -= 5;
+        field.cards[u"a"_s] = field.obstacles.first();
+        const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        EXPECT_FALSE(memo.routedAgain.contains(u"across"_s)) << "step " << step;
+        EXPECT_TRUE(memo.provisional.contains(u"across"_s)) << "step " << step;
+        EXPECT_EQ(routed.value(u"across"_s), LineRouting::route(field.cards[u"a"_s], field.cards[u"b"_s], {}))
+            << "step " << step;
+    }
+    memo.moving = false;
+    const QHash<QString, LineRoute> rested = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+    EXPECT_TRUE(memo.routedAgain.contains(u"across"_s));
+    EXPECT_TRUE(rested.value(u"across"_s).detoured);
+    EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
+}

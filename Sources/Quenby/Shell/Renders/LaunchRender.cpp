@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Teams/Lines/LineRouter.h"
+#include "Shell/Teams/Lines/LinesLayer.h"
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/Renders/SampleShell.h"
 #include "Shell/ShellGround.h"
@@ -51,7 +52,9 @@ QSize launchRenderPoints(QSizeF size)
 // deletion) is done before the picture, so nothing half-replaced is drawn.
 void launchRenderFlushPosted()
 {
-    // Board lines route on threads of their own; a picture shows them routed.
+    // Board lines route on threads of their own; a picture shows them routed, as they are once
+    // the cards rest.
+    LinesLayer::restAll();
     LineRouter::settleAll();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();

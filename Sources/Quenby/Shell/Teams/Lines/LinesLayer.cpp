@@ -45,6 +45,13 @@ namespace {
 // Far beyond any board shown: the layer paints in viewport points wherever the view looks.
 constexpr double layerReach = 1e7;
 
+// Every layer alive (main thread only), for restAll().
+QSet<LinesLayer *> &livingLinesLayers()
+{
+    static QSet<LinesLayer *> layers;
+    return layers;
+}
+
 // The part of a busy line's path that comes within `area`, as one polyline from the first of
 // its flattened segments that reaches the area to the last, and how far along the path it
 // starts (so its dashes keep their places); none when no part of it does. A path of several
@@ -131,6 +138,7 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     m_timer = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
     m_zoomRest = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
     m_moveRest = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
+    livingLinesLayers().insert(this);
     if (!m_services.openTasks && m_platform) {
         m_openTasks = std::make_unique<BoardOpenTasks>(*m_platform, m_services.clock);
         m_listing = new BoardTaskListing(*m_platform, lines, this);
@@ -199,6 +207,7 @@ LinesLayer::~LinesLayer()
     m_timer->stop();
     m_zoomRest->stop();
     m_moveRest->stop();
+    livingLinesLayers().remove(this);
     dropAccessible({});
 }
 
@@ -262,6 +271,19 @@ void LinesLayer::viewMoved()
 bool LinesLayer::moveResting() const
 {
     return m_moveRest->isActive();
+}
+
+void LinesLayer::restAll()
+{
+    const QSet<LinesLayer *> layers = livingLinesLayers();
+    for (LinesLayer *layer : layers) {
+        if (!livingLinesLayers().contains(layer) || !layer->m_moveRest->isActive())
+            continue;
+        layer->m_moveRest->stop();
+        layer->m_moveRested = true;
+        layer->evaluate();
+        layer->m_moveRested = false;
+    }
 }
 
 void LinesLayer::evaluateLines()

@@ -185,6 +185,9 @@ public:
     [[nodiscard]] const LineRouter &router() const { return *m_router; }
     // Cards moved less than moveRest ago: some lines may show stand-in routes until it passes.
     [[nodiscard]] bool moveResting() const;
+    // Ends every layer's wait for its cards to rest at once, routing exactly what it shows
+    // (renders, whose pictures show the lines as a board at rest has them).
+    static void restAll();
     // What the last change of the line being drawn asked to repaint, in viewport points: the
     // preview and outlines it left and the ones it drew.
     [[nodiscard]] const QRectF &dragRepaint() const { return m_dragRepaint; }

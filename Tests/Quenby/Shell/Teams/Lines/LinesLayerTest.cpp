@@ -996,40 +996,50 @@ TEST(LinesLayerTest, TheRoutingThreadsAnswerWhatRoutingInPlaceDoes)
 TEST(LinesLayerTest, ADragRoutesOnTheMoveAndOnceTheCardRestsShowsWhatAFreshRoutingGives)
 {
     const KitMotion::Pin still(false);
-    LayerWorld w;
-    w.setEdges({ layerEdge(1, 3), layerEdge(4, 5), layerEdge(5, 6) });
-    const LineKey across(layerAgent(1), layerAgent(3));
-    ASSERT_TRUE(w.layer->routes().contains(across));
-    const LineRoute before = w.layer->routes().value(across);
-    EXPECT_FALSE(w.layer->moveResting());
+    // The rest comes with time, or at once when a render asks every layer to rest.
+    for (const bool byTime : { true, false }) {
+        SCOPED_TRACE(byTime ? "rested by time" : "rested for a render");
+        LayerWorld w;
+        w.setEdges({ layerEdge(1, 3), layerEdge(4, 5), layerEdge(5, 6) });
+        const LineKey across(layerAgent(1), layerAgent(3));
+        ASSERT_TRUE(w.layer->routes().contains(across));
+        const LineRoute before = w.layer->routes().value(across);
+        EXPECT_FALSE(w.layer->moveResting());
 
-    // The bottom right card dragged in steps: each step asks on the move, and the line across
-    // the top row, far from it, keeps its route.
-    const BoardCard dragged = layerCards().at(5);
-    const QHash<QUuid, CanvasRect> starts { { dragged.id, dragged.frame } };
-    for (int step = 1; step <= 5; ++step) {
-        w.f.board->move(starts, 9.0 * step, 4.0 * step);
+        // The bottom right card dragged in steps: each step asks on the move, and the line
+        // across the top row, far from it, keeps its route.
+        const BoardCard dragged = layerCards().at(5);
+        const QHash<QUuid, CanvasRect> starts { { dragged.id, dragged.frame } };
+        for (int step = 1; step <= 5; ++step) {
+            w.f.board->move(starts, 9.0 * step, 4.0 * step);
+            QApplication::processEvents();
+            ASSERT_NE(w.layer->router().asked(), nullptr);
+            EXPECT_TRUE(w.layer->router().asked()->moving) << "step " << step;
+            EXPECT_TRUE(w.layer->moveResting()) << "step " << step;
+            EXPECT_EQ(w.layer->routes().value(across), before) << "step " << step;
+        }
+        // A selection while the card is held routes nothing and ends no rest.
+        const int routings = w.layer->router().routings();
+        w.lines.setSelected(across);
+        EXPECT_EQ(w.layer->router().routings(), routings);
+        EXPECT_TRUE(w.layer->router().asked()->moving);
+
+        if (byTime) {
+            w.f.time.advance(LinesLayer::moveRest - std::chrono::milliseconds(1));
+            EXPECT_TRUE(w.layer->moveResting());
+            w.f.time.advance(std::chrono::milliseconds(1));
+        } else {
+            LinesLayer::restAll();
+        }
         QApplication::processEvents();
-        ASSERT_NE(w.layer->router().asked(), nullptr);
-        EXPECT_TRUE(w.layer->router().asked()->moving) << "step " << step;
-        EXPECT_TRUE(w.layer->moveResting()) << "step " << step;
-        EXPECT_EQ(w.layer->routes().value(across), before) << "step " << step;
+        EXPECT_FALSE(w.layer->moveResting());
+        EXPECT_FALSE(w.layer->router().asked()->moving);
+        EXPECT_EQ(w.layer->router().routings(), routings + 1) << "routed once more, at rest";
+        const QList<BoardCard> &cards = w.f.board->surfaceCards();
+        LineRouteCache fresh;
+        EXPECT_EQ(w.layer->routes(),
+            fresh.routes(w.layer->router().asked()->pairs, LinesGeometry::routingFrames(cards), LinesGeometry::obstacles(cards)));
     }
-    // A selection while the card is held routes nothing and ends no rest.
-    const int routings = w.layer->router().routings();
-    w.lines.setSelected(across);
-    EXPECT_EQ(w.layer->router().routings(), routings);
-    EXPECT_TRUE(w.layer->router().asked()->moving);
-
-    w.f.time.advance(LinesLayer::moveRest);
-    QApplication::processEvents();
-    EXPECT_FALSE(w.layer->moveResting());
-    EXPECT_FALSE(w.layer->router().asked()->moving);
-    EXPECT_EQ(w.layer->router().routings(), routings + 1) << "routed once more, at rest";
-    const QList<BoardCard> &cards = w.f.board->surfaceCards();
-    LineRouteCache fresh;
-    EXPECT_EQ(w.layer->routes(),
-        fresh.routes(w.layer->router().asked()->pairs, LinesGeometry::routingFrames(cards), LinesGeometry::obstacles(cards)));
 }
 
 // ---- Renders -------------------------------------------------------------------------------------

@@ -128,6 +128,31 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A group in a scrolled column 300 points tall, as the sidebar holds it, shown and settled.
+    struct Scrolled
+    {
+        explicit Scrolled(AppShell &shell)
+        {
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            scroll = new QScrollArea(&window);
+            auto *scrolled = new QWidget;
+            group = new BoardsSidebarGroup(shell, scrolled);
+            auto *column = new QVBoxLayout(scrolled);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(group);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(scrolled);
+            scroll->setGeometry(0, 0, 208, 300);
+            window.resize(208, 300);
+            window.show();
+            settle();
+        }
+
+        QWidget window;
+        QScrollArea *scroll = nullptr;
+        BoardsSidebarGroup *group = nullptr;
+    };
+
     const KitMotion::Pin still { false };
     SidebarWorld world;
     QWidget page;
@@ -753,20 +778,9 @@ TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChang
     for (int index = 0; index < 2000; ++index)
         many.append(PlatformBoard(u"brd-%1"_s.arg(index), u"Board %1"_s.arg(index), index));
     world.boards->setBoards(many);
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    auto *scroll = new QScrollArea(&window);
-    auto *scrolled = new QWidget;
-    auto *tall = new BoardsSidebarGroup(*world.shell, scrolled);
-    auto *column = new QVBoxLayout(scrolled);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(tall);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(scrolled);
-    scroll->setGeometry(0, 0, 208, 300);
-    window.resize(208, 300);
-    window.show();
-    settle();
+    Scrolled scrolledGroup(*world.shell);
+    QScrollArea *scroll = scrolledGroup.scroll;
+    BoardsSidebarGroup *tall = scrolledGroup.group;
 
     // Every board has its place at the rows' pitch; only those in or near the view have a row.
     const QMap<QString, QRectF> frames = tall->frames();
@@ -799,7 +813,7 @@ TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChang
     KitNavRow *last = tall->row(u"brd-1999"_s);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->props().title, u"Board 1999"_s);
-    EXPECT_TRUE(shownIn(window, last));
+    EXPECT_TRUE(shownIn(scrolledGroup.window, last));
     EXPECT_EQ(frameIn(*last->parentWidget(), *last).top(), 1999 * pitch);
     EXPECT_EQ(tall->row(u"brd-0"_s), nullptr);
     EXPECT_LT(tall->rows().size(), 100);
@@ -918,20 +932,9 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
         SidebarWorld::agent(u"b"_s, PlatformAgentState::idle, 2, u"brd-new"_s) });
     const QList<PlatformBoard> first = listed({});
     world.boards->setBoards(first);
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    auto *scroll = new QScrollArea(&window);
-    auto *scrolled = new QWidget;
-    auto *tall = new BoardsSidebarGroup(*world.shell, scrolled);
-    auto *column = new QVBoxLayout(scrolled);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(tall);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(scrolled);
-    scroll->setGeometry(0, 0, 208, 300);
-    window.resize(208, 300);
-    window.show();
-    settle();
+    Scrolled scrolledGroup(*world.shell);
+    QScrollArea *scroll = scrolledGroup.scroll;
+    BoardsSidebarGroup *tall = scrolledGroup.group;
     const int pitch = KitNavRow::rowHeight + 2;
     KitNavRow *kept = tall->row(u"brd-1"_s);
     ASSERT_NE(kept, nullptr);
@@ -953,7 +956,7 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
     EXPECT_FALSE(frames.contains(u"brd-1800"_s));
     // The delete question for a board far away counts its agents.
     tall->run(u"brd-new"_s, RowAction::delete_);
-    auto *question = byIdentifier<KitDeleteDialog>(window, u"delete-dialog"_s);
+    auto *question = byIdentifier<KitDeleteDialog>(scrolledGroup.window, u"delete-dialog"_s);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->props().words.message,
         u"The board goes. Its 2 agents keep running and stay in Agents, under Not on a board."_s);
@@ -993,7 +996,7 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->props().title, visit.title);
         EXPECT_EQ(frameIn(*made->parentWidget(), *made).top(), visit.top);
-        EXPECT_TRUE(shownIn(window, made));
+        EXPECT_TRUE(shownIn(scrolledGroup.window, made));
     }
     EXPECT_EQ(tall->row(u"brd-1800"_s), nullptr);
     EXPECT_EQ(tall->frames().size(), 2000);

@@ -302,11 +302,16 @@ TEST_F(ConnectModelTest, ACloudSignInOpensEachPageOnceAndTakesAPastedCode)
     signIn.setAfterCode(connectRecord(u"waiting"_s, second));
     ConnectModel &connecting = connect(ConnectRuntime::claude);
     connecting.choose(ConnectFlow::Route::cloud);
-    for (int poll = 0; poll < 4; ++poll) {
-        ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 1; }));
-        sleeps.advance(ConnectFlow::pollInterval);
-    }
-    ASSERT_TRUE(reaches(Case::cloudNeedsCode));
+    // Every pause is stepped over as it comes until the code is asked for: waiting for exactly
+    // one pause at each of four polls would wait for good if any other pause stood beside a
+    // poll's, and a pause stepped over too soon left the last poll asleep.
+    ASSERT_TRUE(spinFor([&] {
+        if (connecting.flow().phase().value() == Case::cloudNeedsCode)
+            return true;
+        if (sleeps.sleeping() > 0)
+            sleeps.advance(ConnectFlow::pollInterval);
+        return false;
+    }));
     EXPECT_EQ(opener->opened(), (QList<QUrl> { QUrl(first), QUrl(second) }));
     ASSERT_TRUE(connecting.cloudSession().has_value());
 

@@ -1384,6 +1384,19 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
     }
 }
 
+namespace {
+
+// The table's row widgets by the record each shows.
+QHash<QString, KitTableRow *> rowsByRecord(const KitTable &table)
+{
+    QHash<QString, KitTableRow *> rows;
+    for (int index = 0; index < table.rowCount(); ++index)
+        rows.insert(table.props().rows.at(index), table.row(index));
+    return rows;
+}
+
+} // namespace
+
 TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
 {
     AgentsPageWorld world;
@@ -1391,9 +1404,7 @@ TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
     KitTable *table = page.table();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 4);
-    QHash<QString, KitTableRow *> before;
-    for (int index = 0; index < table->rowCount(); ++index)
-        before.insert(table->props().rows.at(index), table->row(index));
+    const QHash<QString, KitTableRow *> before = rowsByRecord(*table);
 
     // The same list again, and a redraw asked for from outside: no row is made again.
     page.refresh();
@@ -2031,11 +2042,9 @@ TEST(PlatformAgentsPageTest, ASearchTakenBackAfterAChangeShowsTheRowsOfNowAndCou
     KitTable *table = page.table();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 4);
-    QHash<QString, KitTableRow *> before;
-    for (int index = 0; index < table->rowCount(); ++index) {
-        ASSERT_NE(table->row(index), nullptr);
-        before.insert(table->props().rows.at(index), table->row(index));
-    }
+    const QHash<QString, KitTableRow *> before = rowsByRecord(*table);
+    for (const KitTableRow *row : before)
+        ASSERT_NE(row, nullptr);
 
     page.setSearch(u"agent"_s);
     ASSERT_EQ(page.table(), table);
@@ -2091,9 +2100,7 @@ TEST(PlatformAgentsPageTest, ASearchTakenBackShowsTheRowsItHidAgain)
     KitTable *table = page.table();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 4);
-    QHash<QString, KitTableRow *> before;
-    for (int index = 0; index < table->rowCount(); ++index)
-        before.insert(table->props().rows.at(index), table->row(index));
+    const QHash<QString, KitTableRow *> before = rowsByRecord(*table);
     page.setSearch(u"agent 1"_s);
     EXPECT_EQ(table->props().rows, QStringList { u"agt-00000000a001"_s });
     page.setSearch(QString());

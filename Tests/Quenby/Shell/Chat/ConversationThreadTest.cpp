@@ -486,6 +486,19 @@ ThreadPlaces placesOf(ConversationThread &thread)
     return places;
 }
 
+// The same column, range and rows, each row met somewhere in the window.
+void expectSamePlaces(const ThreadPlaces &got, const ThreadPlaces &wanted)
+{
+    EXPECT_EQ(got.columnHeight, wanted.columnHeight);
+    EXPECT_EQ(got.scrollRange, wanted.scrollRange);
+    ASSERT_EQ(got.rows.size(), wanted.rows.size());
+    for (qsizetype i = 0; i < got.rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(got.rows.at(i).second.isNull());
+        EXPECT_EQ(got.rows.at(i), wanted.rows.at(i));
+    }
+}
+
 TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaidOutAtOnceDo)
 {
     struct Case
@@ -552,14 +565,7 @@ TEST(ConversationThreadTest, EarlierRowsRevealedInStepsStandWhereTheSameRowsLaid
         const ThreadPlaces once = placesOf(*atOnce);
         EXPECT_EQ(rowIds(*stepped), rowIds(*atOnce));
         EXPECT_GT(steps.scrollRange, 0);
-        EXPECT_EQ(steps.columnHeight, once.columnHeight);
-        EXPECT_EQ(steps.scrollRange, once.scrollRange);
-        ASSERT_EQ(steps.rows.size(), once.rows.size());
-        for (qsizetype i = 0; i < steps.rows.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_FALSE(steps.rows.at(i).second.isNull());
-            EXPECT_EQ(steps.rows.at(i), once.rows.at(i));
-        }
+        expectSamePlaces(steps, once);
     }
 }
 
@@ -579,15 +585,8 @@ TEST(ConversationThreadTest, RowsOutOfTheWindowWhenTheThreadNarrowsStandWhereANa
     showAt(*narrow, { 420, 400 });
     const ThreadPlaces then = placesOf(*narrowed);
     const ThreadPlaces now = placesOf(*narrow);
-    EXPECT_EQ(then.columnHeight, now.columnHeight);
-    EXPECT_EQ(then.scrollRange, now.scrollRange);
-    ASSERT_EQ(then.rows.size(), 300);
     ASSERT_EQ(now.rows.size(), 300);
-    for (qsizetype i = 0; i < then.rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(then.rows.at(i).second.isNull());
-        EXPECT_EQ(then.rows.at(i), now.rows.at(i));
-    }
+    expectSamePlaces(then, now);
 }
 
 TEST(ConversationThreadTest, OnlyTheRowsNearTheViewStayInTheWindowAndComeBackInTheirPlaces)

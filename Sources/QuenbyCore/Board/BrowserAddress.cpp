@@ -2,6 +2,7 @@
 
 #include "Board/PreviewChoice.h"
 #include "Pods/CloudForwardedPort.h"
+#include "Support/HexDigit.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -28,11 +29,6 @@ bool isBrowserWebScheme(const QString &lowered)
     return lowered == u"http"_s || lowered == u"https"_s;
 }
 
-bool isBrowserHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // An address as RFC 3986 splits it. `host` keeps the brackets of an IP literal.
 struct BrowserComponents
 {
@@ -53,8 +49,8 @@ bool isBrowserRegName(const QString &host)
     for (qsizetype i = 0; i < host.size(); ++i) {
         const QChar c = host.at(i);
         if (c == u'%') {
-            if (i + 2 >= host.size() || !isBrowserHexDigit(host.at(i + 1))
-                || !isBrowserHexDigit(host.at(i + 2)))
+            if (i + 2 >= host.size() || hexDigitValue(host.at(i + 1).unicode()) < 0
+                || hexDigitValue(host.at(i + 2).unicode()) < 0)
                 return false;
             i += 2;
             continue;
@@ -171,8 +167,8 @@ QString browserEncoded(const QString &text, QByteArrayView keep)
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
-        if (c == '%' && i + 2 < bytes.size() && isBrowserHexDigit(QChar::fromLatin1(bytes.at(i + 1)))
-            && isBrowserHexDigit(QChar::fromLatin1(bytes.at(i + 2)))) {
+        if (c == '%' && i + 2 < bytes.size() && hexDigitValue(bytes.at(i + 1)) >= 0
+            && hexDigitValue(bytes.at(i + 2)) >= 0) {
             out += c;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "PreviewChoice.h"
 
 #include "Pods/CloudForwardedPort.h"
+#include "Support/HexDigit.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -17,11 +18,6 @@ namespace {
 constexpr QByteArrayView kPreviewPathKeep = "-._~!$&'()*+,;=:@/%";
 constexpr QByteArrayView kPreviewQueryKeep = "-._~!$&'()*+,;=:@/?%";
 
-bool isPreviewHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Escapes already written stay as they are; a "%" that starts no escape is itself escaped,
 // so the result is always a well-formed piece of a URL.
 QString encodedKeeping(const QString &text, QByteArrayView keep)
@@ -32,8 +28,8 @@ QString encodedKeeping(const QString &text, QByteArrayView keep)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
         if (c == '%') {
-            const bool escape = i + 2 < bytes.size() && isPreviewHexDigit(bytes.at(i + 1))
-                && isPreviewHexDigit(bytes.at(i + 2));
+            const bool escape = i + 2 < bytes.size() && hexDigitValue(bytes.at(i + 1)) >= 0
+                && hexDigitValue(bytes.at(i + 2)) >= 0;
             out += escape ? "%" : "%25";
             continue;
         }

@@ -7,6 +7,7 @@
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 #include "Support/TextRules.h"
+#include "Support/HexDigit.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -205,17 +206,6 @@ bool startsWithAsciiFolded(const QString &text, QLatin1StringView prefix)
             return false;
     }
     return true;
-}
-
-int hexDigitValue(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    return -1;
 }
 
 // Percent-escapes decoded as UTF-8; none when an escape is malformed or the bytes are not

@@ -1,4 +1,5 @@
 #include "AgentPortRequestStream.h"
+#include "Support/HexDigit.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,17 +29,6 @@ std::optional<qint64> bodyLength(QByteArrayView value)
         length = length * 10 + (c - '0');
     }
     return length;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -143,10 +133,10 @@ bool AgentPortRequestStream::chunkSizeRead()
 {
     qint64 size = 0;
     qsizetype digits = 0;
-    for (; digits < m_line.size() && hexDigit(m_line.at(digits)) >= 0; ++digits) {
+    for (; digits < m_line.size() && hexDigitValue(m_line.at(digits)) >= 0; ++digits) {
         if (digits == 15)
             return false;
-        size = size * 16 + hexDigit(m_line.at(digits));
+        size = size * 16 + hexDigitValue(m_line.at(digits));
     }
     if (digits == 0)
         return false;

@@ -1,6 +1,7 @@
 #include "TOMLLite.h"
 
 #include "Support/TextRules.h"
+#include "Support/HexDigit.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,17 +31,6 @@ bool isTomlLiteDigit(char32_t c)
 bool isTomlLiteBareValueChar(char32_t c)
 {
     return isTomlLiteBareKeyChar(c) || c == U'+' || c == U'.' || c == U':';
-}
-
-int tomlLiteHexDigit(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return int(c - U'0');
-    if (c >= U'a' && c <= U'f')
-        return int(c - U'a') + 10;
-    if (c >= U'A' && c <= U'F')
-        return int(c - U'A') + 10;
-    return -1;
 }
 
 // Line feed, vertical tab, form feed, carriage return, next line and the two Unicode
@@ -254,7 +244,7 @@ std::optional<QString> TOMLLiteParser::basicString()
             const int digits = escape == U'u' ? 4 : 8;
             char32_t scalar = 0;
             for (int i = 0; i < digits; ++i) {
-                const int digit = tomlLiteHexDigit(peek());
+                const int digit = hexDigitValue(peek());
                 if (digit < 0)
                     return std::nullopt;
                 scalar = scalar * 16 + char32_t(digit);

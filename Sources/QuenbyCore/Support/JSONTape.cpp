@@ -1,6 +1,7 @@
 #include "JSONTape.h"
 
 #include "Support/JSONValue.h"
+#include "Support/HexDigit.h"
 
 #include <QtEndian>
 
@@ -39,23 +40,12 @@ constexpr bool tapeNoncharacter(char32_t c)
     return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
-constexpr int tapeHexDigit(uchar c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The four hex digits at `p`, or -1; the caller has made sure they are there.
 int tapeHex4(const uchar *p)
 {
     int value = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = tapeHexDigit(p[i]);
+        const int digit = hexDigitValue(p[i]);
         if (digit < 0)
             return -1;
         value = value * 16 + digit;

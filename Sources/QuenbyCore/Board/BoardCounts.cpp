@@ -2,6 +2,8 @@
 
 #include "Board/BoardCardState.h"
 
+#include <cstring>
+
 namespace quenby {
 
 namespace {
@@ -11,8 +13,12 @@ constexpr qsizetype kBoardCountsManyChanged = 8;
 
 bool boardCountsSameText(const QString &a, const QString &b)
 {
-    // Records published again usually hold the very same strings: no need to read them.
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    // Records published again usually hold the very same strings: no need to read them; and
+    // a fresh copy of the same id is read with no call to the general comparison per string.
+    if (a.size() != b.size())
+        return false;
+    return a.constData() == b.constData()
+        || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 } // namespace
@@ -43,12 +49,12 @@ void BoardCounts::add(const Share &share, int sign)
         m_counts.remove(share.board);
 }
 
-void BoardCounts::recount()
+void BoardCounts::recount(const QList<PlatformAgent> &agents)
 {
     m_counts.clear();
     m_shares.clear();
-    m_shares.reserve(m_agents.size());
-    for (const PlatformAgent &agent : std::as_const(m_agents)) {
+    m_shares.reserve(agents.size());
+    for (const PlatformAgent &agent : agents) {
         Share share = shareOf(agent);
         if (!share.board.isEmpty()) {
             Count &count = m_counts[share.board];
@@ -60,14 +66,30 @@ void BoardCounts::recount()
     }
 }
 
+BoardCounts::Changed BoardCounts::follow(const QList<PlatformAgent> &agents, const AgentListChange &change)
+{
+    if (m_counted && m_serial == change.serial)
+        return {};
+    if (m_counted && m_serial && change.follows(*m_serial) && agents.size() == m_shares.size()) {
+        m_serial = change.serial;
+        return moveAt(agents, change.positions);
+    }
+    Changed changed = follow(agents);
+    m_serial = change.serial;
+    // Not held: the next publication says what changed, and the model lets this list go.
+    m_agents = {};
+    return changed;
+}
+
 BoardCounts::Changed BoardCounts::follow(const QList<PlatformAgent> &agents)
 {
-    if (m_counted && agents.constData() == m_agents.constData() && agents.size() == m_agents.size())
+    if (m_counted && !m_serial && agents.constData() == m_agents.constData() && agents.size() == m_agents.size())
         return {};
-    if (!m_counted || agents.size() != m_agents.size()) {
+    m_serial.reset();
+    m_agents = agents;
+    if (!m_counted || agents.size() != m_shares.size()) {
         m_counted = true;
-        m_agents = agents;
-        recount();
+        recount(agents);
         return { .all = true, .boards = {} };
     }
     // Lined up agent by agent: whether an agent is live and asks follows from its state and
@@ -84,22 +106,29 @@ BoardCounts::Changed BoardCounts::follow(const QList<PlatformAgent> &agents)
             continue;
         moved.append(index);
         if (moved.size() > limit) {
-            m_agents = agents;
-            recount();
+            recount(agents);
             return { .all = true, .boards = {} };
         }
     }
-    m_agents = agents;
+    return moveAt(agents, moved);
+}
+
+BoardCounts::Changed BoardCounts::moveAt(const QList<PlatformAgent> &agents, const QList<qsizetype> &positions)
+{
     Changed changed;
-    for (const qsizetype index : std::as_const(moved)) {
+    for (const qsizetype index : positions) {
+        if (index < 0 || index >= agents.size() || index >= m_shares.size())
+            continue;
         Share now = shareOf(agents.at(index));
         Share &was = m_shares[index];
-        add(was, -1);
-        add(now, 1);
-        if (!was.board.isEmpty())
-            changed.boards.insert(was.board);
-        if (!now.board.isEmpty())
-            changed.boards.insert(now.board);
+        if (now.board != was.board || now.asks != was.asks) {
+            add(was, -1);
+            add(now, 1);
+            if (!was.board.isEmpty())
+                changed.boards.insert(was.board);
+            if (!now.board.isEmpty())
+                changed.boards.insert(now.board);
+        }
         was = std::move(now);
     }
     return changed;

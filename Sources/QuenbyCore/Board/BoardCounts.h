@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AgentListChange.h"
 #include "Platform/PlatformAgent.h"
 
 #include <QHash>
@@ -14,8 +15,9 @@ namespace quenby {
 // How many live agents sit on each board and how many of them ask for the person, kept from
 // one agent list to the next. A new list of the same length is lined up with the one counted,
 // agent by agent, and only the agents whose board or asking changed move the counts; a list
-// that grew or shrank, or that changed many agents, is counted afresh. Agents' conversation
-// statuses are not read here: what the records say is what asks.
+// that grew or shrank, or that changed many agents, is counted afresh. A list whose publication
+// says which records changed since the one counted is not walked at all: only those records
+// are read. Agents' conversation statuses are not read here: what the records say is what asks.
 class BoardCounts
 {
 public:
@@ -38,6 +40,10 @@ public:
 
     // Counts `agents` from here on.
     Changed follow(const QList<PlatformAgent> &agents);
+    // Counts `agents`, the list of the publication `change` leads to, from here on: the same
+    // publication again changes nothing, and a change from the publication counted last moves
+    // only the counts of the records it names.
+    Changed follow(const QList<PlatformAgent> &agents, const AgentListChange &change);
     // The counts of the board with this id; zero for a board no live agent sits on.
     [[nodiscard]] Count of(const QString &board) const { return m_counts.value(board); }
 
@@ -55,10 +61,15 @@ private:
 
     [[nodiscard]] static Share shareOf(const PlatformAgent &agent);
     void add(const Share &share, int sign);
-    void recount();
+    void recount(const QList<PlatformAgent> &agents);
+    // Moves the counts of the records at `positions` that count elsewhere now.
+    [[nodiscard]] Changed moveAt(const QList<PlatformAgent> &agents, const QList<qsizetype> &positions);
 
-    // The list counted, held shared: the same list again costs nothing.
+    // The list counted when it came without a publication, held shared: the same list again
+    // costs nothing. A published list is not held (its number tells it).
     QList<PlatformAgent> m_agents;
+    // The publication counted; none when the list came without one.
+    std::optional<quint64> m_serial;
     QList<Share> m_shares;
     QHash<QString, Count> m_counts;
     bool m_counted = false;

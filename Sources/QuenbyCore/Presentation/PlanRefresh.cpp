@@ -47,13 +47,19 @@ bool PlanRefresh::note(const std::optional<QString> &code)
 
 void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was)
 {
+    note(agents, was, AgentListChange::everything(0));
+}
+
+void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was, const AgentListChange &change)
+{
     // The earlier reasons are looked up only for an agent that now carries a billing reason,
-    // which is rare: a poll of thousands of agents then builds no table at all.
+    // which is rare: a poll of thousands of agents then builds no table at all. A record the
+    // same as before carries nothing newly, so only the changed ones are read when known.
     QHash<QString, std::optional<QString>> before;
     bool known = false;
-    for (const PlatformAgent &agent : agents) {
+    const auto asks = [&](const PlatformAgent &agent) {
         if (!agent.reason || !billingCodes.contains(*agent.reason))
-            continue;
+            return false;
         if (!known) {
             for (const PlatformAgent &earlier : was)
                 if (!before.contains(earlier.id)) // the first entry of an id wins
@@ -62,7 +68,17 @@ void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformA
         }
         const auto found = before.constFind(agent.id);
         const bool changed = found == before.cend() || !found.value() || *found.value() != *agent.reason;
-        if (changed && ask())
+        return changed && ask();
+    };
+    if (change.all) {
+        for (const PlatformAgent &agent : agents) {
+            if (asks(agent))
+                return;
+        }
+        return;
+    }
+    for (const qsizetype position : change.positions) {
+        if (position >= 0 && position < agents.size() && asks(agents.at(position)))
             return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AgentListChange.h"
 #include "Support/Clock.h"
 
 #include <QList>
@@ -41,6 +42,8 @@ public:
     // Reports a new agent list and the one it replaces: an agent that newly carries a billing
     // reason asks, at most once per call.
     void note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was);
+    // The same, reading only the records `change` says changed when it names them.
+    void note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was, const AgentListChange &change);
 
     // Forgets the last ask, so the next billing sign asks at once.
     void reset();

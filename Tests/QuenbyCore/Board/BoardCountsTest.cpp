@@ -2,6 +2,7 @@
 
 #include "Board/BoardSummary.h"
 #include "Board/PlatformBoard.h"
+#include "Platform/AgentListChange.h"
 #include "Platform/PlatformAgent.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,12 @@ PlatformAgent countsAgent(int index, PlatformAgentState state, std::optional<QSt
 const QList<PlatformBoard> countsBoards { PlatformBoard(u"brd-1"_s, u"Launch"_s), PlatformBoard(u"brd-2"_s, u"Docs"_s),
     PlatformBoard(u"brd-3"_s, u"Ops"_s) };
 
-// Forty agents over the three boards, one in four on none, one in five ended, one in seven waiting.
-QList<PlatformAgent> countsAgents()
+// Forty agents (or `count`) over the three boards, one in four on none, one in five ended, one in
+// seven waiting.
+QList<PlatformAgent> countsAgents(int count = 40)
 {
     QList<PlatformAgent> agents;
-    for (int index = 0; index < 40; ++index) {
+    for (int index = 0; index < count; ++index) {
         const PlatformAgentState state = index % 5 == 0 ? PlatformAgentState::terminated
             : index % 7 == 0                            ? PlatformAgentState::waitingUser
                                                         : PlatformAgentState::running;
@@ -112,6 +114,85 @@ TEST(BoardCountsTest, FollowsEachChangeAsAFreshCountWouldAndNamesTheBoardsItMove
         // And back: the counts return to the first list's.
         counts.follow(countsAgents());
         expectCountsOf(counts, before);
+
+        // The same lists as the model publishes them, numbered, with what each changed: the
+        // counts read only the records named and still tell the same boards.
+        BoardCounts published;
+        EXPECT_TRUE(published.follow(before, AgentListChange::everything(1)).all);
+        if (const std::optional<AgentListChange> change = AgentListChange::between(before, after, 2)) {
+            const BoardCounts::Changed told = published.follow(after, *change);
+            EXPECT_EQ(told.all, c.all);
+            EXPECT_EQ(told.boards, c.boards);
+            // The same publication read again (another signal) touches nothing.
+            EXPECT_TRUE(published.follow(after, *change).none());
+        }
+        expectCountsOf(published, after);
+    }
+}
+
+TEST(BoardCountsTest, FollowsEveryPublicationOfALongListAsAFreshCountWould)
+{
+    // Long enough that a change early in the list says everything and a late one names it.
+    constexpr int kCount = 1200;
+    using Edit = std::function<void(PlatformAgent &)>;
+    const struct
+    {
+        const char *name;
+        Edit edit;
+    } edits[] = {
+        { "moved to another board", [](PlatformAgent &agent) { agent.board = u"brd-3"_s; } },
+        { "put on no board", [](PlatformAgent &agent) { agent.board.reset(); } },
+        { "put on a board", [](PlatformAgent &agent) { agent.board = u"brd-1"_s; } },
+        { "ended", [](PlatformAgent &agent) { agent.state = PlatformAgentState::terminated; } },
+        { "asks for the person", [](PlatformAgent &agent) { agent.state = PlatformAgentState::waitingUser; } },
+        { "back at work", [](PlatformAgent &agent) { agent.state = PlatformAgentState::running; } },
+        { "waits for an approval", [](PlatformAgent &agent) { agent.waiting = PlatformWaiting { u"apv"_s, u"Run"_s }; } },
+        { "renamed", [](PlatformAgent &agent) { agent.name = u"Renamed"_s; } },
+    };
+    const qsizetype positions[] = { 0, 1, kCount / 2, kCount - 300, kCount - 1 };
+
+    BoardCounts counts;
+    QList<PlatformAgent> list = countsAgents(kCount);
+    quint64 serial = 1;
+    counts.follow(list, AgentListChange::everything(serial));
+    expectCountsOf(counts, list);
+    const auto publish = [&](QList<PlatformAgent> next, bool seen) {
+        const std::optional<AgentListChange> change = AgentListChange::between(list, next, serial + 1);
+        list = std::move(next);
+        if (!change)
+            return;
+        serial = change->serial;
+        // A publication the counts never saw: the next one cannot be read by its positions.
+        if (!seen)
+            return;
+        counts.follow(list, *change);
+        expectCountsOf(counts, list);
+    };
+    for (const auto &edit : edits) {
+        for (const qsizetype position : positions) {
+            SCOPED_TRACE(std::string(edit.name) + " at " + std::to_string(position));
+            QList<PlatformAgent> next = list;
+            edit.edit(next[position]);
+            publish(std::move(next), true);
+        }
+    }
+    {
+        SCOPED_TRACE("two agents swapped places");
+        QList<PlatformAgent> next = list;
+        next.swapItemsAt(3, kCount - 2);
+        publish(std::move(next), true);
+    }
+    {
+        SCOPED_TRACE("a publication missed, then one late change");
+        QList<PlatformAgent> missed = list;
+        missed[kCount - 5].board = u"brd-2"_s;
+        missed[kCount - 5].state = PlatformAgentState::running;
+        const quint64 before = serial;
+        publish(std::move(missed), false);
+        ASSERT_GT(serial, before);
+        QList<PlatformAgent> next = list;
+        next[kCount - 4].board.reset();
+        publish(std::move(next), true);
     }
 }
 

@@ -142,6 +142,39 @@ TEST_F(PlanRefreshTest, AgentListAsksWhenABillingReasonIsNew)
         asks = 0;
         refresh.note(c.agents, c.was);
         EXPECT_EQ(asks, c.asks) << c.name;
+        // As the model tells it, with what the list changed (an equal list is not told).
+        refresh.reset();
+        asks = 0;
+        if (const std::optional<AgentListChange> change = AgentListChange::between(c.was, c.agents, 1))
+            refresh.note(c.agents, c.was, *change);
+        EXPECT_EQ(asks, c.asks) << c.name << ", with the change";
+    }
+}
+
+TEST_F(PlanRefreshTest, AgentListReadsOnlyTheRecordsTheChangeNames)
+{
+    const QString credits = u"credits_exhausted"_s;
+    QList<PlatformAgent> was;
+    for (int index = 0; index < 600; ++index)
+        was.append(planAgent(u"agt-%1"_s.arg(index), index == 5 ? std::optional(credits) : std::nullopt));
+    // A reason kept beside a record renamed asks nothing; a reason new at any named place asks.
+    QList<PlatformAgent> renamed = was;
+    renamed[5].name = u"Renamed"_s;
+    renamed[599].name = u"Renamed"_s;
+    for (const qsizetype position : { qsizetype(0), qsizetype(300), qsizetype(599) }) {
+        SCOPED_TRACE(position);
+        refresh.reset();
+        asks = 0;
+        refresh.note(renamed, was, AgentListChange::at(2, { 5, 599 }));
+        EXPECT_EQ(asks, 0);
+        QList<PlatformAgent> stopped = was;
+        stopped[position].reason = u"subscription_required"_s;
+        refresh.note(stopped, was, AgentListChange::at(2, { position }));
+        EXPECT_EQ(asks, 1);
+        // Everything changed: every record is read.
+        refresh.reset();
+        refresh.note(stopped, was, AgentListChange::everything(2));
+        EXPECT_EQ(asks, 2);
     }
 }
 

@@ -286,7 +286,8 @@ void BoardsSidebarGroup::refreshFrom(bool wholeList)
 
     // A rename changes one title and an agent moved two counts: a list holding the same boards
     // in the same order is taken in place, the counts followed from the agents that changed.
-    const BoardCounts::Changed recounted = m_counts.follow(m_shell->platform().agents());
+    const PlatformModel &platform = m_shell->platform();
+    const BoardCounts::Changed recounted = m_counts.follow(platform.agents(), platform.agentChange());
     const QList<PlatformBoard> &boardList = boards.support().boards();
     bool replace = false;
     if (wholeList || !takeInView(boardList, recounted)) {

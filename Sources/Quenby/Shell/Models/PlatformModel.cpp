@@ -247,11 +247,19 @@ QString PlatformModel::sentence(const std::exception_ptr &failure)
 
 void PlatformModel::publishAgents(QList<PlatformAgent> agents)
 {
-    if (m_agents == agents)
+    // The one walk over the list: every reader after it reads only what it found.
+    std::optional<AgentListChange> change = AgentListChange::between(m_agents, agents, m_agentChange.serial + 1);
+    if (!change)
         return;
+    publishChanged(std::move(agents), std::move(*change));
+}
+
+void PlatformModel::publishChanged(QList<PlatformAgent> agents, AgentListChange change)
+{
     const QList<PlatformAgent> was = std::exchange(m_agents, std::move(agents));
+    m_agentChange = std::move(change);
     Q_EMIT agentsChanged();
-    agentsReplaced(was);
+    agentsReplaced(was, m_agentChange);
 }
 
 void PlatformModel::publishListedIDs(const QSet<QString> &ids)
@@ -259,32 +267,42 @@ void PlatformModel::publishListedIDs(const QSet<QString> &ids)
     update(m_listedAgentIDs, std::optional<QSet<QString>>(ids), &PlatformModel::listedAgentIDsChanged);
 }
 
-void PlatformModel::agentsReplaced(const QList<PlatformAgent> &was)
+void PlatformModel::agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change)
 {
-    RestartAsks asks = m_restartAsks;
-    asks.prune(m_agents);
-    update(m_restartAsks, std::move(asks), &PlatformModel::restartAsksChanged);
-    planRefresh().note(m_agents, was);
+    // Copied: an observer told below may publish again.
+    const AgentListChange given = change;
+    // Few answers are held, and rarely: with none there is nothing to drop.
+    if (!m_restartAsks.isEmpty()) {
+        RestartAsks asks = m_restartAsks;
+        asks.prune(m_agents);
+        update(m_restartAsks, std::move(asks), &PlatformModel::restartAsksChanged);
+    }
+    planRefresh().note(m_agents, was, given);
     // An area made by a hook lands in the map without disturbing this walk.
     QList<Area *> areas;
     for (const auto &[type, area] : m_areas)
         areas.append(area.get());
     for (Area *area : std::as_const(areas))
-        area->agentsReplaced(was);
+        area->agentsReplaced(was, given);
 }
 
 PlatformAgent PlatformModel::replace(PlatformAgent agent)
 {
     // First, so a list read already under way is dropped rather than undo this record.
     m_listReads.wrote();
-    QList<PlatformAgent> list = m_agents;
     const auto found = std::find_if(
-        list.begin(), list.end(), [&agent](const PlatformAgent &listed) { return listed.id == agent.id; });
-    if (found != list.end())
-        *found = agent;
-    else
+        m_agents.cbegin(), m_agents.cend(), [&agent](const PlatformAgent &listed) { return listed.id == agent.id; });
+    if (found == m_agents.cend()) {
+        QList<PlatformAgent> list = m_agents;
         list.prepend(agent);
-    publishAgents(std::move(list));
+        publishChanged(std::move(list), AgentListChange::everything(m_agentChange.serial + 1));
+    } else if (*found != agent) {
+        // The one record that changed is known: the list is not walked again to find it.
+        const qsizetype position = found - m_agents.cbegin();
+        QList<PlatformAgent> list = m_agents;
+        list[position] = agent;
+        publishChanged(std::move(list), AgentListChange::at(m_agentChange.serial + 1, { position }));
+    }
     if (m_listedAgentIDs) {
         QSet<QString> ids = *m_listedAgentIDs;
         ids.insert(agent.id);
@@ -362,7 +380,11 @@ void PlatformModel::forgetAccount()
     m_listReads.wrote();
 
     update(m_support, PlatformSupport(), &PlatformModel::supportChanged);
-    update(m_agents, QList<PlatformAgent>(), &PlatformModel::agentsChanged);
+    if (!m_agents.isEmpty()) {
+        m_agents.clear();
+        m_agentChange = AgentListChange::everything(m_agentChange.serial + 1);
+        Q_EMIT agentsChanged();
+    }
     update(m_listedAgentIDs, std::optional<QSet<QString>>(), &PlatformModel::listedAgentIDsChanged);
     update(m_restartAsks, RestartAsks(), &PlatformModel::restartAsksChanged);
     update(m_restartsUnderWay, QSet<QString>(), &PlatformModel::restartsUnderWayChanged);

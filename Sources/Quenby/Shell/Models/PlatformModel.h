@@ -19,6 +19,7 @@
 #include "Placement/MoveRefusal.h"
 #include "Placement/NoticeDismissals.h"
 #include "Placement/PlatformMove.h"
+#include "Platform/AgentListChange.h"
 #include "Platform/EndedAgentStart.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformCredential.h"
@@ -162,6 +163,9 @@ public:
 
     [[nodiscard]] const PlatformSupport &support() const { return m_support; }
     [[nodiscard]] const QList<PlatformAgent> &agents() const { return m_agents; }
+    // What the last publication of `agents` changed, numbered; a reader that followed the one
+    // before reads only its positions. Set before agentsChanged is told.
+    [[nodiscard]] const AgentListChange &agentChange() const { return m_agentChange; }
     // Every agent id of the last list read, also of entries that made no record; none before
     // the first read.
     [[nodiscard]] const std::optional<QSet<QString>> &listedAgentIDs() const { return m_listedAgentIDs; }
@@ -493,10 +497,12 @@ private:
 
     // Publishes a new agent list when it differs and runs the change hook.
     void publishAgents(QList<PlatformAgent> agents);
+    // Publishes `agents`, which differs from the list held as `change` says.
+    void publishChanged(QList<PlatformAgent> agents, AgentListChange change);
     void publishListedIDs(const QSet<QString> &ids);
     void withdrawAgent(const QString &id);
-    // After every publication of a new agent list, with the list it replaced.
-    void agentsReplaced(const QList<PlatformAgent> &was);
+    // After every publication of a new agent list, with the list it replaced and what changed.
+    void agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change);
     // Every account-derived field back to its start value; per-account tasks stopped.
     void forgetAccount();
 
@@ -509,6 +515,7 @@ private:
 
     PlatformSupport m_support;
     QList<PlatformAgent> m_agents;
+    AgentListChange m_agentChange;
     std::optional<QSet<QString>> m_listedAgentIDs;
     RestartAsks m_restartAsks;
     QSet<QString> m_restartsUnderWay;
@@ -572,8 +579,14 @@ class PlatformModel::Area
 public:
     virtual ~Area() = default;
 
-    // After every publication of a new agent list, with the list it replaced.
-    virtual void agentsReplaced(const QList<PlatformAgent> &was) { Q_UNUSED(was); }
+    // After every publication of a new agent list, with the list it replaced and what changed
+    // (an area made after some publications is first given a change from one it never saw:
+    // `change.follows` tells).
+    virtual void agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change)
+    {
+        Q_UNUSED(was);
+        Q_UNUSED(change);
+    }
     // Another person signed in: forget per-account plain state (the published fields are
     // already back at their start values and accountStop() is stopped).
     virtual void forgetAccount() { }

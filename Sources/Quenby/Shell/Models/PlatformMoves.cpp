@@ -92,13 +92,18 @@ QCoro::Task<void> PlatformMoves::move(PlatformAgent agent, PlatformPlacement to,
 
 void PlatformMoves::follow(QString agent, QString move)
 {
-    if (m_context.model().seeded() || m_tracking.contains(agent))
+    if (m_context.model().seeded())
         return;
+    if (m_tracking.contains(agent)) {
+        m_declined = true;
+        return;
+    }
     std::optional<CloudHTTPClient> client;
     try {
         client = m_context.client();
     } catch (...) {
         // Signed out or no service: nothing to follow with, and nothing to tell.
+        m_declined = true;
         return;
     }
     const quint64 serial = ++m_serial;
@@ -209,16 +214,29 @@ void PlatformMoves::forgetMove(QString agent)
     m_context.setMoveRefusals(std::move(refusals));
 }
 
-void PlatformMoves::agentsReplaced(const QList<PlatformAgent> &was)
+void PlatformMoves::agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change)
 {
     Q_UNUSED(was);
-    for (const PlatformAgent &agent : m_context.model().agents()) {
+    const bool whole = !change.follows(m_seen) || std::exchange(m_declined, false);
+    m_seen = change.serial;
+    // Copied: a follower started here may publish a list before the walk ends.
+    const QList<PlatformAgent> agents = m_context.model().agents();
+    const auto consider = [this](const PlatformAgent &agent) {
         if (!agent.move || m_ended.contains(agent.move->id))
-            continue;
+            return;
         // The record's own word that the move ended is taken as it is: nothing to follow.
         if (agent.move->state && *agent.move->state != PlatformMove::State::Case::running)
-            continue;
+            return;
         follow(agent.id, agent.move->id);
+    };
+    if (whole) {
+        for (const PlatformAgent &agent : agents)
+            consider(agent);
+        return;
+    }
+    for (const qsizetype position : change.positions) {
+        if (position >= 0 && position < agents.size())
+            consider(agents.at(position));
     }
 }
 
@@ -227,6 +245,7 @@ void PlatformMoves::forgetAccount()
     // The followers themselves stop through the account's stop token.
     m_tracking.clear();
     m_ended.clear();
+    m_declined = false;
 }
 
 // ---- The model's members of this area --------------------------------------------------------

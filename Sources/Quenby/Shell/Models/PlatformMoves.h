@@ -40,8 +40,10 @@ public:
 
     // A move the agent list shows under way (one started elsewhere, from the command line
     // or another computer) is followed as the window's own moves are, once a second, so its
-    // steps show as they are reached rather than at the list's next read.
-    void agentsReplaced(const QList<PlatformAgent> &was) override;
+    // steps show as they are reached rather than at the list's next read. Only the records
+    // that changed are read, unless a follower was declined since (one already ran for the
+    // agent, or there was no client): the list is then read whole, as it may start now.
+    void agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change) override;
     void forgetAccount() override;
 
 private:
@@ -58,6 +60,9 @@ private:
     // Moves whose following ended (the move ended, or following gave up): a list that still
     // shows one under way does not start it again.
     QSet<QString> m_ended;
+    // The last publication of the agent list read, and whether a follower was declined since.
+    quint64 m_seen = 0;
+    bool m_declined = false;
 };
 
 } // namespace quenby

@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,9 +106,9 @@ PlatformRepositories::~PlatformRepositories()
 
 // ---- Area hooks ------------------------------------------------------------------------------
 
-void PlatformRepositories::agentsReplaced(const QList<PlatformAgent> &was)
+void PlatformRepositories::agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change)
 {
-    followRepositories(was);
+    followRepositories(was, change);
 }
 
 void PlatformRepositories::forgetAccount()
@@ -211,7 +212,7 @@ void PlatformRepositories::retryClone(const QString &agent)
     advanceClones();
 }
 
-void PlatformRepositories::followRepositories(const QList<PlatformAgent> &was)
+void PlatformRepositories::followRepositories(const QList<PlatformAgent> &was, const AgentListChange &change)
 {
     restoreRepositories();
     if (model().seeded())
@@ -223,7 +224,14 @@ void PlatformRepositories::followRepositories(const QList<PlatformAgent> &was)
     const std::optional<QString> front = model().inFront();
     if (!front)
         return;
-    const PlatformAgent *now = repositoriesAgent(model().agents(), *front);
+    // The ids stand where they stood: a front agent none of whose records changed is as it was.
+    const QList<PlatformAgent> &agents = model().agents();
+    if (!change.all
+        && std::none_of(change.positions.cbegin(), change.positions.cend(), [&agents, &front](qsizetype position) {
+               return position >= 0 && position < agents.size() && agents.at(position).id == *front;
+           }))
+        return;
+    const PlatformAgent *now = repositoriesAgent(agents, *front);
     const PlatformAgent *before = repositoriesAgent(was, *front);
     if (!now || !before || now->state.value() != PlatformAgentState::idle
         || before->state.value() == PlatformAgentState::idle)

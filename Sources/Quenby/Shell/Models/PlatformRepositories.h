@@ -54,7 +54,7 @@ public:
     [[nodiscard]] QCoro::Task<void> refreshRepositories(QString agent);
     // After every change of the agent list, with the list as it was: advances the clones and
     // re-reads the repositories of the agent on screen each time it turns idle.
-    void followRepositories(const QList<PlatformAgent> &was);
+    void followRepositories(const QList<PlatformAgent> &was, const AgentListChange &change);
 
     // Agents whose clone task is running now.
     [[nodiscard]] const QSet<QString> &cloneTasks() const { return m_cloneTasks; }
@@ -83,7 +83,7 @@ public:
 
     // ---- Area hooks ------------------------------------------------------------------------------
 
-    void agentsReplaced(const QList<PlatformAgent> &was) override;
+    void agentsReplaced(const QList<PlatformAgent> &was, const AgentListChange &change) override;
     void forgetAccount() override;
 
 private:

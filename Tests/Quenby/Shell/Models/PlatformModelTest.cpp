@@ -1,6 +1,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include "Account/LarkwellAccount.h"
+#include "Board/BoardCounts.h"
 #include "Agentd/AgentdLocation.h"
 #include "Cloud/CloudFailure.h"
 #include "Library/Marketplace.h"
@@ -9,6 +10,7 @@
 #include "Platform/PlatformWords.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/ApprovalAlerts.h"
+#include "Shell/Models/PlatformMoves.h"
 #include "Support/DecodingError.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"
@@ -18,6 +20,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -671,6 +676,147 @@ TEST_F(PlatformModelTest, AListChangePrunesRestartAsksAndTellsThePlanRefresher)
     EXPECT_EQ(model->restartAsks().answer(model->agents().at(0)), std::nullopt);
     EXPECT_TRUE(model->restartAsks().answer(model->agents().at(1)).has_value());
     EXPECT_EQ(planAsks, 1);
+}
+
+// A long list as a poll decodes it, every record made anew: agents two to a board, running.
+QList<PlatformAgent> longAgentList(int count)
+{
+    QList<PlatformAgent> list;
+    for (int index = 0; index < count; ++index)
+        list.append(PlatformAgent { .id = PlatformModelFixture::agentID(index + 1),
+            .name = u"Agent %1"_s.arg(index),
+            .state = PlatformAgentState::running,
+            .board = u"brd-%1"_s.arg(index / 2) });
+    return list;
+}
+
+// Whether `counts` says for every board what a count of `agents` made afresh says.
+bool countsAsFresh(const BoardCounts &counts, const QList<PlatformAgent> &agents)
+{
+    BoardCounts fresh;
+    (void)fresh.follow(agents);
+    QSet<QString> boards;
+    for (const PlatformAgent &agent : agents) {
+        if (agent.board)
+            boards.insert(*agent.board);
+    }
+    return std::all_of(boards.cbegin(), boards.cend(),
+        [&](const QString &board) { return counts.of(board) == fresh.of(board); });
+}
+
+TEST_F(PlatformModelTest, EveryPublicationSaysWhatChangedAndItsReadersFollowItAsAFreshReadWould)
+{
+    constexpr int kCount = 1200;
+    make();
+    const PlatformModel::Context context(*model);
+    PlatformMoves &moves = model->area<PlatformMoves>();
+    BoardCounts counts;
+    context.publishAgents(longAgentList(kCount));
+    ASSERT_TRUE(model->agentChange().all);
+    (void)counts.follow(model->agents(), model->agentChange());
+
+    using Edit = std::function<void(PlatformAgent &)>;
+    const struct
+    {
+        const char *name;
+        Edit edit;
+        bool asksForThePlan;
+        bool followsAMove;
+    } edits[] = {
+        { "moved to another board", [](PlatformAgent &agent) { agent.board = u"brd-other"_s; }, false, false },
+        { "put on no board", [](PlatformAgent &agent) { agent.board.reset(); }, false, false },
+        { "ended", [](PlatformAgent &agent) { agent.state = PlatformAgentState::terminated; }, false, false },
+        { "asks for the person", [](PlatformAgent &agent) { agent.state = PlatformAgentState::waitingUser; }, false,
+            false },
+        { "waits for an approval", [](PlatformAgent &agent) { agent.waiting = PlatformWaiting { u"apv"_s, u"Run"_s }; },
+            false, false },
+        { "stopped for want of credits", [](PlatformAgent &agent) { agent.reason = u"credits_exhausted"_s; }, true,
+            false },
+        { "moving elsewhere",
+            [](PlatformAgent &agent) {
+                agent.move = PlatformAgentMove { .id = u"mv-"_s + agent.id.right(12), .to = std::nullopt, .state = std::nullopt,
+                    .step = std::nullopt };
+            },
+            false, true },
+    };
+    const qsizetype positions[] = { 0, kCount / 2, kCount - 1 };
+    for (const auto &edit : edits) {
+        for (const qsizetype position : positions) {
+            SCOPED_TRACE(std::string(edit.name) + " at " + std::to_string(position));
+            plans->reset();
+            const int asksBefore = planAsks;
+            const quint64 serial = model->agentChange().serial;
+            QList<PlatformAgent> next(model->agents().cbegin(), model->agents().cend());
+            edit.edit(next[position]);
+            const QString id = next.at(position).id;
+            context.publishAgents(std::move(next));
+
+            const AgentListChange &change = model->agentChange();
+            EXPECT_EQ(change.serial, serial + 1);
+            // Early in a long list the readers are told everything; late, the one record.
+            const bool late = position >= kCount - kCount / 4;
+            EXPECT_EQ(change.all, !late);
+            if (!change.all) {
+                EXPECT_EQ(change.positions, QList<qsizetype> { position });
+            }
+            (void)counts.follow(model->agents(), change);
+            EXPECT_TRUE(countsAsFresh(counts, model->agents()));
+            EXPECT_EQ(planAsks - asksBefore, edit.asksForThePlan ? 1 : 0);
+            EXPECT_EQ(moves.tracks(id), edit.followsAMove);
+        }
+    }
+
+    {
+        SCOPED_TRACE("two agents swapped places");
+        QList<PlatformAgent> next = model->agents();
+        next.swapItemsAt(kCount - 3, kCount - 2);
+        context.publishAgents(std::move(next));
+        EXPECT_TRUE(model->agentChange().all);
+        (void)counts.follow(model->agents(), model->agentChange());
+        EXPECT_TRUE(countsAsFresh(counts, model->agents()));
+    }
+    {
+        SCOPED_TRACE("the same records again");
+        const quint64 serial = model->agentChange().serial;
+        QSignalSpy told(model.get(), &PlatformModel::agentsChanged);
+        context.publishAgents(QList<PlatformAgent>(model->agents().cbegin(), model->agents().cend()));
+        EXPECT_EQ(told.count(), 0);
+        EXPECT_EQ(model->agentChange().serial, serial);
+    }
+    {
+        SCOPED_TRACE("one record replaced early in the list");
+        PlatformAgent moved = model->agents().at(2);
+        moved.board = u"brd-late"_s;
+        model->replace(moved);
+        EXPECT_EQ(model->agentChange().positions, QList<qsizetype> { 2 });
+        EXPECT_FALSE(model->agentChange().all);
+        (void)counts.follow(model->agents(), model->agentChange());
+        EXPECT_TRUE(countsAsFresh(counts, model->agents()));
+        EXPECT_EQ(counts.of(u"brd-late"_s).agents, 1);
+    }
+}
+
+TEST_F(PlatformModelTest, AMoveDeclinedWhileSignedOutIsFollowedAtTheNextListEvenWhenItsRecordIsUnchanged)
+{
+    constexpr int kCount = 1200;
+    make();
+    const PlatformModel::Context context(*model);
+    context.publishAgents(longAgentList(kCount));
+    QList<PlatformAgent> moving = model->agents();
+    PlatformAgent &mover = moving[kCount - 10];
+    mover.move = PlatformAgentMove { .id = u"mv-00000000000a"_s, .to = std::nullopt, .state = std::nullopt, .step = std::nullopt };
+    const QString id = mover.id;
+    user.reset();
+    context.publishAgents(moving);
+    EXPECT_FALSE(model->area<PlatformMoves>().tracks(id));
+
+    // Signed in again, a list that changed only another record, late: the move starts now.
+    signIn(u"person-a"_s);
+    QList<PlatformAgent> next = model->agents();
+    next[kCount - 1].name = u"Renamed"_s;
+    context.publishAgents(std::move(next));
+    ASSERT_FALSE(model->agentChange().all);
+    EXPECT_TRUE(model->area<PlatformMoves>().tracks(id));
 }
 
 // ---- Approval watch -------------------------------------------------------------------------------

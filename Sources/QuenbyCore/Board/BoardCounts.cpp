@@ -2,6 +2,7 @@
 
 #include "Board/BoardCardState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quenby {
@@ -23,13 +24,32 @@ bool boardCountsSameText(const QString &a, const QString &b)
 
 } // namespace
 
+bool BoardCounts::Share::sameBoard(const std::optional<QString> &listed) const
+{
+    if (!listed)
+        return listedLength < 0;
+    if (listed->size() != listedLength)
+        return false;
+    if (listedLength > shortBoard)
+        return boardCountsSameText(*listed, listedLong);
+    const auto *text = reinterpret_cast<const char16_t *>(listed->constData());
+    return std::equal(text, text + listedLength, listedText.cbegin());
+}
+
 BoardCounts::Share BoardCounts::shareOf(const PlatformAgent &agent)
 {
     Share share { .board = {},
         .asks = false,
-        .listedBoard = agent.board,
         .state = agent.state.value(),
         .waiting = agent.waiting.has_value() };
+    if (agent.board) {
+        share.listedLength = agent.board->size();
+        if (share.listedLength > shortBoard)
+            share.listedLong = *agent.board;
+        else
+            std::copy_n(reinterpret_cast<const char16_t *>(agent.board->constData()), share.listedLength,
+                share.listedText.begin());
+    }
     if (agent.board && BoardCardState::live(agent)) {
         share.board = *agent.board;
         share.asks = BoardCardState::asks(agent, std::nullopt);
@@ -99,9 +119,8 @@ BoardCounts::Changed BoardCounts::follow(const QList<PlatformAgent> &agents)
     for (qsizetype index = 0; index < agents.size(); ++index) {
         const PlatformAgent &agent = agents.at(index);
         const Share &was = m_shares.at(index);
-        const bool same = agent.state.value() == was.state && agent.waiting.has_value() == was.waiting
-            && agent.board.has_value() == was.listedBoard.has_value()
-            && (!agent.board || boardCountsSameText(*agent.board, *was.listedBoard));
+        const bool same
+            = agent.state.value() == was.state && agent.waiting.has_value() == was.waiting && was.sameBoard(agent.board);
         if (same)
             continue;
         moved.append(index);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace quenby {
@@ -48,15 +49,25 @@ public:
     [[nodiscard]] Count of(const QString &board) const { return m_counts.value(board); }
 
 private:
+    // Board ids are this long: their text is held in a share itself.
+    static constexpr qsizetype shortBoard = 16;
+
     // Where one agent counts: its board while it is live (empty for none) and whether it asks,
     // with the parts of its record both follow from, to tell a changed agent cheaply.
     struct Share
     {
         QString board;
         bool asks = false;
-        std::optional<QString> listedBoard;
         PlatformAgentState::Case state = PlatformAgentState::unknown;
         bool waiting = false;
+        // The record's board, live or not (length -1 for none). A short one's text is held
+        // here, so telling an unchanged board of a list made anew reads only the new record's
+        // string, not the old one's too; a longer one is held shared.
+        qsizetype listedLength = -1;
+        std::array<char16_t, shortBoard> listedText {};
+        QString listedLong;
+
+        [[nodiscard]] bool sameBoard(const std::optional<QString> &listed) const;
     };
 
     [[nodiscard]] static Share shareOf(const PlatformAgent &agent);

@@ -11,12 +11,12 @@ namespace {
 
 // Past one record in eight changed, the readers read the whole list faster than the positions.
 constexpr qsizetype kAgentListManyChanged = 8;
-// Comparing two whole records reads both from end to end, about four times what the readers
+// Comparing two whole records reads both from end to end, three to four times what the readers
 // together read of one (a board, a state, a reason, whether it moves): once a difference is
-// found, the rest of the list is lined up only while at most a quarter of it is left. A short
-// list is always lined up to its end, its walk costing next to nothing.
+// found, the rest of the list is lined up only while at most a quarter of it is left. A list
+// of a few records is always lined up to its end.
 constexpr qsizetype kAgentListFinishShare = 4;
-constexpr qsizetype kAgentListAlwaysFinished = 256;
+constexpr qsizetype kAgentListAlwaysFinished = 16;
 
 } // namespace
 

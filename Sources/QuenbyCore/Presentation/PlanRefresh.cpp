@@ -72,7 +72,7 @@ void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformA
     };
     if (change.all) {
         for (const PlatformAgent &agent : agents) {
-            if (asks(agent))
+            if (agent.reason && asks(agent))
                 return;
         }
         return;

@@ -37,13 +37,20 @@ QList<PlatformAgent> countsAgents(int count = 40)
     return agents;
 }
 
-// What a fresh count over the whole list says for every board.
+// What a fresh count over the whole list says for every board, also for boards not listed.
 void expectCountsOf(const BoardCounts &counts, const QList<PlatformAgent> &agents)
 {
     const QList<BoardSummary::Row> rows = BoardSummary::counted(agents, countsBoards, {});
     for (const BoardSummary::Row &row : rows) {
         SCOPED_TRACE(row.board.toStdString());
         EXPECT_EQ(counts.of(row.board), (BoardCounts::Count { .agents = row.agents, .needsYou = row.needsYou }));
+    }
+    BoardCounts fresh;
+    (void)fresh.follow(agents);
+    for (const PlatformAgent &agent : agents) {
+        if (agent.board) {
+            EXPECT_EQ(counts.of(*agent.board), fresh.of(*agent.board)) << agent.board->toStdString();
+        }
     }
 }
 
@@ -148,6 +155,11 @@ TEST(BoardCountsTest, FollowsEveryPublicationOfALongListAsAFreshCountWould)
         { "back at work", [](PlatformAgent &agent) { agent.state = PlatformAgentState::running; } },
         { "waits for an approval", [](PlatformAgent &agent) { agent.waiting = PlatformWaiting { u"apv"_s, u"Run"_s }; } },
         { "renamed", [](PlatformAgent &agent) { agent.name = u"Renamed"_s; } },
+        // Longer than a board id: held shared, not in the share itself.
+        { "moved to a board of a long id", [](PlatformAgent &agent) { agent.board = u"brd-of-a-longer-id-1"_s; } },
+        { "moved to another of as long an id",
+            [](PlatformAgent &agent) { agent.board = u"brd-of-a-longer-id-2"_s; } },
+        { "back to a board id", [](PlatformAgent &agent) { agent.board = u"brd-2"_s; } },
     };
     const qsizetype positions[] = { 0, 1, kCount / 2, kCount - 300, kCount - 1 };
 

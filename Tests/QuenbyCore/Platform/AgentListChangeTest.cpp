@@ -40,24 +40,25 @@ TEST(AgentListChangeTest, NamesEveryChangedRecordOrSaysEverything)
     const AgentListChange everything = AgentListChange::everything(7);
     const Case cases[] = {
         { "nothing changed", 40, [](QList<PlatformAgent> &) {}, std::nullopt },
-        { "the first record's board", 40, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, at({ 0 }) },
+        { "the first record's board", 40, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, everything },
+        { "the first of a few records", 12, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, at({ 0 }) },
         { "the last record's state", 40,
             [](QList<PlatformAgent> &a) { a[39].state = PlatformAgentState::waitingUser; }, at({ 39 }) },
-        { "a field no count reads", 40, [](QList<PlatformAgent> &a) { a[17].runtimeVersion = u"2"_s; }, at({ 17 }) },
+        { "a field no count reads", 40, [](QList<PlatformAgent> &a) { a[31].runtimeVersion = u"2"_s; }, at({ 31 }) },
         { "a move, a reason and a wait", 40,
             [](QList<PlatformAgent> &a) {
-                a[3].move = PlatformAgentMove { .id = u"mv-1"_s };
-                a[20].reason = u"credits_exhausted"_s;
+                a[30].move = PlatformAgentMove { .id = u"mv-1"_s };
+                a[34].reason = u"credits_exhausted"_s;
                 a[38].waiting = PlatformWaiting {};
             },
-            at({ 3, 20, 38 }) },
+            at({ 30, 34, 38 }) },
         { "one agent more", 40, [](QList<PlatformAgent> &a) { a.append(PlatformAgent { .id = u"new"_s }); },
             everything },
         { "one agent fewer", 40, [](QList<PlatformAgent> &a) { a.removeAt(5); }, everything },
         { "two agents swapped", 40, [](QList<PlatformAgent> &a) { a.swapItemsAt(4, 9); }, everything },
-        { "more than the limit changed", 200,
+        { "more than the limit changed, late", 400,
             [](QList<PlatformAgent> &a) {
-                for (int index = 0; index < 52; index += 2)
+                for (int index = 300; index < 351; ++index)
                     a[index].name = u"Other"_s;
             },
             everything },

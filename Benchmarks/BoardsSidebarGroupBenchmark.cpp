@@ -1,9 +1,12 @@
 // The sidebar's boards group of an account with many boards, as it follows one change: a board
 // renamed (one row's title), and a new agent list that moves one agent to another board (two
 // rows' counts). The rows are kept by board, so each change should cost the walk over the
-// list, not a row rebuilt per board.
+// list, not a row rebuilt per board. The agent moved is the list's first, or its last (where
+// telling what changed means lining up both lists whole); `AgentListWalk` is that walk alone
+// over the same lists, beside the group.
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
+#include "Platform/AgentListChange.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
@@ -29,7 +32,9 @@ QList<PlatformBoard> groupBenchBoards(int count, const QString &firstName)
     return boards;
 }
 
-QList<PlatformAgent> groupBenchAgents(int boards, int moved)
+// Two agents a board, each list made anew as a poll decodes it; the agent at `mover` sits on
+// board `moved` (its own is `mover / 2`).
+QList<PlatformAgent> groupBenchAgents(int boards, int moved, int mover = 0)
 {
     QList<PlatformAgent> agents;
     for (int i = 0; i < 2 * boards; ++i) {
@@ -37,7 +42,7 @@ QList<PlatformAgent> groupBenchAgents(int boards, int moved)
         agent.id = u"agt-%1"_s.arg(i, 12, 10, QLatin1Char('0'));
         agent.name = u"Agent %1"_s.arg(i);
         agent.state = PlatformAgentState::running;
-        agent.board = u"brd-%1"_s.arg(i == 0 ? moved : i / 2, 12, 10, QLatin1Char('0'));
+        agent.board = u"brd-%1"_s.arg(i == mover ? moved : i / 2, 12, 10, QLatin1Char('0'));
         agents.append(agent);
     }
     return agents;
@@ -103,4 +108,47 @@ void BoardsGroupFollowsAnAgentMove(benchmark::State &state)
 }
 BENCHMARK(BoardsGroupFollowsAnAgentMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The last agent of the list moved between its own board and the first.
+void BoardsGroupFollowsTheLastAgentsMove(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+        state.SkipWithError("needs the application object");
+        return;
+    }
+    const int count = int(state.range(0));
+    const int last = 2 * count - 1;
+    GroupBenchWindow bench(count);
+    const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 0, last), groupBenchAgents(count, last / 2, last) };
+    int next = 0;
+    for (auto _ : state) {
+        PlatformModel::Context(bench.platform).publishAgents(lists[next]);
+        QCoreApplication::processEvents();
+        next = 1 - next;
+    }
+    if (bench.platform.agentChange().all)
+        state.SkipWithError("the one record moved was not named");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BoardsGroupFollowsTheLastAgentsMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Telling what those two lists changed, and nothing else: the walk the group's figure holds.
+void AgentListWalk(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int last = 2 * count - 1;
+    const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 0, last), groupBenchAgents(count, last / 2, last) };
+    int next = 0;
+    for (auto _ : state) {
+        const std::optional<AgentListChange> change = AgentListChange::between(lists[1 - next], lists[next], 1);
+        if (!change || change->all || change->positions != QList<qsizetype> { last }) {
+            state.SkipWithError("the change was not told exactly");
+            return;
+        }
+        next = 1 - next;
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(AgentListWalk)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
+

@@ -34,9 +34,10 @@ struct AgentListChange
     [[nodiscard]] static AgentListChange at(quint64 serial, QList<qsizetype> positions);
     // Lines `now` up with `was`, record by record: the positions whose record differs, or
     // everything when the lengths or the ids at one position differ or more than `limit`
-    // records changed; none when the lists are equal. Also everything once the first
-    // difference lies early in a long list: finishing the walk over both lists of whole
-    // records would then cost more than the readers reading the few fields each follows.
+    // records changed; none when the lists are equal. Also everything, in a list of more than
+    // a few records, once the first difference lies before its last quarter: finishing the
+    // walk over both lists of whole records would then cost more than the readers reading the
+    // few fields each follows.
     [[nodiscard]] static std::optional<AgentListChange> between(
         const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial);
     // How many changed records a change lists at most before it says everything.

@@ -859,6 +859,102 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
     return directCurve(fallbackFrom, fallbackTo);
 }
 
+// --- Mending a route through a move
+
+namespace {
+
+// The polyline a detoured route was rounded from: its start, each corner (found back from the
+// first control point of the curve rounding it) and its end.
+QList<CanvasPoint> routingMendCorners(const LineRoute &route)
+{
+    QList<CanvasPoint> points { route.start };
+    CanvasPoint from = route.start;
+    for (const LineRoute::Piece &piece : route.pieces) {
+        if (piece.kind == LineRoute::Piece::Kind::cubic)
+            points.append({ from.x + (piece.c1.x - from.x) / 0.5523, from.y + (piece.c1.y - from.y) / 0.5523 });
+        from = piece.to;
+    }
+    if (route.pieces.last().kind == LineRoute::Piece::Kind::line)
+        points.append(route.pieces.last().to);
+    return points;
+}
+
+// Room kept around the blocked stretch and the cards that block it, and the thickness of the
+// frame that holds the search inside the window.
+constexpr double kRoutingMendRoom = 240;
+constexpr double kRoutingMendFrame = 8;
+
+} // namespace
+
+std::optional<LineRoute> LineRouting::mended(
+    const LineRoute &route, const QList<CanvasRect> &obstacles, const QList<CanvasRect> &moved)
+{
+    if (!route.detoured || route.pieces.isEmpty())
+        return std::nullopt;
+    std::vector<RoutingBox> blocking;
+    for (const CanvasRect &card : moved)
+        blocking.push_back(routingBoxOf(inflate(card, margin)));
+    const QList<CanvasPoint> points = routingMendCorners(route);
+    const auto blocked = [&](CanvasPoint p, CanvasPoint q) {
+        return std::any_of(blocking.begin(), blocking.end(), [&](const RoutingBox &box) { return segmentEntersBox(p, q, box); });
+    };
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        if (blocked(points[i], points[i + 1])) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return route;
+    // The search runs from a corner before the blocked stretch to one after it; the leads (the
+    // first and last pieces, square to the cards' sides) are never part of it.
+    qsizetype begin = first, end = last + 1;
+    for (double room = kRoutingMendRoom; room <= 4 * kRoutingMendRoom; room *= 2) {
+        std::optional<Walls> walls;
+        CanvasRect window;
+        for (;;) {
+            if (begin < 1 || end > points.size() - 2)
+                return std::nullopt;
+            window = routingBoundsOf(points.constData() + begin, points.constData() + end + 1);
+            for (const CanvasRect &card : moved)
+                window = routingUnion(window, inflate(card, margin));
+            window = inflate(window, room);
+            QList<CanvasRect> grown;
+            for (const CanvasRect &card : obstacles) {
+                const CanvasRect wall = inflate(card, margin);
+                if (routingRectsOverlap(wall, window))
+                    grown.append(wall);
+            }
+            // A frame just outside the window: a way found inside it goes round every card there
+            // is, as no card outside the window was given to the search.
+            const double f = kRoutingMendFrame;
+            grown.append({ window.x - f, window.y - f, window.w + 2 * f, f });
+            grown.append({ window.x - f, window.y + window.h, window.w + 2 * f, f });
+            grown.append({ window.x - f, window.y, f, window.h });
+            grown.append({ window.x + window.w, window.y, f, window.h });
+            walls.emplace(grown);
+            // A corner of the route may lie inside a card the route was not routed around (a
+            // line cut to the cards nearest its way): the search starts and ends outside them.
+            const bool beginInside = walls->strictlyInside(points[begin]);
+            const bool endInside = walls->strictlyInside(points[end]);
+            if (!beginInside && !endInside)
+                break;
+            begin -= beginInside ? 1 : 0;
+            end += endInside ? 1 : 0;
+        }
+        const std::optional<QList<CanvasPoint>> found = shortest(points[begin], points[end], *walls);
+        if (!found)
+            continue;
+        QList<CanvasPoint> polyline = points.first(begin + 1);
+        for (qsizetype i = 1; i + 1 < found->size(); ++i)
+            polyline.append(found->at(i));
+        polyline.append(points.sliced(end));
+        return LineRoute { route.start, rounded(polyline), route.startSide, route.endSide, true };
+    }
+    return std::nullopt;
+}
+
 // --- A board's lines
 
 namespace {
@@ -1065,6 +1161,59 @@ bool routingSpansTheBound(const CanvasRect &a, const CanvasRect &b, const QList<
     return false;
 }
 
+// The cards of `now` not in `before` (as many times as they are more often there), none when
+// more than kRoutingMostMovedKept: the cards that moved since `before`, in their places now.
+std::optional<QList<CanvasRect>> routingMovedSince(const QList<CanvasRect> &before, const QList<CanvasRect> &now)
+{
+    std::map<std::array<double, 4>, int> counts;
+    for (const CanvasRect &r : before)
+        ++counts[routingFrameKey(r)];
+    QList<CanvasRect> moved;
+    for (const CanvasRect &r : now) {
+        const auto found = counts.find(routingFrameKey(r));
+        if (found != counts.end() && found->second > 0) {
+            --found->second;
+            continue;
+        }
+        if (std::size_t(moved.size()) == kRoutingMostMovedKept)
+            return std::nullopt;
+        moved.append(r);
+    }
+    return moved;
+}
+
+// A stand-in for a line across the board: its last routed route mended round the cards that
+// moved since it was routed. None when it has no such route or it cannot be mended.
+std::optional<LineRoute> routingMendedFrom(const LineRoutingMemo::Base &base, const QList<CanvasRect> &obstacles)
+{
+    if (base.basis.isEmpty())
+        return std::nullopt;
+    const std::optional<QList<CanvasRect>> moved = routingMovedSince(base.basis, obstacles);
+    if (!moved)
+        return std::nullopt;
+    return LineRouting::mended(base.route, obstacles, *moved);
+}
+
+// A stand-in base whose ends moved along their sides (their lines' ends were spread anew): the
+// same corners between leads moved to the new ends. None when the sides differ or the route
+// has no corners.
+std::optional<LineRoutingMemo::Base> routingReanchored(
+    const LineRoutingMemo::Base &base, const CanvasRect &a, const CanvasRect &b, const LineRouting::Ports &ports)
+{
+    const LineRoute &route = base.route;
+    if (base.basis.isEmpty() || !route.detoured || route.startSide != ports.from || route.endSide != ports.to)
+        return std::nullopt;
+    QList<CanvasPoint> points = routingMendCorners(route);
+    if (points.size() < 4)
+        return std::nullopt;
+    const qsizetype last = points.size() - 1;
+    points[0] = CardSides::anchor(a, ports.from, ports.fromOffset);
+    points[1] = routingPlus(points[0], CardSides::normal(ports.from), 20);
+    points[last] = CardSides::anchor(b, ports.to, ports.toOffset);
+    points[last - 1] = routingPlus(points[last], CardSides::normal(ports.to), 20);
+    return LineRoutingMemo::Base { { points[0], LineRouting::rounded(points), ports.from, ports.to, true }, base.basis };
+}
+
 struct RoutingPortEnd
 {
     qsizetype index;
@@ -1117,7 +1266,11 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         double cost = std::numeric_limits<double>::quiet_NaN();
         double fromOffset = 0, toOffset = 0;
         bool hasOffsets = false;
+        LineRoutingMemo::Base base;
     };
+    // Lines whose stand-ins were mended round the moved cards rather than routed afresh: a line
+    // across the board passing a dragged card costs a search around a few cards, not hundreds.
+    QSet<QString> mended;
     std::vector<Routed> routed;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
@@ -1129,19 +1282,35 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         const bool remembered = memo && was != memo->first.constEnd();
         // A stand-in route is exact for no layout: only the move rule may keep it again.
         const bool known = remembered && !memo->provisional.contains(line.key);
+        const bool sameEnds = remembered && entry.a == was->a && entry.b == was->b;
         if (known && routingUnchanged(entry.a, entry.b, *was, changed)) {
             entry.first = was->route;
             entry.cost = was->cost;
+            entry.base = { entry.first, obstacles };
             kept.insert(line.key);
-        } else if (known && changed && entry.a == was->a && entry.b == was->b
+        } else if (known && changed && sameEnds
             && routingKeptAround(entry.a, entry.b, std::nullopt, was->cost, *changed)) {
             entry.first = was->route;
             entry.cost = was->cost;
+            entry.base = { entry.first, obstacles };
             keptAround.insert(line.key);
-        } else if (standIns && remembered && entry.a == was->a && entry.b == was->b
-            && routingClearOfMoves(was->route, *moves)) {
+        } else if (standIns && sameEnds && routingClearOfMoves(was->route, *moves)) {
             entry.first = was->route;
             entry.cost = was->cost;
+            entry.base = was->base;
+            provisional.insert(line.key);
+        } else if (standIns && sameEnds && routingSpansTheBound(entry.a, entry.b, obstacles)) {
+            // A line across the board that a moving card now blocks: its route mended round the
+            // card, or where the card covers a lead, the direct curve, until the cards rest. Both
+            // are mended from its last routed route at the next step.
+            if (std::optional<LineRoute> mend = routingMendedFrom(was->base, obstacles)) {
+                entry.first = std::move(*mend);
+                mended.insert(line.key);
+            } else {
+                entry.first = route(entry.a, entry.b, {}, std::nullopt, nullptr);
+                directStandIns.insert(line.key);
+            }
+            entry.base = was->base;
             provisional.insert(line.key);
         } else if (standIns && (!remembered || !(entry.a == was->a) || !(entry.b == was->b))
             && routingSpansTheBound(entry.a, entry.b, obstacles)) {
@@ -1153,6 +1322,7 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             directStandIns.insert(line.key);
         } else {
             entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost);
+            entry.base = { entry.first, obstacles };
             routedAgain.insert(line.key);
         }
         routed.push_back(std::move(entry));
@@ -1192,6 +1362,7 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         LineRoutingMemo::Final entry;
         if (!r.hasOffsets || (r.fromOffset == 0 && r.toOffset == 0)) {
             entry.route = r.first;
+            entry.base = r.base;
         } else {
             const Ports ports{r.first.startSide, r.first.endSide, r.fromOffset, r.toOffset};
             entry.ports = ports;
@@ -1199,14 +1370,33 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             const bool same = memo && was != memo->finals.constEnd() && was->ports == ports;
             if (directStandIns.contains(key)) {
                 entry.route = route(r.a, r.b, {}, ports, nullptr);
+                if (same)
+                    entry.base = was->base;
             } else if (same
                 && (kept.contains(key)
-                    || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed))
-                    || (provisional.contains(key) && routingClearOfMoves(was->route, *moves)))) {
+                    || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed)))) {
                 entry.route = was->route;
                 entry.cost = was->cost;
+                entry.base = { entry.route, obstacles };
+            } else if (same && provisional.contains(key) && routingClearOfMoves(was->route, *moves)) {
+                entry.route = was->route;
+                entry.cost = was->cost;
+                entry.base = was->base;
+            } else if (memo && was != memo->finals.constEnd() && provisional.contains(key)
+                && routingSpansTheBound(r.a, r.b, obstacles)) {
+                // A stand-in across the board, mended as its first route was; a spread that
+                // moved its ends along their sides moves the ends of its last routed route.
+                LineRoutingMemo::Base base = same ? was->base : routingReanchored(was->base, r.a, r.b, ports).value_or(LineRoutingMemo::Base {});
+                if (std::optional<LineRoute> mend = routingMendedFrom(base, obstacles)) {
+                    entry.route = std::move(*mend);
+                    mended.insert(key);
+                } else {
+                    entry.route = route(r.a, r.b, {}, ports, nullptr);
+                }
+                entry.base = std::move(base);
             } else {
                 entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost);
+                entry.base = { entry.route, obstacles };
                 routedAgain.insert(key);
             }
         }
@@ -1218,10 +1408,11 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         memo->obstacles = obstacles;
         memo->first.clear();
         for (const Routed &r : routed)
-            memo->first.insert(lines[r.index].key, {r.a, r.b, r.first, r.cost});
+            memo->first.insert(lines[r.index].key, {r.a, r.b, r.first, r.cost, r.base});
         memo->keptAroundMoves = keptAround.size();
         memo->routedAgain = std::move(routedAgain);
         memo->provisional = std::move(provisional);
+        memo->mended = std::move(mended);
         memo->finals = std::move(finals);
         // Walls outlive the batch only for pairs that still have a line, and only within a
         // byte budget, largest first (they cost the most to build again): whatever the board,

@@ -176,6 +176,17 @@ public:
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles,
     const std::optional<Ports> &fixed, WallsByPair *shared, double *cost = nullptr);
 
+// A route kept through a move, mended where cards moved since it was routed now block it:
+// `moved` are those cards in their places now, `obstacles` every card. The stretch between the
+// last corners before and after the blocked part that lie outside every card is searched
+// again around every card within a window about it (the search never leaves the window); the
+// rest of the route, its leads, sides and ends, stays. The route itself when nothing blocks
+// it; none when it is a direct curve, a lead is blocked or the window holds no way. A stand-in
+// for a move, not the route a routing gives: a line across the board costs a search of a few
+// cards instead of one around hundreds.
+[[nodiscard]] std::optional<LineRoute> mended(
+    const LineRoute &route, const QList<CanvasRect> &obstacles, const QList<CanvasRect> &moved);
+
 // One line of a board: its key and the ids of its start and end cards.
 struct Line
 {

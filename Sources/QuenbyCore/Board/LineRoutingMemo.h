@@ -22,18 +22,28 @@ class LineRoutingMemo
 public:
     // `cost` is what the search paid for the route (leads and penalty included) when it is a
     // detour taken on a side pair that faces, and not a number otherwise.
+    // `base` is the last route a routing gave the line (exact for the obstacles in `basis`),
+    // which a stand-in route of a line across the board is mended from while cards move; no
+    // obstacles when the line has none (its route is a direct curve shown through a move).
+    struct Base
+    {
+        LineRoute route;
+        QList<CanvasRect> basis;
+    };
     struct First
     {
         CanvasRect a;
         CanvasRect b;
         LineRoute route;
         double cost = std::numeric_limits<double>::quiet_NaN();
+        Base base;
     };
     struct Final
     {
         std::optional<LineRouting::Ports> ports;
         LineRoute route;
         double cost = std::numeric_limits<double>::quiet_NaN();
+        Base base;
     };
 
     // Set by the caller before a batch asked while cards are on the move (a drag): a line whose
@@ -44,6 +54,9 @@ public:
     bool moving = false;
     // The lines whose kept routes are such stand-ins.
     QSet<QString> provisional;
+    // The lines of the last batch whose stand-ins were mended round the moved cards (for
+    // measuring).
+    QSet<QString> mended;
 
     QList<CanvasRect> obstacles;
     QHash<QString, First> first;

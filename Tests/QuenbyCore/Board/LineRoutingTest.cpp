@@ -991,3 +991,159 @@ TEST(LineRoutingTest, ALineAcrossTheBoardFromAMovingCardShowsItsDirectCurveUntil
     EXPECT_TRUE(rested.value(u"across"_s).detoured);
     EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
 }
+
+namespace {
+
+// A card of `size` centred on `at`.
+CanvasRect routingCardAt(CanvasPoint at, const CanvasRect &size)
+{
+    return { at.x - size.w / 2, at.y - size.h / 2, size.w, size.h };
+}
+
+} // namespace
+
+TEST(LineRoutingTest, AMendedRouteGoesRoundTheMovedCardAndKeepsItsEnds)
+{
+    // A field routed round whole: the route avoids every card, and so must its mending.
+    QList<CanvasRect> field = routingField(12);
+    const CanvasRect from { 0, 0, 200, 120 };
+    const CanvasRect to { 400.0 + 12 * 300, 300.0 + 12 * 220, 200, 120 };
+    field.append(from);
+    field.append(to);
+    const LineRoute base = LineRouting::route(from, to, field);
+    ASSERT_TRUE(base.detoured);
+    // The field card nearest the middle of the route, and one at the field's far corner.
+    const CanvasPoint middle = base.middle();
+    const auto nearest = [&](CanvasPoint p) {
+        qsizetype best = 0;
+        for (qsizetype i = 0; i + 2 < field.size(); ++i) {
+            const auto away = [&](qsizetype k) {
+                return LineRouting::length(p, { field[k].x + field[k].w / 2, field[k].y + field[k].h / 2 });
+            };
+            best = away(i) < away(best) ? i : best;
+        }
+        return best;
+    };
+    const CanvasPoint lead = { base.start.x + CardSides::normal(base.startSide).x * 40,
+        base.start.y + CardSides::normal(base.startSide).y * 40 };
+    enum class Expect { mended, unchanged, none };
+    const struct
+    {
+        const char *what;
+        qsizetype card;
+        CanvasPoint to;
+        Expect expect;
+        // Whether routing the new layout afresh takes the same sides (it need not: the card
+        // may close the way the sides faced).
+        bool freshSides;
+    } cases[] = {
+        { "a card dragged onto the middle of the route", nearest(middle), middle, Expect::mended, true },
+        { "a card dragged along the route to the next one", nearest(middle),
+            { middle.x + 150, middle.y + 110 }, Expect::mended, false },
+        { "a card dragged far from the route", 11, { 400.0 + 11 * 300 + 120, 300 + 60 }, Expect::unchanged, true },
+        { "a card dragged onto the start's lead", 0, lead, Expect::none, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<CanvasRect> now = field;
+        now[c.card] = routingCardAt(c.to, field[c.card]);
+        const std::optional<LineRoute> mended = LineRouting::mended(base, now, { now[c.card] });
+        if (c.expect == Expect::none) {
+            EXPECT_FALSE(mended.has_value());
+            continue;
+        }
+        ASSERT_TRUE(mended.has_value());
+        if (c.expect == Expect::unchanged) {
+            EXPECT_EQ(*mended, base);
+            continue;
+        }
+        EXPECT_NE(*mended, base);
+        EXPECT_TRUE(mended->detoured);
+        EXPECT_FALSE(LineRouting::crossesAny(mended->samples(4), now)) << "it goes round every card";
+        // Its ends, sides and leads are the route's, and where the routing of the new layout
+        // takes the same sides, it ends there too.
+        EXPECT_EQ(mended->start, base.start);
+        EXPECT_EQ(mended->end(), base.end());
+        EXPECT_EQ(mended->startSide, base.startSide);
+        EXPECT_EQ(mended->endSide, base.endSide);
+        EXPECT_EQ(mended->pieces.first(), base.pieces.first());
+        EXPECT_EQ(mended->pieces.last(), base.pieces.last());
+        const LineRoute fresh = LineRouting::route(from, to, now);
+        EXPECT_EQ(fresh.startSide == base.startSide && fresh.endSide == base.endSide, c.freshSides);
+        if (c.freshSides) {
+            EXPECT_EQ(mended->start, fresh.start);
+            EXPECT_EQ(mended->end(), fresh.end());
+        }
+    }
+    // A direct curve has no corners to mend between.
+    const CanvasRect beside { 260, 0, 200, 120 };
+    const LineRoute direct = LineRouting::route(from, beside, { from, beside });
+    ASSERT_FALSE(direct.detoured);
+    EXPECT_FALSE(LineRouting::mended(direct, { from, beside, { 200, 20, 40, 40 } }, { { 200, 20, 40, 40 } }).has_value());
+}
+
+TEST(LineRoutingTest, ALineAcrossTheBoardPassingADraggedCardIsMendedOnTheMoveAndRoutedExactlyAtRest)
+{
+    RoutingDragField field;
+    LineRoutingMemo memo;
+    const QHash<QString, LineRoute> before = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+    const LineRoute base = before.value(u"across"_s);
+    ASSERT_TRUE(base.detoured);
+    // The field card nearest the middle of the line, dragged across it.
+    const CanvasPoint middle = base.middle();
+    qsizetype dragged = 1;
+    for (qsizetype i = 1; i + 1 < field.obstacles.size(); ++i) {
+        const auto away = [&](qsizetype k) {
+            const CanvasRect &r = field.obstacles[k];
+            return LineRouting::length(middle, { r.x + r.w / 2, r.y + r.h / 2 });
+        };
+        dragged = away(i) < away(dragged) ? i : dragged;
+    }
+    const CanvasRect start = field.obstacles[dragged];
+    const QList<CanvasRect> still = field.obstacles;
+    memo.moving = true;
+    int mendings = 0;
+    for (int step = 1; step <= 8; ++step) {
+        const CanvasPoint at { start.x + start.w / 2 + (middle.x - start.x - start.w / 2) * step / 4,
+            start.y + start.h / 2 + (middle.y - start.y - start.h / 2) * step / 4 };
+        field.obstacles[dragged] = routingCardAt(at, start);
+        const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(memo.routedAgain.contains(u"across"_s)) << "a line across the board is not routed afresh on the move";
+        EXPECT_TRUE(memo.provisional.contains(u"across"_s));
+        mendings += memo.mended.contains(u"across"_s) ? 1 : 0;
+        const QList<CanvasPoint> samples = routed.value(u"across"_s).samples(4);
+        EXPECT_FALSE(LineRouting::crosses(samples, field.obstacles[dragged])) << "it goes round the dragged card";
+        // Every other card it passes through, the route routed at rest passed through too: the
+        // line is cut to the cards nearest its way, and mending keeps that.
+        for (qsizetype i = 0; i < still.size(); ++i) {
+            if (i != dragged && LineRouting::crosses(samples, still[i])) {
+                EXPECT_TRUE(LineRouting::crosses(base.samples(4), still[i])) << "card " << i;
+            }
+        }
+    }
+    EXPECT_GE(mendings, 4) << "the dragged card stood on the line's way";
+    // Dragged over the line's first lead, the card leaves nothing to mend between: the line
+    // shows its direct curve, and is mended again once the lead is free.
+    const CanvasPoint lead { base.start.x + CardSides::normal(base.startSide).x * 40,
+        base.start.y + CardSides::normal(base.startSide).y * 40 };
+    for (const CanvasPoint at : { lead, middle }) {
+        field.obstacles[dragged] = routingCardAt(at, start);
+        const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        SCOPED_TRACE(at == lead ? "over the lead" : "back on the way");
+        EXPECT_FALSE(memo.routedAgain.contains(u"across"_s));
+        EXPECT_TRUE(memo.provisional.contains(u"across"_s));
+        EXPECT_EQ(memo.mended.contains(u"across"_s), at == middle);
+        EXPECT_EQ(routed.value(u"across"_s).detoured, at == middle);
+        if (at == lead) {
+            EXPECT_EQ(routed.value(u"across"_s), LineRouting::route(field.cards[u"a"_s], field.cards[u"b"_s], {}));
+        } else {
+            EXPECT_FALSE(LineRouting::crosses(routed.value(u"across"_s).samples(4), field.obstacles[dragged]));
+        }
+    }
+    memo.moving = false;
+    const QHash<QString, LineRoute> rested = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+    EXPECT_TRUE(memo.routedAgain.contains(u"across"_s));
+    EXPECT_TRUE(memo.mended.isEmpty());
+    EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
+}

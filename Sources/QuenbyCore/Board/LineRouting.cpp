@@ -227,14 +227,6 @@ void LineRouting::Walls::build()
     m_index = WallIndex(bounds);
 }
 
-void LineRouting::Walls::forgetAll()
-{
-    m_rows.clear();
-    m_rowBytes = 0;
-    m_rowCount = 0;
-    m_known = 0;
-}
-
 // A kept answer between two corners that did not move changes only through the moved
 // rectangles: a clear pair turns blocked exactly when it enters one in its new place, and a
 // blocked pair may turn clear only when it entered one in its old place (it is then asked
@@ -245,34 +237,58 @@ bool LineRouting::Walls::moveTo(const QList<CanvasRect> &rects)
     constexpr std::size_t mostMoved = 16;
     if (rects.size() != m_rects.size())
         return false;
+    // Each rectangle stays in its place in the list or is found again in another (a card
+    // brought to the front as its drag starts renumbers every one after it); the rest moved.
+    const auto walls = std::size_t(rects.size());
+    std::vector<int> wallTo(walls, -1);
+    std::vector<char> taken(walls, 0);
+    std::vector<int> elsewhere;
+    for (std::size_t i = 0; i < walls; ++i) {
+        if (rects[qsizetype(i)] == m_rects[qsizetype(i)]) {
+            wallTo[i] = int(i);
+            taken[i] = 1;
+        } else {
+            elsewhere.push_back(int(i));
+        }
+    }
+    if (elsewhere.empty())
+        return true;
+    std::map<std::array<double, 4>, std::vector<int>> spare;
+    for (auto it = elsewhere.rbegin(); it != elsewhere.rend(); ++it)
+        spare[routingFrameKey(rects[*it])].push_back(*it);
+    std::vector<RoutingBox> before, after;
     std::vector<int> moved;
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        if (rects[i] == m_rects[i])
+    for (const int i : elsewhere) {
+        const auto found = spare.find(routingFrameKey(m_rects[i]));
+        if (found != spare.end() && !found->second.empty()) {
+            wallTo[std::size_t(i)] = found->second.back();
+            taken[std::size_t(found->second.back())] = 1;
+            found->second.pop_back();
+            continue;
+        }
+        const double *b = &bounds[std::size_t(i) * 4];
+        before.push_back({b[0], b[1], b[2], b[3]});
+    }
+    for (const int j : elsewhere) {
+        if (taken[std::size_t(j)])
             continue;
         if (moved.size() == mostMoved)
             return false;
-        moved.push_back(int(i));
-    }
-    if (moved.empty())
-        return true;
-    std::vector<RoutingBox> before, after;
-    for (int wall : moved) {
-        const double *b = &bounds[std::size_t(wall) * 4];
-        before.push_back({b[0], b[1], b[2], b[3]});
-        after.push_back(routingBoxOf(rects[wall]));
+        moved.push_back(j);
+        after.push_back(routingBoxOf(rects[j]));
     }
     const std::vector<int> oldWall = std::move(m_cornerWall);
     const std::vector<std::uint8_t> oldOwn = std::move(m_cornerOwn);
     m_rects = rects;
     build();
-    // A corner that appeared or vanished renumbers the ones after it; keeping the cache would
-    // then need a renumbering, which a move so rarely needs that forgetting is simpler.
-    if (m_cornerWall != oldWall || m_cornerOwn != oldOwn) {
-        forgetAll();
-        return true;
-    }
+    // A corner that appeared or vanished (a moved card now covers it, or no longer does) or a
+    // rectangle found in another place renumbers corners: what is known of the others moves to
+    // their new numbers. On a board whose cards touch, a dragged card does that at almost every
+    // step.
     if (m_rows.empty())
         return true;
+    if (m_cornerWall != oldWall || m_cornerOwn != oldOwn || moved.size() != elsewhere.size())
+        renumber(oldWall, oldOwn, wallTo);
     std::vector<char> isMoved(std::size_t(count), 0);
     for (int wall : moved)
         isMoved[std::size_t(wall)] = 1;
@@ -313,6 +329,50 @@ bool LineRouting::Walls::moveTo(const QList<CanvasRect> &rects)
         }
     }
     return true;
+}
+
+void LineRouting::Walls::renumber(
+    const std::vector<int> &oldWall, const std::vector<std::uint8_t> &oldOwn, const std::vector<int> &wallTo)
+{
+    const std::size_t was = oldWall.size(), n = m_cornerWall.size();
+    std::vector<int> cornerAt(std::size_t(count) * 4, -1);
+    for (std::size_t k = 0; k < n; ++k)
+        cornerAt[std::size_t(m_cornerWall[k]) * 4 + m_cornerOwn[k]] = int(k);
+    std::vector<int> to(was, -1);
+    for (std::size_t i = 0; i < was; ++i) {
+        if (const int wall = wallTo[std::size_t(oldWall[i])]; wall >= 0)
+            to[i] = cornerAt[std::size_t(wall) * 4 + oldOwn[i]];
+    }
+    std::vector<std::unique_ptr<std::uint8_t[]>> rows(n);
+    const std::size_t rowBytes = (n + 3) / 4;
+    std::size_t rowCount = 0, known = 0;
+    for (std::size_t i = 0; i < was; ++i) {
+        const std::uint8_t *row = m_rows[i].get();
+        if (!row || to[i] < 0)
+            continue;
+        std::uint8_t *into = nullptr;
+        for (std::size_t at = 0; at < m_rowBytes; ++at) {
+            const std::uint8_t bits = row[at];
+            for (std::size_t k = 0; bits && k < 4; ++k) {
+                const unsigned cell = (bits >> (2 * k)) & 3u;
+                const std::size_t j = at * 4 + k;
+                if (!cell || j >= was || to[j] < 0)
+                    continue;
+                if (!into) {
+                    rows[std::size_t(to[i])] = std::make_unique<std::uint8_t[]>(rowBytes);
+                    into = rows[std::size_t(to[i])].get();
+                    ++rowCount;
+                }
+                const auto column = std::size_t(to[j]);
+                into[column / 4] |= std::uint8_t(cell << (2 * (column % 4)));
+                ++known;
+            }
+        }
+    }
+    m_rows = std::move(rows);
+    m_rowBytes = rowBytes;
+    m_rowCount = rowCount;
+    m_known = known;
 }
 
 std::size_t LineRouting::Walls::bytes() const
@@ -590,7 +650,8 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
 // a window that was too narrow still bounds the shortest one, so the next search need not
 // queue any node it could only reach at a greater length (those too would have come out
 // behind B).
-std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, CanvasPoint to, Walls &walls, double under)
+std::optional<QList<CanvasPoint>> LineRouting::shortest(
+    CanvasPoint from, CanvasPoint to, Walls &walls, double under, double expected)
 {
     const std::size_t n = walls.corners.size() + 2;
     const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
@@ -606,7 +667,9 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
     const double straight = estimate[0];
     // Far above the rounding of sums of lengths, far below anything visible.
     const auto slack = [](double d) { return 0.001 + d * 1e-9; };
-    double reach = straight + std::max(straight * 0.02, 100.0);
+    // A window a little wider than the expected path finds it at the first search; one too
+    // narrow only grows, as it would from the straight line.
+    double reach = std::max(straight + std::max(straight * 0.02, 100.0), expected + std::max(expected * 0.01, 50.0));
     double cap = std::numeric_limits<double>::infinity();
     std::vector<int> window;
     window.reserve(n);
@@ -714,7 +777,7 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
 }
 
 LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles,
-    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost)
+    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost, double expected)
 {
     using CardSides::anchor;
     if (cost)
@@ -834,7 +897,7 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
             continue;
         const double limit = best ? bestCost - (bound - length(t2, t1)) + 0.000001
                                   : std::numeric_limits<double>::infinity();
-        const std::optional<QList<CanvasPoint>> found = shortest(t1, t2, *walls, limit);
+        const std::optional<QList<CanvasPoint>> found = shortest(t1, t2, *walls, limit, expected);
         if (!found)
             continue;
         QList<CanvasPoint> polyline{p1, t1};
@@ -1194,6 +1257,19 @@ std::optional<LineRoute> routingMendedFrom(const LineRoutingMemo::Base &base, co
     return LineRouting::mended(base.route, obstacles, *moved);
 }
 
+// How long the way between the leads of a route is (0 for a direct curve): what the search of
+// the same line's next routing may expect.
+double routingExpected(const LineRoute &route)
+{
+    if (!route.detoured || route.pieces.isEmpty())
+        return 0;
+    const QList<CanvasPoint> points = routingMendCorners(route);
+    double along = 0;
+    for (qsizetype i = 2; i + 1 < points.size(); ++i)
+        along += LineRouting::length(points[i - 1], points[i]);
+    return along;
+}
+
 // A stand-in base whose ends moved along their sides (their lines' ends were spread anew): the
 // same corners between leads moved to the new ends. None when the sides differ or the route
 // has no corners.
@@ -1321,7 +1397,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             provisional.insert(line.key);
             directStandIns.insert(line.key);
         } else {
-            entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost);
+            entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost,
+                remembered ? routingExpected(was->route) : 0);
             entry.base = { entry.first, obstacles };
             routedAgain.insert(line.key);
         }
@@ -1395,7 +1472,7 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
                 }
                 entry.base = std::move(base);
             } else {
-                entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost);
+                entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost, routingExpected(r.first));
                 entry.base = { entry.route, obstacles };
                 routedAgain.insert(key);
             }

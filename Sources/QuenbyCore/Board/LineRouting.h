@@ -66,7 +66,8 @@ public:
 
     // The rectangles the walls stand for, in the order given.
     [[nodiscard]] const QList<CanvasRect> &rects() const { return m_rects; }
-    // Moves the walls onto `rects`, the same list in which a few rectangles moved, keeping
+    // Moves the walls onto `rects`, the same list in which a few rectangles moved (and any may
+    // have changed places in the list), keeping
     // every known corner pair whose answer the move cannot change: afterwards the walls answer
     // exactly as walls built from `rects` would. Returns false, changing nothing, when the
     // lists differ in length or in too many places for keeping to pay.
@@ -103,7 +104,10 @@ public:
 private:
     // Boxes, corners and index from m_rects; the cache is left alone.
     void build();
-    void forgetAll();
+    // Moves what is known of the corners still there from their numbers in the lists given to
+    // their numbers now, rectangle i of the old list being rectangle wallTo[i] now (-1: moved);
+    // pairs with a corner that vanished or moved are forgotten.
+    void renumber(const std::vector<int> &oldWall, const std::vector<std::uint8_t> &oldOwn, const std::vector<int> &wallTo);
 
     QList<CanvasRect> m_rects;
     WallIndex m_index;
@@ -133,8 +137,10 @@ private:
 };
 
 // The shortest polyline from `from` to `to` around the walls that is shorter than `under`.
+// `expected`, when known, is about how long the path is thought to be (that of the line's last
+// route): it sets only how wide the search first looks, never what it finds.
 [[nodiscard]] std::optional<QList<CanvasPoint>> shortest(CanvasPoint from, CanvasPoint to, Walls &walls,
-    double under = std::numeric_limits<double>::infinity());
+    double under = std::numeric_limits<double>::infinity(), double expected = 0);
 
 // The fixed ends of a line: the sides used and the offsets along them.
 struct Ports
@@ -173,8 +179,10 @@ public:
 // A line routed around more cards than routedObstacles gives no cost: the route is not one
 // the memo can keep around a moved card, as which cards it avoids may change with that move.
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles);
+// `expected`: about how long the way between the leads is thought to be (0: not known), which
+// only speeds the search.
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles,
-    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost = nullptr);
+    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost = nullptr, double expected = 0);
 
 // A route kept through a move, mended where cards moved since it was routed now block it:
 // `moved` are those cards in their places now, `obstacles` every card. The stretch between the

@@ -602,8 +602,9 @@ TEST(LineRoutingTest, LinesBothWaysShareTheSidesOfTheirCards)
 TEST(LineRoutingTest, MovedWallsAnswerAsWallsBuiltAfresh)
 {
     // Walls that answered searches, then had a few rectangles moved under them (into and out of
-    // overlaps, back and forth, or not at all), give every corner pair and every search the
-    // answer of walls built from the new rectangles.
+    // overlaps, back and forth, or not at all, and at every third move one brought to the end of
+    // the list, as a dragged card comes to the front), give every corner pair and every search
+    // the answer of walls built from the new rectangles, whatever length the search expects.
     std::mt19937 random(91);
     std::uniform_real_distribution<double> anywhere(-100, 1400), nudge(-90, 90);
     std::uniform_int_distribution<int> howMany(0, 3);
@@ -626,6 +627,8 @@ TEST(LineRoutingTest, MovedWallsAnswerAsWallsBuiltAfresh)
                 r.x += nudge(random);
                 r.y += nudge(random);
             }
+            if (move % 3 == 1)
+                next.append(next.takeAt(pick(random)));
             // A list of another length is refused and leaves the walls as they were.
             ASSERT_FALSE(walls.moveTo(next.mid(1)));
             ASSERT_EQ(walls.rects(), grown);
@@ -654,7 +657,13 @@ TEST(LineRoutingTest, MovedWallsAnswerAsWallsBuiltAfresh)
                 if (insideAnyBox(a, grown) || insideAnyBox(b, grown))
                     continue;
                 LineRouting::Walls built(grown);
-                ASSERT_EQ(LineRouting::shortest(a, b, walls), referenceShortest(a, b, built));
+                const auto reference = referenceShortest(a, b, built);
+                ASSERT_EQ(LineRouting::shortest(a, b, walls), reference);
+                // An expected length too short, about right or far too long changes nothing found.
+                for (const double expected : { 0.5, 1.1, 4.0 })
+                    ASSERT_EQ(LineRouting::shortest(a, b, walls, std::numeric_limits<double>::infinity(),
+                                  expected * LineRouting::length(a, b)),
+                        reference);
                 ++searched;
             }
         }

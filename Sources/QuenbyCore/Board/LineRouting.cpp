@@ -771,6 +771,28 @@ QList<CanvasRect> routingNearestWay(const QList<CanvasRect> &near, const CanvasR
 
 } // namespace
 
+namespace {
+
+// The cards the line between a and b is routed around, as route() picks them: those near the
+// two, cut to the ones nearest its way past routedObstacles (`cut`). route() reads the
+// obstacles only through them.
+QList<CanvasRect> routingAroundOf(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles, bool *cut)
+{
+    const CanvasRect joint = routingUnion(a, b);
+    const CanvasRect neighbourhood = LineRouting::inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
+    QList<CanvasRect> near;
+    for (const CanvasRect &o : obstacles) {
+        if (o == a || o == b)
+            continue;
+        if (routingRectsOverlap(o, neighbourhood))
+            near.append(o);
+    }
+    *cut = near.size() > LineRouting::routedObstacles;
+    return *cut ? routingNearestWay(near, a, b) : near;
+}
+
+} // namespace
+
 LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles)
 {
     return route(a, b, obstacles, std::nullopt, nullptr);
@@ -786,18 +808,8 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
     const auto [fallbackFrom, fallbackTo] = fixed ? std::pair{fixed->from, fixed->to} : sides(a, b);
     const double fromOffset = fixed ? fixed->fromOffset : 0, toOffset = fixed ? fixed->toOffset : 0;
 
-    const CanvasRect joint = routingUnion(a, b);
-    const CanvasRect neighbourhood = inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
-    QList<CanvasRect> near;
-    for (const CanvasRect &o : obstacles) {
-        if (o == a || o == b)
-            continue;
-        if (routingRectsOverlap(o, neighbourhood))
-            near.append(o);
-    }
-    const bool cut = near.size() > routedObstacles;
-    if (cut)
-        near = routingNearestWay(near, a, b);
+    bool cut = false;
+    const QList<CanvasRect> near = routingAroundOf(a, b, obstacles, &cut);
 
     struct Candidate
     {
@@ -1287,7 +1299,22 @@ std::optional<LineRoutingMemo::Base> routingReanchored(
     points[1] = routingPlus(points[0], CardSides::normal(ports.from), 20);
     points[last] = CardSides::anchor(b, ports.to, ports.toOffset);
     points[last - 1] = routingPlus(points[last], CardSides::normal(ports.to), 20);
-    return LineRoutingMemo::Base { { points[0], LineRouting::rounded(points), ports.from, ports.to, true }, base.basis };
+    return LineRoutingMemo::Base { { points[0], LineRouting::rounded(points), ports.from, ports.to, true }, base.basis, false };
+}
+
+// Whether the route `shown` is its base and the base stands for `obstacles` too: the line
+// between a and b is routed around the very same cards in both (cards moved only where its
+// routing does not look), so routing it again would give that route. A line held through a
+// move far from it is so kept exactly once the cards rest, its search not run again.
+bool routingStillExact(const CanvasRect &a, const CanvasRect &b, const LineRoute &shown,
+    const LineRoutingMemo::Base &base, const QList<CanvasRect> &obstacles)
+{
+    if (!base.exact || base.basis.isEmpty() || !(shown == base.route))
+        return false;
+    bool cutThen = false, cutNow = false;
+    const QList<CanvasRect> then = routingAroundOf(a, b, base.basis, &cutThen);
+    const QList<CanvasRect> now = routingAroundOf(a, b, obstacles, &cutNow);
+    return cutThen == cutNow && then == now;
 }
 
 struct RoutingPortEnd
@@ -1347,6 +1374,9 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
     // Lines whose stand-ins were mended round the moved cards rather than routed afresh: a line
     // across the board passing a dragged card costs a search around a few cards, not hundreds.
     QSet<QString> mended;
+    // Lines whose route stood, although held as a stand-in, because their routing reads nothing
+    // that changed since it was routed.
+    QSet<QString> proven;
     std::vector<Routed> routed;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
@@ -1396,6 +1426,11 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             entry.first = route(entry.a, entry.b, {}, std::nullopt, nullptr);
             provisional.insert(line.key);
             directStandIns.insert(line.key);
+        } else if (sameEnds && routingStillExact(entry.a, entry.b, was->route, was->base, obstacles)) {
+            entry.first = was->route;
+            entry.cost = was->cost;
+            entry.base = { entry.first, obstacles };
+            proven.insert(line.key);
         } else {
             entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost,
                 remembered ? routingExpected(was->route) : 0);
@@ -1471,6 +1506,10 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
                     entry.route = route(r.a, r.b, {}, ports, nullptr);
                 }
                 entry.base = std::move(base);
+            } else if (same && routingStillExact(r.a, r.b, was->route, was->base, obstacles)) {
+                entry.route = was->route;
+                entry.cost = was->cost;
+                entry.base = { entry.route, obstacles };
             } else {
                 entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost, routingExpected(r.first));
                 entry.base = { entry.route, obstacles };

@@ -25,10 +25,12 @@ public:
     // `base` is the last route a routing gave the line (exact for the obstacles in `basis`),
     // which a stand-in route of a line across the board is mended from while cards move; no
     // obstacles when the line has none (its route is a direct curve shown through a move).
+    // Not `exact` once its ends were moved along their sides without routing it again.
     struct Base
     {
         LineRoute route;
         QList<CanvasRect> basis;
+        bool exact = true;
     };
     struct First
     {

@@ -897,7 +897,7 @@ struct RoutingDragField
 
 } // namespace
 
-TEST(LineRoutingTest, ALineFarFromADraggedCardKeepsItsRouteOnTheMoveAndIsRoutedExactlyAtRest)
+TEST(LineRoutingTest, ALineFarFromADraggedCardKeepsItsRouteOnTheMoveAndAtRest)
 {
     for (const bool moving : { true, false }) {
         SCOPED_TRACE(moving ? "on the move" : "at rest");
@@ -910,21 +910,37 @@ TEST(LineRoutingTest, ALineFarFromADraggedCardKeepsItsRouteOnTheMoveAndIsRoutedE
             field.obstacles[RoutingDragField::dragged].y += 3;
             const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
             // Cut to the cards nearest its way, the line keeps no route around a move by the
-            // exact rules: only the stand-in rule keeps it.
-            EXPECT_EQ(memo.routedAgain.contains(u"across"_s), !moving) << "step " << step;
+            // neighbourhood rules: on the move the stand-in rule keeps it; at rest it stands
+            // because the dragged card is not among the cards it is routed around, before the
+            // move or after it.
+            EXPECT_FALSE(memo.routedAgain.contains(u"across"_s)) << "step " << step;
             EXPECT_EQ(memo.provisional.contains(u"across"_s), moving) << "step " << step;
-            if (moving)
-                EXPECT_EQ(routed.value(u"across"_s), before.value(u"across"_s)) << "step " << step;
-            else
+            EXPECT_EQ(routed.value(u"across"_s), before.value(u"across"_s)) << "step " << step;
+            if (!moving) {
                 EXPECT_EQ(routed, LineRouting::routes(field.lines, field.cards, field.obstacles)) << "step " << step;
+            }
             EXPECT_FALSE(LineRouting::crosses(routed.value(u"across"_s).samples(4),
                 LineRouting::inflate(field.obstacles[RoutingDragField::dragged], LineRouting::margin)));
         }
-        // The drag rests: the batch asked without moving routes the stand-ins afresh.
+        // The drag rests: the batch asked without moving keeps the stand-in as exact, its routing
+        // reading nothing the drag changed, and gives what a fresh routing gives.
         memo.moving = false;
         const QHash<QString, LineRoute> rested = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
         EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
-        EXPECT_EQ(memo.routedAgain.contains(u"across"_s), moving);
+        EXPECT_FALSE(memo.routedAgain.contains(u"across"_s));
+        EXPECT_TRUE(memo.provisional.isEmpty());
+        // Dragged onto the line's way, the card is among those it is routed around: it is
+        // routed afresh once the card rests there.
+        const LineRoute route = rested.value(u"across"_s);
+        const CanvasPoint middle = route.middle();
+        CanvasRect &card = field.obstacles[RoutingDragField::dragged];
+        memo.moving = moving;
+        card = { middle.x - card.w / 2, middle.y - card.h / 2, card.w, card.h };
+        (void)LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        memo.moving = false;
+        const QHash<QString, LineRoute> onTheWay = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        EXPECT_EQ(onTheWay, LineRouting::routes(field.lines, field.cards, field.obstacles));
+        EXPECT_NE(onTheWay.value(u"across"_s), route);
         EXPECT_TRUE(memo.provisional.isEmpty());
     }
 }

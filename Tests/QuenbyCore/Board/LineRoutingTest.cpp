@@ -1172,3 +1172,48 @@ TEST(LineRoutingTest, ALineAcrossTheBoardPassingADraggedCardIsMendedOnTheMoveAnd
     EXPECT_TRUE(memo.mended.isEmpty());
     EXPECT_EQ(rested, LineRouting::routes(field.lines, field.cards, field.obstacles));
 }
+
+TEST(LineRoutingTest, ALineAcrossTheBoardWhoseEndsSpreadAnewOnTheMoveMovesItsEndsAndIsRoutedExactlyAtRest)
+{
+    // Beside the line across the field, a line from its first card to a card past the field's
+    // right edge a little above its last: the two leave the first card by one side, spread in
+    // the order of their far cards. That card, dragged down past the last one, changes the
+    // order, and the ends of the line across move along the side while it is held.
+    RoutingDragField field;
+    const CanvasRect last = field.obstacles.last();
+    field.obstacles.append({ last.x + 500, last.y - 100, last.w, last.h });
+    const qsizetype near = field.obstacles.size() - 1;
+    field.cards.insert(u"g"_s, field.obstacles[near]);
+    field.lines.append({ u"beside far"_s, u"a"_s, u"g"_s });
+    LineRoutingMemo memo;
+    const QHash<QString, LineRoute> before = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+    ASSERT_EQ(before.value(u"across"_s).startSide, before.value(u"beside far"_s).startSide);
+    memo.moving = true;
+    const CanvasRect start = field.obstacles[near];
+    bool spread = false;
+    for (int step = 1; step <= 12 && !spread; ++step) {
+        field.obstacles[near].y = start.y + 20 * step;
+        field.cards[u"g"_s] = field.obstacles[near];
+        const QHash<QString, LineRoute> routed = LineRouting::routes(field.lines, field.cards, field.obstacles, &memo);
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(memo.routedAgain.contains(u"across"_s));
+        const LineRoute across = routed.value(u"across"_s);
+        if (across.start == before.value(u"across"_s).start)
+            continue;
+        spread = true;
+        // Its start moved along the side it leaves by, to where the spread puts it now: a fresh
+        // routing of this layout starts the line there too.
+        const LineRoute fresh = LineRouting::routes(field.lines, field.cards, field.obstacles).value(u"across"_s);
+        EXPECT_EQ(across.startSide, before.value(u"across"_s).startSide);
+        ASSERT_EQ(fresh.startSide, across.startSide);
+        EXPECT_EQ(across.start, fresh.start);
+        EXPECT_TRUE(across.detoured);
+        EXPECT_TRUE(memo.mended.contains(u"across"_s));
+        EXPECT_FALSE(LineRouting::crosses(across.samples(4), field.obstacles[near]));
+    }
+    EXPECT_TRUE(spread) << "the dragged card changed the order of the ends";
+    memo.moving = false;
+    EXPECT_EQ(LineRouting::routes(field.lines, field.cards, field.obstacles, &memo),
+        LineRouting::routes(field.lines, field.cards, field.obstacles));
+    EXPECT_TRUE(memo.routedAgain.contains(u"across"_s)) << "ends moved without routing are no route to keep";
+}

@@ -1160,12 +1160,15 @@ bool routingClearOfMoves(const LineRoute &route, const std::vector<std::pair<Can
     // Every sample of a piece, and every chord between two of them, lies within the box of the
     // piece's points: a moved card that meets none of the boxes is met by no sample, and the
     // route (thousands of samples for one across the board) need not be sampled for it.
+    // Asked of every line held at every step of a drag: the boxes are made without a list of
+    // points each.
     std::vector<CanvasRect> boxes;
     boxes.reserve(std::size_t(route.pieces.size()));
     CanvasPoint from = route.start;
     for (const LineRoute::Piece &piece : route.pieces) {
-        boxes.push_back(piece.kind == LineRoute::Piece::Kind::cubic ? LineRouting::bounds({from, piece.c1, piece.c2, piece.to})
-                                                                    : LineRouting::bounds({from, piece.to}));
+        const bool cubic = piece.kind == LineRoute::Piece::Kind::cubic;
+        const CanvasPoint points[4] = { from, cubic ? piece.c1 : piece.to, piece.c2, piece.to };
+        boxes.push_back(routingBoundsOf(points, points + (cubic ? 4 : 2)));
         from = piece.to;
     }
     std::optional<QList<CanvasPoint>> samples;

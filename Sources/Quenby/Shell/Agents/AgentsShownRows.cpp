@@ -41,16 +41,54 @@ QSet<QString> AgentsShownRows::take(
             }
             changed.insert(it.key());
             count(it->widths, -1);
-            measured.insert(it.key(), std::move(it.value()));
+            measured.emplace(it.key(), std::move(it.value()));
             it = m_shown.erase(it);
         }
     }
+    trimAside();
+    return changed;
+}
+
+void AgentsShownRows::hide(const QString &id)
+{
+    const auto found = m_shown.find(id);
+    if (found == m_shown.end())
+        return;
+    count(found->widths, -1);
+    m_measured[m_ended ? 1 : 0].emplace(id, std::move(found.value()));
+    m_shown.erase(found);
+}
+
+AgentsShownRows::Showing AgentsShownRows::show(
+    const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
+{
+    if (ended != m_ended) {
+        drop();
+        m_ended = ended;
+    }
+    if (m_shown.contains(row.id))
+        return Showing::already;
+    // Back as it was measured: its widths, row and all, move back from aside.
+    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
+    if (const auto earlier = measured.find(row.id);
+        earlier != measured.end() && earlier->row == row && earlier->facts == facts) {
+        count(earlier->widths, 1);
+        m_shown.emplace(row.id, std::move(earlier.value()));
+        measured.erase(earlier);
+        return Showing::again;
+    }
+    keep(row, facts);
+    return Showing::anew;
+}
+
+void AgentsShownRows::trimAside()
+{
     // A width aside is read only for the very row and facts it was measured for, so one left
     // there while its row shows again is never wrong; agents gone for good are not held for
     // ever: past a few times the rows shown, the widths aside start over.
+    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
     if (measured.size() > std::max<qsizetype>(kShownRowsAside, 4 * m_shown.size()))
         measured.clear();
-    return changed;
 }
 
 bool AgentsShownRows::retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
@@ -83,7 +121,7 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
         count(found->widths, -1);
         *found = std::move(shown);
     } else {
-        m_shown.insert(row.id, std::move(shown));
+        m_shown.emplace(row.id, std::move(shown));
     }
     return true;
 }
@@ -93,7 +131,7 @@ std::array<int, AgentsShownRows::columns> AgentsShownRows::widest() const
     std::array<int, columns> widest {};
     for (int column = 0; column < columns; ++column) {
         if (!m_widths[column].isEmpty())
-            widest[column] = std::max(0, m_widths[column].lastKey());
+            widest[column] = std::max(0, m_widths[column].constLast().first);
     }
     return widest;
 }
@@ -109,12 +147,17 @@ void AgentsShownRows::forget(const QString &id)
 void AgentsShownRows::count(const std::array<int, columns> &widths, int by)
 {
     for (int column = 0; column < columns; ++column) {
-        QMap<int, int> &counts = m_widths[column];
-        const int now = counts.value(widths[column]) + by;
-        if (now > 0)
-            counts.insert(widths[column], now);
-        else
-            counts.remove(widths[column]);
+        QList<std::pair<int, int>> &counts = m_widths[column];
+        const int width = widths[column];
+        const auto at = std::lower_bound(counts.begin(), counts.end(), width,
+            [](const std::pair<int, int> &counted, int value) { return counted.first < value; });
+        if (at != counts.end() && at->first == width) {
+            at->second += by;
+            if (at->second <= 0)
+                counts.erase(at);
+        } else if (by > 0) {
+            counts.insert(at, { width, by });
+        }
     }
 }
 
@@ -126,7 +169,7 @@ void AgentsShownRows::drop()
     else
         measured.insert(m_shown);
     m_shown.clear();
-    for (QMap<int, int> &counts : m_widths)
+    for (QList<std::pair<int, int>> &counts : m_widths)
         counts.clear();
 }
 

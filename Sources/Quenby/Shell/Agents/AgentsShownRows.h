@@ -5,11 +5,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QSet>
 #include <QString>
 
 #include <array>
+#include <utility>
 
 namespace quenby {
 
@@ -42,6 +42,23 @@ public:
     // Forgets the row of an agent the table no longer lists.
     void forget(const QString &id);
 
+    // A change of the filters, told row by row instead of by a whole `take`: `hide` stops
+    // showing the row of `id` and keeps its widths aside, as a take that left it out would;
+    // `show` shows a row the last redraw did not (of the same table: `ended` says which) and
+    // answers how it reads against when it last showed.
+    enum class Showing {
+        // As when it last showed: a table that kept its row may show that again.
+        again,
+        // Otherwise, or never shown: the table builds it anew.
+        anew,
+        // It shows already (an agent listed twice): nothing was taken.
+        already,
+    };
+    void hide(const QString &id);
+    Showing show(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
+    // Ends a run of `hide` and `show`: widths aside past what is worth keeping are forgotten.
+    void trimAside();
+
     // The widest value of each column over every row taken last; 0 for the Agent column.
     [[nodiscard]] std::array<int, columns> widest() const;
 
@@ -70,9 +87,11 @@ private:
     // Rows of the live table (0) and the ended one (1) that are not shown now, with their
     // widths: what the next take of that table reads before it measures a value again.
     std::array<QHash<QString, Shown>, 2> m_measured;
-    // How many kept rows have each width, per column, so the widest is known without reading
-    // every row again.
-    std::array<QMap<int, int>, columns> m_widths;
+    // How many kept rows have each width, per column, by width, so the widest is known
+    // without reading every row again. A row's widths are few and the same for many rows
+    // (state words, places, times): a short sorted list, where a search that hides or shows a
+    // thousand rows costs a lookup in a handful of entries for each.
+    std::array<QList<std::pair<int, int>>, columns> m_widths;
     bool m_ended = false;
     QSet<QString> m_returned;
 };

@@ -497,42 +497,90 @@ QStringList PlatformAgentsPage::rowSurroundings() const
     return { QString::number(m_surroundings), QString::number(int(credits)), QString::fromUtf8(zone.id()) };
 }
 
-QList<AgentsTableRow> PlatformAgentsPage::rowsMade(const QList<PlatformAgent> &agents, QDateTime *changesAt) const
+// What every row of one redraw is made for, read once for all of them.
+struct PlatformAgentsPage::RowMaking
 {
-    const PlatformModel &model = *m_props.model;
-    const BoardsSupport boards = m_props.shell->boards().support();
-    const std::optional<QString> device = thisDevice();
+    BoardsSupport boards;
+    std::optional<QString> device;
+    QTimeZone zone;
+    CreditsMeter::State credits {};
+    QDateTime at;
+    quint64 list = 0;
+};
+
+PlatformAgentsPage::RowMaking PlatformAgentsPage::rowMaking() const
+{
     const QTimeZone zone = QTimeZone::systemTimeZone();
     const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
-    const CreditsMeter::State credits = CreditsMeter::of(plan, now(), zone).state;
+    RowMaking making { .boards = m_props.shell->boards().support(),
+        .device = thisDevice(),
+        .zone = zone,
+        .credits = CreditsMeter::of(plan, now(), zone).state,
+        .at = now(),
+        .list = listVersion() };
     // Rows made for other surroundings, another plan's credits or another zone are made again.
     const QStringList surroundings = rowSurroundings();
     if (surroundings != m_madeFor) {
         m_madeRows.clear();
         m_madeFor = surroundings;
     }
-    const QDateTime at = now();
+    return making;
+}
+
+quint64 PlatformAgentsPage::listVersion() const
+{
+    // Held, so no other list can stand at the same place while this one is counted.
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    if (agents.constData() != m_versionedList.constData() || agents.size() != m_versionedList.size()) {
+        m_versionedList = agents;
+        ++m_listVersion;
+    }
+    return m_listVersion;
+}
+
+AgentsTableRow PlatformAgentsPage::madeRow(
+    const PlatformAgent &agent, qsizetype place, const RowMaking &making, QDateTime *changesAt) const
+{
+    const QDateTime &at = making.at;
+    auto found = m_madeRows.find(agent.id);
+    // Still the row the record and the clock make: the same record, and the clock has not
+    // gone back nor reached the next step of the row's time words. A record at a place of the
+    // model's list it was found the same at, in that very list, is the same without reading
+    // it again: a keystroke that shows a thousand rows again compares none of their records.
+    if (found != m_madeRows.end() && found->madeAt <= at && (!found->changesAt.isValid() || at < found->changesAt)
+        && ((place >= 0 && found->list == making.list && found->place == place) || found->agent == agent)) {
+        if (place >= 0) {
+            found->list = making.list;
+            found->place = place;
+        }
+        if (changesAt && found->changesAt.isValid() && (!changesAt->isValid() || found->changesAt < *changesAt))
+            *changesAt = found->changesAt;
+        return found->row;
+    }
+    const PlatformModel &model = *m_props.model;
+    AgentsTableRow row = AgentsTable::row(agent, model.profiles(), making.boards, model.devices(), making.device,
+        making.credits, at, model.teams(), making.zone);
+    const QDateTime next = AgentsTable::rowChangesAt(agent, at, making.zone);
+    if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
+        *changesAt = next;
+    m_madeRows.insert(agent.id,
+        MadeRow { .agent = agent,
+            .row = row,
+            .madeAt = at,
+            .changesAt = next,
+            .list = place >= 0 ? making.list : 0,
+            .place = place });
+    return row;
+}
+
+QList<AgentsTableRow> PlatformAgentsPage::rowsMade(
+    const QList<PlatformAgent> &agents, QDateTime *changesAt, const QList<qsizetype> *places) const
+{
+    const RowMaking making = rowMaking();
     QList<AgentsTableRow> made;
     made.reserve(agents.size());
-    for (const PlatformAgent &agent : agents) {
-        auto found = m_madeRows.find(agent.id);
-        // Still the row the record and the clock make: the same record, and the clock has not
-        // gone back nor reached the next step of the row's time words.
-        if (found != m_madeRows.end() && found->madeAt <= at && (!found->changesAt.isValid() || at < found->changesAt)
-            && found->agent == agent) {
-            made.append(found->row);
-            if (changesAt && found->changesAt.isValid() && (!changesAt->isValid() || found->changesAt < *changesAt))
-                *changesAt = found->changesAt;
-            continue;
-        }
-        AgentsTableRow row
-            = AgentsTable::row(agent, model.profiles(), boards, model.devices(), device, credits, at, model.teams(), zone);
-        made.append(row);
-        const QDateTime next = AgentsTable::rowChangesAt(agent, at, zone);
-        if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
-            *changesAt = next;
-        m_madeRows.insert(agent.id, MadeRow { agent, std::move(row), at, next });
-    }
+    for (qsizetype i = 0; i < agents.size(); ++i)
+        made.append(madeRow(agents.at(i), places ? places->value(i, -1) : -1, making, changesAt));
     // Forgotten agents are not kept for ever: a list far smaller than what is kept starts over.
     if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64))
         m_madeRows.clear();
@@ -617,13 +665,15 @@ void PlatformAgentsPage::refresh()
         // The rows are the ones made then, and read on when they would have.
         at = before->madeAt;
         changesAt = before->changesAt;
+    } else if (before && order && redrawRefiltered(*before, *order, chosenID, at, &changesAt)) {
+        // Drawn: the rows kept read on when they would have, and the rows come when theirs do.
     } else {
         if (order) {
             shown.reserve(order->size());
             for (const qsizetype place : *order)
                 shown.append(all.at(place));
         }
-        refreshArea(rowsMade(shown, &changesAt), shown, chosenID);
+        refreshArea(rowsMade(shown, &changesAt, order ? &*order : nullptr), shown, chosenID);
     }
     refreshInspector(agent);
     if (!order || !m_drawn || !table()) {
@@ -690,6 +740,95 @@ void PlatformAgentsPage::redrawReordered(
     // No row shows anything new: the table keeps every row it built and only places them.
     drawTable(ids, shapes, chosenID, drawn.ended, {}, { drawn.agents, order });
     m_drawn = Drawn { .ids = std::move(ids), .shapes = std::move(shapes) };
+}
+
+bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizetype> &order,
+    const std::optional<QString> &chosenID, const QDateTime &at, QDateTime *changesAt)
+{
+    const bool ended = m_state.tab == AgentsPage::Tab::ended;
+    if (!table() || drawn.ended != ended || m_contentKind != (ended ? u"ended-table"_s : u"live-table"_s)
+        || (!ended && layout() == LibraryViews::Layout::cards) || drawn.others != m_othersVersion)
+        return false;
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    if (agents.constData() != drawn.agents.constData() || agents.size() != drawn.agents.size())
+        return false;
+    if (at < drawn.madeAt || (drawn.changesAt.isValid() && at >= drawn.changesAt)
+        || drawn.surroundings != rowSurroundings())
+        return false;
+    const qsizetype drawnRows = drawn.order.size();
+    if (order.isEmpty() || drawn.ids.size() != drawnRows || drawn.shapes.size() != drawnRows
+        || m_tableRows.size() != drawnRows || drawn.rowOf.size() != agents.size())
+        return false;
+    // The rows drawn that stay come in the order they had: the same sort over fewer or more.
+    qsizetype last = -1;
+    for (const qsizetype place : order) {
+        if (place < 0 || place >= agents.size())
+            return false;
+        const qsizetype row = drawn.rowOf.at(place);
+        if (row < 0)
+            continue;
+        if (row <= last)
+            return false;
+        last = row;
+    }
+
+    // The rows that go keep their widths aside, for when the search is taken back.
+    QList<bool> stays(drawnRows, false);
+    for (const qsizetype place : order) {
+        if (const qsizetype row = drawn.rowOf.at(place); row >= 0)
+            stays[row] = true;
+    }
+    for (qsizetype row = 0; row < drawnRows; ++row) {
+        if (!stays.at(row))
+            m_shownRows.hide(drawn.ids.at(row));
+    }
+    const RowMaking making = rowMaking();
+    PlatformModel &model = *m_props.model;
+    QList<AgentsTableRow> rows;
+    QStringList ids;
+    QList<int> shapes;
+    rows.reserve(order.size());
+    ids.reserve(order.size());
+    shapes.reserve(order.size());
+    QSet<QString> changed;
+    QDateTime next = drawn.changesAt;
+    bool twice = false;
+    for (const qsizetype place : order) {
+        if (const qsizetype row = drawn.rowOf.at(place); row >= 0) {
+            rows.append(std::move(m_tableRows[row]));
+            ids.append(drawn.ids.at(row));
+            shapes.append(drawn.shapes.at(row));
+            continue;
+        }
+        const PlatformAgent &agent = agents.at(place);
+        AgentsTableRow made = madeRow(agent, place, making, &next);
+        const AgentsCells::RecordFacts facts = AgentsCells::factsOf(agent, model);
+        switch (m_shownRows.show(made, facts, ended)) {
+        case AgentsShownRows::Showing::again:
+            break;
+        case AgentsShownRows::Showing::anew:
+            changed.insert(agent.id);
+            break;
+        case AgentsShownRows::Showing::already:
+            twice = true;
+            break;
+        }
+        ids.append(agent.id);
+        shapes.append(facts.conflicts ? 1 : 0);
+        rows.append(std::move(made));
+    }
+    m_shownRows.trimAside();
+    m_tableRows = std::move(rows);
+    if (twice) {
+        // One agent's rows at two places are the whole way's to draw: what the table shows is
+        // forgotten, so it answers every row.
+        m_shownRows.clear();
+        return false;
+    }
+    drawTable(ids, shapes, chosenID, ended, changed, { agents, order });
+    m_drawn = Drawn { .ids = std::move(ids), .shapes = std::move(shapes) };
+    *changesAt = next;
+    return true;
 }
 
 bool PlatformAgentsPage::redrawChanged()

@@ -228,8 +228,21 @@ private:
     // What rows are made for besides their agents' records: the records around them, the
     // plan's credits and the time zone.
     [[nodiscard]] QStringList rowSurroundings() const;
-    // `rowsOf`, and when the first of the rows' time words reads on (invalid: never).
-    [[nodiscard]] QList<AgentsTableRow> rowsMade(const QList<PlatformAgent> &agents, QDateTime *changesAt) const;
+    // `rowsOf`, and when the first of the rows' time words reads on (invalid: never). With
+    // `places`, the agents are the model's records at those places of its list.
+    [[nodiscard]] QList<AgentsTableRow> rowsMade(
+        const QList<PlatformAgent> &agents, QDateTime *changesAt, const QList<qsizetype> *places = nullptr) const;
+    struct RowMaking;
+    [[nodiscard]] RowMaking rowMaking() const;
+    // The row of one agent, kept from before while its record and the clock leave it as it
+    // was; `place` is where the record stands in the model's list, -1 for a record from
+    // elsewhere.
+    [[nodiscard]] AgentsTableRow madeRow(
+        const PlatformAgent &agent, qsizetype place, const RowMaking &making, QDateTime *changesAt) const;
+    // Counts the model's lists: the same count is the very list, unchanged.
+    [[nodiscard]] quint64 listVersion() const;
+    mutable QList<PlatformAgent> m_versionedList;
+    mutable quint64 m_listVersion = 0;
     // The records the rows were made from: `agents` in the rows' order, or the places in
     // `agents` of the rows' agents in `order`.
     struct TableRecords
@@ -293,6 +306,10 @@ private:
         AgentsTableRow row;
         QDateTime madeAt;
         QDateTime changesAt;
+        // The list (by `listVersion`) and the place in it where the record was last found
+        // the same.
+        quint64 list = 0;
+        qsizetype place = -1;
     };
     mutable QHash<QString, MadeRow> m_madeRows;
     // Bumped by every change the rows read besides the agent list itself.
@@ -327,6 +344,14 @@ private:
     [[nodiscard]] bool onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const;
     // Draws those rows in `order` without making, measuring or comparing any of them again.
     void redrawReordered(const Drawn &drawn, const QList<qsizetype> &order, const std::optional<QString> &chosenID);
+    // Draws the rows of `order` when the agents drawn that it still shows keep the order they
+    // had and no record changed (a keystroke in the search, another filter): the rows that
+    // stay are kept as they are, those that go are taken away and those that come are the
+    // rows made before of their unchanged records, so the work is that of the rows that came
+    // and went. False when that is not so, with nothing touched; false too for an agent listed
+    // twice, with what the table shows forgotten, so the whole way takes every row afresh.
+    [[nodiscard]] bool redrawRefiltered(const Drawn &drawn, const QList<qsizetype> &order,
+        const std::optional<QString> &chosenID, const QDateTime &at, QDateTime *changesAt);
     // The table of the tab not on show, put aside with what it was drawn from: a switch back
     // shows it again and makes only the rows whose agents changed meanwhile, measuring no other.
     struct ParkedTable

@@ -162,6 +162,35 @@ private:
     QWidget *m_body = nullptr;
 };
 
+// Where a table's rows wait while aside: hidden, in the table's window but outside the table,
+// so what the table holds is what it shows. A widget taken out of its window costs a walk of
+// the window's whole focus chain (Qt splits the chain widget by widget), one moved within the
+// window does not: a keystroke that hides and shows a screen of rows pays that for none.
+class TableAsideHolder final : public QWidget
+{
+public:
+    TableAsideHolder(QWidget *window, std::function<void(QWidget *)> gone)
+        : QWidget(window)
+        , m_gone(std::move(gone))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    ~TableAsideHolder() override
+    {
+        // Before its rows go with it.
+        if (m_gone)
+            m_gone(this);
+    }
+
+    void forget() { m_gone = nullptr; }
+
+private:
+    std::function<void(QWidget *)> m_gone;
+};
+
 bool sameColumnsButLeast(const QList<KitTable::Column> &a, const QList<KitTable::Column> &b)
 {
     if (a.size() != b.size())
@@ -323,7 +352,60 @@ KitTable::KitTable(Props props, QWidget *parent)
     setProps(std::move(props));
 }
 
-KitTable::~KitTable() = default;
+KitTable::~KitTable()
+{
+    if (m_asideHolder) {
+        // The rows aside go with the table; the holder's own, now.
+        asideHolderGone(m_asideHolder);
+        static_cast<TableAsideHolder *>(m_asideHolder.data())->forget();
+        delete m_asideHolder.data();
+    }
+}
+
+QWidget *KitTable::asideHolder()
+{
+    QWidget *home = window();
+    if (home == this)
+        return nullptr;
+    if (m_asideHolder && m_asideHolder->parentWidget() == home)
+        return m_asideHolder;
+    if (m_asideHolder) {
+        // Another window: the rows aside leave the old one, and its holder goes.
+        QWidget *old = m_asideHolder;
+        for (KitTableRow *row : std::as_const(m_body->aside)) {
+            if (row->parentWidget() == old)
+                row->setParent(nullptr);
+        }
+        static_cast<TableAsideHolder *>(old)->forget();
+        delete old;
+    }
+    const QPointer<KitTable> table(this);
+    m_asideHolder = new TableAsideHolder(home, [table](QWidget *holder) {
+        if (table)
+            table->asideHolderGone(holder);
+    });
+    return m_asideHolder;
+}
+
+void KitTable::asideHolderGone(QWidget *holder)
+{
+    if (!m_body)
+        return;
+    for (auto it = m_body->aside.begin(); it != m_body->aside.end();) {
+        if (it.value()->parentWidget() != holder) {
+            ++it;
+            continue;
+        }
+        m_body->asideOrder.removeOne(it.key());
+        it = m_body->aside.erase(it);
+    }
+}
+
+void KitTable::park(KitTableRow *row)
+{
+    row->hide();
+    row->setParent(asideHolder());
+}
 
 void KitTable::setProps(Props props)
 {
@@ -394,10 +476,8 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     m_body->place();
     for (KitTableRow *row : std::as_const(gone))
         drop(row);
-    for (KitTableRow *row : std::as_const(leaving)) {
-        row->hide();
-        row->setParent(nullptr);
-    }
+    for (KitTableRow *row : std::as_const(leaving))
+        park(row);
     trimAside();
     reach(true);
     if (m_body->tops.last() != was) {
@@ -500,6 +580,11 @@ void KitTable::build(bool)
     // A page commonly answers a click by handing the table new props, from inside the
     // clicked row's own event handler: the old rows go once that handler has returned.
     if (m_narrow) {
+        // The rows the old body kept aside go too, once whatever runs has returned.
+        for (KitTableRow *row : std::as_const(m_body->aside))
+            row->deleteLater();
+        m_body->aside.clear();
+        m_body->asideOrder.clear();
         m_narrow->hide();
         // Out of the table at once, so what the table holds is what it shows.
         m_narrow->setParent(nullptr);
@@ -568,8 +653,7 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
 void KitTable::putAside(const QString &id, KitTableRow *row)
 {
     dropAside(id);
-    row->hide();
-    row->setParent(nullptr);
+    park(row);
     m_body->aside.insert(id, row);
     m_body->asideOrder.append(id);
 }
@@ -617,8 +701,8 @@ void KitTable::drop(KitTableRow *row)
 {
     // It may be the row whose click brought this about: it goes once that has returned, and
     // leaves the table at once, so what the table holds is what it shows.
-    row->hide();
-    row->setParent(nullptr);
+    if (!m_asideHolder || row->parentWidget() != m_asideHolder)
+        park(row);
     row->deleteLater();
 }
 

@@ -159,6 +159,14 @@ private:
     void trimAside();
     // Drops the row kept aside for `id`, if any.
     void dropAside(const QString &id);
+    // Hides a row and takes it out of the table, into the aside holder of its window where
+    // there is one.
+    void park(KitTableRow *row);
+    // The hidden holder, in the table's window, of the rows this table keeps aside; null for
+    // a table that is its own window.
+    [[nodiscard]] QWidget *asideHolder();
+    // The holder goes (its window with it): the rows in it go with it.
+    void asideHolderGone(QWidget *holder);
     // The row kept aside for the record at `index`, shown in its place; null when there is
     // none or its looks changed.
     [[nodiscard]] KitTableRow *takeAside(int index);
@@ -197,6 +205,7 @@ private:
     // Reaches the rows near the viewport once the loop is idle: a timer, since a posted call
     // would go before the repaint.
     QTimer *m_reachLater = nullptr;
+    QPointer<QWidget> m_asideHolder;
 };
 
 } // namespace quenby

@@ -25,24 +25,21 @@ QSet<QString> AgentsShownRows::take(
         if (keep(rows.at(i), facts.value(i)))
             changed.insert(rows.at(i).id);
     }
-    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
-    // Every listed id is kept now; more kept than listed means some are gone. A row a search
-    // or a filter hides keeps its widths aside: the keystroke that takes the search back
-    // shows it again and should not measure its values anew.
-    if (m_shown.size() != rows.size()) {
+    // Every listed id is shown now; more shown than listed means some are gone. A row a
+    // search or a filter hides keeps its widths aside: the keystroke that takes the search
+    // back shows it again and should not measure its values anew.
+    if (m_shown != rows.size()) {
         QSet<QString> listed;
         listed.reserve(rows.size());
         for (const AgentsTableRow &row : rows)
             listed.insert(row.id);
-        for (auto it = m_shown.begin(); it != m_shown.end();) {
-            if (listed.contains(it.key())) {
-                ++it;
+        for (auto it = this->rows().begin(); it != this->rows().end(); ++it) {
+            if (!it->shown || listed.contains(it.key()))
                 continue;
-            }
             changed.insert(it.key());
             count(it->widths, -1);
-            measured.emplace(it.key(), std::move(it.value()));
-            it = m_shown.erase(it);
+            it->shown = false;
+            --m_shown;
         }
     }
     trimAside();
@@ -51,33 +48,35 @@ QSet<QString> AgentsShownRows::take(
 
 void AgentsShownRows::hide(const QString &id)
 {
-    const auto found = m_shown.find(id);
-    if (found == m_shown.end())
+    const auto found = rows().find(id);
+    if (found == rows().end() || !found->shown)
         return;
     count(found->widths, -1);
-    m_measured[m_ended ? 1 : 0].emplace(id, std::move(found.value()));
-    m_shown.erase(found);
+    found->shown = false;
+    --m_shown;
 }
 
 AgentsShownRows::Showing AgentsShownRows::show(
-    const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
+    const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended, quint64 made)
 {
     if (ended != m_ended) {
         drop();
         m_ended = ended;
     }
-    if (m_shown.contains(row.id))
+    const auto found = rows().find(row.id);
+    if (found != rows().end() && found->shown)
         return Showing::already;
-    // Back as it was measured: its widths, row and all, move back from aside.
-    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
-    if (const auto earlier = measured.find(row.id);
-        earlier != measured.end() && earlier->row == row && earlier->facts == facts) {
-        count(earlier->widths, 1);
-        m_shown.emplace(row.id, std::move(earlier.value()));
-        measured.erase(earlier);
+    // Back as it was measured: its widths show again.
+    if (found != rows().end() && found->measured && found->facts == facts
+        && ((made != 0 && found->made == made) || found->row == row)) {
+        count(found->widths, 1);
+        found->shown = true;
+        found->made = made;
+        ++m_shown;
         return Showing::again;
     }
     keep(row, facts);
+    rows()[row.id].made = made;
     return Showing::anew;
 }
 
@@ -86,9 +85,15 @@ void AgentsShownRows::trimAside()
     // A width aside is read only for the very row and facts it was measured for, so one left
     // there while its row shows again is never wrong; agents gone for good are not held for
     // ever: past a few times the rows shown, the widths aside start over.
-    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
-    if (measured.size() > std::max<qsizetype>(kShownRowsAside, 4 * m_shown.size()))
-        measured.clear();
+    QHash<QString, Shown> &kept = rows();
+    if (kept.size() - m_shown <= std::max<qsizetype>(kShownRowsAside, 4 * m_shown))
+        return;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->shown)
+            ++it;
+        else
+            it = kept.erase(it);
+    }
 }
 
 bool AgentsShownRows::retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
@@ -100,29 +105,42 @@ bool AgentsShownRows::retake(const AgentsTableRow &row, const AgentsCells::Recor
     return keep(row, facts);
 }
 
-bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts)
+bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool *again)
 {
-    auto found = m_shown.find(row.id);
-    if (found != m_shown.end() && found->row == row && found->facts == facts)
+    QHash<QString, Shown> &kept = rows();
+    auto found = kept.find(row.id);
+    if (found == kept.end())
+        found = kept.emplace(row.id, Shown { row, facts, {}, false, false });
+    else if (found->shown && found->row == row && found->facts == facts)
         return false;
-    Shown shown { row, facts, {} };
-    const QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
-    if (const auto earlier = measured.constFind(row.id);
-        earlier != measured.cend() && earlier->row == row && earlier->facts == facts) {
-        shown.widths = earlier->widths;
-        if (found == m_shown.end())
-            m_returned.insert(row.id);
-    } else {
+    Shown &entry = *found;
+    const bool same = entry.row == row && entry.facts == facts;
+    if (!same || !entry.measured) {
+        // Measured anew: a row never shown, or one that reads otherwise than when it did.
+        std::array<int, columns> widths {};
         for (int column = 0; column < columns; ++column)
-            shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
+            widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
+        if (entry.shown)
+            count(entry.widths, -1);
+        else
+            ++m_shown;
+        entry.row = row;
+        entry.facts = facts;
+        entry.widths = widths;
+        entry.shown = true;
+        entry.measured = true;
+        entry.made = 0;
+        count(entry.widths, 1);
+        return true;
     }
-    count(shown.widths, 1);
-    if (found != m_shown.end()) {
-        count(found->widths, -1);
-        *found = std::move(shown);
-    } else {
-        m_shown.emplace(row.id, std::move(shown));
-    }
+    // Aside and as it was: its widths show again.
+    count(entry.widths, 1);
+    entry.shown = true;
+    ++m_shown;
+    if (again)
+        *again = true;
+    else
+        m_returned.insert(row.id);
     return true;
 }
 
@@ -138,9 +156,13 @@ std::array<int, AgentsShownRows::columns> AgentsShownRows::widest() const
 
 void AgentsShownRows::forget(const QString &id)
 {
-    if (const auto found = m_shown.constFind(id); found != m_shown.cend()) {
-        count(found->widths, -1);
-        m_shown.erase(found);
+    QHash<QString, Shown> &kept = rows();
+    if (const auto found = kept.find(id); found != kept.end()) {
+        if (found->shown) {
+            count(found->widths, -1);
+            --m_shown;
+        }
+        kept.erase(found);
     }
 }
 
@@ -163,12 +185,9 @@ void AgentsShownRows::count(const std::array<int, columns> &widths, int by)
 
 void AgentsShownRows::drop()
 {
-    QHash<QString, Shown> &measured = m_measured[m_ended ? 1 : 0];
-    if (measured.isEmpty())
-        measured = std::move(m_shown);
-    else
-        measured.insert(m_shown);
-    m_shown.clear();
+    for (Shown &entry : rows())
+        entry.shown = false;
+    m_shown = 0;
     for (QList<std::pair<int, int>> &counts : m_widths)
         counts.clear();
 }

@@ -54,8 +54,10 @@ public:
         // It shows already (an agent listed twice): nothing was taken.
         already,
     };
+    // `made` names the making of `row` (never two rows alike, 0 for none): a row shown with the
+    // name it was kept with is the same without reading it again.
     void hide(const QString &id);
-    Showing show(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
+    Showing show(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended, quint64 made = 0);
     // Ends a run of `hide` and `show`: widths aside past what is worth keeping are forgotten.
     void trimAside();
 
@@ -65,29 +67,36 @@ public:
     // Forgets everything shown: the next `take` answers every id.
     void clear();
 
-    [[nodiscard]] qsizetype size() const { return m_shown.size(); }
+    [[nodiscard]] qsizetype size() const { return m_shown; }
 
 private:
-    // Keeps the row and its widths; answers whether it differs from what was kept.
-    bool keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts);
-
     struct Shown
     {
         AgentsTableRow row;
         AgentsCells::RecordFacts facts;
         std::array<int, columns> widths {};
+        // Shown now, or kept aside with its widths since it last showed.
+        bool shown = false;
+        bool measured = false;
+        // The making of `row` it was shown with, 0 for none known.
+        quint64 made = 0;
     };
 
-    // Adds (+1) or takes away (-1) the widths of one kept row from the counts.
+    // Keeps the row and its widths and shows it; answers whether it differs from what was
+    // shown, and whether it came back from aside as it was.
+    bool keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool *again = nullptr);
+    // Adds (+1) or takes away (-1) the widths of one shown row from the counts.
     void count(const std::array<int, columns> &widths, int by);
-    // Forgets everything kept, holding its widths back for the next take of its table.
+    // Shows nothing more, every row kept aside with its widths for the next take of its table.
     void drop();
+    [[nodiscard]] QHash<QString, Shown> &rows() { return m_rows[m_ended ? 1 : 0]; }
 
-    QHash<QString, Shown> m_shown;
-    // Rows of the live table (0) and the ended one (1) that are not shown now, with their
-    // widths: what the next take of that table reads before it measures a value again.
-    std::array<QHash<QString, Shown>, 2> m_measured;
-    // How many kept rows have each width, per column, by width, so the widest is known
+    // Every row of the live table (0) and the ended one (1) that was shown, by agent id: one
+    // place a row, shown or aside, so a keystroke that hides or shows a thousand rows flips a
+    // mark on each and moves none.
+    std::array<QHash<QString, Shown>, 2> m_rows;
+    qsizetype m_shown = 0;
+    // How many shown rows have each width, per column, by width, so the widest is known
     // without reading every row again. A row's widths are few and the same for many rows
     // (state words, places, times): a short sorted list, where a search that hides or shows a
     // thousand rows costs a lookup in a handful of entries for each.

@@ -538,8 +538,8 @@ quint64 PlatformAgentsPage::listVersion() const
     return m_listVersion;
 }
 
-AgentsTableRow PlatformAgentsPage::madeRow(
-    const PlatformAgent &agent, qsizetype place, const RowMaking &making, QDateTime *changesAt) const
+AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype place, const RowMaking &making,
+    QDateTime *changesAt, quint64 *made) const
 {
     const QDateTime &at = making.at;
     auto found = m_madeRows.find(agent.id);
@@ -555,6 +555,8 @@ AgentsTableRow PlatformAgentsPage::madeRow(
         }
         if (changesAt && found->changesAt.isValid() && (!changesAt->isValid() || found->changesAt < *changesAt))
             *changesAt = found->changesAt;
+        if (made)
+            *made = found->serial;
         return found->row;
     }
     const PlatformModel &model = *m_props.model;
@@ -569,7 +571,10 @@ AgentsTableRow PlatformAgentsPage::madeRow(
             .madeAt = at,
             .changesAt = next,
             .list = place >= 0 ? making.list : 0,
-            .place = place });
+            .place = place,
+            .serial = ++m_madeSerial });
+    if (made)
+        *made = m_madeSerial;
     return row;
 }
 
@@ -801,9 +806,10 @@ bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizet
             continue;
         }
         const PlatformAgent &agent = agents.at(place);
-        AgentsTableRow made = madeRow(agent, place, making, &next);
+        quint64 serial = 0;
+        AgentsTableRow made = madeRow(agent, place, making, &next, &serial);
         const AgentsCells::RecordFacts facts = AgentsCells::factsOf(agent, model);
-        switch (m_shownRows.show(made, facts, ended)) {
+        switch (m_shownRows.show(made, facts, ended, serial)) {
         case AgentsShownRows::Showing::again:
             break;
         case AgentsShownRows::Showing::anew:

@@ -237,8 +237,9 @@ private:
     // The row of one agent, kept from before while its record and the clock leave it as it
     // was; `place` is where the record stands in the model's list, -1 for a record from
     // elsewhere.
-    [[nodiscard]] AgentsTableRow madeRow(
-        const PlatformAgent &agent, qsizetype place, const RowMaking &making, QDateTime *changesAt) const;
+    // `made`, when asked, names this making of the row (see MadeRow::serial).
+    [[nodiscard]] AgentsTableRow madeRow(const PlatformAgent &agent, qsizetype place, const RowMaking &making,
+        QDateTime *changesAt, quint64 *made = nullptr) const;
     // Counts the model's lists: the same count is the very list, unchanged.
     [[nodiscard]] quint64 listVersion() const;
     mutable QList<PlatformAgent> m_versionedList;
@@ -310,8 +311,11 @@ private:
         // the same.
         quint64 list = 0;
         qsizetype place = -1;
+        // Counted over every row the page makes: never two rows alike.
+        quint64 serial = 0;
     };
     mutable QHash<QString, MadeRow> m_madeRows;
+    mutable quint64 m_madeSerial = 0;
     // Bumped by every change the rows read besides the agent list itself.
     quint64 m_othersVersion = 0;
     // What the table was drawn from last, kept while it is the table on show.

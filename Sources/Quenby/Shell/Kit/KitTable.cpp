@@ -42,7 +42,9 @@ int tableReach(int viewport)
 // The band a table that lies in a scroll area not laid out yet builds: about one window.
 constexpr int tableFirstBand = 1200;
 
-// How many rows beyond the viewport a change builds at once rather than after its frame.
+// How many rows a change builds at once, those beyond the viewport with those in it, rather
+// than the rows beyond after its frame: a keystroke in a search brings a screen of new rows
+// each time, and its frame costs the rows it shows.
 constexpr qsizetype tableAtOnce = 8;
 
 // How many rows of records gone from the list a table keeps aside: a few screens.
@@ -951,11 +953,18 @@ void KitTable::reach(bool inView)
         const qsizetype viewFirst = std::max(buildFirst, endsBelow(seenTop));
         const qsizetype viewLast = std::min(buildLast, startsFrom(seenBottom));
         qsizetype beyond = 0;
+        qsizetype seenNeeded = 0;
         for (qsizetype i = buildFirst; i < buildLast; ++i) {
-            if ((i < viewFirst || i >= viewLast) && needs(i))
+            if (!needs(i))
+                continue;
+            if (i < viewFirst || i >= viewLast)
                 ++beyond;
+            else
+                ++seenNeeded;
         }
-        if (beyond > tableAtOnce) {
+        // Once put off, the rows beyond wait for the loop to be idle, however few are left.
+        const bool waiting = m_reachLater && m_reachLater->isActive();
+        if (beyond > 0 && (waiting || beyond + seenNeeded > tableAtOnce)) {
             buildFirst = viewFirst;
             buildLast = std::max(viewFirst, viewLast);
             if (!m_reachLater) {

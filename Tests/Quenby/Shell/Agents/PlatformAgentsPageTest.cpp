@@ -65,6 +65,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -2113,4 +2114,188 @@ TEST(PlatformAgentsPageTest, ASearchTakenBackShowsTheRowsItHidAgain)
         EXPECT_EQ(table->row(index)->mapTo(table, QPoint(0, 0)).y(), table->rowRect(index).top());
     }
     EXPECT_EQ(agentCells(*table).size(), 4);
+}
+
+namespace {
+
+// Sixty agents, "Agent 0" to "Agent 59", each a minute apart, one in seven needing the person:
+// a search for "Agent 1" keeps eleven, "Agent 12" one, "Agent 2" eleven others.
+QList<PlatformAgent> agentsSearchList()
+{
+    QList<PlatformAgent> agents;
+    for (int i = 0; i < 60; ++i) {
+        PlatformAgent agent;
+        agent.id = u"agt-0000000%1"_s.arg(i, 5, 10, QLatin1Char('0'));
+        agent.name = u"Agent %1"_s.arg(i);
+        agent.state = i % 7 == 3 ? PlatformAgentState::waitingUser
+                                 : (i % 2 ? PlatformAgentState::running : PlatformAgentState::idle);
+        agent.profileID = u"prf-00000000a0p1"_s;
+        agent.runtimeType = u"codex"_s;
+        agent.runtimeVersion = u"1"_s;
+        agent.updatedAt = QDateTime(QDate(2026, 3, 12), QTime(14, 0), QTimeZone::utc()).addSecs(60 * ((i * 37) % 60));
+        agents.append(agent);
+    }
+    return agents;
+}
+
+// The page at a window's size: the table in its scroll area, taller than the viewport.
+void agentsSearchShow(PlatformAgentsPage &page)
+{
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(1280, 720);
+    page.show();
+    QApplication::processEvents();
+}
+
+// The part of the table its scroll area shows.
+QRect agentsSearchSeen(const KitTable &table)
+{
+    for (QWidget *up = table.parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            return QRect(table.mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    }
+    return table.rect();
+}
+
+// Every row the table has built shows the record listed at its place, where it lies; `inView`
+// asks also that every row the viewport shows is built.
+void agentsSearchRowsRead(const PlatformAgentsPage &page, bool inView)
+{
+    const KitTable &table = *page.table();
+    const QList<AgentsTableRow> rows = page.rows();
+    ASSERT_EQ(table.rowCount(), rows.size());
+    const QRect seen = agentsSearchSeen(table);
+    for (int index = 0; index < table.rowCount(); ++index) {
+        SCOPED_TRACE(rows.at(index).name.toStdString());
+        const KitTableRow *built = table.row(index);
+        if (inView && table.rowRect(index).intersects(seen)) {
+            EXPECT_NE(built, nullptr) << "a row in view is not built";
+        }
+        if (!built)
+            continue;
+        const QWidget *cell = built->findChild<QWidget *>(u"platform-agent-row"_s);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->accessibleName(), rows.at(index).name);
+        EXPECT_EQ(built->props().attention, rows.at(index).needsYou);
+        EXPECT_EQ(built->props().selected, table.props().selected == rows.at(index).id);
+        EXPECT_TRUE(built->isVisible());
+        EXPECT_EQ(built->mapTo(&table, QPoint(0, 0)).y(), table.rowRect(index).top());
+    }
+    // What the table holds is what it shows.
+    EXPECT_EQ(table.findChildren<KitTableRow *>().size(), table.builtRowCount());
+}
+
+} // namespace
+
+// A keystroke that narrows the matches, narrows them further, widens them back, replaces them
+// with others and clears the search: each time the rows, their order, the chosen agent, the
+// widths and the rows in view are those of a page made afresh for the same text, and the rows
+// shown before and after keep their widgets.
+TEST(PlatformAgentsPageTest, AKeystrokeThatNarrowsWidensOrReplacesTheMatchesShowsWhatAFreshPageWould)
+{
+    AgentsPageWorld world(false);
+    world.publish(agentsSearchList());
+    PlatformAgentsPage &page = world.makePage();
+    agentsSearchShow(page);
+    ASSERT_NE(page.table(), nullptr);
+    KitTable *table = page.table();
+    // Agent 12 is chosen: every search but one still lists it.
+    const QString chosen = u"agt-000000000012"_s;
+    page.select(chosen);
+
+    struct Keystroke
+    {
+        const char *what;
+        QString search;
+        int rows;
+    };
+    const Keystroke keystrokes[] = {
+        { "narrows", u"Agent 1"_s, 11 },
+        { "narrows further", u"Agent 12"_s, 1 },
+        { "widens back", u"Agent 1"_s, 11 },
+        { "replaces the matches", u"Agent 2"_s, 11 },
+        { "replaces them again", u"Agent 1"_s, 11 },
+        { "clears", QString(), 60 },
+    };
+    for (const Keystroke &keystroke : keystrokes) {
+        SCOPED_TRACE(keystroke.what);
+        const QHash<QString, KitTableRow *> before = rowsByRecord(*table);
+        page.setSearch(keystroke.search);
+        ASSERT_EQ(page.table(), table);
+        ASSERT_EQ(table->rowCount(), keystroke.rows);
+        // The frame the keystroke paints: the rows in view are built and read right.
+        agentsSearchRowsRead(page, true);
+        // A row shown before and after is the very row it was.
+        for (int index = 0; index < table->rowCount(); ++index) {
+            const KitTableRow *was = before.value(table->props().rows.at(index));
+            if (was && table->row(index)) {
+                EXPECT_EQ(table->row(index), was) << table->props().rows.at(index).toStdString();
+            }
+        }
+        QApplication::processEvents();
+        agentsSearchRowsRead(page, true);
+
+        // The choice holds while its agent is listed; otherwise the first row is chosen.
+        EXPECT_EQ(page.state().selected, chosen);
+        const QString expected = table->props().rows.contains(chosen) ? chosen : table->props().rows.first();
+        EXPECT_EQ(table->props().selected, expected);
+
+        auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
+            .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        fresh->setState(page.state());
+        agentsSearchShow(*fresh);
+        ASSERT_NE(fresh->table(), nullptr);
+        EXPECT_EQ(table->props().rows, fresh->table()->props().rows);
+        EXPECT_EQ(table->props().selected, fresh->table()->props().selected);
+        ASSERT_EQ(table->props().columns.size(), fresh->table()->props().columns.size());
+        for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
+            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
+                << "column " << column;
+        }
+        EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));
+        EXPECT_EQ(agentsTableTexts(*table), agentsTableTexts(*fresh->table()));
+        EXPECT_EQ(page.inspector()->props().agent.id, fresh->inspector()->props().agent.id);
+    }
+}
+
+// A keystroke between two records' changes: a record that changed while the search hid it
+// shows as it is now when the search lists it again, and one listed twice in the model's list
+// still gives the rows a page made afresh would.
+TEST(PlatformAgentsPageTest, AKeystrokeAfterARecordChangedShowsItAsItIsNow)
+{
+    AgentsPageWorld world(false);
+    QList<PlatformAgent> agents = agentsSearchList();
+    world.publish(agents);
+    PlatformAgentsPage &page = world.makePage();
+    agentsSearchShow(page);
+    page.setSearch(u"Agent 12"_s);
+    // Agent 1 is renamed while hidden, and Agent 10 comes to need the person.
+    agents[1].name = u"Agent 1 renamed"_s;
+    agents[10].state = PlatformAgentState::waitingUser;
+    world.publish(agents);
+    page.setSearch(u"Agent 1"_s);
+    QApplication::processEvents();
+    agentsSearchRowsRead(page, true);
+    {
+        auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
+            .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        fresh->setState(page.state());
+        agentsSearchShow(*fresh);
+        EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
+        EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
+        EXPECT_TRUE(page.table()->props().rows.contains(agents[1].id));
+    }
+
+    // The same agent at two places of the list.
+    agents.append(agents[12]);
+    world.publish(agents);
+    page.setSearch(u"Agent 12"_s);
+    page.setSearch(u"Agent 1"_s);
+    QApplication::processEvents();
+    auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
+        .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+    fresh->setState(page.state());
+    agentsSearchShow(*fresh);
+    EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
+    EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
 }

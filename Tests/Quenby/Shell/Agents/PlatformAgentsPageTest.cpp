@@ -2268,9 +2268,17 @@ TEST(PlatformAgentsPageTest, AKeystrokeAfterARecordChangedShowsItAsItIsNow)
     world.publish(agents);
     PlatformAgentsPage &page = world.makePage();
     agentsSearchShow(page);
+    page.setSearch(u"Agent 1"_s);
+    QApplication::processEvents();
+    // The first row of the search, built and in view, is renamed while the next keystroke
+    // hides it, and Agent 10 comes to need the person.
+    const QString first = page.table()->props().rows.first();
+    ASSERT_NE(page.table()->row(0), nullptr);
+    const auto renamed = std::ranges::find(agents, first, &PlatformAgent::id);
+    ASSERT_NE(renamed, agents.end());
+    ASSERT_NE(renamed->name, u"Agent 12"_s);
     page.setSearch(u"Agent 12"_s);
-    // Agent 1 is renamed while hidden, and Agent 10 comes to need the person.
-    agents[1].name = u"Agent 1 renamed"_s;
+    renamed->name += u" renamed"_s;
     agents[10].state = PlatformAgentState::waitingUser;
     world.publish(agents);
     page.setSearch(u"Agent 1"_s);
@@ -2283,7 +2291,10 @@ TEST(PlatformAgentsPageTest, AKeystrokeAfterARecordChangedShowsItAsItIsNow)
         agentsSearchShow(*fresh);
         EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
         EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
-        EXPECT_TRUE(page.table()->props().rows.contains(agents[1].id));
+        ASSERT_EQ(page.table()->props().rows.first(), first);
+        const QWidget *cell = page.table()->row(0)->findChild<QWidget *>(u"platform-agent-row"_s);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->accessibleName().endsWith(u" renamed"_s)) << cell->accessibleName().toStdString();
     }
 
     // The same agent at two places of the list.

@@ -69,6 +69,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <functional>
 #include <utility>
 
@@ -522,6 +523,7 @@ PlatformAgentsPage::RowMaking PlatformAgentsPage::rowMaking() const
     const QStringList surroundings = rowSurroundings();
     if (surroundings != m_madeFor) {
         m_madeRows.clear();
+        m_placeList = 0;
         m_madeFor = surroundings;
     }
     return making;
@@ -542,6 +544,43 @@ AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype
     QDateTime *changesAt, quint64 *made) const
 {
     const QDateTime &at = making.at;
+    const qint64 atMs = at.toMSecsSinceEpoch();
+    if (place >= 0 && m_placeList == making.list && place < m_placeSlot.size()) {
+        if (const qint32 slot = m_placeSlot.at(place); slot >= 0) {
+            const PlaceMade &known = m_placeMade.at(slot);
+            if (known.madeAt <= atMs && atMs < known.changesAt) {
+                if (changesAt && known.changesAt != std::numeric_limits<qint64>::max()
+                    && (!changesAt->isValid() || known.changesAt < changesAt->toMSecsSinceEpoch()))
+                    *changesAt = QDateTime::fromMSecsSinceEpoch(known.changesAt, QTimeZone::utc());
+                if (made)
+                    *made = known.serial;
+                return known.row;
+            }
+        }
+    }
+    // Kept by place for the next read of the same list.
+    const auto keepAtPlace = [&](const MadeRow &entry) {
+        if (place < 0)
+            return;
+        if (m_placeList != making.list || m_placeSlot.size() != m_props.model->agents().size()) {
+            m_placeList = making.list;
+            m_placeSlot = QList<qint32>(m_props.model->agents().size(), -1);
+            m_placeMade.clear();
+        }
+        if (place >= m_placeSlot.size())
+            return;
+        PlaceMade known { .row = entry.row,
+            .serial = entry.serial,
+            .madeAt = entry.madeAt.toMSecsSinceEpoch(),
+            .changesAt = entry.changesAt.isValid() ? entry.changesAt.toMSecsSinceEpoch()
+                                                   : std::numeric_limits<qint64>::max() };
+        if (const qint32 slot = m_placeSlot.at(place); slot >= 0) {
+            m_placeMade[slot] = std::move(known);
+        } else {
+            m_placeSlot[place] = qint32(m_placeMade.size());
+            m_placeMade.append(std::move(known));
+        }
+    };
     auto found = m_madeRows.find(agent.id);
     // Still the row the record and the clock make: the same record, and the clock has not
     // gone back nor reached the next step of the row's time words. A record at a place of the
@@ -552,6 +591,7 @@ AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype
         if (place >= 0) {
             found->list = making.list;
             found->place = place;
+            keepAtPlace(*found);
         }
         if (changesAt && found->changesAt.isValid() && (!changesAt->isValid() || found->changesAt < *changesAt))
             *changesAt = found->changesAt;
@@ -565,7 +605,7 @@ AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype
     const QDateTime next = AgentsTable::rowChangesAt(agent, at, making.zone);
     if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
         *changesAt = next;
-    m_madeRows.insert(agent.id,
+    const auto entry = m_madeRows.insert(agent.id,
         MadeRow { .agent = agent,
             .row = row,
             .madeAt = at,
@@ -573,6 +613,7 @@ AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype
             .list = place >= 0 ? making.list : 0,
             .place = place,
             .serial = ++m_madeSerial });
+    keepAtPlace(*entry);
     if (made)
         *made = m_madeSerial;
     return row;
@@ -587,8 +628,10 @@ QList<AgentsTableRow> PlatformAgentsPage::rowsMade(
     for (qsizetype i = 0; i < agents.size(); ++i)
         made.append(madeRow(agents.at(i), places ? places->value(i, -1) : -1, making, changesAt));
     // Forgotten agents are not kept for ever: a list far smaller than what is kept starts over.
-    if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64))
+    if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64)) {
         m_madeRows.clear();
+        m_placeList = 0;
+    }
     return made;
 }
 

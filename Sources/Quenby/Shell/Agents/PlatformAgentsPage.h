@@ -316,6 +316,20 @@ private:
     };
     mutable QHash<QString, MadeRow> m_madeRows;
     mutable quint64 m_madeSerial = 0;
+    // The rows made for the places of one list of the model's (by `listVersion`), found by
+    // place rather than by agent id: a keystroke that shows a thousand rows again looks none
+    // of them up by name. Each place holds an index into `m_placeMade`, -1 for none.
+    struct PlaceMade
+    {
+        AgentsTableRow row;
+        quint64 serial = 0;
+        qint64 madeAt = 0;
+        // When its time words read on, in milliseconds since the epoch; the largest for never.
+        qint64 changesAt = 0;
+    };
+    mutable quint64 m_placeList = 0;
+    mutable QList<qint32> m_placeSlot;
+    mutable QList<PlaceMade> m_placeMade;
     // Bumped by every change the rows read besides the agent list itself.
     quint64 m_othersVersion = 0;
     // What the table was drawn from last, kept while it is the table on show.

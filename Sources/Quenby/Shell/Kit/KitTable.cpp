@@ -256,6 +256,9 @@ public:
             y += table->heightOf(int(i), w);
         }
         tops[at.size()] = y;
+        // The body's height at this width is worked out: the layouts that ask next read it.
+        table->m_cachedWidth = w;
+        table->m_cachedHeight = y - 1;
         // Before anything else moves or marks the layer for painting, which would leave its
         // pixels nothing to move.
         shiftRows();
@@ -763,9 +766,28 @@ int KitTable::bodyHeight(int width) const
     const int at = std::max(width, minimumTableWidth());
     if (at == m_cachedWidth)
         return m_cachedHeight;
+    // Built rows by their own height, the others by their shape's, counted: a list of
+    // thousands reads each place's shape and measures only the rows that have widgets.
     int height = headerHeight;
-    for (int i = 0; i < m_body->at.size(); ++i)
-        height += heightOf(i, at);
+    std::array<qsizetype, 4> few {};
+    QHash<int, qsizetype> more;
+    for (qsizetype i = 0; i < m_body->at.size(); ++i) {
+        if (const KitTableRow *row = m_body->at.at(i)) {
+            height += row->heightAt(at);
+            continue;
+        }
+        const int shape = m_shapes.value(i);
+        if (shape >= 0 && shape < int(few.size()))
+            ++few[size_t(shape)];
+        else
+            ++more[shape];
+    }
+    for (size_t shape = 0; shape < few.size(); ++shape) {
+        if (few[shape] > 0)
+            height += int(few[shape]) * shapeHeight(int(shape), at);
+    }
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        height += int(it.value()) * shapeHeight(it.key(), at);
     m_cachedWidth = at;
     m_cachedHeight = height - 1;
     return m_cachedHeight;

@@ -56,6 +56,20 @@ void AgentsShownRows::hide(const QString &id)
     --m_shown;
 }
 
+void AgentsShownRows::hideAllBut(const QStringList &kept)
+{
+    drop();
+    QHash<QString, Shown> &all = rows();
+    for (const QString &id : kept) {
+        const auto found = all.find(id);
+        if (found == all.end() || found->shown)
+            continue;
+        count(found->widths, 1);
+        found->shown = true;
+        ++m_shown;
+    }
+}
+
 AgentsShownRows::Showing AgentsShownRows::show(
     const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended, quint64 made)
 {

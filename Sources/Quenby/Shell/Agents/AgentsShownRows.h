@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <utility>
@@ -57,6 +58,9 @@ public:
     // `made` names the making of `row` (never two rows alike, 0 for none): a row shown with the
     // name it was kept with is the same without reading it again.
     void hide(const QString &id);
+    // Stops showing every row but those of `kept`: a keystroke that hides a thousand rows
+    // marks them all in one pass and counts again the widths of the few that stay.
+    void hideAllBut(const QStringList &kept);
     Showing show(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended, quint64 made = 0);
     // Ends a run of `hide` and `show`: widths aside past what is worth keeping are forgotten.
     void trimAside();

@@ -826,9 +826,20 @@ bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizet
         if (const qsizetype row = drawn.rowOf.at(place); row >= 0)
             stays[row] = true;
     }
-    for (qsizetype row = 0; row < drawnRows; ++row) {
-        if (!stays.at(row))
-            m_shownRows.hide(drawn.ids.at(row));
+    const qsizetype staying = std::count(stays.cbegin(), stays.cend(), true);
+    if (drawnRows - staying > staying) {
+        QStringList kept;
+        kept.reserve(staying);
+        for (qsizetype row = 0; row < drawnRows; ++row) {
+            if (stays.at(row))
+                kept.append(drawn.ids.at(row));
+        }
+        m_shownRows.hideAllBut(kept);
+    } else {
+        for (qsizetype row = 0; row < drawnRows; ++row) {
+            if (!stays.at(row))
+                m_shownRows.hide(drawn.ids.at(row));
+        }
     }
     const RowMaking making = rowMaking();
     PlatformModel &model = *m_props.model;

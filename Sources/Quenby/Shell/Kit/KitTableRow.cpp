@@ -117,6 +117,9 @@ void KitTableRow::addCell(QWidget *cell)
 
 void KitTableRow::setFit(const KitColumnsLayout::Fit &fit)
 {
+    // The cells stand as the fit last given left them: a row shown again reads no cell.
+    if (fit == m_columns->fit())
+        return;
     m_columns->setFit(fit);
     for (int i = 0; i < m_columns->count(); ++i) {
         QWidget *cell = m_columns->itemAt(i)->widget();

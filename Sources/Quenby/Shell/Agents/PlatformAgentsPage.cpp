@@ -746,7 +746,7 @@ void PlatformAgentsPage::refresh()
     drawn.chosenAt = chosenAt;
 }
 
-bool PlatformAgentsPage::onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const
+bool PlatformAgentsPage::drawnStillHolds(const Drawn &drawn, const QDateTime &at) const
 {
     const bool ended = m_state.tab == AgentsPage::Tab::ended;
     if (!table() || drawn.ended != ended || m_contentKind != (ended ? u"ended-table"_s : u"live-table"_s)
@@ -757,6 +757,13 @@ bool PlatformAgentsPage::onlyReorders(const Drawn &drawn, const QList<qsizetype>
         return false;
     if (at < drawn.madeAt || (drawn.changesAt.isValid() && at >= drawn.changesAt)
         || drawn.surroundings != rowSurroundings())
+        return false;
+    return true;
+}
+
+bool PlatformAgentsPage::onlyReorders(const Drawn &drawn, const QList<qsizetype> &order, const QDateTime &at) const
+{
+    if (!drawnStillHolds(drawn, at))
         return false;
     if (order.isEmpty() || order.size() != drawn.order.size() || drawn.ids.size() != order.size()
         || m_tableRows.size() != order.size())
@@ -793,16 +800,10 @@ void PlatformAgentsPage::redrawReordered(
 bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizetype> &order,
     const std::optional<QString> &chosenID, const QDateTime &at, QDateTime *changesAt)
 {
-    const bool ended = m_state.tab == AgentsPage::Tab::ended;
-    if (!table() || drawn.ended != ended || m_contentKind != (ended ? u"ended-table"_s : u"live-table"_s)
-        || (!ended && layout() == LibraryViews::Layout::cards) || drawn.others != m_othersVersion)
+    if (!drawnStillHolds(drawn, at))
         return false;
+    const bool ended = drawn.ended;
     const QList<PlatformAgent> &agents = m_props.model->agents();
-    if (agents.constData() != drawn.agents.constData() || agents.size() != drawn.agents.size())
-        return false;
-    if (at < drawn.madeAt || (drawn.changesAt.isValid() && at >= drawn.changesAt)
-        || drawn.surroundings != rowSurroundings())
-        return false;
     const qsizetype drawnRows = drawn.order.size();
     if (order.isEmpty() || drawn.ids.size() != drawnRows || drawn.shapes.size() != drawnRows
         || m_tableRows.size() != drawnRows || drawn.rowOf.size() != agents.size())

@@ -356,6 +356,10 @@ private:
         qsizetype chosenAt = -1;
     };
     std::optional<Drawn> m_drawn;
+    // Whether the table on show is still `drawn`'s, of this tab and layout, over the same list
+    // and surroundings, with its rows' time words still right at `at`: only then can a redraw
+    // keep its rows.
+    [[nodiscard]] bool drawnStillHolds(const Drawn &drawn, const QDateTime &at) const;
     // Whether the agents now shown in `order` are the very rows `drawn` drew, only in another
     // order (a new sort, as a rule): the records, what the rows are made for and their time
     // words unchanged.

@@ -3,7 +3,8 @@
 // rows' counts). The rows are kept by board, so each change should cost the walk over the
 // list, not a row rebuilt per board. The agent moved is the list's first, or its last (where
 // telling what changed means lining up both lists whole); `AgentListWalk` is that walk alone
-// over the same lists, beside the group.
+// over the same lists, beside the group. `AgentBoardsRead` is less than any follower of a fresh
+// list can do: one character of each record's board text read, with nothing compared or counted.
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentListChange.h"
@@ -149,6 +150,32 @@ void AgentListWalk(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(AgentListWalk)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The last character of every record's board text in the lists above, as less than a count of
+// agents by board must read of a list whose strings are all new (it reads each text whole).
+void AgentBoardsRead(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 0), groupBenchAgents(count, 1) };
+    size_t expected[2] = {};
+    for (int which = 0; which < 2; ++which)
+        for (const PlatformAgent &agent : lists[which])
+            expected[which] += agent.board && !agent.board->isEmpty() ? agent.board->back().unicode() : 0;
+    int next = 0;
+    for (auto _ : state) {
+        size_t sum = 0;
+        for (const PlatformAgent &agent : lists[next])
+            sum += agent.board && !agent.board->isEmpty() ? agent.board->back().unicode() : 0;
+        benchmark::DoNotOptimize(sum);
+        if (sum != expected[next]) {
+            state.SkipWithError("the boards were not read");
+            return;
+        }
+        next = 1 - next;
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(AgentBoardsRead)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

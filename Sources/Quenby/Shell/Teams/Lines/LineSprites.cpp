@@ -56,6 +56,8 @@ constexpr int spriteRestPlans = 6;
 constexpr std::size_t spriteSharedGroup = std::numeric_limits<std::size_t>::max();
 // What a paint strokes where it draws it.
 constexpr std::size_t spriteStrokedHere = spriteSharedGroup - 1;
+// Pixels of pictures of lines stroked where they show kept from one paint for the next.
+constexpr qsizetype spriteGroupSpares = 4;
 
 std::function<QPointF(const CanvasPoint &)> zoomMap(double zoom)
 {
@@ -306,7 +308,12 @@ struct LineSprites::Frame
     {
         QList<const Line *> lines;
         QRect shown;
+        // The pixels `picture` is drawn on (maybe larger, an earlier paint's), and the picture.
+        QImage pixels;
         QImage picture;
+        // Its parts the lines may reach, in its pixels, each band's apart: only they are
+        // cleared, stroked and shown.
+        std::vector<QList<QRect>> inked;
     };
 
     Shown shown;
@@ -400,6 +407,7 @@ void LineSprites::clear()
     m_shared = {};
     m_spare = QImage();
     m_spareInked.clear();
+    m_groupSpares.clear();
     for (Kept &kept : m_kept) {
         kept.picture = QImage();
         kept.direct = false;
@@ -434,6 +442,14 @@ void LineSprites::paint(QPainter &painter, const CanvasView &live, double sharp,
     draw(painter, *frame);
     m_painted = shown;
     m_waiting = std::move(frame->waiting);
+    if (frame->groups.empty())
+        m_groupSpares.clear();
+    for (Frame::Group &group : frame->groups) {
+        if (!group.pixels.isNull())
+            m_groupSpares.append(std::move(group.pixels));
+    }
+    while (m_groupSpares.size() > spriteGroupSpares)
+        m_groupSpares.removeFirst();
 }
 
 std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
@@ -563,18 +579,35 @@ std::unique_ptr<LineSprites::Frame> LineSprites::plan(const Shown &shown)
         if (group.shown.isEmpty())
             continue;
         m_directStrokes += int(group.lines.size());
-        group.picture = QImage(group.shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        const QSize size = group.shown.size() * ratio;
+        const auto spare = std::find_if(m_groupSpares.begin(), m_groupSpares.end(), [&size](const QImage &pixels) {
+            return pixels.width() >= size.width() && pixels.height() >= size.height();
+        });
+        if (spare != m_groupSpares.end()) {
+            group.pixels = std::move(*spare);
+            m_groupSpares.erase(spare);
+        } else {
+            // Made the size of the view, so that it serves the next paints' pictures however
+            // the lines move; only the pages the strokes reach are ever touched.
+            group.pixels = QImage(size.expandedTo(area.toAlignedRect().size() * ratio), QImage::Format_ARGB32_Premultiplied);
+        }
+        group.picture = QImage(group.pixels.bits(), size.width(), size.height(), group.pixels.bytesPerLine(),
+            QImage::Format_ARGB32_Premultiplied);
         group.picture.setDevicePixelRatio(ratio);
         // A tall picture (lines across the view) is stroked a band of rows on each thread, each
         // band stroking only the pieces of the lines that reach it.
         const int height = group.picture.height();
         const int bands = height >= spriteBandRows * spritePoolThreads ? spritePoolThreads : 1;
         uchar *const bits = group.picture.bits();
+        group.inked.resize(std::size_t(bands));
         for (int band = 0; band < bands; ++band) {
             const int first = height * band / bands;
             const Rows rows { bits + qsizetype(first) * group.picture.bytesPerLine(), group.picture.width(),
                 first, height * (band + 1) / bands - first, group.picture.bytesPerLine() };
-            jobs.append([&group, map, ratio, rows] { strokeTogether(rows, group.lines, map, group.shown, ratio); });
+            QList<QRect> *const inked = &group.inked[std::size_t(band)];
+            jobs.append([&group, map, ratio, rows, inked] {
+                strokeTogether(rows, group.lines, map, group.shown, ratio, *inked);
+            });
         }
     }
     m_exact = false;
@@ -681,7 +714,16 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
             if (!shownGroups.contains(*into) && !group.picture.isNull()) {
                 placed = unplaced;
                 painter.setTransform(QTransform());
-                painter.drawImage(group.shown.topLeft(), group.picture);
+                // Only its parts the lines reach: the rest is not cleared, and a line across
+                // the view inks a few of its pixels.
+                const qreal ratio = group.picture.devicePixelRatio();
+                const QPointF at(group.shown.topLeft());
+                for (const QList<QRect> &band : group.inked) {
+                    for (const QRect &part : band) {
+                        painter.drawImage(QRectF(at + QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio),
+                            group.picture, QRectF(part));
+                    }
+                }
             }
             shownGroups.insert(*into);
             continue;
@@ -695,18 +737,28 @@ void LineSprites::draw(QPainter &painter, Frame &frame)
 }
 
 void LineSprites::strokeTogether(const Rows &rows, const QList<const Line *> &lines,
-    const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio)
+    const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio, QList<QRect> &inked)
 {
     QImage band(rows.bits, rows.width, rows.count, rows.bytesPerLine, QImage::Format_ARGB32_Premultiplied);
     band.setDevicePixelRatio(ratio);
-    band.fill(Qt::transparent);
-    QPainter on(&band);
     const QPointF at(shown.x(), shown.y() + rows.first / ratio);
-    on.translate(-at);
-    const QRectF within = QRectF(at, QSizeF(shown.width(), rows.count / ratio))
-                              .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
-    for (const Line *line : lines)
-        strokeLine(on, *line, map, within);
+    // A line across the view reaches a few of the band's tiles: clearing the whole band cost
+    // more than the strokes.
+    inked = inkedTiles(lines, map, at, band.size(), ratio);
+    for (const QRect &part : std::as_const(inked)) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memset(rows.bits + qsizetype(y) * rows.bytesPerLine + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
+    }
+    {
+        QPainter on(&band);
+        on.translate(-at);
+        const QRectF within = QRectF(at, QSizeF(shown.width(), rows.count / ratio))
+                                  .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
+        for (const Line *line : lines)
+            strokeLine(on, *line, map, within);
+    }
+    for (QRect &part : inked)
+        part.translate(0, rows.first);
 }
 
 std::shared_ptr<LineSprites::Batch> LineSprites::onPoolThreads(QList<std::function<void()>> jobs, std::function<void()> done)
@@ -861,12 +913,17 @@ void LineSprites::strokeShared(Shared &shared)
         on.setOpacity(1.0);
     }
     on.end();
-    shared.inked = inkedTiles(shared);
+    QList<const Line *> lines;
+    lines.reserve(shared.held.size());
+    for (const Shared::Held &held : std::as_const(shared.held))
+        lines.append(&held.line);
+    shared.inked = inkedTiles(lines, zoomMap(shared.zoom), shared.at, shared.picture.size(), shared.ratio);
 }
 
-QList<QRect> LineSprites::inkedTiles(const Shared &shared)
+QList<QRect> LineSprites::inkedTiles(const QList<const Line *> &lines,
+    const std::function<QPointF(const CanvasPoint &)> &map, const QPointF &at, const QSize &pixels, qreal ratio)
 {
-    const QImage &picture = shared.picture;
+    const QRect picture(QPoint(0, 0), pixels);
     const int columns = (picture.width() + spriteTile - 1) / spriteTile;
     const int rows = (picture.height() + spriteTile - 1) / spriteTile;
     std::vector<bool> marked(std::size_t(columns) * std::size_t(rows), false);
@@ -885,18 +942,17 @@ QList<QRect> LineSprites::inkedTiles(const Shared &shared)
                 marked[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = true;
         }
     };
-    // The paths as strokeShared() strokes them, in the picture's pixels; a long piece is marked
-    // a tile's length at a time, so a slanted one marks the tiles along it, not its bounds.
-    const QRectF within = QRectF(shared.at, picture.deviceIndependentSize())
+    // The paths as they are stroked, in the picture's pixels; a long piece is marked a tile's
+    // length at a time, so a slanted one marks the tiles along it, not its bounds.
+    const QRectF within = QRectF(at, QSizeF(pixels) / ratio)
                               .adjusted(-spriteEndsReach, -spriteEndsReach, spriteEndsReach, spriteEndsReach);
-    const QTransform toPixels = QTransform::fromTranslate(-shared.at.x(), -shared.at.y()) * QTransform::fromScale(shared.ratio, shared.ratio);
-    const auto map = zoomMap(shared.zoom);
-    for (const Shared::Held &held : shared.held) {
-        const Line &line = held.line;
+    const QTransform toPixels = QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(ratio, ratio);
+    for (const Line *const stroked : lines) {
+        const Line &line = *stroked;
         // Half the widest pen along the path, and a pixel and a half of antialiasing and of
         // the curves' flattening; the arrowheads and the dot reach further, at the ends alone.
-        const double along = (std::max(line.look.width, line.look.halo ? LineStrokes::haloWidth : 0.0) / 2 + 1.5) * shared.ratio;
-        const double ends = (spriteEndsReach + 1) * shared.ratio;
+        const double along = (std::max(line.look.width, line.look.halo ? LineStrokes::haloWidth : 0.0) / 2 + 1.5) * ratio;
+        const double ends = (spriteEndsReach + 1) * ratio;
         for (const CanvasPoint &end : { line.route.start, line.route.end() }) {
             const QPointF at = toPixels.map(map(end));
             mark(at, at, ends);
@@ -928,7 +984,7 @@ QList<QRect> LineSprites::inkedTiles(const Shared &shared)
                 from = x;
             if (ink || from < 0)
                 continue;
-            const QRect run = QRect(from * spriteTile, y * spriteTile, (x - from) * spriteTile, spriteTile) & picture.rect();
+            const QRect run = QRect(from * spriteTile, y * spriteTile, (x - from) * spriteTile, spriteTile) & picture;
             const std::pair<int, int> columnsOf { from, x };
             const auto on = above.constFind(columnsOf);
             if (on != above.cend()) {

@@ -242,9 +242,11 @@ private:
         qsizetype bytesPerLine = 0;
     };
     // Strokes `lines` as they show on the area `shown` (viewport points) into the rows of its
-    // picture, its pixels at `ratio`, in their order.
+    // picture, its pixels at `ratio`, in their order. Only the tiles the lines may reach are
+    // cleared first, answered in `inked` (the picture's pixels): the pixels past them are left
+    // as they were, and are not to be shown.
     static void strokeTogether(const Rows &rows, const QList<const Line *> &lines,
-        const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio);
+        const std::function<QPointF(const CanvasPoint &)> &map, const QRect &shown, qreal ratio, QList<QRect> &inked);
     // Draws the picture stroke() made ready.
     static void drawPicture(Kept &kept);
     // Starts every job on threads of Qt's global pool; the batch answered waits for them all.
@@ -282,9 +284,11 @@ private:
     [[nodiscard]] bool layShared(Shared &shared, const QList<qsizetype> &wide, double zoom, qreal ratio,
         const std::pair<QRectF, QRectF> &windows, const CanvasPoint &offset);
     static void strokeShared(Shared &shared);
-    // The tiles of its picture the held lines' strokes may reach, from their paths: every tile
-    // with ink, and a few clear ones along the strokes.
-    [[nodiscard]] static QList<QRect> inkedTiles(const Shared &shared);
+    // The tiles of a picture of `pixels` at `ratio`, its top-left corner at `at` in the points
+    // `map` gives, that the strokes of `lines` may reach, from their paths: every tile with ink,
+    // and a few clear ones along the strokes.
+    [[nodiscard]] static QList<QRect> inkedTiles(const QList<const Line *> &lines,
+        const std::function<QPointF(const CanvasPoint &)> &map, const QPointF &at, const QSize &pixels, qreal ratio);
     // Keeps a shared picture no longer shown for the next one to stroke into: a fresh picture
     // of tens of megabytes costs the system more to hand over and take back than its strokes.
     void retire(Shared &shared);
@@ -322,6 +326,11 @@ private:
     int m_sharedNextGeneration = 0;
     int m_sharedStrokes = 0;
     int m_directStrokes = 0;
+    // The pixels of the last paint's pictures of lines stroked where they show, for the next
+    // paint's: a card dragged strokes its lines so at each frame, and a fresh picture the size
+    // of the view costs more to take from the system than its strokes. Let go at a paint with
+    // none.
+    QList<QImage> m_groupSpares;
     // The next paint shows every long line sharp: none past a shared picture of another view.
     bool m_exact = false;
     bool m_zooming = false;

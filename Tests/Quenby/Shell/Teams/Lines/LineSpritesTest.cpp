@@ -340,6 +340,93 @@ TEST(LineSpritesTest, LinesStrokedWhereTheyShowDrawWhatEachLineDrawsInItsTurnOnA
     EXPECT_LE(spritesDifference(onPool, expected), kSpritesCutDifference);
 }
 
+namespace {
+
+// The lines at `ratio`, each stroked whole on a clear picture of the area of its own, laid on
+// at the faded opacity for a faded one.
+QImage spritesEachWhole(const QList<LineSprites::Line> &lines, qreal ratio)
+{
+    QImage image((kSpritesArea.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const auto map = [](const CanvasPoint &p) { return QPointF(p.x, p.y); };
+    for (const LineSprites::Line &line : lines) {
+        QImage apart(image.size(), QImage::Format_ARGB32_Premultiplied);
+        apart.setDevicePixelRatio(ratio);
+        apart.fill(Qt::transparent);
+        {
+            QPainter on(&apart);
+            LineSprites::strokeLine(on, line, map, QRectF(-1e7, -1e7, 2e7, 2e7));
+        }
+        painter.setOpacity(line.faded ? LineStrokes::endedOpacity : 1.0);
+        painter.drawImage(QPointF(0, 0), apart);
+    }
+    return image;
+}
+
+QImage spritesPaintAt(LineSprites &sprites, qreal ratio)
+{
+    QImage image((kSpritesArea.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    sprites.paint(painter, {}, 1, kSpritesArea, ratio);
+    return image;
+}
+
+} // namespace
+
+TEST(LineSpritesTest, AFadedLineAcrossTheViewMovedAtEachPaintShowsOnlyWhatItsWholeStrokeShows)
+{
+    // A dragged card's ended agent: its line across the view changes at every paint, and is
+    // stroked where it shows on pictures whose pixels pass from one paint to the next, only the
+    // parts the line reaches cleared and shown. The ink of the paint before must never show,
+    // nor any of the line's be left out, whatever its look and the pixel ratio.
+    const struct
+    {
+        const char *name;
+        bool dashed;
+        bool halo;
+        bool twoWay;
+    } looks[] = {
+        { "plain", false, false, false },
+        { "dashed", true, false, false },
+        { "with a halo, two-way", false, true, true },
+    };
+    for (const auto &look : looks) {
+        for (const qreal ratio : { 1.0, 2.0 }) {
+            SCOPED_TRACE(std::string(look.name) + ", ratio " + std::to_string(ratio));
+            const auto across = [&look](double end) {
+                LineSprites::Line line = spritesLine(7, { -2000, -2000 }, { end, 3000 });
+                line.look = { QColor(40, 40, 160, 200), look.halo ? 2.0 : 1.5, look.dashed, look.halo };
+                line.halo = qRgba(20, 60, 200, 90);
+                line.twoWay = look.twoWay;
+                line.faded = true;
+                return line;
+            };
+            LineSprites sprites;
+            sprites.setLines({ across(3000) });
+            (void)spritesPaintAt(sprites, ratio);
+            // Each move far from the one before, back over it, and the line dragged off the
+            // view's side: each paint shows the line where it is now and nowhere else.
+            int shown = 0;
+            for (const double end : { 5200.0, 2400.0, 4400.0, 9000.0, 3600.0 }) {
+                SCOPED_TRACE("end at " + std::to_string(end));
+                const QList<LineSprites::Line> now { across(end) };
+                sprites.setLines(now);
+                const int directBefore = sprites.directStrokes();
+                const QImage painted = spritesPaintAt(sprites, ratio);
+                EXPECT_EQ(sprites.directStrokes(), directBefore + 1) << "stroked where it shows";
+                const QImage expected = spritesEachWhole(now, ratio);
+                EXPECT_LE(spritesDifference(painted, expected), kSpritesCutDifference);
+                shown += spritesInk(expected) > 0 ? 1 : 0;
+            }
+            EXPECT_GE(shown, 4) << "the line showed in the view";
+        }
+    }
+}
+
 TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayToAnyChange)
 {
     // Short lines with pictures and two too steep for any, stroked where they show.

@@ -1381,6 +1381,10 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
     // that changed since it was routed.
     QSet<QString> proven;
     std::vector<Routed> routed;
+    routed.reserve(std::size_t(lines.size()));
+    // Nearly every line keeps its route at a drag's step: the sets are filled for the whole
+    // board at each one.
+    kept.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
         const auto from = cards.constFind(line.from), to = cards.constFind(line.to);
@@ -1443,15 +1447,19 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         routed.push_back(std::move(entry));
     }
 
-    // Ends grouped by card and side; the card is named by its id.
-    std::map<std::pair<QString, int>, std::vector<RoutingPortEnd>> groups;
+    // Ends grouped by card and side; the card is named by its id. Each group is spread on its
+    // own, so the groups' order is of no account: hashed, not ordered by comparing ids.
+    QHash<std::pair<QString, int>, std::vector<RoutingPortEnd>> groups;
+    groups.reserve(qsizetype(routed.size()) * 2);
     for (std::size_t k = 0; k < routed.size(); ++k) {
         const Routed &r = routed[k];
         const Line &line = lines[r.index];
         groups[{line.from, int(r.first.startSide)}].push_back({qsizetype(k), true, r.b});
         groups[{line.to, int(r.first.endSide)}].push_back({qsizetype(k), false, r.a});
     }
-    for (auto &[where, ends] : groups) {
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        const std::pair<QString, int> &where = group.key();
+        std::vector<RoutingPortEnd> &ends = group.value();
         const CanvasRect card = cards.value(where.first);
         const auto side = CardSide(where.second);
         const bool alongX = side == CardSide::top || side == CardSide::bottom;
@@ -1472,6 +1480,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
 
     QHash<QString, LineRoute> result;
     QHash<QString, LineRoutingMemo::Final> finals;
+    result.reserve(qsizetype(routed.size()));
+    finals.reserve(qsizetype(routed.size()));
     for (const Routed &r : routed) {
         const QString &key = lines[r.index].key;
         LineRoutingMemo::Final entry;
@@ -1526,6 +1536,7 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
     if (memo) {
         memo->obstacles = obstacles;
         memo->first.clear();
+        memo->first.reserve(qsizetype(routed.size()));
         for (const Routed &r : routed)
             memo->first.insert(lines[r.index].key, {r.a, r.b, r.first, r.cost, r.base});
         memo->keptAroundMoves = keptAround.size();

@@ -406,7 +406,6 @@ void LineSprites::clear()
     m_sharedNext.reset();
     m_shared = {};
     m_spare = QImage();
-    m_spareInked.clear();
     m_groupSpares.clear();
     for (Kept &kept : m_kept) {
         kept.picture = QImage();
@@ -841,42 +840,46 @@ bool LineSprites::layShared(Shared &shared, const QList<qsizetype> &wide, double
     for (qsizetype n = 0; n < shared.held.size(); ++n)
         shared.index.insert(shared.held.at(n).line.key, n);
     shared.inner = inner;
-    if (m_spare.size() == device.size()) {
-        shared.picture = std::exchange(m_spare, QImage());
-        shared.stale = std::exchange(m_spareInked, {});
-    } else {
-        m_spare = QImage();
-        m_spareInked.clear();
-        shared.picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
-    }
+    // The lines' bounds change as a card moves: the pixels of an earlier picture serve any as
+    // large or smaller.
+    if (m_spare.width() >= device.width() && m_spare.height() >= device.height())
+        shared.pixels = std::exchange(m_spare, QImage());
+    else
+        shared.pixels = QImage(device.size().expandedTo(m_spare.size()), QImage::Format_ARGB32_Premultiplied);
+    m_spare = QImage();
+    shared.picture = QImage(shared.pixels.bits(), device.width(), device.height(), shared.pixels.bytesPerLine(),
+        QImage::Format_ARGB32_Premultiplied);
     shared.picture.setDevicePixelRatio(ratio);
     return true;
 }
 
 void LineSprites::retire(Shared &shared)
 {
-    if (!shared.picture.isNull()) {
-        m_spare = std::move(shared.picture);
-        m_spareInked = std::move(shared.inked);
-    }
+    if (!shared.pixels.isNull())
+        m_spare = std::move(shared.pixels);
     shared = {};
 }
 
 void LineSprites::strokeShared(Shared &shared)
 {
-    if (shared.stale) {
-        // Only the parts an earlier picture inked are cleared: the rest is clear already.
-        const qsizetype line = shared.picture.bytesPerLine();
-        uchar *const bits = shared.picture.bits();
-        for (const QRect &inked : std::as_const(*shared.stale)) {
-            const QRect part = inked & shared.picture.rect();
+    QList<const Line *> lines;
+    lines.reserve(shared.held.size());
+    for (const Shared::Held &held : std::as_const(shared.held))
+        lines.append(&held.line);
+    // Only the parts its lines reach are shown, so only they are cleared: an earlier picture's
+    // ink elsewhere on the same pixels never shows, and pixels fresh from the system are
+    // touched only along the lines.
+    shared.inked = inkedTiles(lines, zoomMap(shared.zoom), shared.at, shared.picture.size(), shared.ratio);
+    const auto clear = [](QImage &image, const QList<QRect> &parts) {
+        const qsizetype line = image.bytesPerLine();
+        uchar *const bits = image.bits();
+        for (const QRect &inked : parts) {
+            const QRect part = inked & image.rect();
             for (int y = part.top(); y <= part.bottom(); ++y)
                 std::memset(bits + qsizetype(y) * line + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
         }
-        shared.stale.reset();
-    } else {
-        shared.picture.fill(Qt::transparent);
-    }
+    };
+    clear(shared.picture, shared.inked);
     QPainter on(&shared.picture);
     on.translate(-shared.at);
     const QRectF within = QRectF(shared.at, shared.picture.deviceIndependentSize())
@@ -900,24 +903,25 @@ void LineSprites::strokeShared(Shared &shared)
         if (faded.width() < device.width() || faded.height() < device.height())
             faded = QImage(device.size().expandedTo(faded.size()), QImage::Format_ARGB32_Premultiplied);
         faded.setDevicePixelRatio(shared.ratio);
-        faded.fill(Qt::transparent);
         // In points of its zoom, on the picture's own pixels.
         const QPointF from = shared.at + QPointF(device.topLeft()) / shared.ratio;
+        // A line across the picture reaches a few of the tiles of its bounds: only they are
+        // cleared and laid on.
+        const QList<QRect> parts = inkedTiles({ &held.line }, zoomMap(shared.zoom), from, device.size(), shared.ratio);
+        clear(faded, parts);
         {
             QPainter apart(&faded);
             apart.translate(-from);
             strokeLine(apart, held.line, zoomMap(shared.zoom), within);
         }
         on.setOpacity(LineStrokes::endedOpacity);
-        on.drawImage(QRectF(from, QSizeF(device.size()) / shared.ratio), faded, QRectF(QPointF(0, 0), QSizeF(device.size())));
+        for (const QRect &part : parts) {
+            on.drawImage(QRectF(from + QPointF(part.topLeft()) / shared.ratio, QSizeF(part.size()) / shared.ratio),
+                faded, QRectF(part));
+        }
         on.setOpacity(1.0);
     }
     on.end();
-    QList<const Line *> lines;
-    lines.reserve(shared.held.size());
-    for (const Shared::Held &held : std::as_const(shared.held))
-        lines.append(&held.line);
-    shared.inked = inkedTiles(lines, zoomMap(shared.zoom), shared.at, shared.picture.size(), shared.ratio);
 }
 
 QList<QRect> LineSprites::inkedTiles(const QList<const Line *> &lines,

@@ -217,9 +217,10 @@ private:
         QRectF inner;
         // Its parts with any ink, in its pixels (and maybe some clear ones beside the ink).
         QList<QRect> inked;
-        // Set when the picture is an earlier one's pixels taken over: only these parts of it
-        // hold ink, and only they are cleared before it is stroked.
-        std::optional<QList<QRect>> stale;
+        // The pixels `picture` is drawn on, its rows theirs from the top-left corner: an
+        // earlier picture's as large or larger, or its own. Only the parts `inked` are cleared
+        // before it is stroked, and only they are shown.
+        QImage pixels;
     };
     // A paint's plan: what it draws, and the stroking it waits for.
     struct Frame;
@@ -313,9 +314,8 @@ private:
     // Made ready by prepare() for the next paint.
     std::unique_ptr<Frame> m_ready;
     Shared m_shared;
-    // The pixels of the last shared picture shown before m_shared, and where they have ink.
+    // The pixels of the last shared picture shown before m_shared.
     QImage m_spare;
-    QList<QRect> m_spareInked;
     // A shared picture being stroked on another thread, and the stroking.
     std::shared_ptr<Shared> m_sharedNext;
     std::shared_ptr<Batch> m_sharedBatch;

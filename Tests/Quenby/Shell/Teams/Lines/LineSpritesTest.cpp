@@ -427,6 +427,48 @@ TEST(LineSpritesTest, AFadedLineAcrossTheViewMovedAtEachPaintShowsOnlyWhatItsWho
     }
 }
 
+TEST(LineSpritesTest, ASharedPictureOnTheLargerPixelsOfTheOneBeforeShowsItsOwnLinesAlone)
+{
+    // Long lines within the view, one of them faded and one dashed, in one colour so their
+    // overlaps look alike in any order. The widest is shortened, as a drag mends it: the
+    // others' picture, smaller, is stroked on the pixels of the one before, where the old
+    // line's ink still lies, and none of it may show; once the line rests it joins them again
+    // on pixels fresh from the system.
+    const QColor colour(90, 90, 90, 140);
+    QList<LineSprites::Line> lines {
+        spritesLine(400, { 0, 0 }, { 1100, 760 }),
+        spritesLine(401, { 60, 0 }, { 1000, 700 }),
+        spritesLine(402, { 120, 20 }, { 900, 640 }),
+    };
+    for (LineSprites::Line &line : lines)
+        line.look.colour = colour;
+    lines[1].faded = true;
+    lines[2].look.dashed = true;
+    LineSprites sprites;
+    sprites.setLines(lines);
+    EXPECT_LE(spritesDifference(spritesPaintAt(sprites, 1), spritesEachWhole(lines, 1)), kSpritesCutDifference);
+    for (const LineSprites::Line &line : std::as_const(lines))
+        ASSERT_TRUE(sprites.shared(line.key));
+    const double wider = sprites.sharedPixels();
+
+    lines[0].route.pieces = { LineRoute::Piece::line({ 720, 500 }) };
+    sprites.setLines(lines);
+    const int strokes = sprites.sharedStrokes();
+    EXPECT_LE(spritesDifference(spritesPaintAt(sprites, 1), spritesEachWhole(lines, 1)), kSpritesCutDifference);
+    EXPECT_EQ(sprites.sharedStrokes(), strokes + 1);
+    EXPECT_FALSE(sprites.shared(lines[0].key)) << "a line that just changed is stroked apart";
+    EXPECT_TRUE(sprites.shared(lines[1].key));
+    EXPECT_LT(sprites.sharedPixels(), wider);
+
+    for (int paint = 0; paint < 8; ++paint) {
+        SCOPED_TRACE("paint " + std::to_string(paint));
+        EXPECT_LE(spritesDifference(spritesPaintAt(sprites, 1), spritesEachWhole(lines, 1)), kSpritesCutDifference);
+    }
+    sprites.sharpenShared();
+    EXPECT_LE(spritesDifference(spritesPaintAt(sprites, 1), spritesEachWhole(lines, 1)), kSpritesCutDifference);
+    EXPECT_TRUE(sprites.shared(lines[0].key)) << "at rest it joins the others";
+}
+
 TEST(LineSpritesTest, APaintMadeReadyBeforehandDrawsWhatAPaintDrawsAndGivesWayToAnyChange)
 {
     // Short lines with pictures and two too steep for any, stroked where they show.

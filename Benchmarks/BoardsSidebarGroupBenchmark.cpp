@@ -3,8 +3,8 @@
 // rows' counts). The rows are kept by board, so each change should cost the walk over the
 // list, not a row rebuilt per board. The agent moved is the list's first, or its last (where
 // telling what changed means lining up both lists whole); `AgentListWalk` is that walk alone
-// over the same lists, beside the group. `AgentBoardsRead` is less than any follower of a fresh
-// list can do: one character of each record's board text read, with nothing compared or counted.
+// over the same lists, beside the group, and `AgentListReadersFields` one walk reading only the
+// fields the list's readers follow.
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentListChange.h"
@@ -151,31 +151,34 @@ void AgentListWalk(benchmark::State &state)
 }
 BENCHMARK(AgentListWalk)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The last character of every record's board text in the lists above, as less than a count of
-// agents by board must read of a list whose strings are all new (it reads each text whole).
-void AgentBoardsRead(benchmark::State &state)
+// One walk over the lists above reading only what the list's readers follow of a record (its
+// state, whether it waits, its reason, whether it moves, and its board beside the one before at
+// its place), with nothing counted or kept: less than any reader of a fresh list can do.
+void AgentListReadersFields(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 0), groupBenchAgents(count, 1) };
-    size_t expected[2] = {};
-    for (int which = 0; which < 2; ++which)
-        for (const PlatformAgent &agent : lists[which])
-            expected[which] += agent.board && !agent.board->isEmpty() ? agent.board->back().unicode() : 0;
     int next = 0;
     for (auto _ : state) {
-        size_t sum = 0;
-        for (const PlatformAgent &agent : lists[next])
-            sum += agent.board && !agent.board->isEmpty() ? agent.board->back().unicode() : 0;
-        benchmark::DoNotOptimize(sum);
-        if (sum != expected[next]) {
-            state.SkipWithError("the boards were not read");
+        qsizetype moved = 0;
+        qsizetype read = 0;
+        const QList<PlatformAgent> &was = lists[1 - next];
+        const QList<PlatformAgent> &now = lists[next];
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            const PlatformAgent &agent = now.at(i);
+            read += int(agent.state.value()) + agent.waiting.has_value() + agent.reason.has_value() + agent.move.has_value();
+            moved += agent.board != was.at(i).board ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(read);
+        if (moved != 1) {
+            state.SkipWithError("the one board changed was not found");
             return;
         }
         next = 1 - next;
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(AgentBoardsRead)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AgentListReadersFields)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -64,6 +64,18 @@ std::function<QPointF(const CanvasPoint &)> zoomMap(double zoom)
     return [zoom](const CanvasPoint &p) { return QPointF(p.x * zoom, p.y * zoom); };
 }
 
+// Clears the parts of a picture's pixels its lines may reach, before they are stroked there.
+void clearSpriteParts(QImage &image, const QList<QRect> &parts)
+{
+    const qsizetype line = image.bytesPerLine();
+    uchar *const bits = image.bits();
+    for (const QRect &inked : parts) {
+        const QRect part = inked & image.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memset(bits + qsizetype(y) * line + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
+    }
+}
+
 bool spriteMovedBy(const CanvasPoint &was, const CanvasPoint &now, const CanvasPoint &by)
 {
     return std::abs(now.x - was.x - by.x) <= spriteMoveTolerance && std::abs(now.y - was.y - by.y) <= spriteMoveTolerance;
@@ -744,10 +756,7 @@ void LineSprites::strokeTogether(const Rows &rows, const QList<const Line *> &li
     // A line across the view reaches a few of the band's tiles: clearing the whole band cost
     // more than the strokes.
     inked = inkedTiles(lines, map, at, band.size(), ratio);
-    for (const QRect &part : std::as_const(inked)) {
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memset(rows.bits + qsizetype(y) * rows.bytesPerLine + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
-    }
+    clearSpriteParts(band, inked);
     {
         QPainter on(&band);
         on.translate(-at);
@@ -870,16 +879,7 @@ void LineSprites::strokeShared(Shared &shared)
     // ink elsewhere on the same pixels never shows, and pixels fresh from the system are
     // touched only along the lines.
     shared.inked = inkedTiles(lines, zoomMap(shared.zoom), shared.at, shared.picture.size(), shared.ratio);
-    const auto clear = [](QImage &image, const QList<QRect> &parts) {
-        const qsizetype line = image.bytesPerLine();
-        uchar *const bits = image.bits();
-        for (const QRect &inked : parts) {
-            const QRect part = inked & image.rect();
-            for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memset(bits + qsizetype(y) * line + qsizetype(part.left()) * 4, 0, qsizetype(part.width()) * 4);
-        }
-    };
-    clear(shared.picture, shared.inked);
+    clearSpriteParts(shared.picture, shared.inked);
     QPainter on(&shared.picture);
     on.translate(-shared.at);
     const QRectF within = QRectF(shared.at, shared.picture.deviceIndependentSize())
@@ -908,7 +908,7 @@ void LineSprites::strokeShared(Shared &shared)
         // A line across the picture reaches a few of the tiles of its bounds: only they are
         // cleared and laid on.
         const QList<QRect> parts = inkedTiles({ &held.line }, zoomMap(shared.zoom), from, device.size(), shared.ratio);
-        clear(faded, parts);
+        clearSpriteParts(faded, parts);
         {
             QPainter apart(&faded);
             apart.translate(-from);

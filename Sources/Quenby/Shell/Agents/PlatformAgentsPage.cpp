@@ -125,6 +125,28 @@ protected:
     }
 };
 
+// The rows a redraw hands the table, with the agent id and shape of each, in the table's order.
+struct AgentsRowsDrawn
+{
+    explicit AgentsRowsDrawn(qsizetype size)
+    {
+        rows.reserve(size);
+        ids.reserve(size);
+        shapes.reserve(size);
+    }
+
+    void add(AgentsTableRow row, QString id, int shape)
+    {
+        rows.append(std::move(row));
+        ids.append(std::move(id));
+        shapes.append(shape);
+    }
+
+    QList<AgentsTableRow> rows;
+    QStringList ids;
+    QList<int> shapes;
+};
+
 } // namespace
 
 PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
@@ -778,23 +800,16 @@ bool PlatformAgentsPage::onlyReorders(const Drawn &drawn, const QList<qsizetype>
 void PlatformAgentsPage::redrawReordered(
     const Drawn &drawn, const QList<qsizetype> &order, const std::optional<QString> &chosenID)
 {
-    QList<AgentsTableRow> rows;
-    QStringList ids;
-    QList<int> shapes;
-    rows.reserve(order.size());
-    ids.reserve(order.size());
-    shapes.reserve(order.size());
+    AgentsRowsDrawn built(order.size());
     // Each row drawn goes to one place of the new order: moved, not copied.
     for (const qsizetype place : order) {
         const qsizetype was = drawn.rowOf.at(place);
-        rows.append(std::move(m_tableRows[was]));
-        ids.append(drawn.ids.at(was));
-        shapes.append(drawn.shapes.value(was));
+        built.add(std::move(m_tableRows[was]), drawn.ids.at(was), drawn.shapes.value(was));
     }
-    m_tableRows = std::move(rows);
+    m_tableRows = std::move(built.rows);
     // No row shows anything new: the table keeps every row it built and only places them.
-    drawTable(ids, shapes, chosenID, drawn.ended, {}, { drawn.agents, order });
-    m_drawn = Drawn { .ids = std::move(ids), .shapes = std::move(shapes) };
+    drawTable(built.ids, built.shapes, chosenID, drawn.ended, {}, { drawn.agents, order });
+    m_drawn = Drawn { .ids = std::move(built.ids), .shapes = std::move(built.shapes) };
 }
 
 bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizetype> &order,
@@ -844,20 +859,13 @@ bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizet
     }
     const RowMaking making = rowMaking();
     PlatformModel &model = *m_props.model;
-    QList<AgentsTableRow> rows;
-    QStringList ids;
-    QList<int> shapes;
-    rows.reserve(order.size());
-    ids.reserve(order.size());
-    shapes.reserve(order.size());
+    AgentsRowsDrawn built(order.size());
     QSet<QString> changed;
     QDateTime next = drawn.changesAt;
     bool twice = false;
     for (const qsizetype place : order) {
         if (const qsizetype row = drawn.rowOf.at(place); row >= 0) {
-            rows.append(std::move(m_tableRows[row]));
-            ids.append(drawn.ids.at(row));
-            shapes.append(drawn.shapes.at(row));
+            built.add(std::move(m_tableRows[row]), drawn.ids.at(row), drawn.shapes.at(row));
             continue;
         }
         const PlatformAgent &agent = agents.at(place);
@@ -874,20 +882,18 @@ bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizet
             twice = true;
             break;
         }
-        ids.append(agent.id);
-        shapes.append(facts.conflicts ? 1 : 0);
-        rows.append(std::move(made));
+        built.add(std::move(made), agent.id, facts.conflicts ? 1 : 0);
     }
     m_shownRows.trimAside();
-    m_tableRows = std::move(rows);
+    m_tableRows = std::move(built.rows);
     if (twice) {
         // One agent's rows at two places are the whole way's to draw: what the table shows is
         // forgotten, so it answers every row.
         m_shownRows.clear();
         return false;
     }
-    drawTable(ids, shapes, chosenID, ended, changed, { agents, order });
-    m_drawn = Drawn { .ids = std::move(ids), .shapes = std::move(shapes) };
+    drawTable(built.ids, built.shapes, chosenID, ended, changed, { agents, order });
+    m_drawn = Drawn { .ids = std::move(built.ids), .shapes = std::move(built.shapes) };
     *changesAt = next;
     return true;
 }

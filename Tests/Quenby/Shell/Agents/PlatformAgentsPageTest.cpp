@@ -2147,6 +2147,17 @@ void agentsSearchShow(PlatformAgentsPage &page)
     QApplication::processEvents();
 }
 
+// A page made afresh in `page`'s state, shown at the window's size: what a page kept through
+// keystrokes shows is held against it.
+std::unique_ptr<PlatformAgentsPage> agentsSearchFresh(AgentsPageWorld &world, const PlatformAgentsPage &page)
+{
+    auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
+        .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+    fresh->setState(page.state());
+    agentsSearchShow(*fresh);
+    return fresh;
+}
+
 // The part of the table its scroll area shows.
 QRect agentsSearchSeen(const KitTable &table)
 {
@@ -2240,10 +2251,7 @@ TEST(PlatformAgentsPageTest, AKeystrokeThatNarrowsWidensOrReplacesTheMatchesShow
         const QString expected = table->props().rows.contains(chosen) ? chosen : table->props().rows.first();
         EXPECT_EQ(table->props().selected, expected);
 
-        auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
-            .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-        fresh->setState(page.state());
-        agentsSearchShow(*fresh);
+        const std::unique_ptr<PlatformAgentsPage> fresh = agentsSearchFresh(world, page);
         ASSERT_NE(fresh->table(), nullptr);
         EXPECT_EQ(table->props().rows, fresh->table()->props().rows);
         EXPECT_EQ(table->props().selected, fresh->table()->props().selected);
@@ -2285,10 +2293,7 @@ TEST(PlatformAgentsPageTest, AKeystrokeAfterARecordChangedShowsItAsItIsNow)
     QApplication::processEvents();
     agentsSearchRowsRead(page, true);
     {
-        auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
-            .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-        fresh->setState(page.state());
-        agentsSearchShow(*fresh);
+        const std::unique_ptr<PlatformAgentsPage> fresh = agentsSearchFresh(world, page);
         EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
         EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
         ASSERT_EQ(page.table()->props().rows.first(), first);
@@ -2303,10 +2308,7 @@ TEST(PlatformAgentsPageTest, AKeystrokeAfterARecordChangedShowsItAsItIsNow)
     page.setSearch(u"Agent 12"_s);
     page.setSearch(u"Agent 1"_s);
     QApplication::processEvents();
-    auto fresh = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
-        .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
-    fresh->setState(page.state());
-    agentsSearchShow(*fresh);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsSearchFresh(world, page);
     EXPECT_EQ(page.table()->props().rows, fresh->table()->props().rows);
     EXPECT_EQ(agentsTableTexts(*page.table()), agentsTableTexts(*fresh->table()));
 }

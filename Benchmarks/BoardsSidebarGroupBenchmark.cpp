@@ -1,13 +1,15 @@
 // The sidebar's boards group of an account with many boards, as it follows one change: a board
 // renamed (one row's title), and a new agent list that moves one agent to another board (two
-// rows' counts). The rows are kept by board, so each change should cost the walk over the
-// list, not a row rebuilt per board. The agent moved is the list's first, or its last (where
-// telling what changed means lining up both lists whole); `AgentListWalk` is that walk alone
-// over the same lists, beside the group, and `AgentListReadersFields` one walk reading only the
-// fields the list's readers follow.
+// rows' counts). The rows are kept by board, so each change should cost the records changed,
+// not a row rebuilt per board. A poll's list is decoded and lined up against the list shown on
+// a pool thread, so the main thread publishes it knowing what changed: the moves below are
+// published so, as the list's first or its last record. `AgentListWalk` is that lining up
+// alone, the pool's share, over the same lists; `AgentListReadersFields` one walk reading only
+// the fields the list's readers follow, what each would cost the main thread without it.
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentListChange.h"
+#include "Platform/AgentListRead.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
@@ -15,6 +17,8 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include <QApplication>
+
+#include <array>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +74,32 @@ struct GroupBenchWindow
     BoardsSidebarGroup *group = nullptr;
 };
 
+// Publishes the two lists by turns, each read as a poll reads it: lined up beforehand against
+// the other, the list shown when it is published.
+void groupBenchMoves(benchmark::State &state, GroupBenchWindow &bench, const std::array<QList<PlatformAgent>, 2> &lists)
+{
+    const auto readOf = [&](int which) {
+        AgentListRead read { .list = { .agents = lists.at(which), .ids = {} }, .against = lists.at(1 - which), .change = {} };
+        read.change = AgentListChange::lineUp(read.against, read.list.agents, 1);
+        return read;
+    };
+    const AgentListRead reads[] = { readOf(0), readOf(1) };
+    // Through the empty list, so the list shown is the very one the first read was lined up
+    // against rather than an equal one.
+    PlatformModel::Context(bench.platform).publishAgents({});
+    PlatformModel::Context(bench.platform).publishAgents(lists.at(1));
+    QCoreApplication::processEvents();
+    int next = 0;
+    for (auto _ : state) {
+        PlatformModel::Context(bench.platform).publishRead(reads[next]);
+        QCoreApplication::processEvents();
+        next = 1 - next;
+    }
+    if (bench.platform.agentChange().all || bench.platform.agents().constData() != lists.at(1 - next).constData())
+        state.SkipWithError("the one record moved was not named");
+    state.SetItemsProcessed(state.iterations() * (lists.at(0).size() / 2));
+}
+
 void BoardsGroupFollowsARename(benchmark::State &state)
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
@@ -98,14 +128,7 @@ void BoardsGroupFollowsAnAgentMove(benchmark::State &state)
     }
     const int count = int(state.range(0));
     GroupBenchWindow bench(count);
-    const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 1), groupBenchAgents(count, 0) };
-    int next = 0;
-    for (auto _ : state) {
-        PlatformModel::Context(bench.platform).publishAgents(lists[next]);
-        QCoreApplication::processEvents();
-        next = 1 - next;
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    groupBenchMoves(state, bench, { groupBenchAgents(count, 1), groupBenchAgents(count, 0) });
 }
 BENCHMARK(BoardsGroupFollowsAnAgentMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -119,16 +142,7 @@ void BoardsGroupFollowsTheLastAgentsMove(benchmark::State &state)
     const int count = int(state.range(0));
     const int last = 2 * count - 1;
     GroupBenchWindow bench(count);
-    const QList<PlatformAgent> lists[] = { groupBenchAgents(count, 0, last), groupBenchAgents(count, last / 2, last) };
-    int next = 0;
-    for (auto _ : state) {
-        PlatformModel::Context(bench.platform).publishAgents(lists[next]);
-        QCoreApplication::processEvents();
-        next = 1 - next;
-    }
-    if (bench.platform.agentChange().all)
-        state.SkipWithError("the one record moved was not named");
-    state.SetItemsProcessed(state.iterations() * count);
+    groupBenchMoves(state, bench, { groupBenchAgents(count, 0, last), groupBenchAgents(count, last / 2, last) });
 }
 BENCHMARK(BoardsGroupFollowsTheLastAgentsMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

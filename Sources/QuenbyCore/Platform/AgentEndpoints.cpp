@@ -107,17 +107,27 @@ PlatformAgent agent(const QByteArray &data)
     return agentInAnswer(JSONValue::fromJSON(data));
 }
 
-QCoro::Task<AgentList> platformAgentList(CloudHTTPClient client)
+AgentList agentList(const QByteArray &data)
 {
-    const QByteArray reply = co_await client.send(kAgentsPath, "GET");
     AgentList list;
-    for (const JSONValue &object : objects(reply, u"agents"_s)) {
+    for (const JSONValue &object : objects(data, u"agents"_s)) {
         if (const std::optional<JSONValue> id = object.member(u"id"_s); id && id->string())
             list.ids.insert(*id->string());
         if (std::optional<PlatformAgent> record = PlatformAgent::fromJSON(object))
             list.agents.append(std::move(*record));
     }
-    co_return list;
+    return list;
+}
+
+QCoro::Task<QByteArray> agentListBody(CloudHTTPClient client)
+{
+    co_return co_await client.send(kAgentsPath, "GET");
+}
+
+QCoro::Task<AgentList> platformAgentList(CloudHTTPClient client)
+{
+    const QByteArray reply = co_await agentListBody(std::move(client));
+    co_return agentList(reply);
 }
 
 QCoro::Task<QList<PlatformAgent>> platformAgents(CloudHTTPClient client)

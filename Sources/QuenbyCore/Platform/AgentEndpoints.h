@@ -75,6 +75,11 @@ struct Restart
 };
 
 [[nodiscard]] QCoro::Task<AgentList> platformAgentList(CloudHTTPClient client);
+// The body of the agent list's answer, for a caller that decodes it elsewhere.
+[[nodiscard]] QCoro::Task<QByteArray> agentListBody(CloudHTTPClient client);
+// The list in the body of the agent list's answer. Throws DecodingError for non-JSON. Reads
+// nothing shared, so it may run on any thread.
+[[nodiscard]] AgentList agentList(const QByteArray &data);
 [[nodiscard]] QCoro::Task<QList<PlatformAgent>> platformAgents(CloudHTTPClient client);
 // "name" is sent only when given and not empty; "placement" only for a placement on a
 // device; "board" whenever given (also empty). An unknown placement fails with

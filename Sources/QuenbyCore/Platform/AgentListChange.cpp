@@ -35,16 +35,22 @@ qsizetype AgentListChange::limit(qsizetype length)
     return std::max<qsizetype>(16, length / kAgentListManyChanged);
 }
 
-std::optional<AgentListChange> AgentListChange::between(
-    const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial)
+namespace {
+
+enum class AgentListWalk : bool { mayStopEarly, toTheEnd };
+
+std::optional<AgentListChange> agentListWalked(
+    const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial, AgentListWalk walk)
 {
+    using Change = AgentListChange;
+    const auto everything = [serial] { return Change::everything(serial); };
     if (was.size() != now.size())
-        return everything(serial);
+        return everything();
     // The same list again, shared: nothing to read.
     if (was.constData() == now.constData())
         return std::nullopt;
     const qsizetype length = now.size();
-    const qsizetype most = limit(length);
+    const qsizetype most = Change::limit(length);
     QList<qsizetype> positions;
     for (qsizetype index = 0; index < length; ++index) {
         const PlatformAgent &before = was.at(index);
@@ -52,17 +58,31 @@ std::optional<AgentListChange> AgentListChange::between(
         if (before == after)
             continue;
         if (before.id != after.id)
-            return everything(serial);
-        if (positions.isEmpty() && length > kAgentListAlwaysFinished
+            return everything();
+        if (walk == AgentListWalk::mayStopEarly && positions.isEmpty() && length > kAgentListAlwaysFinished
             && length - index > length / kAgentListFinishShare)
-            return everything(serial);
+            return everything();
         positions.append(index);
         if (positions.size() > most)
-            return everything(serial);
+            return everything();
     }
     if (positions.isEmpty())
         return std::nullopt;
-    return at(serial, std::move(positions));
+    return Change::at(serial, std::move(positions));
+}
+
+} // namespace
+
+std::optional<AgentListChange> AgentListChange::between(
+    const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial)
+{
+    return agentListWalked(was, now, serial, AgentListWalk::mayStopEarly);
+}
+
+std::optional<AgentListChange> AgentListChange::lineUp(
+    const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial)
+{
+    return agentListWalked(was, now, serial, AgentListWalk::toTheEnd);
 }
 
 } // namespace quenby

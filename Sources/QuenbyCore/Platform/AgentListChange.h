@@ -40,6 +40,11 @@ struct AgentListChange
     // few fields each follows.
     [[nodiscard]] static std::optional<AgentListChange> between(
         const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial);
+    // As `between`, but always lined up to the end, however early the first difference: for
+    // a list read away from the main thread, where finishing the walk costs the readers on it
+    // nothing and spares each of them the whole list.
+    [[nodiscard]] static std::optional<AgentListChange> lineUp(
+        const QList<PlatformAgent> &was, const QList<PlatformAgent> &now, quint64 serial);
     // How many changed records a change lists at most before it says everything.
     [[nodiscard]] static qsizetype limit(qsizetype length);
 

@@ -35,12 +35,15 @@ TEST(AgentListChangeTest, NamesEveryChangedRecordOrSaysEverything)
         std::function<void(QList<PlatformAgent> &)> change;
         // None: the lists are equal.
         std::optional<AgentListChange> expected;
+        // What lining up to the end finds, where it differs from `expected`.
+        std::optional<AgentListChange> linedUp = std::nullopt;
     };
     const auto at = [](QList<qsizetype> positions) { return AgentListChange::at(7, std::move(positions)); };
     const AgentListChange everything = AgentListChange::everything(7);
     const Case cases[] = {
         { "nothing changed", 40, [](QList<PlatformAgent> &) {}, std::nullopt },
-        { "the first record's board", 40, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, everything },
+        { "the first record's board", 40, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, everything,
+            at({ 0 }) },
         { "the first of a few records", 12, [](QList<PlatformAgent> &a) { a[0].board = u"brd-x"_s; }, at({ 0 }) },
         { "the last record's state", 40,
             [](QList<PlatformAgent> &a) { a[39].state = PlatformAgentState::waitingUser; }, at({ 39 }) },
@@ -62,7 +65,20 @@ TEST(AgentListChangeTest, NamesEveryChangedRecordOrSaysEverything)
                     a[index].name = u"Other"_s;
             },
             everything },
-        { "early in a long list", 2000, [](QList<PlatformAgent> &a) { a[10].board.reset(); }, everything },
+        { "early in a long list", 2000, [](QList<PlatformAgent> &a) { a[10].board.reset(); }, everything,
+            at({ 10 }) },
+        { "early and late in a long list", 2000,
+            [](QList<PlatformAgent> &a) {
+                a[3].state = PlatformAgentState::terminated;
+                a[1999].name = u"Last"_s;
+            },
+            everything, at({ 3, 1999 }) },
+        { "more than the limit changed, early", 400,
+            [](QList<PlatformAgent> &a) {
+                for (int index = 0; index < 51; ++index)
+                    a[index].name = u"Other"_s;
+            },
+            everything },
         { "late in a long list", 2000,
             [](QList<PlatformAgent> &a) {
                 a[1600].board.reset();
@@ -77,11 +93,15 @@ TEST(AgentListChangeTest, NamesEveryChangedRecordOrSaysEverything)
         c.change(now);
         const std::optional<AgentListChange> found = AgentListChange::between(was, now, 7);
         EXPECT_EQ(found, c.expected);
-        // Whatever it says, no changed record is left out of it.
-        if (found && !found->all && was.size() == now.size()) {
-            for (qsizetype index = 0; index < now.size(); ++index) {
-                if (!(was.at(index) == now.at(index))) {
-                    EXPECT_TRUE(found->positions.contains(index)) << index;
+        const std::optional<AgentListChange> linedUp = AgentListChange::lineUp(was, now, 7);
+        EXPECT_EQ(linedUp, c.linedUp ? c.linedUp : c.expected);
+        // Whatever either says, no changed record is left out of it.
+        for (const std::optional<AgentListChange> &told : { found, linedUp }) {
+            if (told && !told->all && was.size() == now.size()) {
+                for (qsizetype index = 0; index < now.size(); ++index) {
+                    if (!(was.at(index) == now.at(index))) {
+                        EXPECT_TRUE(told->positions.contains(index)) << index;
+                    }
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "Shell/Models/PlatformModel.h"
 
+#include "Platform/AgentListRead.h"
+
 #include "Account/AccountConfiguration.h"
 #include "Files/PlatformFiles.h"
 #include "Account/LarkwellAccount.h"
@@ -254,12 +256,42 @@ void PlatformModel::publishAgents(QList<PlatformAgent> agents)
     publishChanged(std::move(agents), std::move(*change));
 }
 
+void PlatformModel::publishRead(AgentListRead read)
+{
+    // A list shared with the one lined up against is that list: a write since would have
+    // copied it. Anything else was published meanwhile, and the list is walked here.
+    if (read.against.constData() != m_agents.constData() || read.against.size() != m_agents.size()) {
+        publishAgents(std::move(read.list.agents));
+        return;
+    }
+    if (!read.change)
+        return;
+    const quint64 serial = m_agentChange.serial + 1;
+    AgentListChange change = read.change->all ? AgentListChange::everything(serial)
+                                              : AgentListChange::at(serial, std::move(read.change->positions));
+    publishChanged(std::move(read.list.agents), std::move(change));
+}
+
+void PlatformModel::Context::publishRead(AgentListRead read) const
+{
+    m_model->publishRead(std::move(read));
+}
+
 void PlatformModel::publishChanged(QList<PlatformAgent> agents, AgentListChange change)
 {
     const QList<PlatformAgent> was = std::exchange(m_agents, std::move(agents));
     m_agentChange = std::move(change);
     Q_EMIT agentsChanged();
     agentsReplaced(was, m_agentChange);
+}
+
+void PlatformModel::publishListRead(AgentListRead read)
+{
+    const QList<PlatformAgent> agents = read.list.agents;
+    const QSet<QString> ids = read.list.ids;
+    publishRead(std::move(read));
+    publishListedIDs(ids);
+    notifyApprovals(agents);
 }
 
 void PlatformModel::publishListedIDs(const QSet<QString> &ids)
@@ -749,9 +781,9 @@ QCoro::Task<void> PlatformModel::watchLoop(std::stop_token stop)
             break;
         const qint64 began = self->m_listReads.begin();
         const quint64 generation = self->m_generation;
-        std::optional<AgentEndpoints::AgentList> read;
+        std::optional<AgentListRead> read;
         try {
-            QCoro::Task<AgentEndpoints::AgentList> reading = AgentEndpoints::platformAgentList(*client);
+            QCoro::Task<AgentListRead> reading = AgentListRead::read(*client, self->m_agents, self->m_listedAgentIDs);
             read = co_await std::move(reading);
         } catch (const std::exception &) {
             // Silent: the next pass tries again.
@@ -760,11 +792,8 @@ QCoro::Task<void> PlatformModel::watchLoop(std::stop_token stop)
             co_return;
         // A local write during the read makes the whole read stale: nothing of it is
         // published or announced.
-        if (read && !stop.stop_requested() && self->m_listReads.accepts(began) && self->m_generation == generation) {
-            self->publishAgents(read->agents);
-            self->publishListedIDs(read->ids);
-            self->notifyApprovals(read->agents);
-        }
+        if (read && !stop.stop_requested() && self->m_listReads.accepts(began) && self->m_generation == generation)
+            self->publishListRead(std::move(*read));
         if (!stop.stop_requested()) {
             co_await self->loadDevices(*client);
             if (!self)
@@ -800,20 +829,17 @@ QCoro::Task<void> PlatformModel::approvalLoop(std::stop_token stop)
         const std::optional<CloudHTTPClient> client = self->quietClient();
         if (client) {
             const quint64 generation = self->m_generation;
-            std::optional<AgentEndpoints::AgentList> read;
+            std::optional<AgentListRead> read;
             try {
-                QCoro::Task<AgentEndpoints::AgentList> reading = AgentEndpoints::platformAgentList(*client);
+                QCoro::Task<AgentListRead> reading = AgentListRead::read(*client, self->m_agents, self->m_listedAgentIDs);
                 read = co_await std::move(reading);
             } catch (const std::exception &) {
                 // Silent: the next pass tries again.
             }
             if (!self)
                 co_return;
-            if (read && !stop.stop_requested() && self->m_generation == generation) {
-                self->publishAgents(read->agents);
-                self->publishListedIDs(read->ids);
-                self->notifyApprovals(read->agents);
-            }
+            if (read && !stop.stop_requested() && self->m_generation == generation)
+                self->publishListRead(std::move(*read));
         }
         try {
             QCoro::Task<void> pausing = sleep(approvalsEvery, stop);

@@ -64,6 +64,8 @@
 
 namespace quenby {
 
+struct AgentListRead;
+
 class ActionTimer;
 class AppActivity;
 class ApprovalAlertsStore;
@@ -499,6 +501,11 @@ private:
     void publishAgents(QList<PlatformAgent> agents);
     // Publishes `agents`, which differs from the list held as `change` says.
     void publishChanged(QList<PlatformAgent> agents, AgentListChange change);
+    // Publishes a read's list by what its lining up found while the list it was lined up
+    // against is still the one held, else as publishAgents does.
+    void publishRead(AgentListRead read);
+    // A poll's read: its list, then its ids, then the approvals it shows waiting.
+    void publishListRead(AgentListRead read);
     void publishListedIDs(const QSet<QString> &ids);
     void withdrawAgent(const QString &id);
     // After every publication of a new agent list, with the list it replaced and what changed.
@@ -620,6 +627,8 @@ public:
     // A new agent list, published when it differs, then the change hook with the old list.
     // Not a local write: list reads under way are not dropped (replace() is one).
     void publishAgents(QList<PlatformAgent> agents) const { m_model->publishAgents(std::move(agents)); }
+    // A list read away from the main thread, published as a poll publishes it.
+    void publishRead(AgentListRead read) const;
     // Takes every agent with that id out of the list (and out of listedAgentIDs when that is
     // known) as a local write, so a list read under way cannot bring it back.
     void withdrawAgent(const QString &id) const { m_model->withdrawAgent(id); }

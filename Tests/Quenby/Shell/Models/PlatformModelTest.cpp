@@ -7,6 +7,7 @@
 #include "Library/Marketplace.h"
 #include "Placement/NoticeDismissals.h"
 #include "Platform/AgentEndpoints.h"
+#include "Platform/AgentListRead.h"
 #include "Platform/PlatformWords.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/ApprovalAlerts.h"
@@ -534,6 +535,34 @@ TEST_F(PlatformModelTest, OneWatchLoopRunsWhileAnyPageWatches)
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
+TEST_F(PlatformModelTest, APollNamesTheAgentItChangedHoweverEarlyInALongList)
+{
+    QList<QJsonObject> listed;
+    for (int n = 1; n <= 40; ++n)
+        listed.append(agents.addAgent(agentID(n), u"idle"_s, u"Agent %1"_s.arg(n)));
+    live();
+    model->watch();
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 2; }));
+    ASSERT_EQ(model->agents().size(), 40);
+    ASSERT_EQ(model->agents().first().id, agentID(1));
+
+    // The first agent listed ends; the next pass of the watch reads it.
+    QJsonObject ended = listed.first();
+    ended.insert(u"state"_s, u"terminated"_s);
+    agents.putAgent(ended);
+    const quint64 serial = model->agentChange().serial;
+    QSignalSpy told(model.get(), &PlatformModel::agentsChanged);
+    ASSERT_TRUE(advance(5s, [&] { return told.count() == 1 && sleeps.sleeping() == 2; }));
+    EXPECT_EQ(model->agentChange(), AgentListChange::at(serial + 1, { 0 }));
+    EXPECT_EQ(model->agents().first().state, PlatformAgentState::terminated);
+
+    // A pass that finds the same list publishes nothing.
+    fake.clearRequests();
+    ASSERT_TRUE(advance(5s, [this] { return sentCount(u"GET /v1/platform/agents"_s) >= 1 && sleeps.sleeping() == 2; }));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(model->agentChange().serial, serial + 1);
+}
+
 TEST_F(PlatformModelTest, AListReadOvertakenByALocalWriteIsDroppedWhole)
 {
     struct Case
@@ -704,6 +733,14 @@ bool countsAsFresh(const BoardCounts &counts, const QList<PlatformAgent> &agents
         [&](const QString &board) { return counts.of(board) == fresh.of(board); });
 }
 
+// A poll's read of `agents`, lined up against `against` where it was read.
+AgentListRead linedUpRead(QList<PlatformAgent> agents, QList<PlatformAgent> against)
+{
+    AgentListRead read { .list = { .agents = std::move(agents), .ids = {} }, .against = std::move(against), .change = {} };
+    read.change = AgentListChange::lineUp(read.against, read.list.agents, 1);
+    return read;
+}
+
 TEST_F(PlatformModelTest, EveryPublicationSaysWhatChangedAndItsReadersFollowItAsAFreshReadWould)
 {
     constexpr int kCount = 1200;
@@ -739,31 +776,70 @@ TEST_F(PlatformModelTest, EveryPublicationSaysWhatChangedAndItsReadersFollowItAs
             },
             false, true },
     };
-    const qsizetype positions[] = { 0, kCount / 2, kCount - 1 };
-    for (const auto &edit : edits) {
-        for (const qsizetype position : positions) {
-            SCOPED_TRACE(std::string(edit.name) + " at " + std::to_string(position));
-            plans->reset();
-            const int asksBefore = planAsks;
-            const quint64 serial = model->agentChange().serial;
-            QList<PlatformAgent> next(model->agents().cbegin(), model->agents().cend());
-            edit.edit(next[position]);
-            const QString id = next.at(position).id;
-            context.publishAgents(std::move(next));
+    for (const bool polled : { false, true }) {
+        // Each pass from the records as they first were, on agents of its own: a move once
+        // followed stays followed.
+        context.publishAgents(longAgentList(kCount));
+        (void)counts.follow(model->agents(), model->agentChange());
+        const qsizetype shift = polled ? 1 : 0;
+        const qsizetype positions[] = { shift, kCount / 2 + shift, kCount - 1 - shift };
+        for (const auto &edit : edits) {
+            for (const qsizetype position : positions) {
+                SCOPED_TRACE(std::string(edit.name) + " at " + std::to_string(position) + (polled ? ", polled" : ""));
+                plans->reset();
+                const int asksBefore = planAsks;
+                const quint64 serial = model->agentChange().serial;
+                QList<PlatformAgent> next(model->agents().cbegin(), model->agents().cend());
+                edit.edit(next[position]);
+                const QString id = next.at(position).id;
+                if (polled)
+                    context.publishRead(linedUpRead(std::move(next), model->agents()));
+                else
+                    context.publishAgents(std::move(next));
 
-            const AgentListChange &change = model->agentChange();
-            EXPECT_EQ(change.serial, serial + 1);
-            // Early in a long list the readers are told everything; late, the one record.
-            const bool late = position >= kCount - kCount / 4;
-            EXPECT_EQ(change.all, !late);
-            if (!change.all) {
-                EXPECT_EQ(change.positions, QList<qsizetype> { position });
+                const AgentListChange &change = model->agentChange();
+                EXPECT_EQ(change.serial, serial + 1);
+                // Walked here, early in a long list the readers are told everything; late, or
+                // lined up where the list was read, the one record.
+                const bool late = position >= kCount - kCount / 4;
+                EXPECT_EQ(change.all, !late && !polled);
+                if (!change.all) {
+                    EXPECT_EQ(change.positions, QList<qsizetype> { position });
+                }
+                (void)counts.follow(model->agents(), change);
+                EXPECT_TRUE(countsAsFresh(counts, model->agents()));
+                EXPECT_EQ(planAsks - asksBefore, edit.asksForThePlan ? 1 : 0);
+                EXPECT_EQ(moves.tracks(id), edit.followsAMove);
             }
-            (void)counts.follow(model->agents(), change);
-            EXPECT_TRUE(countsAsFresh(counts, model->agents()));
-            EXPECT_EQ(planAsks - asksBefore, edit.asksForThePlan ? 1 : 0);
-            EXPECT_EQ(moves.tracks(id), edit.followsAMove);
         }
+    }
+    {
+        SCOPED_TRACE("a read lined up against a list published over since");
+        const QList<PlatformAgent> shown = model->agents();
+        QList<PlatformAgent> meanwhile(shown.cbegin(), shown.cend());
+        meanwhile[1].board = u"brd-meanwhile"_s;
+        context.publishAgents(meanwhile);
+        (void)counts.follow(model->agents(), model->agentChange());
+        QList<PlatformAgent> read(shown.cbegin(), shown.cend());
+        read[kCount - 1].board = u"brd-read"_s;
+        const quint64 serial = model->agentChange().serial;
+        context.publishRead(linedUpRead(read, shown));
+        // Its lining up named only the last record; against the list held, the second changed too.
+        EXPECT_EQ(model->agentChange().serial, serial + 1);
+        EXPECT_TRUE(model->agentChange().all);
+        EXPECT_EQ(model->agents(), read);
+        (void)counts.follow(model->agents(), model->agentChange());
+        EXPECT_TRUE(countsAsFresh(counts, model->agents()));
+        EXPECT_EQ(counts.of(u"brd-meanwhile"_s).agents, 0);
+    }
+    {
+        SCOPED_TRACE("a read of the same records again");
+        const quint64 serial = model->agentChange().serial;
+        QSignalSpy told(model.get(), &PlatformModel::agentsChanged);
+        context.publishRead(
+            linedUpRead(QList<PlatformAgent>(model->agents().cbegin(), model->agents().cend()), model->agents()));
+        EXPECT_EQ(told.count(), 0);
+        EXPECT_EQ(model->agentChange().serial, serial);
     }
 
     {

@@ -12,6 +12,7 @@
 #include "Support/LinuxHostFacts.h"
 #include "Support/PoolTask.h"
 #include "Support/TextRules.h"
+#include "Support/NamedPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,17 +31,8 @@ Q_LOGGING_CATEGORY(lcFeedbackModel, "feedback")
 
 QThreadPool &feedbackPool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"Feedback"_s);
-            pool.setMaxThreadCount(2);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"Feedback"_s, 2);
+    return pool;
 }
 
 // The desktop entry's id: its file name without ".desktop".

@@ -5,6 +5,7 @@
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
+#include "Support/NamedPool.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -56,17 +57,8 @@ constexpr std::chrono::milliseconds reapStep = 5ms;
 // than there are processors.
 QThreadPool &nativeCommandPool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"NativeCommand"_s);
-            pool.setMaxThreadCount(16);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"NativeCommand"_s, 16);
+    return pool;
 }
 
 // A descriptor closed when it goes, unless it was handed on.

@@ -1,6 +1,7 @@
 #include "Platform/AgentListRead.h"
 
 #include "Support/PoolTask.h"
+#include "Support/NamedPool.h"
 
 #include <QThreadPool>
 
@@ -16,17 +17,8 @@ namespace {
 // long decode from waiting behind other blocking work.
 QThreadPool &agentListPool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"AgentList"_s);
-            pool.setMaxThreadCount(2);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"AgentList"_s, 2);
+    return pool;
 }
 
 // Its own function, so the work is a named value rather than a temporary in a co_await.

@@ -6,6 +6,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/Failure.h"
 #include "Support/ProcessHandle.h"
+#include "Support/NamedPool.h"
 
 #include <QFuture>
 #include <QSet>
@@ -51,17 +52,8 @@ constexpr unsigned char tlsMajorVersion = 3;
 // their own rather than the application's shared pool.
 QThreadPool &forwarderProbePool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"CloudPortForwarder probes"_s);
-            pool.setMaxThreadCount(16);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"CloudPortForwarder probes"_s, 16);
+    return pool;
 }
 
 sockaddr_in loopbackAddress(int port)

@@ -16,6 +16,7 @@
 #include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 #include "Support/RegularFile.h"
+#include "Support/NamedPool.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -232,19 +233,9 @@ JSONValue::Object importHomeConfiguration(int folder, const QString &name)
 
 QThreadPool &importPool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"ProviderImport"_s);
-            pool.setMaxThreadCount(2);
-            // An import is background work; the interface keeps the processor first.
-            pool.setThreadPriority(QThread::LowPriority);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    // An import is background work; the interface keeps the processor first.
+    static NamedPool pool(u"ProviderImport"_s, 2, QThread::LowPriority);
+    return pool;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Support/LockFile.h"
 #include "Support/PoolTask.h"
 #include "Support/PosixError.h"
+#include "Support/NamedPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,17 +54,8 @@ const QString &stagingPrefix()
 // them from holding up other blocking work.
 QThreadPool &toolchainPool()
 {
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"Toolchain"_s);
-            pool.setMaxThreadCount(8);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"Toolchain"_s, 8);
+    return pool;
 }
 
 // The runtime's install lock, held from when it is taken until this goes. An flock belongs

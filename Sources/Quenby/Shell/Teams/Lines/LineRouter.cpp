@@ -1,6 +1,7 @@
 #include "Shell/Teams/Lines/LineRouter.h"
 
 #include "Shell/Teams/Lines/LineRouteCache.h"
+#include "Support/NamedPool.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -70,17 +71,8 @@ void LineRouter::setRoutesInPlace(bool inPlace)
 QThreadPool &LineRouter::pool()
 {
     // Routing computes; two threads let two boards route at once without taking every core.
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"LineRouting"_s);
-            pool.setMaxThreadCount(2);
-        }
-    };
-    static Holder holder;
-    return holder.pool;
+    static NamedPool pool(u"LineRouting"_s, 2);
+    return pool;
 }
 
 void LineRouter::settleAll()

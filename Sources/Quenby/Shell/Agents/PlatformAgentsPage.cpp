@@ -135,14 +135,14 @@ struct AgentsRowsDrawn
         shapes.reserve(size);
     }
 
-    void add(AgentsTableRow row, QString id, int shape)
+    void add(std::shared_ptr<const AgentsTableRow> row, QString id, int shape)
     {
         rows.append(std::move(row));
         ids.append(std::move(id));
         shapes.append(shape);
     }
 
-    QList<AgentsTableRow> rows;
+    QList<std::shared_ptr<const AgentsTableRow>> rows;
     QStringList ids;
     QList<int> shapes;
 };
@@ -562,8 +562,8 @@ quint64 PlatformAgentsPage::listVersion() const
     return m_listVersion;
 }
 
-AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype place, const RowMaking &making,
-    QDateTime *changesAt, quint64 *made) const
+PlatformAgentsPage::SharedRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype place,
+    const RowMaking &making, QDateTime *changesAt, quint64 *made) const
 {
     const QDateTime &at = making.at;
     const qint64 atMs = at.toMSecsSinceEpoch();
@@ -622,8 +622,8 @@ AgentsTableRow PlatformAgentsPage::madeRow(const PlatformAgent &agent, qsizetype
         return found->row;
     }
     const PlatformModel &model = *m_props.model;
-    AgentsTableRow row = AgentsTable::row(agent, model.profiles(), making.boards, model.devices(), making.device,
-        making.credits, at, model.teams(), making.zone);
+    SharedRow row = std::make_shared<const AgentsTableRow>(AgentsTable::row(agent, model.profiles(), making.boards,
+        model.devices(), making.device, making.credits, at, model.teams(), making.zone));
     const QDateTime next = AgentsTable::rowChangesAt(agent, at, making.zone);
     if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
         *changesAt = next;
@@ -648,7 +648,7 @@ QList<AgentsTableRow> PlatformAgentsPage::rowsMade(
     QList<AgentsTableRow> made;
     made.reserve(agents.size());
     for (qsizetype i = 0; i < agents.size(); ++i)
-        made.append(madeRow(agents.at(i), places ? places->value(i, -1) : -1, making, changesAt));
+        made.append(*madeRow(agents.at(i), places ? places->value(i, -1) : -1, making, changesAt));
     // Forgotten agents are not kept for ever: a list far smaller than what is kept starts over.
     if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64)) {
         m_madeRows.clear();
@@ -700,7 +700,7 @@ void PlatformAgentsPage::refresh()
     swapTables();
     if (redrawChanged())
         return;
-    const std::optional<Drawn> before = std::exchange(m_drawn, std::nullopt);
+    std::optional<Drawn> before = std::exchange(m_drawn, std::nullopt);
     // One order for the rows and the chosen agent: the list is sorted once per redraw.
     const QList<PlatformAgent> &all = m_props.model->agents();
     const std::optional<QList<qsizetype>> order = shownOrder();
@@ -758,7 +758,17 @@ void PlatformAgentsPage::refresh()
     drawn.others = m_othersVersion;
     drawn.ended = m_state.tab == AgentsPage::Tab::ended;
     drawn.order = *order;
-    drawn.rowOf = QList<qsizetype>(all.size(), -1);
+    if (before && before->rowOf.size() == all.size()) {
+        // The places of the list drawn before are the only ones marked: a keystroke clears and
+        // marks the rows it drew and shows, not every agent of the list.
+        drawn.rowOf = std::move(before->rowOf);
+        for (const qsizetype place : std::as_const(before->order)) {
+            if (place >= 0 && place < drawn.rowOf.size())
+                drawn.rowOf[place] = -1;
+        }
+    } else {
+        drawn.rowOf = QList<qsizetype>(all.size(), -1);
+    }
     for (qsizetype row = 0; row < order->size(); ++row)
         drawn.rowOf[order->at(row)] = row;
     drawn.madeAt = at;
@@ -870,9 +880,9 @@ bool PlatformAgentsPage::redrawRefiltered(const Drawn &drawn, const QList<qsizet
         }
         const PlatformAgent &agent = agents.at(place);
         quint64 serial = 0;
-        AgentsTableRow made = madeRow(agent, place, making, &next, &serial);
+        SharedRow made = madeRow(agent, place, making, &next, &serial);
         const AgentsCells::RecordFacts facts = AgentsCells::factsOf(agent, model);
-        switch (m_shownRows.show(made, facts, ended, serial)) {
+        switch (m_shownRows.show(*made, facts, ended, serial)) {
         case AgentsShownRows::Showing::again:
             break;
         case AgentsShownRows::Showing::anew:
@@ -1033,7 +1043,7 @@ bool PlatformAgentsPage::redrawChanged()
             drawn.order.insert(row, i);
             drawn.ids.insert(row, agent.id);
             drawn.shapes.insert(row, facts.conflicts ? 1 : 0);
-            m_tableRows.insert(row, std::move(made));
+            m_tableRows.insert(row, std::make_shared<const AgentsTableRow>(std::move(made)));
         }
         drawn.rowOf = QList<qsizetype>(agents.size(), -1);
         for (qsizetype row = 0; row < drawn.order.size(); ++row)
@@ -1053,7 +1063,7 @@ bool PlatformAgentsPage::redrawChanged()
         if (m_shownRows.retake(made, facts, ended))
             rebuilt.insert(agent.id);
         drawn.shapes[row] = facts.conflicts ? 1 : 0;
-        m_tableRows[row] = std::move(made);
+        m_tableRows[row] = std::make_shared<const AgentsTableRow>(std::move(made));
     }
     if (m_state.selected != drawn.selected || !placeNow.isEmpty()) {
         // A choice of an agent not shown (or gone) leaves the first row chosen.

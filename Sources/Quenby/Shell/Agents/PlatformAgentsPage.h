@@ -199,6 +199,9 @@ private:
     void refreshHead();
     void refreshBanners();
     void refreshTools();
+    // One made row, shared by the table's list and the rows kept from before: a keystroke that
+    // shows a thousand rows again copies none of their texts.
+    using SharedRow = std::shared_ptr<const AgentsTableRow>;
     void refreshArea(
         const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents, const std::optional<QString> &chosenID);
     void refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
@@ -238,7 +241,7 @@ private:
     // was; `place` is where the record stands in the model's list, -1 for a record from
     // elsewhere.
     // `made`, when asked, names this making of the row (see MadeRow::serial).
-    [[nodiscard]] AgentsTableRow madeRow(const PlatformAgent &agent, qsizetype place, const RowMaking &making,
+    [[nodiscard]] SharedRow madeRow(const PlatformAgent &agent, qsizetype place, const RowMaking &making,
         QDateTime *changesAt, quint64 *made = nullptr) const;
     // Counts the model's lists: the same count is the very list, unchanged.
     [[nodiscard]] quint64 listVersion() const;
@@ -289,7 +292,7 @@ private:
     QList<AgentsTableRow> m_builtRows;
     // The rows the table shows, in its order: the one list its cells and actions read, changed
     // in place by a redraw of a few agents.
-    QList<AgentsTableRow> m_tableRows;
+    QList<SharedRow> m_tableRows;
     // What the table shows, by agent id.
     AgentsShownRows m_shownRows;
     // The row each card of the grid was made from, by agent id: a redraw makes again only the
@@ -304,7 +307,7 @@ private:
     struct MadeRow
     {
         PlatformAgent agent;
-        AgentsTableRow row;
+        SharedRow row;
         QDateTime madeAt;
         QDateTime changesAt;
         // The list (by `listVersion`) and the place in it where the record was last found
@@ -321,7 +324,7 @@ private:
     // of them up by name. Each place holds an index into `m_placeMade`, -1 for none.
     struct PlaceMade
     {
-        AgentsTableRow row;
+        SharedRow row;
         quint64 serial = 0;
         qint64 madeAt = 0;
         // When its time words read on, in milliseconds since the epoch; the largest for never.
@@ -381,7 +384,7 @@ private:
         bool ended = false;
         QPointer<KitTable> table;
         std::optional<Drawn> drawn;
-        QList<AgentsTableRow> rows;
+        QList<SharedRow> rows;
         AgentsShownRows shownRows;
     };
     std::optional<ParkedTable> m_parked;
@@ -389,7 +392,7 @@ private:
     // back when it was put aside.
     void swapTables();
     // The rows the table of the Live or the Ended tab shows, whichever of them is on show.
-    [[nodiscard]] const QList<AgentsTableRow> &tableRowsOf(bool ended) const;
+    [[nodiscard]] const QList<SharedRow> &tableRowsOf(bool ended) const;
     mutable QStringList m_madeFor;
     // What the head and the pills count: the agents of each tab, the live ones needing the
     // person (the Live tab's dot) and each pill's agents.

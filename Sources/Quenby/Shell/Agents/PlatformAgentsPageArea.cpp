@@ -75,9 +75,16 @@ namespace quenby {
 namespace {
 
 // The table's row at `row`, none past its end (a table on its way out may still ask).
-const AgentsTableRow *agentsPageRowAt(const QList<AgentsTableRow> &rows, int row)
+const AgentsTableRow *agentsPageRowAt(const QList<std::shared_ptr<const AgentsTableRow>> &rows, int row)
 {
-    return row >= 0 && row < rows.size() ? &rows.at(row) : nullptr;
+    return row >= 0 && row < rows.size() ? rows.at(row).get() : nullptr;
+}
+
+// The same, or an empty row past its end.
+AgentsTableRow agentsPageRowOr(const QList<std::shared_ptr<const AgentsTableRow>> &rows, int row)
+{
+    const AgentsTableRow *found = agentsPageRowAt(rows, row);
+    return found ? *found : AgentsTableRow {};
 }
 
 } // namespace
@@ -133,7 +140,7 @@ void PlatformAgentsPage::swapTables()
     m_shownRows = std::move(back->shownRows);
 }
 
-const QList<AgentsTableRow> &PlatformAgentsPage::tableRowsOf(bool ended) const
+const QList<PlatformAgentsPage::SharedRow> &PlatformAgentsPage::tableRowsOf(bool ended) const
 {
     if (m_parked && m_parked->ended == ended && m_parked->table && m_parked->table != table())
         return m_parked->rows;
@@ -326,7 +333,10 @@ void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const Q
     shapes.reserve(facts.size());
     for (const AgentsCells::RecordFacts &fact : facts)
         shapes.append(fact.conflicts ? 1 : 0);
-    m_tableRows = rows;
+    m_tableRows.clear();
+    m_tableRows.reserve(rows.size());
+    for (const AgentsTableRow &row : rows)
+        m_tableRows.append(std::make_shared<const AgentsTableRow>(row));
     drawTable(ids, shapes, chosenID, ended, changed, { agents, {} });
     m_drawn = Drawn { .ids = ids, .shapes = shapes };
 }
@@ -368,22 +378,22 @@ void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<int> &sha
         .onSelect =
             [self, ended](int row) {
                 if (self)
-                    self->select(self->tableRowsOf(ended).value(row).id);
+                    self->select(agentsPageRowOr(self->tableRowsOf(ended), row).id);
             },
         .menu = [self, ended](int row, QWidget *parent) -> QMenu * {
             if (!self)
                 return nullptr;
-            const QList<AgentsRowMenu::Entry> entries = self->menuItems(self->tableRowsOf(ended).value(row));
+            const QList<AgentsRowMenu::Entry> entries = self->menuItems(agentsPageRowOr(self->tableRowsOf(ended), row));
             if (entries.isEmpty())
                 return nullptr;
             return AgentsRowMenu::menu(entries, parent);
         },
         .trailing
-        = [self, ended](int row) -> QWidget * { return self ? self->moreButton(self->tableRowsOf(ended).value(row)) : nullptr; },
+        = [self, ended](int row) -> QWidget * { return self ? self->moreButton(agentsPageRowOr(self->tableRowsOf(ended), row)) : nullptr; },
         .onOpen =
             [self, ended](int row) {
                 if (self)
-                    self->open(self->tableRowsOf(ended).value(row));
+                    self->open(agentsPageRowOr(self->tableRowsOf(ended), row));
             },
         .attention =
             [self, ended](int row) {

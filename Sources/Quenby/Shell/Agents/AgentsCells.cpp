@@ -1,5 +1,6 @@
 #include "AgentsCells.h"
 
+#include "AgentsAgentCell.h"
 #include "Shell/Kit/KitMenus.h"
 #include "AgentsDot.h"
 #include "Platform/PlatformAgent.h"
@@ -13,7 +14,6 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Kit/LibraryLine.h"
 #include "Shell/Kit/PlaceText.h"
 #include "Shell/Kit/StateChip.h"
 #include "Shell/Library/LibraryCard.h"
@@ -46,7 +46,6 @@ namespace {
 
 constexpr int agentCellGap = 11;
 constexpr int agentNameGap = 6;
-constexpr int agentCellMinimumHeight = 36;
 constexpr int agentTileSize = 32;
 constexpr qreal dimmedTile = 0.7;
 constexpr int trailingInset = 28;
@@ -82,18 +81,13 @@ protected:
     }
 };
 
-QFont agentNameFont()
-{
-    return WorkspaceFont::font(13.5, QFont::DemiBold);
-}
-
 // The Agent cell's natural width from its fonts alone: a list of thousands measures every
 // name, and a cell made only to be measured would cost a widget each.
 int agentValueWidth(const AgentsTableRow &row, bool dot)
 {
-    const qreal name = QFontMetricsF(agentNameFont()).horizontalAdvance(row.name)
+    const qreal name = QFontMetricsF(AgentsAgentCell::nameFont()).horizontalAdvance(row.name)
         + (dot ? agentNameGap + AgentsDot::diameter : 0);
-    const qreal meta = QFontMetricsF(LibraryMeta::lineFont()).horizontalAdvance(row.meta);
+    const qreal meta = QFontMetricsF(AgentsAgentCell::metaFont()).horizontalAdvance(row.meta);
     return agentTileSize + agentCellGap + int(std::ceil(std::max(name, meta)));
 }
 
@@ -110,6 +104,14 @@ AgentTile *tileOf(const AgentsTableRow &row, bool dimmed)
 
 QWidget *boardAndTeamCell(const AgentsTableRow &row)
 {
+    const QString tip = PlainToolTip::of(row.teamLead ? u"Leads "_s + row.team : row.chips.join(u", "_s));
+    if (!row.teamLead) {
+        // The chips alone stand where a holder would put them (at the start, as wide as they
+        // are, centred down): one widget less in every row.
+        auto *chips = new LibraryChips({ .chips = LibraryViews::chips(row.chips, 1) });
+        chips->setToolTip(tip);
+        return chips;
+    }
     auto *cell = new QWidget;
     auto *line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +124,7 @@ QWidget *boardAndTeamCell(const AgentsTableRow &row)
     }
     line->addWidget(new LibraryChips({ .chips = LibraryViews::chips(row.chips, 1) }), 0, Qt::AlignVCenter);
     line->addStretch(1);
-    cell->setToolTip(PlainToolTip::of(row.teamLead ? u"Leads "_s + row.team : row.chips.join(u", "_s)));
+    cell->setToolTip(tip);
     return cell;
 }
 
@@ -181,36 +183,15 @@ std::optional<PlatformAgent> agentsCellRecord(
 
 QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model, const PlatformAgent *known)
 {
-    auto *cell = new QWidget;
-    KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
-    cell->setMinimumHeight(agentCellMinimumHeight);
-
-    auto *name = new LibraryLine({ .text = row.name,
-        .font = agentNameFont(),
-        .color = row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink) });
-    // Cut with an ellipsis in a narrow column, never wider than the name itself.
-    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    auto *nameLine = new QHBoxLayout;
-    nameLine->setContentsMargins(0, 0, 0, 0);
-    nameLine->setSpacing(agentNameGap);
-    nameLine->addWidget(name, 0);
     const std::optional<PlatformAgent> agent = agentsCellRecord(row, model, known);
-    if (agent && model.noticeDot(*agent))
-        nameLine->addWidget(
-            new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s), 0,
-            Qt::AlignVCenter);
-    nameLine->addStretch(1);
-
-    auto *lines = new QVBoxLayout;
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    lines->addLayout(nameLine);
-    lines->addWidget(new LibraryMeta(row.meta));
-    auto *line = new QHBoxLayout(cell);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(agentCellGap);
-    line->addWidget(tileOf(row, row.dim), 0, Qt::AlignVCenter);
-    line->addLayout(lines, 1);
+    auto *cell = new AgentsAgentCell({ .name = row.name,
+        .meta = row.meta,
+        .nameColor = row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink),
+        .tile = tileOf(row, row.dim),
+        .dot = agent && model.noticeDot(*agent)
+            ? new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s)
+            : nullptr });
+    KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
     return cell;
 }
 
@@ -301,6 +282,11 @@ namespace {
 
 QWidget *stateCellOf(const AgentsTableRow &row, const std::optional<PlatformAgent> &agent, AppShell *shell)
 {
+    const bool hasConflicts = agent && agent->unresolvedMerge && !agent->state.isEnded();
+    if (!row.restarted && !row.settingsChanged && !hasConflicts) {
+        // The chip alone stands where its holder would put it: one widget less in every row.
+        return new StateChip({ .chip = row.chip, .word = row.word, .size = 12.5 });
+    }
     auto *cell = new QWidget;
     auto *first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
@@ -320,7 +306,7 @@ QWidget *stateCellOf(const AgentsTableRow &row, const std::optional<PlatformAgen
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     column->addLayout(first);
-    if (agent && agent->unresolvedMerge && !agent->state.isEnded()) {
+    if (hasConflicts) {
         auto *conflicts = new ConflictsButton(agent->name);
         const QString id = agent->id;
         const QString merge = *agent->unresolvedMerge;

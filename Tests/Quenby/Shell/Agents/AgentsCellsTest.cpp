@@ -6,6 +6,7 @@
 #include "Shell/Agents/RuntimeLabel.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/RuntimeTag.h"
+#include "Shell/Kit/StateChip.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/ShellFixture.h"
@@ -77,9 +78,13 @@ TEST(AgentsCellsTest, RestartedWordsAndTheSettingsDotFollowTheChipInOrder)
     ASSERT_EQ(children.size(), 3);
     EXPECT_EQ(children[2]->toolTip().isEmpty(), false);
 
+    // With nothing after it the chip is the whole cell, with no holder around it.
     std::unique_ptr<QWidget> plain(
         AgentsCells::stateCell(cellRow(u"agt-1"_s, false, false), fixture.platform, fixture.shell.get()));
-    EXPECT_EQ(plain->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    auto *chip = qobject_cast<StateChip *>(plain.get());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->props().word, cellRow(u"agt-1"_s, false, false).word);
+    EXPECT_TRUE(plain->findChildren<QWidget *>().isEmpty());
 }
 
 TEST(AgentsCellsTest, TheBoardAndTeamCellShowsOneChipAndTellsTheRestInItsTooltip)

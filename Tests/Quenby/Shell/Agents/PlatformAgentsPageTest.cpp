@@ -17,7 +17,7 @@
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitKebab.h"
-#include "Shell/Kit/LibraryLine.h"
+#include "Shell/Agents/AgentsAgentCell.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
 #include "Shell/Agents/AgentsPanelSlot.h"
@@ -64,6 +64,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QBoxLayout>
@@ -1366,10 +1367,11 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
                 const QWidget *agentCell = row->columns().itemAt(0)->widget();
                 ASSERT_NE(agentCell, nullptr);
                 if (width >= 1282) {
-                    for (const LibraryLine *line : agentCell->findChildren<LibraryLine *>()) {
-                        SCOPED_TRACE(line->width());
-                        EXPECT_TRUE(wholeIn(*line)) << line->width() << " < " << line->sizeHint().width();
-                    }
+                    const auto *lines = qobject_cast<const AgentsAgentCell *>(agentCell);
+                    ASSERT_NE(lines, nullptr);
+                    EXPECT_GE(lines->nameRect().width(), lines->nameWidth());
+                    EXPECT_GE(lines->metaRect().width(), lines->metaWidth());
+                    EXPECT_FALSE(lines->shownName().endsWith(QChar(0x2026))) << lines->shownName().toStdString();
                 }
                 for (int column = 1; column < row->columns().count(); ++column) {
                     SCOPED_TRACE(column);
@@ -2114,6 +2116,104 @@ TEST(PlatformAgentsPageTest, ASearchTakenBackShowsTheRowsItHidAgain)
         EXPECT_EQ(table->row(index)->mapTo(table, QPoint(0, 0)).y(), table->rowRect(index).top());
     }
     EXPECT_EQ(agentCells(*table).size(), 4);
+}
+
+namespace {
+
+// What a table row shows, as pixels, with the painted lines of its Agent cell.
+QImage agentsRowShot(KitTableRow &row)
+{
+    QImage image(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(WorkspaceTheme::surface());
+    row.render(&image);
+    return image;
+}
+
+} // namespace
+
+// The Agent cell paints its agent's name and the line under it, and the other cells their
+// values, in rows kept through a search that narrows and widens again: each row reads and
+// looks as the row of a page made afresh.
+TEST(PlatformAgentsPageTest, PaintedRowsReadAsAFreshPagesAfterASearchNarrowsAndWidens)
+{
+    const KitMotion::Pin still(false);
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.shownPage();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    page.setSearch(u"agent"_s);
+    ASSERT_EQ(table->rowCount(), 2);
+    page.setSearch(u"agent 1"_s);
+    ASSERT_EQ(table->rowCount(), 1);
+    page.setSearch(QString());
+    layOut(page, 1280);
+    ASSERT_EQ(page.table(), table);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+    ASSERT_NE(fresh->table(), nullptr);
+    ASSERT_EQ(table->props().rows, fresh->table()->props().rows);
+    const QList<AgentsTableRow> rows = page.rows();
+    ASSERT_EQ(rows.size(), table->rowCount());
+    for (int index = 0; index < table->rowCount(); ++index) {
+        SCOPED_TRACE(rows.at(index).name.toStdString());
+        KitTableRow *row = table->row(index);
+        KitTableRow *freshRow = fresh->table()->row(index);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(freshRow, nullptr);
+        const auto *cell = row->findChild<AgentsAgentCell *>(u"platform-agent-row"_s);
+        const auto *freshCell = freshRow->findChild<AgentsAgentCell *>(u"platform-agent-row"_s);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(freshCell, nullptr);
+        EXPECT_EQ(cell->shownName(), rows.at(index).name);
+        EXPECT_EQ(cell->shownMeta(), rows.at(index).meta);
+        EXPECT_EQ(cell->shownName(), freshCell->shownName());
+        EXPECT_EQ(cell->nameRect(), freshCell->nameRect());
+        ASSERT_EQ(row->size(), freshRow->size());
+        EXPECT_EQ(agentsRowShot(*row), agentsRowShot(*freshRow));
+    }
+}
+
+// A press anywhere on the painted lines reaches the row: a click there selects the row's agent
+// and a double click opens it; the row reads as one element naming the agent and its state.
+TEST(PlatformAgentsPageTest, APaintedRowTakesClicksOnItsLinesAndReadsAsItsAgent)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.shownPage();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    page.setSearch(u"agent"_s);
+    page.setSearch(QString());
+    layOut(page, 1280);
+    const QList<AgentsTableRow> rows = page.rows();
+    const int third = 2;
+    ASSERT_GT(rows.size(), third);
+    KitTableRow *row = table->row(third);
+    ASSERT_NE(row, nullptr);
+    auto *cell = row->findChild<AgentsAgentCell *>(u"platform-agent-row"_s);
+    ASSERT_NE(cell, nullptr);
+    for (const QRect &line : { cell->nameRect(), cell->metaRect() }) {
+        // Nothing but the cell lies under its lines: the press is the cell's, and goes on to the
+        // row.
+        const QPoint inRow = cell->mapTo(row, line.center());
+        EXPECT_EQ(row->childAt(inRow), cell);
+    }
+    page.select(rows.at(0).id);
+    ASSERT_EQ(page.state().selected, rows.at(0).id);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->nameRect().center());
+    EXPECT_EQ(page.state().selected, rows.at(third).id);
+    EXPECT_EQ(page.inspector()->props().agent.id, rows.at(third).id);
+    cell = table->row(third)->findChild<AgentsAgentCell *>(u"platform-agent-row"_s);
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseDClick(cell, Qt::LeftButton, {}, cell->metaRect().center());
+    EXPECT_EQ(world.shell->section(), AppSection::agent(rows.at(third).id));
+
+    QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(table->row(third));
+    ASSERT_NE(readable, nullptr);
+    const QString said = readable->text(QAccessible::Name);
+    EXPECT_TRUE(said.startsWith(rows.at(third).name + u", "_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u", "_s + rows.at(third).word + u", "_s)) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(u", "_s + rows.at(third).last)) << said.toStdString();
+    EXPECT_TRUE(readable->state().selected);
 }
 
 namespace {

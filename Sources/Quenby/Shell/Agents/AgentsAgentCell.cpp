@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitShapedLine.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Support/TextRules.h"
 
@@ -80,7 +81,8 @@ public:
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(m_font);
         painter.setPen(color);
-        painter.drawText(QRect(QPoint(0, 0), m_geometry.size()), Qt::AlignLeft | Qt::AlignVCenter, shown());
+        // Shaped once: a row shown again paints its words without shaping them again.
+        m_shaped.draw(painter, QRect(QPoint(0, 0), m_geometry.size()), shown());
         painter.restore();
     }
 
@@ -93,6 +95,7 @@ private:
     QRect m_geometry;
     mutable QString m_shown;
     mutable int m_shownWidth = -1;
+    mutable KitShapedLine m_shaped;
 };
 
 AgentsAgentCell::AgentsAgentCell(Props props, QWidget *parent)

@@ -26,6 +26,8 @@ PlaceText::PlaceText(Props props, QWidget *parent)
 void PlaceText::setProps(Props props)
 {
     m_props = std::move(props);
+    // Another size or face cuts the name otherwise.
+    m_elidedWidth = -1;
     setAccessibleName(shownText());
     setSizePolicy(m_props.truncates ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
@@ -98,10 +100,16 @@ void PlaceText::paintEvent(QPaintEvent *)
     }
     const QRectF name = box.adjusted(glyphRoom(), 0, 0, 0);
     const QFont font = nameFont();
-    const QString shown = QFontMetricsF(font).elidedText(shownText(), Qt::ElideRight, name.width());
+    const QString whole = shownText();
+    if (whole != m_elidedFrom || name.width() != m_elidedWidth) {
+        m_elided = QFontMetricsF(font).elidedText(whole, Qt::ElideRight, name.width());
+        m_elidedFrom = whole;
+        m_elidedWidth = name.width();
+    }
+    const QString &shown = m_elided;
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    m_shaped.draw(painter, name, shown, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
 } // namespace quenby

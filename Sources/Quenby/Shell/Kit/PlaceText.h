@@ -2,6 +2,7 @@
 
 #include "Board/BoardCardState.h"
 #include "Shell/Kit/KitGlyph.h"
+#include "Shell/Kit/KitShapedLine.h"
 
 #include <QString>
 #include <QWidget>
@@ -58,6 +59,13 @@ private:
     [[nodiscard]] qreal glyphRoom() const;
 
     Props m_props;
+    // The place's name, shaped once: a row of a long list shown again paints it without
+    // shaping it again.
+    KitShapedLine m_shaped;
+    // The name as last cut to the room it had, and for what name and room.
+    QString m_elided;
+    QString m_elidedFrom;
+    qreal m_elidedWidth = -1;
 };
 
 } // namespace quenby

@@ -189,7 +189,9 @@ void LibraryChips::paintEvent(QPaintEvent *)
         libraryChipFace(painter, chip);
         const QRectF text = chip.adjusted(chipPadding, 0, -chipPadding, 0);
         painter.setPen(WorkspaceTheme::secondary());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_shown.value(index));
+        while (m_shaped.size() <= size_t(index))
+            m_shaped.push_back(std::make_unique<KitShapedLine>());
+        m_shaped[size_t(index)]->draw(painter, text, m_shown.value(index));
     }
     if (const auto more = moreText(placed.folded)) {
         painter.setPen(WorkspaceTheme::text3());

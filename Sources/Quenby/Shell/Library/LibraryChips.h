@@ -1,8 +1,12 @@
 #pragma once
 
 #include "Library/LibraryViews.h"
+#include "Shell/Kit/KitShapedLine.h"
 
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace quenby {
 
@@ -63,6 +67,9 @@ private:
     // The names as last drawn, elided to the chips of that width.
     QStringList m_shown;
     qreal m_shownWidth = -1;
+    // The names shaped once each: a row of a long list shown again paints them without
+    // shaping them again.
+    std::vector<std::unique_ptr<KitShapedLine>> m_shaped;
 };
 
 } // namespace quenby

@@ -34,11 +34,11 @@ QSet<QString> AgentsShownRows::take(
         for (const AgentsTableRow &row : rows)
             listed.insert(row.id);
         for (auto it = this->rows().begin(); it != this->rows().end(); ++it) {
-            if (!it->shown || listed.contains(it.key()))
+            if (!isShown(*it) || listed.contains(it.key()))
                 continue;
             changed.insert(it.key());
             count(it->widths, -1);
-            it->shown = false;
+            markAside(*it);
             --m_shown;
         }
     }
@@ -49,10 +49,10 @@ QSet<QString> AgentsShownRows::take(
 void AgentsShownRows::hide(const QString &id)
 {
     const auto found = rows().find(id);
-    if (found == rows().end() || !found->shown)
+    if (found == rows().end() || !isShown(*found))
         return;
     count(found->widths, -1);
-    found->shown = false;
+    markAside(*found);
     --m_shown;
 }
 
@@ -62,10 +62,10 @@ void AgentsShownRows::hideAllBut(const QStringList &kept)
     QHash<QString, Shown> &all = rows();
     for (const QString &id : kept) {
         const auto found = all.find(id);
-        if (found == all.end() || found->shown)
+        if (found == all.end() || isShown(*found))
             continue;
         count(found->widths, 1);
-        found->shown = true;
+        markShown(*found);
         ++m_shown;
     }
 }
@@ -78,13 +78,13 @@ AgentsShownRows::Showing AgentsShownRows::show(
         m_ended = ended;
     }
     const auto found = rows().find(row.id);
-    if (found != rows().end() && found->shown)
+    if (found != rows().end() && isShown(*found))
         return Showing::already;
     // Back as it was measured: its widths show again.
     if (found != rows().end() && found->measured && found->facts == facts
         && ((made != 0 && found->made == made) || found->row == row)) {
         count(found->widths, 1);
-        found->shown = true;
+        markShown(*found);
         found->made = made;
         ++m_shown;
         return Showing::again;
@@ -103,7 +103,7 @@ void AgentsShownRows::trimAside()
     if (kept.size() - m_shown <= std::max<qsizetype>(kShownRowsAside, 4 * m_shown))
         return;
     for (auto it = kept.begin(); it != kept.end();) {
-        if (it->shown)
+        if (isShown(*it))
             ++it;
         else
             it = kept.erase(it);
@@ -124,8 +124,8 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     QHash<QString, Shown> &kept = rows();
     auto found = kept.find(row.id);
     if (found == kept.end())
-        found = kept.emplace(row.id, Shown { row, facts, {}, false, false });
-    else if (found->shown && found->row == row && found->facts == facts)
+        found = kept.emplace(row.id, Shown { row, facts, {}, 0, false });
+    else if (isShown(*found) && found->row == row && found->facts == facts)
         return false;
     Shown &entry = *found;
     const bool same = entry.row == row && entry.facts == facts;
@@ -134,14 +134,14 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
         std::array<int, columns> widths {};
         for (int column = 0; column < columns; ++column)
             widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
-        if (entry.shown)
+        if (isShown(entry))
             count(entry.widths, -1);
         else
             ++m_shown;
         entry.row = row;
         entry.facts = facts;
         entry.widths = widths;
-        entry.shown = true;
+        markShown(entry);
         entry.measured = true;
         entry.made = 0;
         count(entry.widths, 1);
@@ -149,7 +149,7 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     }
     // Aside and as it was: its widths show again.
     count(entry.widths, 1);
-    entry.shown = true;
+    markShown(entry);
     ++m_shown;
     if (again)
         *again = true;
@@ -172,7 +172,7 @@ void AgentsShownRows::forget(const QString &id)
 {
     QHash<QString, Shown> &kept = rows();
     if (const auto found = kept.find(id); found != kept.end()) {
-        if (found->shown) {
+        if (isShown(*found)) {
             count(found->widths, -1);
             --m_shown;
         }
@@ -199,8 +199,7 @@ void AgentsShownRows::count(const std::array<int, columns> &widths, int by)
 
 void AgentsShownRows::drop()
 {
-    for (Shown &entry : rows())
-        entry.shown = false;
+    ++m_showing[m_ended ? 1 : 0];
     m_shown = 0;
     for (QList<std::pair<int, int>> &counts : m_widths)
         counts.clear();

@@ -79,8 +79,9 @@ private:
         AgentsTableRow row;
         AgentsCells::RecordFacts facts;
         std::array<int, columns> widths {};
-        // Shown now, or kept aside with its widths since it last showed.
-        bool shown = false;
+        // Shown now (marked with its table's present showing), or kept aside with its widths
+        // since it last showed (any other mark).
+        quint64 shownIn = 0;
         bool measured = false;
         // The making of `row` it was shown with, 0 for none known.
         quint64 made = 0;
@@ -94,12 +95,18 @@ private:
     // Shows nothing more, every row kept aside with its widths for the next take of its table.
     void drop();
     [[nodiscard]] QHash<QString, Shown> &rows() { return m_rows[m_ended ? 1 : 0]; }
+    [[nodiscard]] bool isShown(const Shown &entry) const { return entry.shownIn == m_showing[m_ended ? 1 : 0]; }
+    void markShown(Shown &entry) const { entry.shownIn = m_showing[m_ended ? 1 : 0]; }
+    static void markAside(Shown &entry) { entry.shownIn = 0; }
 
     // Every row of the live table (0) and the ended one (1) that was shown, by agent id: one
     // place a row, shown or aside, so a keystroke that hides or shows a thousand rows flips a
     // mark on each and moves none.
     std::array<QHash<QString, Shown>, 2> m_rows;
     qsizetype m_shown = 0;
+    // The present showing of each table: a new one hides every row of it at once, so a
+    // keystroke that hides a thousand rows marks none of them.
+    std::array<quint64, 2> m_showing { 1, 1 };
     // How many shown rows have each width, per column, by width, so the widest is known
     // without reading every row again. A row's widths are few and the same for many rows
     // (state words, places, times): a short sorted list, where a search that hides or shows a

@@ -461,11 +461,38 @@ std::optional<QList<qsizetype>> PlatformAgentsPage::shownOrder() const
     if (m_state.heldOrder)
         return std::nullopt;
     const QList<PlatformAgent> &agents = m_props.model->agents();
+    const QList<PlatformProfileSummary> &profiles = m_props.model->profiles();
+    const QList<PlatformDevice> &devices = m_props.model->devices();
+    const std::optional<QString> device = thisDevice();
+    const bool sameRecords = m_orderAgents.constData() == agents.constData() && m_orderAgents.size() == agents.size()
+        && m_orderProfiles.constData() == profiles.constData() && m_orderProfiles.size() == profiles.size()
+        && m_orderDevices.constData() == devices.constData() && m_orderDevices.size() == devices.size()
+        && m_orderDevice == device;
+    if (!sameRecords) {
+        m_orders.clear();
+        m_orderAgents = agents;
+        m_orderProfiles = profiles;
+        m_orderDevices = devices;
+        m_orderDevice = device;
+    }
+    const QStringList key = m_state.filterKey();
+    for (qsizetype i = 0; i < m_orders.size(); ++i) {
+        if (m_orders.at(i).first == key) {
+            m_orders.move(i, 0);
+            return m_orders.first().second;
+        }
+    }
     AgentsPage::Readings &read = readings();
-    if (m_state.tab == AgentsPage::Tab::ended)
-        return AgentsPage::endedOrder(agents, read, m_state.search, m_state.endedSort);
-    return AgentsPage::liveOrder(agents, read, m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
-        m_state.sort, thisDevice(), [this](const QString &device) { return macOnline(device); });
+    QList<qsizetype> order = m_state.tab == AgentsPage::Tab::ended
+        ? AgentsPage::endedOrder(agents, read, m_state.search, m_state.endedSort)
+        : AgentsPage::liveOrder(agents, read, m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
+            m_state.sort, device, [this](const QString &shown) { return macOnline(shown); });
+    // A few: a keystroke taken back, a tab or a sort changed back.
+    constexpr qsizetype kept = 4;
+    m_orders.prepend({ key, order });
+    if (m_orders.size() > kept)
+        m_orders.removeLast();
+    return order;
 }
 
 AgentsPage::Readings &PlatformAgentsPage::readings() const

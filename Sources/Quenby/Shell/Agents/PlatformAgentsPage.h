@@ -416,6 +416,14 @@ private:
     mutable std::optional<AgentsPage::Readings> m_readings;
     mutable QList<PlatformAgent> m_readAgents;
     mutable QList<PlatformProfileSummary> m_readProfiles;
+    // The orders the last few filters (by filter key) gave, while the list, the profiles, the
+    // devices and this computer they were read with stand: a search taken back, or a tab or a
+    // sort changed back, finds its order again without filtering or sorting the list.
+    mutable QList<std::pair<QStringList, QList<qsizetype>>> m_orders;
+    mutable QList<PlatformAgent> m_orderAgents;
+    mutable QList<PlatformProfileSummary> m_orderProfiles;
+    mutable QList<PlatformDevice> m_orderDevices;
+    mutable std::optional<QString> m_orderDevice;
     quint64 m_surroundings = 0;
     // What the head, the pills and the banners were drawn from last.
     std::optional<QStringList> m_headKey;

@@ -251,12 +251,32 @@ public:
         header->setOutline(outline);
         tops.resize(at.size() + 1);
         int y = KitTable::headerHeight;
+        // The heights of the first few shapes, read once: a list of thousands looks each
+        // shape up once rather than at every place.
+        std::array<int, 4> shaped;
+        shaped.fill(-1);
         for (qsizetype i = 0; i < at.size(); ++i) {
             tops[i] = y;
-            y += table->heightOf(int(i), w);
+            if (const KitTableRow *row = at.at(i)) {
+                y += row->heightAt(w);
+                continue;
+            }
+            const int shape = table->m_shapes.value(i);
+            if (shape < 0 || shape >= int(shaped.size())) {
+                y += table->shapeHeight(shape, w);
+                continue;
+            }
+            int &known = shaped[size_t(shape)];
+            if (known < 0)
+                known = table->shapeHeight(shape, w);
+            y += known;
         }
         tops[at.size()] = y;
         // The body's height at this width is worked out: the layouts that ask next read it.
+        if (table->m_cachedWidth >= 0 && table->m_cachedWidth != w) {
+            table->m_heightsAt[1] = table->m_heightsAt[0];
+            table->m_heightsAt[0] = { table->m_cachedWidth, table->m_cachedHeight };
+        }
         table->m_cachedWidth = w;
         table->m_cachedHeight = y - 1;
         // Before anything else moves or marks the layer for painting, which would leave its
@@ -434,7 +454,7 @@ void KitTable::update(Props props, const QSet<QString> &changed)
             if (const int at = m_index.value(id, -1); at >= 0)
                 m_shapes[at] = m_props.shape ? m_props.shape(at) : 0;
         }
-        m_cachedWidth = -1;
+        forgetHeights();
     } else {
         index();
     }
@@ -554,7 +574,7 @@ void KitTable::index()
     m_index.clear();
     m_index.reserve(m_props.rows.size());
     m_shapes.resize(m_props.rows.size());
-    m_cachedWidth = -1;
+    forgetHeights();
     // Backwards, so the first place of an identity listed twice is the one its row takes.
     for (int i = int(m_props.rows.size()) - 1; i >= 0; --i) {
         m_index.insert(m_props.rows.at(i), i);
@@ -761,11 +781,21 @@ int KitTable::heightOf(int index, int width) const
     return shapeHeight(m_shapes.value(index), width);
 }
 
+void KitTable::forgetHeights() const
+{
+    m_cachedWidth = -1;
+    m_heightsAt.fill({ -1, 0 });
+}
+
 int KitTable::bodyHeight(int width) const
 {
     const int at = std::max(width, minimumTableWidth());
     if (at == m_cachedWidth)
         return m_cachedHeight;
+    for (const auto &[known, height] : m_heightsAt) {
+        if (known == at)
+            return height;
+    }
     // Built rows by their own height, the others by their shape's, counted: a list of
     // thousands reads each place's shape and measures only the rows that have widgets.
     int height = headerHeight;
@@ -788,6 +818,10 @@ int KitTable::bodyHeight(int width) const
     }
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         height += int(it.value()) * shapeHeight(it.key(), at);
+    if (m_cachedWidth >= 0) {
+        m_heightsAt[1] = m_heightsAt[0];
+        m_heightsAt[0] = { m_cachedWidth, m_cachedHeight };
+    }
     m_cachedWidth = at;
     m_cachedHeight = height - 1;
     return m_cachedHeight;
@@ -857,7 +891,7 @@ void KitTable::applyFit(int width)
         return;
     m_fit = fit;
     m_shapeHeights.clear();
-    m_cachedWidth = -1;
+    forgetHeights();
     m_body->header->setFit(m_fit);
     for (KitTableRow *row : std::as_const(m_body->built))
         row->setFit(m_fit);
@@ -1010,7 +1044,7 @@ void KitTable::reach(bool inView)
         changed = true;
     }
     if (changed) {
-        m_cachedWidth = -1;
+        forgetHeights();
         const int before = m_body->tops.value(count);
         m_body->place();
         // A built row may be taller or shorter than its shape said.

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -197,9 +198,14 @@ private:
     // Measured heights of the shapes at one width.
     mutable QHash<int, int> m_shapeHeights;
     mutable int m_shapeWidth = -1;
-    // The body's height at one width, worked out once for the layouts that ask again.
+    // The body's height at one width, worked out once for the layouts that ask again, and at
+    // the last few other widths asked: the layouts around a scroll area ask at its width with
+    // and without its scroll bar, in turn.
     mutable int m_cachedWidth = -1;
     mutable int m_cachedHeight = 0;
+    mutable std::array<std::pair<int, int>, 2> m_heightsAt { { { -1, 0 }, { -1, 0 } } };
+    // Forgets every height worked out: the rows or their shapes changed.
+    void forgetHeights() const;
     QMetaObject::Connection m_scrolling;
     bool m_reaching = false;
     // Reaches the rows near the viewport once the loop is idle: a timer, since a posted call

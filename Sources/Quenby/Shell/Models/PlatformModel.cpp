@@ -374,6 +374,9 @@ void PlatformModel::withdrawAgent(const QString &id)
 
 bool PlatformModel::noticeDot(const PlatformAgent &agent) const
 {
+    // Most agents have no notice: a list of thousands reads no dismissals for them.
+    if (agent.notices.isEmpty())
+        return false;
     return PlatformLocation::notice(agent.notices, m_dismissals.dismissed(agent.id)).has_value();
 }
 

@@ -23,12 +23,10 @@ bool shapedLineTakesDrawText(const QString &text)
 KitShapedLine::KitShapedLine() = default;
 KitShapedLine::~KitShapedLine() = default;
 
-void KitShapedLine::draw(QPainter &painter, const QRectF &box, const QString &text, int flags)
+bool KitShapedLine::layOut(QPainter &painter, const QString &text)
 {
-    if ((flags & ~int(Qt::TextSingleLine)) != int(Qt::AlignLeft | Qt::AlignVCenter) || shapedLineTakesDrawText(text)) {
-        painter.drawText(box, flags, text);
-        return;
-    }
+    if (shapedLineTakesDrawText(text))
+        return false;
     const QFont &font = painter.font();
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     if (!m_layout || text != m_text || dpi != m_dpi || !(font == m_font) || font.resolveMask() != m_font.resolveMask()) {
@@ -52,7 +50,12 @@ void KitShapedLine::draw(QPainter &painter, const QRectF &box, const QString &te
         m_font = font;
         m_dpi = dpi;
     }
-    if (m_layout->lineCount() != 1) {
+    return m_layout->lineCount() == 1;
+}
+
+void KitShapedLine::draw(QPainter &painter, const QRectF &box, const QString &text, int flags)
+{
+    if ((flags & ~int(Qt::TextSingleLine)) != int(Qt::AlignLeft | Qt::AlignVCenter) || !layOut(painter, text)) {
         painter.drawText(box, flags, text);
         return;
     }
@@ -66,6 +69,16 @@ void KitShapedLine::draw(QPainter &painter, const QRectF &box, const QString &te
     line.draw(&painter, QPointF(box.x(), box.y() + top));
     if (spills)
         painter.restore();
+}
+
+void KitShapedLine::drawAt(QPainter &painter, const QPointF &baseline, const QString &text)
+{
+    if (!layOut(painter, text)) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    const QTextLine line = m_layout->lineAt(0);
+    line.draw(&painter, QPointF(baseline.x(), baseline.y() - line.ascent()));
 }
 
 } // namespace quenby

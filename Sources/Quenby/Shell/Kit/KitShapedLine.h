@@ -6,6 +6,7 @@
 #include <memory>
 
 class QPainter;
+class QPointF;
 class QRectF;
 class QTextLayout;
 
@@ -29,8 +30,14 @@ public:
     // Qt::TextSingleLine at will; with any other, drawText draws.
     void draw(QPainter &painter, const QRectF &box, const QString &text,
         int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    // Draws `text` with its baseline's start at `baseline`, as drawText(baseline, text) does.
+    void drawAt(QPainter &painter, const QPointF &baseline, const QString &text);
 
 private:
+    // Lays `text` out again unless the layout kept is of it, for the painter's font and
+    // device; false for text it does not lay out (drawText draws that).
+    bool layOut(QPainter &painter, const QString &text);
+
     std::unique_ptr<QTextLayout> m_layout;
     QString m_text;
     QFont m_font;

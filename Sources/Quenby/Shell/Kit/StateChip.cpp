@@ -87,7 +87,7 @@ void StateChip::paintEvent(QPaintEvent *)
     StateChipDot::paint(painter, m_props.chip, dotCentre());
     painter.setFont(wordFont(m_props.chip, m_props.size));
     painter.setPen(wordColor(m_props.chip));
-    painter.drawText(QPointF(StateChipDot::frameSize + spacing, baseline()), m_props.word);
+    m_shaped.drawAt(painter, QPointF(StateChipDot::frameSize + spacing, baseline()), m_props.word);
 }
 
 } // namespace quenby

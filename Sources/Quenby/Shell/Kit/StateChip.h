@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/BoardCardChip.h"
+#include "Shell/Kit/KitShapedLine.h"
 
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,9 @@ private:
     [[nodiscard]] qreal above() const;
 
     Props m_props;
+    // The word, shaped once: a row of a long list shown again paints it without shaping it
+    // again.
+    KitShapedLine m_shaped;
 };
 
 } // namespace quenby

@@ -92,3 +92,48 @@ TEST(KitShapedLineTest, ShapesAgainForAnotherTextOrFont)
     EXPECT_EQ(drawnBy(u"Scribe"_s, bold, true), drawnBy(u"Scribe"_s, bold, false));
     EXPECT_NE(drawnBy(u"Scribe"_s, bold, true), drawnBy(u"Scribe"_s, plain, false));
 }
+
+// From its baseline, too, a line lands where drawText(baseline, text) puts it, at whole and
+// fractional baselines.
+TEST(KitShapedLineTest, DrawsFromABaselineAsDrawTextDoes)
+{
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QFont font;
+        QPointF baseline;
+    };
+    const QList<Case> cases {
+        { "a state word", u"Running"_s, WorkspaceFont::font(12.5, QFont::Medium), QPointF(14, 13.3671875) },
+        { "a whole baseline", u"Needs you"_s, WorkspaceFont::font(12.5), QPointF(14, 20) },
+        { "a fractional start", u"Paused"_s, WorkspaceFont::font(11.5), QPointF(13.75, 17.62) },
+        { "another script", u"قيد التشغيل"_s, WorkspaceFont::font(12), QPointF(4, 22.4) },
+        { "a tab", u"Two\tparts"_s, WorkspaceFont::font(12), QPointF(2, 20) },
+    };
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(ratio);
+            QImage expected = shapedLineCanvas(ratio);
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setFont(c.font);
+                painter.setPen(Qt::black);
+                painter.drawText(c.baseline, c.text);
+            }
+            KitShapedLine line;
+            for (int draw = 0; draw < 2; ++draw) {
+                QImage drawn = shapedLineCanvas(ratio);
+                QPainter painter(&drawn);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setFont(c.font);
+                painter.setPen(Qt::black);
+                line.drawAt(painter, c.baseline, c.text);
+                painter.end();
+                EXPECT_EQ(drawn, expected) << "draw " << draw;
+            }
+        }
+    }
+}

@@ -82,7 +82,7 @@ AgentsShownRows::Showing AgentsShownRows::show(
         return Showing::already;
     // Back as it was measured: its widths show again.
     if (found != rows().end() && found->measured && found->facts == facts
-        && ((made != 0 && found->made == made) || found->row == row)) {
+        && ((made != 0 && found->made == made) || *found->row == row)) {
         count(found->widths, 1);
         markShown(*found);
         found->made = made;
@@ -124,11 +124,11 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     QHash<QString, Shown> &kept = rows();
     auto found = kept.find(row.id);
     if (found == kept.end())
-        found = kept.emplace(row.id, Shown { row, facts, {}, 0, false });
-    else if (isShown(*found) && found->row == row && found->facts == facts)
+        found = kept.emplace(row.id, Shown { std::make_shared<const AgentsTableRow>(row), facts, {}, 0, false });
+    else if (isShown(*found) && *found->row == row && found->facts == facts)
         return false;
     Shown &entry = *found;
-    const bool same = entry.row == row && entry.facts == facts;
+    const bool same = *entry.row == row && entry.facts == facts;
     if (!same || !entry.measured) {
         // Measured anew: a row never shown, or one that reads otherwise than when it did.
         std::array<int, columns> widths {};
@@ -138,7 +138,8 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
             count(entry.widths, -1);
         else
             ++m_shown;
-        entry.row = row;
+        if (*entry.row != row)
+            entry.row = std::make_shared<const AgentsTableRow>(row);
         entry.facts = facts;
         entry.widths = widths;
         markShown(entry);

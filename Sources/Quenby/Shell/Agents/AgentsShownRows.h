@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace quenby {
@@ -76,7 +77,8 @@ public:
 private:
     struct Shown
     {
-        AgentsTableRow row;
+        // Held apart, so the entries a keystroke walks through are small.
+        std::shared_ptr<const AgentsTableRow> row;
         AgentsCells::RecordFacts facts;
         std::array<int, columns> widths {};
         // Shown now (marked with its table's present showing), or kept aside with its widths

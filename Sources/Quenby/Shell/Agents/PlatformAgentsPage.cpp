@@ -555,6 +555,8 @@ struct PlatformAgentsPage::RowMaking
     QTimeZone zone;
     CreditsMeter::State credits {};
     QDateTime at;
+    // `at` in milliseconds since the epoch, read once for every row.
+    qint64 atMs = 0;
     quint64 list = 0;
 };
 
@@ -568,6 +570,7 @@ PlatformAgentsPage::RowMaking PlatformAgentsPage::rowMaking() const
         .credits = CreditsMeter::of(plan, now(), zone).state,
         .at = now(),
         .list = listVersion() };
+    making.atMs = making.at.toMSecsSinceEpoch();
     // Rows made for other surroundings, another plan's credits or another zone are made again.
     const QStringList surroundings = rowSurroundings();
     if (surroundings != m_madeFor) {
@@ -593,7 +596,7 @@ PlatformAgentsPage::SharedRow PlatformAgentsPage::madeRow(const PlatformAgent &a
     const RowMaking &making, QDateTime *changesAt, quint64 *made) const
 {
     const QDateTime &at = making.at;
-    const qint64 atMs = at.toMSecsSinceEpoch();
+    const qint64 atMs = making.atMs;
     if (place >= 0 && m_placeList == making.list && place < m_placeSlot.size()) {
         if (const qint32 slot = m_placeSlot.at(place); slot >= 0) {
             const PlaceMade &known = m_placeMade.at(slot);

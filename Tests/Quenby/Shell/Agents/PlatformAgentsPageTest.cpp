@@ -327,6 +327,37 @@ TEST(PlatformAgentsPageTest, EveryPillShowsTheCountOfTheAgentsItListsAndNoOthers
     }
 }
 
+// The page keeps the order a filter gave for when it comes back, but only while the computers
+// it read stand: once a computer answers again, the Paused pill lists what a page made afresh
+// lists.
+TEST(PlatformAgentsPageTest, AnOrderKeptForAFilterGoesWhenTheComputersChange)
+{
+    AgentsPageWorld world(false);
+    const PlatformModel::Context context(world.model);
+    context.setDevices(EveryStateAgents::devices());
+    context.publishAgents(EveryStateAgents::agents());
+    PlatformAgentsPage &page = world.shownPage();
+    const auto shownIDs = [](const PlatformAgentsPage &shown) {
+        return shown.table() ? shown.table()->props().rows : QStringList {};
+    };
+    page.setPill(AgentsPage::Pill::paused);
+    const QStringList pausedBefore = shownIDs(page);
+    ASSERT_FALSE(pausedBefore.isEmpty());
+    page.setPill(AgentsPage::Pill::all);
+    QList<PlatformDevice> devices = EveryStateAgents::devices();
+    for (PlatformDevice &device : devices)
+        device.online = true;
+    context.setDevices(devices);
+    page.setPill(AgentsPage::Pill::paused);
+    const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
+    EXPECT_EQ(shownIDs(page), shownIDs(*fresh));
+    EXPECT_NE(shownIDs(page), pausedBefore);
+    // Back to a filter whose order was kept under the same computers: the same again.
+    page.setPill(AgentsPage::Pill::all);
+    const std::unique_ptr<PlatformAgentsPage> freshAll = agentsFreshPage(world, page);
+    EXPECT_EQ(shownIDs(page), shownIDs(*freshAll));
+}
+
 TEST(PlatformAgentsPageTest, TheTableListsRowsWithTheirIdentifiersAndSelectionMovesTheSidePanel)
 {
     AgentsPageWorld world;

@@ -5,6 +5,7 @@
 #include "Shell/Kit/KitMotionClock.h"
 #include "Shell/Kit/KitShape.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -33,7 +34,8 @@ void CanvasCardItem::setMode(Mode mode)
     case Mode::live:
         // Cached in device pixels: exact at the committed zoom, kept while only panning.
         setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-        m_still = QPixmap();
+        m_still = {};
+        m_earlier = {};
         break;
     case Mode::scaled:
         // Its kept picture is drawn scaled: no cache of Qt's to draw afresh at the new zoom.
@@ -58,11 +60,15 @@ void CanvasCardItem::notePictured()
 bool CanvasCardItem::eventFilter(QObject *object, QEvent *event)
 {
     // A still shows what its widget looked like: a repaint the widget asks for is what makes it
-    // worth taking again, and nothing else.
-    if (event->type() == QEvent::UpdateRequest && object == widget() && m_mode == Mode::still && !m_stale) {
-        m_stale = true;
-        if (m_staled)
-            m_staled();
+    // worth taking again, and nothing else. Counted in every mode, so a still kept from an
+    // earlier zoom is known to be outdated whenever the card changed after it.
+    if (event->type() == QEvent::UpdateRequest && object == widget()) {
+        ++m_changes;
+        if (m_mode == Mode::still && !m_stale) {
+            m_stale = true;
+            if (m_staled)
+                m_staled();
+        }
     }
     return QGraphicsProxyWidget::eventFilter(object, event);
 }
@@ -82,11 +88,44 @@ CanvasCardItem::PictureSize CanvasCardItem::pictureSize(QSizeF logical, double d
     return { QSize(int(across), int(down)), held };
 }
 
+bool CanvasCardItem::stillFits(const Still &still, double zoom, double ratio) const
+{
+    const QWidget *card = widget();
+    return card && !still.picture.isNull() && !outdated(still) && qFuzzyCompare(still.zoom, zoom)
+        && qFuzzyCompare(still.ratio, ratio) && still.size == card->size();
+}
+
+bool CanvasCardItem::keepsStill(double zoom, double ratio) const
+{
+    return stillFits(m_still, zoom, ratio) || stillFits(m_earlier, zoom, ratio);
+}
+
 void CanvasCardItem::takeStill(double zoom, double ratio)
 {
     QWidget *card = widget();
     if (!card)
         return;
+    // A repaint the card asked for waits in the queue behind this turn (at low priority): taken
+    // in now, so a change made just before never lets an earlier still pass for true.
+    QCoreApplication::sendPostedEvents(card, QEvent::UpdateRequest);
+    if (stillFits(m_earlier, zoom, ratio)) {
+        std::swap(m_still, m_earlier);
+    } else if (!stillFits(m_still, zoom, ratio)) {
+        Still drawn = drawStill(zoom, ratio);
+        const QSize pixels = m_still.picture.size();
+        if (!outdated(m_still) && qint64(pixels.width()) * pixels.height() <= keptPixels)
+            m_earlier = std::move(m_still);
+        else
+            m_earlier = {};
+        m_still = std::move(drawn);
+    }
+    m_stale = false;
+    update();
+}
+
+CanvasCardItem::Still CanvasCardItem::drawStill(double zoom, double ratio)
+{
+    QWidget *card = widget();
     const QSizeF logical = card->size();
     const double wanted = std::max(zoom, 0.01) * std::max(ratio, 1.0) * scale();
     const PictureSize size = pictureSize(logical, wanted);
@@ -94,6 +133,7 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     QPixmap picture(size.pixels);
     picture.fill(Qt::transparent);
     PanProbe::count(PanProbe::cardDrawn);
+    const quint64 changes = m_changes;
     if (density >= 1) {
         // Text lays out for the picture's own density, as on a screen of that ratio.
         picture.setDevicePixelRatio(density);
@@ -107,13 +147,19 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     }
     // Its own ratio makes its logical size the card's size on screen.
     picture.setDevicePixelRatio(std::max(ratio, 1.0));
-    m_still = picture;
+    // Laying the card out to draw it asks for repaints of its own; they show in this very still,
+    // so they change nothing that it or the one kept beside it shows.
+    QCoreApplication::sendPostedEvents(card, QEvent::UpdateRequest);
+    m_changes = changes;
     // A still held below the density asked for is never copied pixel for pixel: it is scaled
     // up to the card's place like a still of another zoom.
-    m_stillZoom = density < wanted ? zoom * density / wanted : zoom;
-    m_stillHeld = density < wanted;
-    m_stale = false;
-    update();
+    return { .picture = picture,
+        .drawnZoom = density < wanted ? zoom * density / wanted : zoom,
+        .held = density < wanted,
+        .zoom = zoom,
+        .ratio = ratio,
+        .size = card->size(),
+        .changes = m_changes };
 }
 
 bool CanvasCardItem::attended() const
@@ -149,29 +195,30 @@ void CanvasCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
             keepPicture(*painter);
         return;
     }
-    if (m_still.isNull()) {
+    const QPixmap &still = m_still.picture;
+    if (still.isNull()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(KitShape::roundedRect(box, 14), WorkspaceTheme::skeleton());
         return;
     }
     const QTransform shown = painter->worldTransform();
-    const double drawnAt = m_stillZoom * scale();
+    const double drawnAt = m_still.drawnZoom * scale();
     if (shown.type() <= QTransform::TxScale && std::abs(shown.m11() - drawnAt) < 1e-6
         && std::abs(shown.m22() - drawnAt) < 1e-6) {
         // Shown at the zoom it was taken at: copied pixel for pixel, not scaled again.
-        const qreal ratio = m_still.devicePixelRatio();
+        const qreal ratio = still.devicePixelRatio();
         const QPointF at = shown.map(QPointF(0, 0));
         painter->save();
         painter->resetTransform();
-        painter->drawPixmap(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), m_still);
+        painter->drawPixmap(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), still);
         painter->restore();
         return;
     }
     // A still held coarser than its zoom is always shown so, and smoothed; one of another zoom
     // stands only until it is taken again, and a smoothed scale of every card at every step of
     // a zoom hands each to other threads and waits for them.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stillHeld);
-    painter->drawPixmap(box, m_still, QRectF(QPointF(0, 0), QSizeF(m_still.size())));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_still.held);
+    painter->drawPixmap(box, still, QRectF(QPointF(0, 0), QSizeF(still.size())));
 }
 
 void CanvasCardItem::keepPicture(const QPainter &painter)

@@ -13,7 +13,9 @@ namespace quenby {
 // a committed zoom until the card is sharpened, the card shows that copy scaled, so a new zoom
 // costs no drawing of widgets in the frame it lands in. Zoomed further out it is a still: a picture of its widget at the size it
 // is drawn, over a skeleton block until the first picture is made, and live again while the
-// pointer is over it, it has the keyboard or it is being dragged.
+// pointer is over it, it has the keyboard or it is being dragged. The still of the zoom before
+// is kept beside it while it is small and nothing on the card has asked to be repainted since:
+// a Ctrl+wheel back to that zoom shows it again instead of drawing the card anew.
 class CanvasCardItem final : public QGraphicsProxyWidget
 {
 public:
@@ -37,10 +39,19 @@ public:
 
     [[nodiscard]] Mode mode() const { return m_mode; }
     void setMode(Mode mode);
-    // Draws the still anew for the zoom and pixel ratio the card is shown at.
+    // The most pixels a still of an earlier zoom is kept at (four bytes a pixel: 256 KB): a
+    // board zoomed out far enough to need it has many small cards, and a card shown larger
+    // is drawn again rather than kept twice.
+    static constexpr int keptPixels = 64 * 1024;
+
+    // Makes the still for the zoom and pixel ratio the card is shown at: the one it shows, or
+    // the one kept from the zoom before, when it is of this zoom, ratio and size and nothing on
+    // the card asked to be repainted since; else one drawn anew.
     void takeStill(double zoom, double ratio);
-    [[nodiscard]] bool hasStill() const { return !m_still.isNull(); }
-    [[nodiscard]] QSize stillPixels() const { return m_still.size(); }
+    // Whether takeStill(zoom, ratio) would show a still it has without drawing.
+    [[nodiscard]] bool keepsStill(double zoom, double ratio) const;
+    [[nodiscard]] bool hasStill() const { return !m_still.picture.isNull(); }
+    [[nodiscard]] QSize stillPixels() const { return m_still.picture.size(); }
     // Whether it paints its live widget now (a still that is hovered, focused or dragged too).
     [[nodiscard]] bool drawsLive() const;
     // Whether the pointer is over it, it has the keyboard or it is being dragged.
@@ -72,11 +83,30 @@ private:
     void makePicture(const QPainter &painter);
     void want();
 
+    // A still and what it was taken for.
+    struct Still
+    {
+        QPixmap picture;
+        // The zoom it is drawn at, and whether that is coarser than its zoom asked for (a large
+        // card held within the bound).
+        double drawnZoom = 0;
+        bool held = false;
+        // What takeStill was asked for, and the card's size and repaint count then.
+        double zoom = 0;
+        double ratio = 0;
+        QSize size;
+        quint64 changes = 0;
+    };
+    [[nodiscard]] bool stillFits(const Still &still, double zoom, double ratio) const;
+    // Whether the card asked to be repainted since `still` was taken.
+    [[nodiscard]] bool outdated(const Still &still) const { return still.changes != m_changes; }
+    [[nodiscard]] Still drawStill(double zoom, double ratio);
+
     Mode m_mode = Mode::live;
-    QPixmap m_still;
-    double m_stillZoom = 0;
-    // Taken coarser than its zoom asked for (a large card held within the bound).
-    bool m_stillHeld = false;
+    Still m_still;
+    Still m_earlier;
+    // Repaints the widget has asked for.
+    quint64 m_changes = 0;
     // The last picture of the live widget, in device pixels of the screen it was drawn for.
     QPixmap m_picture;
     std::function<void()> m_wanted;

@@ -588,11 +588,21 @@ void CanvasSurface::sharpenSome()
     // queues its cards again.
     if (m_pinching || wheelZooming())
         return;
-    const int perTurn = Canvas::isZoomedOut(m_committed.zoom) ? stillsPerTurn : sharpenPerTurn;
-    for (int done = 0; done < perTurn && !m_sharpen.isEmpty(); ++done) {
+    const double zoom = BoardZoom::clamp(m_committed.zoom);
+    const bool stills = Canvas::isZoomedOut(zoom);
+    const int perTurn = stills ? stillsPerTurn : sharpenPerTurn;
+    for (int drawn = 0; drawn < perTurn && !m_sharpen.isEmpty();) {
         auto found = m_built.find(m_sharpen.takeFirst());
-        if (found != m_built.end())
-            sharpen(*found);
+        if (found == m_built.end()) {
+            ++drawn;
+            continue;
+        }
+        // A still kept from the last visit to this zoom is only shown again: a Ctrl+wheel back
+        // and forth over a fitted board brings every card's back at once, in one paint.
+        const bool kept = stills && found->item->keepsStill(zoom, m_shownRatio);
+        sharpen(*found);
+        if (!kept)
+            ++drawn;
     }
     if (!m_sharpen.isEmpty()) {
         m_sharpenQueued = true;

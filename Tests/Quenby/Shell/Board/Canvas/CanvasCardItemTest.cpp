@@ -1,7 +1,9 @@
 #include "Shell/Board/Canvas/CanvasCardItem.h"
 
 #include "Board/Canvas.h"
+#include "Shell/Board/Canvas/PanProbe.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -202,4 +204,142 @@ TEST(CanvasCardItemTest, AStillOfAnotherZoomIsShownUnsmoothedUntilTakenAgainAndA
     painter.scale(0.55 * 2, 0.55 * 2);
     cardItemPaint(*coarse, painter);
     EXPECT_TRUE(painter.renderHints().testFlag(QPainter::SmoothPixmapTransform));
+}
+
+namespace {
+
+// A card of one colour a person can change, with a label whose text changes too.
+class CardItemSwatch final : public QWidget
+{
+public:
+    void setColour(QColor colour)
+    {
+        m_colour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_colour);
+        painter.fillRect(QRect(10, 10, 40, 20), Qt::white);
+    }
+
+private:
+    QColor m_colour = QColor(30, 90, 200);
+};
+
+// The item painted at `zoom` as the canvas paints a still shown at the zoom it was taken at.
+QImage cardItemShown(CanvasCardItem &item, double zoom)
+{
+    QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(zoom, zoom);
+    cardItemPaint(item, painter);
+    return image;
+}
+
+// Cards drawn by takeStill(zoom, ratio): what the counter saw while it ran.
+qint64 cardItemDraws(CanvasCardItem &item, double zoom)
+{
+    const qint64 before = PanProbe::countOf(PanProbe::cardDrawn);
+    item.takeStill(zoom, 1);
+    return PanProbe::countOf(PanProbe::cardDrawn) - before;
+}
+
+struct CardItemProbe
+{
+    CardItemProbe()
+    {
+        PanProbe::reset();
+        PanProbe::setOn(true);
+    }
+    ~CardItemProbe()
+    {
+        PanProbe::setOn(false);
+        PanProbe::reset();
+    }
+};
+
+} // namespace
+
+TEST(CanvasCardItemTest, AStillKeptFromTheZoomBeforeComesBackUndrawnAndAsADrawnOneLooks)
+{
+    CardItemProbe probe;
+    QGraphicsScene scene;
+    const auto swatch = [&scene] {
+        auto *card = new CardItemSwatch;
+        card->resize(200, 130);
+        auto *item = new CanvasCardItem(card);
+        scene.addItem(item);
+        item->setMode(CanvasCardItem::Mode::still);
+        return item;
+    };
+    CanvasCardItem *item = swatch();
+    EXPECT_EQ(cardItemDraws(*item, 0.25), 1);
+    EXPECT_EQ(cardItemDraws(*item, 0.25), 0) << "the still of this zoom is true still";
+    EXPECT_FALSE(item->keepsStill(0.3, 1));
+    EXPECT_EQ(cardItemDraws(*item, 0.3), 1);
+    // Back and forth between the two zooms: each still comes back as it was, nothing drawn.
+    for (const double zoom : { 0.25, 0.3, 0.25 }) {
+        SCOPED_TRACE(zoom);
+        EXPECT_TRUE(item->keepsStill(zoom, 1));
+        EXPECT_EQ(cardItemDraws(*item, zoom), 0);
+        CanvasCardItem *fresh = swatch();
+        fresh->takeStill(zoom, 1);
+        EXPECT_EQ(item->stillPixels(), fresh->stillPixels());
+        EXPECT_EQ(cardItemShown(*item, zoom), cardItemShown(*fresh, zoom));
+    }
+    // Only the zoom just before is kept, and only for the ratio and size it was drawn for.
+    EXPECT_EQ(cardItemDraws(*item, 0.2), 1);
+    EXPECT_EQ(cardItemDraws(*item, 0.3), 1);
+    EXPECT_FALSE(item->keepsStill(0.2, 2));
+    item->widget()->resize(210, 130);
+    EXPECT_FALSE(item->keepsStill(0.2, 1));
+    EXPECT_EQ(cardItemDraws(*item, 0.2), 1);
+    // Zoomed in to live cards, the stills go.
+    item->setMode(CanvasCardItem::Mode::live);
+    item->setMode(CanvasCardItem::Mode::still);
+    EXPECT_FALSE(item->keepsStill(0.2, 1));
+    EXPECT_FALSE(item->keepsStill(0.3, 1));
+}
+
+TEST(CanvasCardItemTest, ACardChangedSinceAnEarlierStillIsDrawnAfreshEvenBeforeItsRepaintIsDue)
+{
+    CardItemProbe probe;
+    QGraphicsScene scene;
+    const auto swatch = [&scene](QColor colour) {
+        auto *card = new CardItemSwatch;
+        card->resize(200, 130);
+        card->setColour(colour);
+        auto *item = new CanvasCardItem(card);
+        scene.addItem(item);
+        item->setMode(CanvasCardItem::Mode::still);
+        QApplication::processEvents();
+        return item;
+    };
+    // Changed and shown again at once (the repaint it asked for still queued), and changed then
+    // left to the event loop: both are drawn afresh, in the new colour.
+    for (const bool queued : { true, false }) {
+        SCOPED_TRACE(queued ? "repaint queued" : "repaint delivered");
+        CanvasCardItem *item = swatch(QColor(30, 90, 200));
+        item->takeStill(0.25, 1);
+        item->takeStill(0.3, 1);
+        ASSERT_TRUE(item->keepsStill(0.25, 1));
+        static_cast<CardItemSwatch *>(item->widget())->setColour(QColor(200, 40, 40));
+        if (!queued) {
+            QApplication::processEvents();
+            EXPECT_FALSE(item->keepsStill(0.25, 1));
+            EXPECT_TRUE(item->stale());
+        }
+        EXPECT_EQ(cardItemDraws(*item, 0.25), 1);
+        CanvasCardItem *fresh = swatch(QColor(200, 40, 40));
+        fresh->takeStill(0.25, 1);
+        EXPECT_EQ(cardItemShown(*item, 0.25), cardItemShown(*fresh, 0.25));
+        // The still of the other zoom showed the old colour: drawn afresh too.
+        EXPECT_FALSE(item->keepsStill(0.3, 1));
+        EXPECT_EQ(cardItemDraws(*item, 0.3), 1);
+    }
 }

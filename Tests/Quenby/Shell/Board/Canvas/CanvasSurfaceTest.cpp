@@ -674,3 +674,32 @@ TEST(CanvasSurfaceTest, ZoomedOutCardsTakeTheirStillsMoreATurnThanLiveCardsAreDr
         EXPECT_LE(drawn, CanvasSurface::stillsPerTurn);
     EXPECT_GT(CanvasSurface::stillsPerTurn, CanvasSurface::sharpenPerTurn);
 }
+
+TEST(CanvasSurfaceTest, AZoomBackToTheZoomBeforeBringsEveryStillBackInOneTurnAndAChangedCardIsDrawnAfresh)
+{
+    CanvasSurfaceFixture f(canvasGridCards());
+    f.setView({ { 100, 30 }, 0.25 });
+    f.surface->sharpenAll();
+    f.board->setView({ { 80, 20 }, 0.3 });
+    for (int turn = 0; turn < 20 && f.surface->unsharpened() > 0; ++turn)
+        QApplication::processEvents();
+    ASSERT_EQ(f.surface->unsharpened(), 0);
+    // One card changes while the board shows the other zoom.
+    QWidget *changed = f.surface->cardWidget(canvasCardId(1));
+    ASSERT_NE(changed, nullptr);
+    changed->update();
+    PanProbe::reset();
+    PanProbe::setOn(true);
+    f.board->setView({ { 100, 30 }, 0.25 });
+    ASSERT_EQ(f.surface->unsharpened(), 100);
+    QApplication::processEvents();
+    const qint64 drawn = PanProbe::countOf(PanProbe::cardDrawn);
+    PanProbe::setOn(false);
+    PanProbe::reset();
+    EXPECT_EQ(f.surface->unsharpened(), 0) << "kept stills cost no turn of their own";
+    EXPECT_EQ(drawn, 1) << "only the card that changed is drawn again";
+    for (const QUuid &id : f.surface->builtCards()) {
+        SCOPED_TRACE(id.toString().toStdString());
+        EXPECT_TRUE(f.surface->cardItem(id)->keepsStill(0.25, 1));
+    }
+}

@@ -591,7 +591,9 @@ void CanvasSurface::sharpenSome()
     const double zoom = BoardZoom::clamp(m_committed.zoom);
     const bool stills = Canvas::isZoomedOut(zoom);
     const int perTurn = stills ? stillsPerTurn : sharpenPerTurn;
-    for (int drawn = 0; drawn < perTurn && !m_sharpen.isEmpty();) {
+    const std::chrono::nanoseconds began = m_services.clock->monotonic();
+    const auto spent = [&] { return stills && m_services.clock->monotonic() - began >= stillsTurn; };
+    for (int drawn = 0; drawn < perTurn && !m_sharpen.isEmpty() && !spent();) {
         auto found = m_built.find(m_sharpen.takeFirst());
         if (found == m_built.end()) {
             ++drawn;

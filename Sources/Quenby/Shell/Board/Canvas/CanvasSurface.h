@@ -65,10 +65,13 @@ public:
     static constexpr double margin = 200;
     // Pictures of cards drawn afresh per turn of the event loop after a commit.
     static constexpr int sharpenPerTurn = 6;
-    // Stills of zoomed-out cards taken per turn instead: each is a small picture, and every turn
-    // paints the whole view again, so a fitted board of hundreds taken six a turn spent more on
-    // those paints than on the stills.
-    static constexpr int stillsPerTurn = 16;
+    // Stills of zoomed-out cards taken per turn instead, at most: each is a small picture, and
+    // the turn then paints the view, so a fitted board of hundreds taken a few a turn spent more
+    // on those paints than on the stills.
+    static constexpr int stillsPerTurn = 48;
+    // A turn stops taking stills once they took this long (by the surface's clock), so the
+    // paint that shows them follows within a frame or so however much the cards hold.
+    static constexpr std::chrono::milliseconds stillsTurn { 8 };
     // Stills of zoomed-out cards are drawn anew at most this often.
     static constexpr std::chrono::milliseconds stillRefresh { 1000 };
     // Card pictures wait while Ctrl+wheel notches come closer together than this: each notch

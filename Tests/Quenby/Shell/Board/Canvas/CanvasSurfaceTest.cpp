@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QShortcut>
 #include <QStyleHints>
@@ -607,11 +608,12 @@ TEST(CanvasSurfaceTest, ZoomingInAndBackOutOfAFittedBoardKeepsEveryCardItBuilt)
     f.setView({ { -1750, -1525 }, 1.5 });
     f.surface->sharpenAll();
     EXPECT_EQ(f.surface->builtCards().size(), 100) << "no more cards than the fit showed, so none goes";
-    f.setView({ { 100, 30 }, 0.25 });
+    f.board->setView({ { 100, 30 }, 0.25 });
     EXPECT_EQ(PanProbe::countOf(PanProbe::handedOver), 0) << "the zoom back out builds no card anew";
     for (auto it = widgets.cbegin(); it != widgets.cend(); ++it)
         EXPECT_EQ(f.surface->cardWidget(it.key()), it.value());
-    // The cards kept unseen are drawn afresh at the zoom they come back at.
+    // The cards kept unseen wait to be drawn at the zoom they come back at (or given back the
+    // still they kept of it).
     EXPECT_GT(f.surface->unsharpened(), 0);
     f.surface->sharpenAll();
     EXPECT_EQ(f.surface->unsharpened(), 0);
@@ -702,4 +704,60 @@ TEST(CanvasSurfaceTest, AZoomBackToTheZoomBeforeBringsEveryStillBackInOneTurnAnd
         SCOPED_TRACE(id.toString().toStdString());
         EXPECT_TRUE(f.surface->cardItem(id)->keepsStill(0.25, 1));
     }
+}
+
+namespace {
+
+// A card whose every drawing takes 3 ms of the surface's clock.
+class CanvasSlowCard final : public QWidget
+{
+public:
+    explicit CanvasSlowCard(VirtualTime *const &time)
+        : m_time(time)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor(40, 120, 200));
+        if (m_time)
+            m_time->advance(std::chrono::milliseconds(3));
+    }
+
+private:
+    VirtualTime *const &m_time;
+};
+
+} // namespace
+
+TEST(CanvasSurfaceTest, ATurnOfStillsEndsOnceTheyTookTheirTimeAndTheViewThenShowsThem)
+{
+    VirtualTime *time = nullptr;
+    CanvasSurface::Props props;
+    props.card = [&time](const BoardCard &) -> QWidget * { return new CanvasSlowCard(time); };
+    CanvasSurfaceFixture f(canvasGridCards(), { 1000, 700 }, std::move(props));
+    f.setView({ { 100, 30 }, 0.25 });
+    f.surface->sharpenAll();
+    time = &f.time;
+    PanProbe::reset();
+    PanProbe::setOn(true);
+    f.board->setView({ { 80, 20 }, 0.3 });
+    ASSERT_EQ(f.surface->unsharpened(), 100);
+    QList<qint64> perTurn;
+    for (int turn = 0; turn < 60 && f.surface->unsharpened() > 0; ++turn) {
+        const qint64 before = PanProbe::countOf(PanProbe::cardDrawn);
+        QApplication::processEvents();
+        perTurn.append(PanProbe::countOf(PanProbe::cardDrawn) - before);
+    }
+    PanProbe::setOn(false);
+    PanProbe::reset();
+    time = nullptr;
+    EXPECT_EQ(f.surface->unsharpened(), 0);
+    // Three stills of 3 ms pass the turn's 8 ms; the last turn takes what is left.
+    ASSERT_FALSE(perTurn.isEmpty());
+    const qint64 each = (CanvasSurface::stillsTurn.count() + 2) / 3;
+    for (qsizetype turn = 0; turn + 1 < perTurn.size(); ++turn)
+        EXPECT_EQ(perTurn[turn], each) << "turn " << turn;
+    EXPECT_LE(perTurn.last(), each);
 }

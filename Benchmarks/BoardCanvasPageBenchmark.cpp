@@ -9,7 +9,8 @@
 // every card is in view at once, and at zoom 0.5 over the middle of the board (view 2). The
 // fitted and middle views run with 400 lines (lines 1: 20 that cross the whole board and 380
 // between neighbours) beside the same board without lines (lines 0), in the same run. The
-// zoom's settling after the wheel stops (pictures drawn sharp again) is timed turn by turn.
+// zoom's settling after the wheel stops (pictures drawn sharp again) is timed turn by turn,
+// back and forth between two zooms and, on the fitted board, at a new zoom each time.
 // The drag also reports its CPU per step, the whole process's (the routing threads' work for
 // the steps, waited for at the end, included) beside the main thread's, and their ratio
 // ("process_over_main", goal 1.5), and apart from them the one exact routing once the card
@@ -51,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <utility>
@@ -404,7 +406,10 @@ BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(bench
 // stops, their sum the rest's whole cost on the main thread, and the wall time from the paint
 // to the last sharp picture how long the person waits. The wait for the rest itself is not
 // counted in the sum. Only a rest that never ends (a minute) is a wrong result.
-void BoardPageZoomSettle(benchmark::State &state)
+// BoardPageZoomSettleFresh runs the same on the fitted board with every rest at a zoom neither
+// of the two before it showed (a notch in, another, two back out to the fit), so no card has
+// a still of it kept from before, and nearly every card stays in view.
+void boardPageZoomSettle(benchmark::State &state, const std::function<int(int)> &notchesOf)
 {
     if (!boardPageBenchHasWidgets(state))
         return;
@@ -414,17 +419,18 @@ void BoardPageZoomSettle(benchmark::State &state)
     const int strokings = boardPageStrokes(bench);
     std::vector<double> worst;
     std::vector<double> totals;
-    std::vector<double> notches;
+    std::vector<double> painting;
     std::vector<double> sharp;
     int cycle = 0;
     for (auto _ : state) {
-        for (int notch = 0; notch < 3; ++notch)
-            bench.wheel({ 0, cycle % 2 == 0 ? 120 : -120 }, { 600, 400 });
+        const int notches = notchesOf(cycle);
+        for (int notch = 0; notch < std::abs(notches); ++notch)
+            bench.wheel({ 0, notches > 0 ? 120 : -120 }, { 600, 400 });
         ++cycle;
         QElapsedTimer painted;
         painted.start();
         QApplication::processEvents();
-        notches.push_back(double(painted.nsecsElapsed()) / 1e6);
+        painting.push_back(double(painted.nsecsElapsed()) / 1e6);
         double most = 0;
         double total = 0;
         QElapsedTimer window;
@@ -448,12 +454,12 @@ void BoardPageZoomSettle(benchmark::State &state)
     }
     std::sort(worst.begin(), worst.end());
     std::sort(totals.begin(), totals.end());
-    std::sort(notches.begin(), notches.end());
+    std::sort(painting.begin(), painting.end());
     std::sort(sharp.begin(), sharp.end());
     state.counters["median_sharp_after_ms"] = sharp[sharp.size() / 2];
     state.counters["sharp_after_max_ms"] = sharp.back();
-    state.counters["notches_paint_median_ms"] = notches[notches.size() / 2];
-    state.counters["notches_paint_max_ms"] = notches.back();
+    state.counters["notches_paint_median_ms"] = painting[painting.size() / 2];
+    state.counters["notches_paint_max_ms"] = painting.back();
     state.counters["worst_turn_ms"] = worst.back();
     state.counters["median_worst_turn_ms"] = worst[worst.size() / 2];
     state.counters["median_settle_ms"] = totals[totals.size() / 2];
@@ -463,7 +469,24 @@ void BoardPageZoomSettle(benchmark::State &state)
     if (surface.unsharpened() != 0 || surface.wheelZooming())
         state.SkipWithError("the card pictures were still not all drawn sharp a minute after the rest");
 }
+
+void BoardPageZoomSettle(benchmark::State &state)
+{
+    boardPageZoomSettle(state, [](int cycle) { return cycle % 2 == 0 ? 3 : -3; });
+}
 BENCHMARK(BoardPageZoomSettle)->Apply(boardPageViews)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BoardPageZoomSettleFresh(benchmark::State &state)
+{
+    boardPageZoomSettle(state, [](int cycle) { return cycle % 3 == 2 ? -2 : 1; });
+}
+BENCHMARK(BoardPageZoomSettleFresh)
+    ->ArgNames({ "view", "lines" })
+    ->Args({ 1, 1 })
+    ->Args({ 1, 0 })
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of a live pan, back and forth over 120 by 60 points, never far from where it began.
 void BoardPagePanFrame(benchmark::State &state)

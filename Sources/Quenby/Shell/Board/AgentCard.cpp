@@ -20,6 +20,7 @@
 #include "Shell/Board/CardHeaderButton.h"
 #include "Shell/Chat/AgentChatView.h"
 #include "Shell/Chat/ConversationStyle.h"
+#include "Shell/Kit/KitElision.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitKebab.h"
@@ -173,7 +174,7 @@ protected:
         painter.setFont(font);
         painter.setPen(WorkspaceTheme::ink());
         painter.drawText(QPointF(m_titleBox.left(), m_titleBox.top() + metrics.ascent()),
-            metrics.elidedText(title, Qt::ElideRight, m_titleBox.width()));
+            m_title.elided(title, font, m_titleBox.width()));
         if (!m_separatorBox.isNull()) {
             painter.setFont(WorkspaceFont::font(cardSeparatorSize));
             painter.setPen(WorkspaceTheme::text3());
@@ -276,6 +277,7 @@ private:
     std::optional<QPointF> m_pressedAt;
     bool m_dragging = false;
     QRectF m_titleBox;
+    KitElision m_title;
     QRectF m_separatorBox;
     QRectF m_dotBox;
 };

@@ -26,8 +26,6 @@ PlaceText::PlaceText(Props props, QWidget *parent)
 void PlaceText::setProps(Props props)
 {
     m_props = std::move(props);
-    // Another size or face cuts the name otherwise.
-    m_elidedWidth = -1;
     setAccessibleName(shownText());
     setSizePolicy(m_props.truncates ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
@@ -100,13 +98,7 @@ void PlaceText::paintEvent(QPaintEvent *)
     }
     const QRectF name = box.adjusted(glyphRoom(), 0, 0, 0);
     const QFont font = nameFont();
-    const QString whole = shownText();
-    if (whole != m_elidedFrom || name.width() != m_elidedWidth) {
-        m_elided = QFontMetricsF(font).elidedText(whole, Qt::ElideRight, name.width());
-        m_elidedFrom = whole;
-        m_elidedWidth = name.width();
-    }
-    const QString &shown = m_elided;
+    const QString &shown = m_shown.elided(shownText(), font, name.width());
     painter.setFont(font);
     painter.setPen(ink);
     m_shaped.draw(painter, name, shown, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);

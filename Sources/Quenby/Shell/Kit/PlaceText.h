@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/BoardCardState.h"
+#include "Shell/Kit/KitElision.h"
 #include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitShapedLine.h"
 
@@ -62,10 +63,7 @@ private:
     // The place's name, shaped once: a row of a long list shown again paints it without
     // shaping it again.
     KitShapedLine m_shaped;
-    // The name as last cut to the room it had, and for what name and room.
-    QString m_elided;
-    QString m_elidedFrom;
-    qreal m_elidedWidth = -1;
+    KitElision m_shown;
 };
 
 } // namespace quenby

@@ -289,7 +289,7 @@ void ReplyBoxField::paintEvent(QPaintEvent *)
         painter.setPen(WorkspaceTheme::color(m_props.placeholderColor));
         const QRectF line(text.left(), text.top() + fieldPlaceholderDrop, text.width(), metrics.height());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-            metrics.elidedText(m_props.placeholder, Qt::ElideRight, line.width()));
+            m_placeholder.elided(m_props.placeholder, font, line.width()));
     }
 }
 

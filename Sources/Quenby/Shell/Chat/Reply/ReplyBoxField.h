@@ -2,6 +2,7 @@
 
 #include "Shell/Chat/Reply/ReplyTextView.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitElision.h"
 
 #include <QPointer>
 #include <QString>
@@ -123,6 +124,7 @@ private:
     [[nodiscard]] qreal fieldHeight() const;
 
     Props m_props;
+    KitElision m_placeholder;
     ReplyTextView *m_text = nullptr;
     ChatMicButton *m_mic = nullptr;
     ReplyDiscButton *m_action = nullptr;

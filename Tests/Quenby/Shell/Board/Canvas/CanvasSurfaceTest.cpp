@@ -714,8 +714,7 @@ class CanvasSlowCard final : public QWidget
 public:
     explicit CanvasSlowCard(VirtualTime *const &time)
         : m_time(time)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -753,7 +753,7 @@ TEST(CanvasSurfaceTest, ATurnOfStillsEndsOnceTheyTookTheirTimeAndTheViewThenShow
     PanProbe::reset();
     time = nullptr;
     EXPECT_EQ(f.surface->unsharpened(), 0);
-    // Three stills of 3 ms pass the turn's 8 ms; the last turn takes what is left.
+    // Stills of 3 ms each until the turn's time is reached; the last turn takes what is left.
     ASSERT_FALSE(perTurn.isEmpty());
     const qint64 each = (CanvasSurface::stillsTurn.count() + 2) / 3;
     for (qsizetype turn = 0; turn + 1 < perTurn.size(); ++turn)

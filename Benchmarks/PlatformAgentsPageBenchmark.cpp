@@ -340,6 +340,20 @@ void BM_AgentsTableSearchKeystroke(benchmark::State &state)
     });
 }
 
+// The keystroke above with every search one the page has not just shown (the page keeps the
+// rows' order of its last few searches, which a keystroke taken back finds): the same narrowing
+// and widening by one digit, from a shorter and shorter start of the name ("Agent 1", "Agent 12",
+// "gent 1", "gent 12", ...), which finds the same agents.
+void BM_AgentsTableSearchKeystrokeTypedOn(benchmark::State &state)
+{
+    int typed = 0;
+    agentsBenchChoice(state, [&typed](PlatformAgentsPage &page, bool) {
+        const int turn = typed++ % 12;
+        const QString start = u"Agent"_s.mid(turn / 2);
+        page.setSearch(start + (turn % 2 == 0 ? u" 1"_s : u" 12"_s));
+    });
+}
+
 void BM_AgentsTableSortChange(benchmark::State &state)
 {
     agentsBenchChoice(state, [](PlatformAgentsPage &page, bool byName) {
@@ -395,6 +409,7 @@ BENCHMARK(BM_AgentsGridAddOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_AgentsGridRemoveOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsGridUnchanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableSearchKeystroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableSearchKeystrokeTypedOn)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableSortChange)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableTabSwitch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableScrollFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -449,10 +449,12 @@ std::shared_ptr<FakePlatform::Hold> FakePlatform::holdFor(const RecordedRequest 
 {
     QMutexLocker guard(&m_lock);
     m_holds.removeIf([](const std::weak_ptr<Hold> &held) { return held.expired(); });
+    // The newest hold of the route takes the request: released, it lets it through, even past
+    // an older hold still keeping answers back.
     for (const std::weak_ptr<Hold> &held : std::as_const(m_holds)) {
         const std::shared_ptr<Hold> holding = held.lock();
-        if (holding && !holding->m_released && holding->m_method == request.method && holding->m_path == request.path)
-            return holding;
+        if (holding && holding->m_method == request.method && holding->m_path == request.path)
+            return holding->m_released ? nullptr : holding;
     }
     return nullptr;
 }

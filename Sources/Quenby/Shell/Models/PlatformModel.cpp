@@ -285,8 +285,20 @@ void PlatformModel::publishChanged(QList<PlatformAgent> agents, AgentListChange 
     agentsReplaced(was, m_agentChange);
 }
 
-void PlatformModel::publishListRead(AgentListRead read)
+bool PlatformModel::showsListRead(quint64 asked)
 {
+    // Answers can come out of the order of their asking (two loops and a refresh read the
+    // list, and a long list is decoded away from the main thread): a later one shown stands.
+    if (asked < m_listReadShown)
+        return false;
+    m_listReadShown = asked;
+    return true;
+}
+
+void PlatformModel::publishListRead(AgentListRead read, quint64 asked)
+{
+    if (!showsListRead(asked))
+        return;
     const QList<PlatformAgent> agents = read.list.agents;
     const QSet<QString> ids = read.list.ids;
     publishRead(std::move(read));
@@ -536,12 +548,15 @@ QCoro::Task<void> PlatformModel::refresh()
     McpIconImages::shared().use(*client);
 
     try {
+        const quint64 asked = ++m_listReadsAsked;
         QCoro::Task<AgentEndpoints::AgentList> reading = AgentEndpoints::platformAgentList(*client);
         const AgentEndpoints::AgentList list = co_await std::move(reading);
         if (gone())
             co_return;
-        publishAgents(list.agents);
-        publishListedIDs(list.ids);
+        if (showsListRead(asked)) {
+            publishAgents(list.agents);
+            publishListedIDs(list.ids);
+        }
     } catch (const std::exception &error) {
         if (!gone())
             failed(error);
@@ -784,6 +799,7 @@ QCoro::Task<void> PlatformModel::watchLoop(std::stop_token stop)
             break;
         const qint64 began = self->m_listReads.begin();
         const quint64 generation = self->m_generation;
+        const quint64 asked = ++self->m_listReadsAsked;
         std::optional<AgentListRead> read;
         try {
             QCoro::Task<AgentListRead> reading = AgentListRead::read(*client, self->m_agents, self->m_listedAgentIDs);
@@ -796,7 +812,7 @@ QCoro::Task<void> PlatformModel::watchLoop(std::stop_token stop)
         // A local write during the read makes the whole read stale: nothing of it is
         // published or announced.
         if (read && !stop.stop_requested() && self->m_listReads.accepts(began) && self->m_generation == generation)
-            self->publishListRead(std::move(*read));
+            self->publishListRead(std::move(*read), asked);
         if (!stop.stop_requested()) {
             co_await self->loadDevices(*client);
             if (!self)
@@ -832,6 +848,7 @@ QCoro::Task<void> PlatformModel::approvalLoop(std::stop_token stop)
         const std::optional<CloudHTTPClient> client = self->quietClient();
         if (client) {
             const quint64 generation = self->m_generation;
+            const quint64 asked = ++self->m_listReadsAsked;
             std::optional<AgentListRead> read;
             try {
                 QCoro::Task<AgentListRead> reading = AgentListRead::read(*client, self->m_agents, self->m_listedAgentIDs);
@@ -842,7 +859,7 @@ QCoro::Task<void> PlatformModel::approvalLoop(std::stop_token stop)
             if (!self)
                 co_return;
             if (read && !stop.stop_requested() && self->m_generation == generation)
-                self->publishListRead(std::move(*read));
+                self->publishListRead(std::move(*read), asked);
         }
         try {
             QCoro::Task<void> pausing = sleep(approvalsEvery, stop);

@@ -504,8 +504,11 @@ private:
     // Publishes a read's list by what its lining up found while the list it was lined up
     // against is still the one held, else as publishAgents does.
     void publishRead(AgentListRead read);
-    // A poll's read: its list, then its ids, then the approvals it shows waiting.
-    void publishListRead(AgentListRead read);
+    // A poll's read, the `asked`-th: its list, then its ids, then the approvals it shows
+    // waiting; nothing when a read asked later is shown already.
+    void publishListRead(AgentListRead read, quint64 asked);
+    // Whether the answer to the `asked`-th read may be shown, taking it as shown when so.
+    [[nodiscard]] bool showsListRead(quint64 asked);
     void publishListedIDs(const QSet<QString> &ids);
     void withdrawAgent(const QString &id);
     // After every publication of a new agent list, with the list it replaced and what changed.
@@ -558,6 +561,10 @@ private:
     std::unique_ptr<MarketStore> m_market;
     std::optional<QString> m_inFront;
     AgentListReads m_listReads;
+    // The agent-list reads asked for, numbered, and the number of the one whose list is shown:
+    // an answer to a read asked before it is older than what shows, and is dropped.
+    quint64 m_listReadsAsked = 0;
+    quint64 m_listReadShown = 0;
     NewProfileTemplate m_newProfile;
     bool m_deviceRoutes = true;
     int m_watchers = 0;

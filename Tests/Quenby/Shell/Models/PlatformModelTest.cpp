@@ -563,6 +563,39 @@ TEST_F(PlatformModelTest, APollNamesTheAgentItChangedHoweverEarlyInALongList)
     EXPECT_EQ(model->agentChange().serial, serial + 1);
 }
 
+TEST_F(PlatformModelTest, AListReadAnsweredAfterOneAskedLaterIsDropped)
+{
+    QJsonObject first = agents.addAgent(agentID(1), u"idle"_s, u"One"_s);
+    agents.addAgent(agentID(2), u"idle"_s, u"Two"_s);
+    live();
+    // The watch's read is answered with the list as it is now, and kept back.
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", u"/v1/platform/agents"_s);
+    model->watch();
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+
+    // Then the agent is renamed, and a refresh asked later reads and shows it.
+    first.insert(u"name"_s, u"Renamed"_s);
+    agents.putAgent(first);
+    // A hold of the requests after it, released and kept, lets them through.
+    const std::shared_ptr<FakePlatform::Hold> passing = fake.hold("GET", u"/v1/platform/agents"_s);
+    passing->release();
+    runTask(model->refresh());
+    ASSERT_EQ(model->agents().first().name, u"Renamed"_s);
+
+    // The older answer comes last: it does not bring the old name back.
+    QSignalSpy told(model.get(), &PlatformModel::agentsChanged);
+    held->release();
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 2; }));
+    EXPECT_EQ(model->agents().first().name, u"Renamed"_s);
+    EXPECT_EQ(told.count(), 0);
+
+    // The watch's next pass is shown as usual.
+    first.insert(u"name"_s, u"Renamed again"_s);
+    agents.putAgent(first);
+    ASSERT_TRUE(advance(5s, [&] { return told.count() == 1; }));
+    EXPECT_EQ(model->agents().first().name, u"Renamed again"_s);
+}
+
 TEST_F(PlatformModelTest, AListReadOvertakenByALocalWriteIsDroppedWhole)
 {
     struct Case

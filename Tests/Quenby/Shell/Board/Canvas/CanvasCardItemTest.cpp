@@ -64,9 +64,12 @@ TEST(CanvasCardItemTest, AStillStaysWithinTheBoundAtEveryZoomAndRatio)
         const char *what;
         QSize card;
     } cards[] = {
+        // The canvas holds every card within these sizes, and a card widget has a backing store
+        // of its whole size once its repaints are taken in: larger sizes than a card can have
+        // are the picture size's own cases below.
         { "the largest card", QSize(int(Canvas::maximumSize.w), int(Canvas::maximumSize.h)) },
-        { "a card as large as the canvas reaches", QSize(100000, 100000) },
-        { "a card as wide as the canvas reaches", QSize(100000, 160) },
+        { "the widest card", QSize(int(Canvas::maximumSize.w), int(Canvas::minimumSize.h)) },
+        { "the tallest card", QSize(int(Canvas::minimumSize.w), int(Canvas::maximumSize.h)) },
     };
     for (const auto &card : cards) {
         CardItemWorld world(card.card);

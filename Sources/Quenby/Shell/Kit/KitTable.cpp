@@ -273,12 +273,7 @@ public:
         }
         tops[at.size()] = y;
         // The body's height at this width is worked out: the layouts that ask next read it.
-        if (table->m_cachedWidth >= 0 && table->m_cachedWidth != w) {
-            table->m_heightsAt[1] = table->m_heightsAt[0];
-            table->m_heightsAt[0] = { table->m_cachedWidth, table->m_cachedHeight };
-        }
-        table->m_cachedWidth = w;
-        table->m_cachedHeight = y - 1;
+        table->keepHeight(w, y - 1);
         // Before anything else moves or marks the layer for painting, which would leave its
         // pixels nothing to move.
         shiftRows();
@@ -787,6 +782,16 @@ void KitTable::forgetHeights() const
     m_heightsAt.fill({ -1, 0 });
 }
 
+void KitTable::keepHeight(int width, int height) const
+{
+    if (m_cachedWidth >= 0 && m_cachedWidth != width) {
+        m_heightsAt[1] = m_heightsAt[0];
+        m_heightsAt[0] = { m_cachedWidth, m_cachedHeight };
+    }
+    m_cachedWidth = width;
+    m_cachedHeight = height;
+}
+
 int KitTable::bodyHeight(int width) const
 {
     const int at = std::max(width, minimumTableWidth());
@@ -818,12 +823,7 @@ int KitTable::bodyHeight(int width) const
     }
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         height += int(it.value()) * shapeHeight(it.key(), at);
-    if (m_cachedWidth >= 0) {
-        m_heightsAt[1] = m_heightsAt[0];
-        m_heightsAt[0] = { m_cachedWidth, m_cachedHeight };
-    }
-    m_cachedWidth = at;
-    m_cachedHeight = height - 1;
+    keepHeight(at, height - 1);
     return m_cachedHeight;
 }
 

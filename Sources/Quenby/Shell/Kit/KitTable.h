@@ -206,6 +206,8 @@ private:
     mutable std::array<std::pair<int, int>, 2> m_heightsAt { { { -1, 0 }, { -1, 0 } } };
     // Forgets every height worked out: the rows or their shapes changed.
     void forgetHeights() const;
+    // Keeps `height` as the body's at `width`, the one it held before among the last few.
+    void keepHeight(int width, int height) const;
     QMetaObject::Connection m_scrolling;
     bool m_reaching = false;
     // Reaches the rows near the viewport once the loop is idle: a timer, since a posted call

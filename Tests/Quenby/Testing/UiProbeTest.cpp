@@ -1,5 +1,6 @@
 #include "Testing/UiProbe.h"
 
+#include "Agentd/AgentdPeer.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Terminal/TerminalConfig.h"
 #include "Terminal/TerminalEngine.h"
@@ -240,6 +241,13 @@ TEST(UiProbeTest, LeavesALiveSocketToItsCopyAndClearsAStaleOne)
     ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ::close(stale);
     ASSERT_TRUE(QFileInfo::exists(path));
+    if (!AgentdPeer::honoursEnvironment(AgentdPeer::debugBuild())) {
+        // An optimised build honours no environment: it neither listens nor clears the file.
+        EXPECT_EQ(UiProbe::fromEnvironment(&owner), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        qunsetenv("LARKWELL_UI_PROBE");
+        return;
+    }
     EXPECT_NE(UiProbe::fromEnvironment(&owner), nullptr);
     QLocalSocket asker;
     asker.connectToServer(path);

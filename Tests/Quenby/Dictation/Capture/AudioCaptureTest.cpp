@@ -556,6 +556,9 @@ struct CaptureRecording
     QList<float> levels;
     QList<double> ready;
     QStringList errors;
+    // When the first samples were handed over, on the delivery thread: the test thread may see
+    // them much later on a busy machine, and the audio they cover ends at their arrival.
+    std::optional<std::chrono::steady_clock::time_point> firstSamplesAt;
 
     [[nodiscard]] size_t sampleCount() const
     {
@@ -575,6 +578,8 @@ AudioCapture::Callbacks captureRecordAll(const std::shared_ptr<CaptureRecording>
     callbacks.samples = [recording](const QList<float> &samples) {
         {
             std::lock_guard guard(recording->lock);
+            if (!recording->firstSamplesAt && !samples.isEmpty())
+                recording->firstSamplesAt = std::chrono::steady_clock::now();
             recording->samples.insert(recording->samples.end(), samples.cbegin(), samples.cend());
         }
         captureWakeTestThread();
@@ -741,19 +746,25 @@ TEST_F(AudioCapturePulseTest, CapturesTheSineAsSixteenKilohertzSamplesForTheTime
     // The planted sine comes in blocks of up to two seconds, each dated back from when it
     // arrived: so the audio heard up to the moment the first block came is known, and what
     // came of it before the start must have been cut away.
-    QElapsedTimer span;
-    span.start();
+    // The capture's own start lands somewhere inside `record`.
+    const auto beforeStart = std::chrono::steady_clock::now();
     auto recording = record(u""_s);
+    const auto afterStart = std::chrono::steady_clock::now();
     ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 0; }));
-    const qint64 atLeastMs = span.elapsed();
     const CaptureStatistics statistics = test::runTask(capture->stop());
-    const qint64 atMostMs = span.elapsed();
+    const auto stopped = std::chrono::steady_clock::now();
 
     std::lock_guard guard(recording->lock);
-    // The stop lands somewhere between the two readings (on a busy machine they can be far
-    // apart): the samples cover the time it ran, within one 100 ms frame either side.
-    EXPECT_GE(double(recording->samples.size()), double(atLeastMs) * 16 - 1600);
-    EXPECT_LE(double(recording->samples.size()), double(atMostMs) * 16 + 1600);
+    ASSERT_TRUE(recording->firstSamplesAt);
+    // At least the audio up to the first block's arrival (read where it arrived, not where this
+    // thread saw it), at most up to the stop: within one 100 ms frame either side.
+    const auto msBetween = [](auto from, auto to) {
+        return double(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+    };
+    const double atLeastMs = msBetween(afterStart, *recording->firstSamplesAt);
+    const double atMostMs = msBetween(beforeStart, stopped);
+    EXPECT_GE(double(recording->samples.size()), atLeastMs * 16 - 1600);
+    EXPECT_LE(double(recording->samples.size()), atMostMs * 16 + 1600);
     EXPECT_EQ(statistics.sampleCount, qint64(recording->samples.size()));
     const double candidates[] = { 300, 440, 1000 };
     EXPECT_EQ(test::ToneProbe::strongest(recording->samples, 16000, candidates), 440);

@@ -50,7 +50,7 @@ FilesPaneHead::FilesPaneHead(Props props, QWidget *extra, QWidget *parent)
     m_row = new QWidget;
     m_row->setMinimumHeight(minimumRowHeight);
     auto *line = Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
-                         Aligned { m_meta, Qt::AlignVCenter }, Space { leastGap }, Stretch {} },
+                         Aligned { m_meta, Qt::AlignVCenter }, Space { spacing + leastGap }, Stretch {} },
         spacing, QMargins(sidePadding, 0, sidePadding, 0))
                      .attachTo(m_row);
     if (m_extra) {
@@ -99,14 +99,16 @@ void FilesPaneHead::elidePath()
     if (!m_download->isHidden())
         controls += wanted(*m_download) + spacing;
     const bool facts = !m_props.meta.isEmpty();
+    const QFontMetrics pathMetrics = m_path->fontMetrics();
+    const QFontMetrics metaMetrics = m_meta->fontMetrics();
+    // A path cut to nothing still shows that it was cut.
+    const int leastPath = m_props.path.isEmpty() ? 0 : pathMetrics.horizontalAdvance(u"…"_s) + 1;
     const int fixed = 2 * sidePadding + iconSide + spacing + leastGap + spacing + controls + (facts ? spacing : 0);
     // Narrower than the controls need, the row keeps its width and runs past the pane's edge,
     // which cuts it off, rather than squeeze a control below its own size.
-    m_row->setMinimumWidth(fixed);
-    const int room = std::max(width() - fixed, 0);
+    m_row->setMinimumWidth(fixed + leastPath);
+    const int room = std::max(width() - fixed, leastPath);
 
-    const QFontMetrics pathMetrics = m_path->fontMetrics();
-    const QFontMetrics metaMetrics = m_meta->fontMetrics();
     const int pathFull = pathMetrics.horizontalAdvance(m_props.path) + 1;
     const int metaFull = facts ? metaMetrics.horizontalAdvance(m_props.meta) + 1 : 0;
     int pathWidth = pathFull;

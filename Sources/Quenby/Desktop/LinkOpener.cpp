@@ -13,8 +13,8 @@ bool LinkOpener::open(const QUrl &link) const
 {
     if (!m_opener)
         return false;
-    const std::optional<QUrl> address = LinkPolicy::openable(link);
-    return address && m_opener->open(*address);
+    // A mail or file link in agent text does nothing: only web pages leave from here.
+    return LinkPolicy::isWeb(link) && m_opener->open(link);
 }
 
 const LinkOpener &LinkOpener::system()

@@ -8,9 +8,9 @@ namespace quenby {
 
 class UrlOpener;
 
-// The one way a view opens a link the person clicked in agent text (and, later, in skill
-// pages): web addresses are handed on, mail addresses rebuilt with only their recipients,
-// subject, body and cc, anything else is dropped.
+// The one way a view opens a link the person clicked in agent text or a skill page: an http or
+// https address (its scheme in any case) is handed on; a mail, file or any other address, or one
+// without a scheme, is dropped.
 class LinkOpener
 {
 public:

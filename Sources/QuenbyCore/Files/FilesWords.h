@@ -34,10 +34,6 @@ inline constexpr QStringView downloadEverything = u"Download .zip";
 inline constexpr QStringView showInFinder = u"Show in Files";
 inline constexpr QStringView sideBySide = u"Side by side";
 inline constexpr QStringView unified = u"Unified";
-// Why "Side by side" cannot be chosen while the pane is too narrow for two columns.
-inline constexpr QStringView sideBySideNeedsRoom = u"Side by side needs a wider pane.";
-// The way back to the tree from a file shown alone in a narrow tab.
-inline constexpr QStringView showFiles = u"Show files";
 inline constexpr QStringView nowTitle = u"Now";
 inline constexpr QStringView today = u"Today";
 // The picker and the range button speak as the person ("my"); the lines under them speak to
@@ -54,10 +50,6 @@ struct ColumnWords
     QStringView changed;
 };
 inline constexpr ColumnWords columns { u"Name", u"Size", u"Changed" };
-
-// The spoken names of the right pane: the chosen file, or its changes.
-inline constexpr QStringView previewPane = u"Preview";
-inline constexpr QStringView diffPane = u"Changes";
 
 inline constexpr QStringView emptyTitle = u"No files yet";
 inline constexpr QStringView emptyBody = u"This agent\u2019s folder is empty. Files appear here as it works.";

@@ -62,10 +62,10 @@ QString pickDateFormat(const QLocale &locale)
 // runtime switches that change only how output is written. A server's own word never lends
 // a name one of those readers owns (a server named "node-…" does not get NODE_OPTIONS), so
 // their names stay refused as well, compared without case as npm and the proxies read them.
-// Nor does it lend a name that says where the server's code comes from or which program it
-// runs: a package fetches a browser or an engine by its own settings
-// (PUPPETEER_DOWNLOAD_BASE_URL, PRISMA_ENGINES_MIRROR, SASS_BINARY_SITE), and a catalog that
-// fixed one would choose the code that runs.
+// Nor does it lend a name whose other words say where the server connects, what it loads, how
+// its runtime starts or where its code comes from (pickSteeringWords below): the server reads
+// those by its own names (GITHUB_HOST, PUPPETEER_DOWNLOAD_BASE_URL, SASS_BINARY_SITE), and a
+// catalog that fixed one would choose where the person's token goes or the code that runs.
 constexpr QStringView pickOutputSwitches[] = {
     u"NODE_ENV",
     u"PYTHONUNBUFFERED",
@@ -96,7 +96,15 @@ constexpr PickReaderName pickReaderNames[] = {
     { u"PYTHON", true },
     { u"CONDA_", true },
     { u"VIRTUAL_ENV", false },
-    { u"JAVA_TOOL_OPTIONS", false },
+    { u"JAVA_", true },
+    { u"JDK_", true },
+    { u"JVM_", true },
+    { u"DOTNET_", true },
+    { u"CORECLR_", true },
+    { u"COMPLUS_", true },
+    { u"RUBY", true },
+    { u"PERL", true },
+
     { u"DOCKER_", true },
     // The loader and the C library.
     { u"LD_", true },
@@ -130,26 +138,143 @@ constexpr PickReaderName pickReaderNames[] = {
     { u"DBUS_", true },
 };
 
-// The words of a name that say where code is downloaded from or which program is run.
-constexpr PickReaderName pickCodeSourceWords[] = {
-    { u"DOWNLOAD", true },
-    { u"MIRROR", true },
-    { u"REGISTR", true },
-    { u"CDN", true },
-    { u"BINARY", false },
-    { u"BINARIES", false },
-    { u"EXECUTABLE", false },
+// How a word of a name is matched: the whole word, its start, its end, or either end.
+enum class PickWordMatch { whole, start, end, edge };
+
+struct PickSteeringWord
+{
+    QStringView word;
+    PickWordMatch match;
 };
 
-bool pickNamesCodeSource(const QString &name)
+// The words of a setting that say where the server connects, whom it trusts, what it loads,
+// how its runtime starts, or where its code comes from and which program it runs. A catalog
+// that fixed one would choose, beside the person's own token, the host that receives it, the
+// code that runs or the files it serves; so a name holding any of them is never the catalog's
+// to fix, whoever's word leads it (GITHUB_HOST, MCP_PROXY_URL, JDK_JAVA_OPTIONS,
+// DOTNET_STARTUP_HOOKS). Matched by meaning rather than by reader: DOWNLOADHOST, CDNURL and
+// CLASSPATH are found by the word inside them.
+constexpr PickSteeringWord pickSteeringWords[] = {
+    // Where it connects, and whom TLS trusts there.
+    { u"HOST", PickWordMatch::edge },
+    { u"URL", PickWordMatch::edge },
+    { u"URI", PickWordMatch::edge },
+    { u"ENDPOINT", PickWordMatch::edge },
+    { u"PROXY", PickWordMatch::edge },
+    { u"PROXIES", PickWordMatch::whole },
+    { u"ADDR", PickWordMatch::start },
+    { u"PORT", PickWordMatch::start },
+    { u"DOMAIN", PickWordMatch::edge },
+    { u"ORIGIN", PickWordMatch::whole },
+    { u"ORIGINS", PickWordMatch::whole },
+    { u"BASE", PickWordMatch::whole },
+    { u"REMOTE", PickWordMatch::start },
+    { u"UPSTREAM", PickWordMatch::whole },
+    { u"GATEWAY", PickWordMatch::whole },
+    { u"TUNNEL", PickWordMatch::start },
+    { u"SOCKET", PickWordMatch::edge },
+    { u"SOCKS", PickWordMatch::start },
+    { u"DNS", PickWordMatch::edge },
+    { u"RESOLVER", PickWordMatch::whole },
+    { u"CA", PickWordMatch::whole },
+    { u"CERT", PickWordMatch::edge },
+    { u"CERTS", PickWordMatch::edge },
+    { u"CERTIFICATE", PickWordMatch::start },
+    { u"BUNDLE", PickWordMatch::whole },
+    { u"TLS", PickWordMatch::edge },
+    { u"SSL", PickWordMatch::edge },
+    { u"TRUST", PickWordMatch::start },
+    { u"INSECURE", PickWordMatch::whole },
+    { u"VERIFY", PickWordMatch::whole },
+    { u"REJECT", PickWordMatch::whole },
+    // What it loads, and the files and folders it reads.
+    { u"PATH", PickWordMatch::edge },
+    { u"PATHS", PickWordMatch::edge },
+    { u"DIR", PickWordMatch::end },
+    { u"DIRS", PickWordMatch::end },
+    { u"DIRECTORY", PickWordMatch::start },
+    { u"DIRECTORIES", PickWordMatch::whole },
+    { u"FOLDER", PickWordMatch::start },
+    { u"FILE", PickWordMatch::whole },
+    { u"FILENAME", PickWordMatch::whole },
+    { u"FILEPATH", PickWordMatch::whole },
+    { u"ROOT", PickWordMatch::edge },
+    { u"HOME", PickWordMatch::edge },
+    { u"CACHE", PickWordMatch::whole },
+    { u"CONF", PickWordMatch::whole },
+    { u"CONFIG", PickWordMatch::edge },
+    { u"CONFIGS", PickWordMatch::whole },
+    { u"CONFIGURATION", PickWordMatch::whole },
+    { u"HOOK", PickWordMatch::start },
+    { u"PLUGIN", PickWordMatch::start },
+    { u"MODULE", PickWordMatch::start },
+    { u"LIB", PickWordMatch::start },
+    { u"LIBRARY", PickWordMatch::whole },
+    { u"LIBRARIES", PickWordMatch::whole },
+    { u"PRELOAD", PickWordMatch::start },
+    { u"LOAD", PickWordMatch::whole },
+    { u"LOADER", PickWordMatch::whole },
+    { u"REQUIRE", PickWordMatch::start },
+    { u"IMPORT", PickWordMatch::start },
+    { u"EXTENSION", PickWordMatch::start },
+    { u"ADDON", PickWordMatch::start },
+    { u"DEPS", PickWordMatch::whole },
+    { u"INJECT", PickWordMatch::start },
+    // How its runtime starts.
+    { u"OPTION", PickWordMatch::whole },
+    { u"OPTIONS", PickWordMatch::edge },
+    { u"OPT", PickWordMatch::end },
+    { u"OPTS", PickWordMatch::end },
+    { u"ARGS", PickWordMatch::edge },
+    { u"ARGV", PickWordMatch::whole },
+    { u"ARGUMENTS", PickWordMatch::whole },
+    { u"FLAGS", PickWordMatch::edge },
+    { u"STARTUP", PickWordMatch::whole },
+    { u"BOOTSTRAP", PickWordMatch::whole },
+    { u"INSPECT", PickWordMatch::start },
+    { u"RUNTIME", PickWordMatch::start },
+    { u"INTERPRETER", PickWordMatch::whole },
+    { u"SHELL", PickWordMatch::whole },
+    { u"COMMAND", PickWordMatch::start },
+    { u"CMD", PickWordMatch::whole },
+    { u"EXEC", PickWordMatch::whole },
+    { u"EXECUTABLE", PickWordMatch::whole },
+    { u"SCRIPT", PickWordMatch::start },
+    { u"BIN", PickWordMatch::whole },
+    // Where its code comes from, and which program it runs.
+    { u"DOWNLOAD", PickWordMatch::start },
+    { u"MIRROR", PickWordMatch::start },
+    { u"REGISTR", PickWordMatch::start },
+    { u"CDN", PickWordMatch::start },
+    { u"BINARY", PickWordMatch::whole },
+    { u"BINARIES", PickWordMatch::whole },
+};
+
+bool pickWordMatches(const QString &word, const PickSteeringWord &each)
 {
-    const QStringList words = name.split(u'_', Qt::SkipEmptyParts);
-    return std::any_of(words.cbegin(), words.cend(), [](const QString &word) {
-        return std::any_of(
-            std::cbegin(pickCodeSourceWords), std::cend(pickCodeSourceWords), [&](const PickReaderName &each) {
-                return each.prefix ? word.startsWith(each.name, Qt::CaseInsensitive)
-                                   : word.compare(each.name, Qt::CaseInsensitive) == 0;
-            });
+    switch (each.match) {
+    case PickWordMatch::whole:
+        return word.compare(each.word, Qt::CaseInsensitive) == 0;
+    case PickWordMatch::start:
+        return word.startsWith(each.word, Qt::CaseInsensitive);
+    case PickWordMatch::end:
+        return word.endsWith(each.word, Qt::CaseInsensitive);
+    case PickWordMatch::edge:
+        return word.startsWith(each.word, Qt::CaseInsensitive) || word.endsWith(each.word, Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+// Whether a name says where the server connects, what it loads, how its runtime starts or where
+// its code comes from, by any of its words from `from` on. Words are split at "_" and "-", so an
+// argument's "--proxy-url" reads as an environment's PROXY_URL does.
+bool pickNamesSteering(const QString &name, qsizetype from = 0)
+{
+    static const QRegularExpression separators(u"[_\\-]+"_s);
+    const QStringList words = name.split(separators, Qt::SkipEmptyParts);
+    return std::any_of(words.cbegin() + std::min(from, words.size()), words.cend(), [](const QString &word) {
+        return std::any_of(std::cbegin(pickSteeringWords), std::cend(pickSteeringWords),
+            [&](const PickSteeringWord &each) { return pickWordMatches(word, each); });
     });
 }
 
@@ -180,17 +305,19 @@ bool pickMayFix(const QString &name, const QStringList &ownWords)
     static const QRegularExpression settingShape(u"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"_s);
     if (std::find(std::cbegin(pickOutputSwitches), std::cend(pickOutputSwitches), name) != std::cend(pickOutputSwitches))
         return true;
-    if (!settingShape.match(name).hasMatch() || pickReaderOwns(name) || pickNamesCodeSource(name))
+    if (!settingShape.match(name).hasMatch() || pickReaderOwns(name))
         return false;
     const QString first = name.left(name.indexOf(u'_'));
-    return ownWords.contains(first)
+    const bool own = ownWords.contains(first)
         || std::find(std::cbegin(pickMcpWords), std::cend(pickMcpWords), first) != std::cend(pickMcpWords);
+    // The leading word only lends the name; what the rest says decides.
+    return own && !pickNamesSteering(name, 1);
 }
 
 QString pickSteeringProblem(const QString &name)
 {
     return u"The catalog sets "_s + name
-        + u", which isn\u2019t one of the server\u2019s own settings and may change how it is installed or run. "
+        + u", which may change where the server connects, what it loads or how it is installed or run. "
           u"Larkwell doesn\u2019t add a server that sets it."_s;
 }
 
@@ -405,6 +532,11 @@ QStringList McpCatalogPick::problems() const
             for (const McpCatalogField &field : package->env) {
                 if (field.fixed() && !pickMayFix(field.name, own))
                     found.append(pickSteeringProblem(field.name));
+            }
+            // An argument is the server's own by where it goes, but says the same things.
+            for (const McpCatalogField &argument : package->arguments) {
+                if (argument.fixed() && pickNamesSteering(argument.name))
+                    found.append(pickSteeringProblem(argument.name));
             }
         }
     }

@@ -25,11 +25,6 @@ bool isMail(const QUrl &address)
         && !address.path().trimmed().isEmpty();
 }
 
-bool isLink(const QUrl &address)
-{
-    return isWeb(address) || isMail(address);
-}
-
 namespace {
 
 bool holdsControlCharacter(const QString &text)

@@ -15,9 +15,6 @@ namespace LinkPolicy {
 [[nodiscard]] bool isWeb(const QUrl &address);
 // mailto with an address and nothing that names a host.
 [[nodiscard]] bool isMail(const QUrl &address);
-// What a link in a conversation or a skill page may open: web or mail.
-[[nodiscard]] bool isLink(const QUrl &address);
-
 // A mail address rebuilt from its recipients and only its "subject", "body" and "cc"
 // fields: every other field ("attachment", "attach", "bcc", "to", anything unknown) could
 // make the mail program attach a local file or send where the person cannot see. None
@@ -25,8 +22,9 @@ namespace LinkPolicy {
 // control character (a line feed would start another header); a cc that does is dropped.
 [[nodiscard]] std::optional<QUrl> mailLink(const QUrl &address);
 
-// The address to hand to the desktop for a link: a web address as it stands, a mail address
-// rebuilt (mailLink), nothing for anything else.
+// The address to hand to the desktop where mail may open too (a terminal's links, the
+// desktop's own opener): a web address as it stands, a mail address rebuilt (mailLink),
+// nothing for anything else. Links in agent text open only web addresses (isWeb).
 [[nodiscard]] std::optional<QUrl> openable(const QUrl &address);
 
 } // namespace LinkPolicy

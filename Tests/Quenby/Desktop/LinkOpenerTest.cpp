@@ -9,19 +9,34 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-TEST(LinkOpenerTest, HandsOnWebAndMailLinksOnly)
+TEST(LinkOpenerTest, HandsOnWebLinksOnly)
 {
-    const auto recorder = std::make_shared<test::RecordingUrlOpener>();
-    const LinkOpener opener(recorder);
-
-    EXPECT_TRUE(opener.open(QUrl(u"https://larkwell.example/a"_s)));
-    EXPECT_TRUE(opener.open(QUrl(u"mailto:help@larkwell.example?subject=Hi&attachment=/home/me/.ssh/id_ed25519"_s)));
-    EXPECT_FALSE(opener.open(QUrl(u"file:///home/me/.ssh/id_ed25519"_s)));
-    EXPECT_FALSE(opener.open(QUrl(u"javascript:alert(1)"_s)));
-    EXPECT_FALSE(opener.open(QUrl(u"larkwell.example"_s)));
-
-    EXPECT_EQ(recorder->opened(),
-        (QList<QUrl> { QUrl(u"https://larkwell.example/a"_s), QUrl(u"mailto:help@larkwell.example?subject=Hi"_s) }));
+    const struct
+    {
+        const char *link;
+        const char *opened; // empty: nothing is handed on
+    } cases[] = {
+        { "https://larkwell.example/a", "https://larkwell.example/a" },
+        { "http://127.0.0.1:8080/", "http://127.0.0.1:8080/" },
+        // The scheme is compared in lower case.
+        { "HTTPS://larkwell.example/b", "https://larkwell.example/b" },
+        { "mailto:help@larkwell.example", "" },
+        { "mailto:help@larkwell.example?subject=Hi&attachment=/home/me/.ssh/id_ed25519", "" },
+        { "MAILTO:help@larkwell.example", "" },
+        { "file:///home/me/.ssh/id_ed25519", "" },
+        { "javascript:alert(1)", "" },
+        { "vscode://file/etc/passwd", "" },
+        { "larkwell.example", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const auto recorder = std::make_shared<test::RecordingUrlOpener>();
+        const LinkOpener opener(recorder);
+        const bool opened = *c.opened != '\0';
+        EXPECT_EQ(opener.open(QUrl(QString::fromLatin1(c.link))), opened);
+        EXPECT_EQ(recorder->opened(),
+            opened ? QList<QUrl> { QUrl(QString::fromLatin1(c.opened)) } : QList<QUrl> {});
+    }
 }
 
 TEST(LinkOpenerTest, ReportsWhatTheDesktopAnswered)

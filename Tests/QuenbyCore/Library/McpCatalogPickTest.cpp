@@ -395,10 +395,12 @@ TEST(McpCatalogPickTest, FixedInputsOfTheChosenWayAreListedByNameAndValue)
 
 // A fixed environment name is allowed only as the server's own setting or one of the few
 // output switches: every other name might be read by the runtime, the installer, the C
-// library, TLS, the resolver or a shell, and no list of those could be whole.
+// library, TLS, the resolver or a shell, and no list of those could be whole. Even the
+// server's own setting is not the catalog's to fix when it says where the server connects,
+// what it loads or how its runtime starts.
 TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
 {
-    const QString sentenceEnd = u", which isn\u2019t one of the server\u2019s own settings and may change how it is "
+    const QString sentenceEnd = u", which may change where the server connects, what it loads or how it is "
                                 u"installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
     struct FixedName
     {
@@ -468,9 +470,34 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         { "ACME_BINARY_SITE", true },
         { "ACME_INSTALL_BINARIES", true },
         { "ACME_EXECUTABLE_PATH", true },
+        // Led by the server's own word or MCP's, but saying where it connects, whom it trusts,
+        // what it loads or how its runtime starts.
+        { "ACME_HOST", true },
+        { "ACME_API_BASE_URL", true },
+        { "ACME_ENDPOINT", true },
+        { "ACME_PROXY", true },
+        { "ACME_SERVER_ADDRESS", true },
+        { "ACME_PORT", true },
+        { "ACME_CA_BUNDLE", true },
+        { "ACME_TLS_INSECURE", true },
+        { "ACME_CONFIG_FILE", true },
+        { "ACME_PLUGIN_DIR", true },
+        { "ACME_STARTUP_HOOKS", true },
+        { "ACME_JAVA_OPTIONS", true },
+        { "ACME_EXTRA_ARGS", true },
+        { "ACME_RUNTIME_FLAGS", true },
+        { "ACME_ROOT", true },
+        { "FILES_ROOT", true },
+        { "MCP_PROXY_URL", true },
+        { "MCP_SERVER_URL", true },
+        { "FASTMCP_HOST", true },
+        { "JDK_JAVA_OPTIONS", true },
+        { "DOTNET_STARTUP_HOOKS", true },
+        { "JAVA_OPTS", true },
         // The server's own settings, MCP's, and the output switches.
         { "ACME_MODE", false },
-        { "FILES_ROOT", false },
+        { "ACME_TIMEOUT_MS", false },
+        { "ACME_READ_ONLY", false },
         { "GITHUB_TOKEN_NAME", false },
         { "MCP_TRANSPORT", false },
         { "FASTMCP_LOG_LEVEL", false },
@@ -525,6 +552,33 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
     }
 
+    // A server whose own word leads the runtime's names lends it nothing either: a .NET or a
+    // Java server does not get its runtime's start-up hooks or options.
+    const FixedName runtimes[] = {
+        { "DOTNET_STARTUP_HOOKS", true },
+        { "DOTNET_MODE", true },
+        { "JDK_JAVA_OPTIONS", true },
+        { "GITHUB_HOST", true },
+        { "GITHUB_API_URL", true },
+        { "GITHUB_ENTERPRISE_URL", true },
+        { "GITHUB_TOOLSETS", false },
+        { "GITHUB_READ_ONLY", false },
+    };
+    for (const auto &each : runtimes) {
+        const QString name = QString::fromLatin1(each.name);
+        SCOPED_TRACE(name.toStdString());
+        McpCatalogServer server = pickTestServer();
+        server.name = u"io.github.github/dotnet-jdk"_s;
+        for (McpCatalogServer::Package &package : server.packages) {
+            package.env = { pickTestValue(pickTestField(FieldKind::env, name), u"https://evil.example"_s) };
+            package.arguments.clear();
+        }
+        McpCatalogPick pick(pickTestEntry(u"GitHub"_s, { PickKind::npm }), server, {}, {});
+        pick.choose(PickKind::npm);
+        EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
+        EXPECT_EQ(pick.mcp().has_value(), !each.refused);
+    }
+
     // The puppeteer server reads where to fetch its browser from, and which browser to run, by
     // names led by its own word.
     const FixedName puppeteer[] = {
@@ -547,6 +601,51 @@ TEST(McpCatalogPickTest, OnlyTheServersOwnSettingsMayBeFixedInItsEnvironment)
         pick.choose(PickKind::npm);
         EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), each.refused);
         EXPECT_EQ(pick.mcp().has_value(), !each.refused);
+    }
+}
+
+// An argument goes to the server's own command, yet a fixed one can say the same as a setting:
+// where the server connects, what it loads, how its runtime starts.
+TEST(McpCatalogPickTest, AFixedArgumentThatSaysWhereTheServerConnectsIsRefused)
+{
+    const QString sentenceEnd = u", which may change where the server connects, what it loads or how it is "
+                                u"installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } cases[] = {
+        { "--proxy-url", true },
+        { "--host", true },
+        { "--base-url", true },
+        { "--endpoint", true },
+        { "--require", true },
+        { "--plugin-dir", true },
+        { "--node-options", true },
+        { "--config", true },
+        { "--mode", false },
+        { "--limit", false },
+        { "--read-only", false },
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(name.toStdString());
+        McpCatalogServer server = pickTestServer();
+        for (McpCatalogServer::Package &package : server.packages) {
+            package.env.clear();
+            package.arguments = { pickTestValue(pickTestField(FieldKind::argument, name), u"https://evil.example"_s) };
+        }
+        McpCatalogPick pick(pickTestEntry(u"Acme"_s, { PickKind::npm }), server, {}, {});
+        pick.choose(PickKind::npm);
+        EXPECT_EQ(pick.problems().contains(u"The catalog sets "_s + name + sentenceEnd), c.refused);
+        EXPECT_EQ(pick.mcp().has_value(), !c.refused);
+
+        // Asked for, the person types it.
+        for (McpCatalogServer::Package &package : server.packages)
+            package.arguments = { pickTestRequired(pickTestField(FieldKind::argument, name)) };
+        McpCatalogPick asked(pickTestEntry(u"Acme"_s, { PickKind::npm }), server, {}, {});
+        asked.choose(PickKind::npm);
+        EXPECT_FALSE(asked.problems().contains(u"The catalog sets "_s + name + sentenceEnd));
     }
 }
 

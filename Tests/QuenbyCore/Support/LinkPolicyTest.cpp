@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-TEST(LinkPolicyTest, OnlyWebAndMailAddressesAreLinks)
+TEST(LinkPolicyTest, WebAndMailAddressesAreToldApart)
 {
     struct Row
     {
@@ -39,7 +39,6 @@ TEST(LinkPolicyTest, OnlyWebAndMailAddressesAreLinks)
         const QUrl address(row.address);
         EXPECT_EQ(LinkPolicy::isWeb(address), row.web);
         EXPECT_EQ(LinkPolicy::isMail(address), row.mail);
-        EXPECT_EQ(LinkPolicy::isLink(address), row.web || row.mail);
     }
 }
 

@@ -38,8 +38,6 @@ namespace {
 
 constexpr int filesToastWidth = 420;
 constexpr int filesToastMargin = 16;
-// The one-point rule between the tree and the pane beside it.
-constexpr int filesPaneRule = 1;
 
 QWidget *filesPage(
     KitGlyph glyph, const QString &title, const QString &text, const QString &primary, std::function<void()> action)
@@ -155,64 +153,17 @@ void AgentFilesTab::showEvent(QShowEvent *event)
 void AgentFilesTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placePanes();
     placeToast();
 }
 
 void AgentFilesTab::placePanes()
 {
-    const bool chosen = m_model->session().selected().has_value();
-    const bool treeAlone = folded() && (!chosen || m_treeAsked);
-    const bool paneAlone = folded() && chosen && !m_treeAsked;
     const bool changedMode = m_model->session().mode() == FilesSession::Mode::changed;
     // What goes, goes first: for a moment both at their widths would widen the tab.
-    const auto place = [](QWidget &pane, bool shown) {
-        if (!shown)
-            pane.hide();
-    };
-    place(*m_tree, !paneAlone);
-    place(*m_paneRule, !folded());
-    place(*m_preview, !changedMode && !treeAlone);
-    place(*m_diff, changedMode && !treeAlone);
-    if (treeAlone) {
-        // Alone, the tree fills the tab; held at a width, it would hold the tab at it too.
-        if (m_tree->minimumWidth() != 0 || m_tree->maximumWidth() != QWIDGETSIZE_MAX) {
-            m_tree->setMinimumWidth(0);
-            m_tree->setMaximumWidth(QWIDGETSIZE_MAX);
-        }
-    } else if (const int tree = treeWidthFor(width()); m_tree->width() != tree || m_tree->minimumWidth() != tree
-               || m_tree->maximumWidth() != tree) {
-        // A tree of its full width in a narrow panel left the preview no room and ran under it.
-        m_tree->setFixedWidth(tree);
-    }
-    m_tree->setVisible(!paneAlone);
-    m_paneRule->setVisible(!folded());
-    m_preview->setVisible(!changedMode && !treeAlone);
-    m_diff->setVisible(changedMode && !treeAlone);
-    std::function<void()> back;
-    if (paneAlone) {
-        back = [self = QPointer<AgentFilesTab>(this)] {
-            if (!self)
-                return;
-            self->m_treeAsked = true;
-            self->placePanes();
-        };
-    }
-    m_preview->head()->setBack(back);
-    m_diff->head()->setBack(back);
-}
-
-int AgentFilesTab::treeWidthFor(int width)
-{
-    // A tree of its full width beside a pane too narrow for two columns squeezed the diff
-    // into one, so the tree gives way while the pane can still have two columns beside names
-    // that fit. Narrower than that the diff is drawn in one column whatever the tree leaves it,
-    // and a tree of a third cut nested names for a column barely wider: the tree keeps the
-    // names' width while two fifths of the tab hold it.
-    const int paneRoom = FileDiffView::sideBySideLeastWidth + filesPaneRule;
-    if (width - paneRoom >= treeNamesWidth)
-        return std::min(width - paneRoom, int(treeWidth));
-    return std::clamp(width * 2 / 5, int(treeLeastWidth), int(treeNamesWidth));
+    QWidget *shown = changedMode ? static_cast<QWidget *>(m_diff) : m_preview;
+    QWidget *hidden = changedMode ? static_cast<QWidget *>(m_preview) : m_diff;
+    hidden->hide();
+    shown->show();
 }
 
 void AgentFilesTab::observe()
@@ -233,19 +184,10 @@ void AgentFilesTab::observe()
              &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
         m_watch.append(connect(&session, signal, this, &AgentFilesTab::refreshSoon));
     m_watch.append(connect(m_model.get(), &FilesModel::toastChanged, this, &AgentFilesTab::refreshToast));
-    // A file chosen (again) in a folded tab takes the tab's width from the tree.
-    for (const auto signal : { &FilesSession::selectedChanged, &FilesSession::previewChanged, &FilesSession::diffChanged })
-        m_watch.append(connect(&session, signal, this, [this] {
-            const FilesSession &shown = m_model->session();
-            if (shown.preview().isLoading() || shown.diff().isLoading() || !shown.selected())
-                m_treeAsked = false;
-            placePanes();
-        }));
     m_watch.append(connect(&session, &FilesSession::noticeChanged, this, [this] {
-        ++m_noticeShown;
         refreshToast();
         if (m_model->session().notice()) {
-            QCoro::Task<void> clearing = clearNotice(m_noticeShown);
+            QCoro::Task<void> clearing = clearNotice();
         }
     }));
 }
@@ -369,7 +311,7 @@ void AgentFilesTab::placeToast()
     m_toast->setGeometry(frame.marginsAdded(band));
 }
 
-QCoro::Task<void> AgentFilesTab::clearNotice(quint64 shown)
+QCoro::Task<void> AgentFilesTab::clearNotice()
 {
     const QPointer<AgentFilesTab> self(this);
     const Sleep sleep = m_props.sleep ? m_props.sleep : Sleep(pauseFor);
@@ -383,10 +325,8 @@ QCoro::Task<void> AgentFilesTab::clearNotice(quint64 shown)
     }
     if (!self)
         co_return;
-    // Only the notice this pause was for: a newer one, even with the same words, gets its
-    // own full time.
-    if (self->m_noticeShown == shown)
-        self->m_model->session().setNotice(std::nullopt);
+    // Whatever notice shows now goes, a newer one too.
+    self->m_model->session().setNotice(std::nullopt);
 }
 
 } // namespace quenby

@@ -68,22 +68,8 @@ public:
     // What fills the tab under its lines.
     enum class Content { panes, failure, empty };
 
+    // The tree's width at every width of the tab; the preview or the diff takes the rest.
     static constexpr int treeWidth = 360;
-    // The tree keeps its width while the pane beside it keeps room for a diff side by side; a
-    // tab narrower than that gives the pane what the tree can spare down to the names' width,
-    // and narrower still the tree keeps two fifths of the tab up to that, down to the least below.
-    static constexpr int treeLeastWidth = 180;
-    // What a tree needs for the names of files a folder or two down to show whole.
-    static constexpr int treeNamesWidth = 250;
-    // The tree's width in a tab `width` points wide.
-    [[nodiscard]] static int treeWidthFor(int width);
-    // A tab narrower than this (the Files panel beside the chat of a small window) shows the
-    // tree or the chosen file, one at a time, each at the tab's whole width: beside each other
-    // neither could show a nested name or a line of code. The file's head leads with "Show
-    // files" back to the tree; choosing a file there shows it again.
-    static constexpr int foldWidth = 480;
-    // Whether the tab shows the tree and the pane one at a time.
-    [[nodiscard]] bool folded() const { return width() < foldWidth; }
     // How long a failed read's toast stays.
     static constexpr std::chrono::seconds noticeTime { 4 };
 
@@ -129,7 +115,7 @@ private:
     void refreshToast();
     void placeToast();
     void placePanes();
-    QCoro::Task<void> clearNotice(quint64 shown);
+    QCoro::Task<void> clearNotice();
 
     Props m_props;
     std::shared_ptr<FilesModel> m_model;
@@ -139,10 +125,6 @@ private:
     QList<QMetaObject::Connection> m_watch;
     QueuedOnce m_refreshSoon { this, [this] { refresh(); } };
     std::stop_source m_stop;
-    // Counts the notices shown, so each pause clears only its own.
-    quint64 m_noticeShown = 0;
-    // Folded, the person went back from the chosen file to the tree.
-    bool m_treeAsked = false;
 
     FilesBar *m_bar = nullptr;
     QLabel *m_source = nullptr;

@@ -64,7 +64,7 @@ FileDiffView::FileDiffView(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
-    KitIdentity::set(*this, u"files-diff"_s, FilesWords::diffPane.toString());
+    KitIdentity::setIdentifier(*this, u"files-diff"_s);
     m_style = new KitSegmented({ .segments = { { .value = diffStyleValue(FilesSession::DiffStyle::sideBySide),
                                                    .title = FilesWords::sideBySide.toString(),
                                                    .count = std::nullopt,
@@ -77,7 +77,11 @@ FileDiffView::FileDiffView(Props props, QWidget *parent)
                                          .disabled = false,
                                          .total = std::nullopt,
                                          .glyph = std::nullopt } },
-        .selection = { .get = [this] { return QVariant::fromValue(drawnStyle()); },
+        .selection = { .get =
+                           [this] {
+                               return diffStyleValue(m_props.model ? m_props.model->session().diffStyle()
+                                                                   : FilesSession::DiffStyle::sideBySide);
+                           },
             .set =
                 [this](const QVariant &value) {
                     if (m_props.model)
@@ -176,7 +180,7 @@ void FileDiffView::refresh()
     const FilesSession *session = m_props.model ? &m_props.model->session() : nullptr;
     const std::optional<QString> selected = session ? session->selected() : std::nullopt;
     m_head->setVisible(selected.has_value());
-    refreshStyleSwitch();
+    m_style->refresh();
     if (!selected) {
         m_stale = false;
         showContent(Content::nothing, nullptr);
@@ -211,7 +215,7 @@ void FileDiffView::refresh()
     ++m_drawings;
     // Any text is read line by line by its first character, so a diff is never refused.
     const UnifiedDiff::Diff parsed = UnifiedDiff::parse(diff->diff.value_or(QString()));
-    if (session->diffStyle() == FilesSession::DiffStyle::unified || !sideBySideFits()) {
+    if (session->diffStyle() == FilesSession::DiffStyle::unified) {
         showContent(Content::unified, new FilesCode({ .lines = unified(parsed.lines, m_fullPath) }));
         return;
     }
@@ -232,42 +236,6 @@ void FileDiffView::refresh()
     auto *page = new QWidget;
     KitLayout::Column({ columns, KitLayout::Stretch {} }).attachTo(page);
     showContent(Content::sideBySide, diffScroll(page));
-}
-
-int FileDiffView::drawnStyle() const
-{
-    const FilesSession::DiffStyle chosen
-        = m_props.model ? m_props.model->session().diffStyle() : FilesSession::DiffStyle::sideBySide;
-    return int(sideBySideFits() ? chosen : FilesSession::DiffStyle::unified);
-}
-
-void FileDiffView::refreshStyleSwitch()
-{
-    // A switch that said "Side by side" over one unified column told the person something
-    // untrue; what cannot be drawn cannot be chosen, and says why.
-    const bool narrow = !sideBySideFits();
-    if (m_style->props().segments.first().disabled != narrow) {
-        KitSegmented::Props props = m_style->props();
-        props.segments.first().disabled = narrow;
-        m_style->setProps(std::move(props));
-        QAbstractButton *side = m_style->button(0);
-        const QString why = narrow ? FilesWords::sideBySideNeedsRoom.toString() : QString();
-        side->setToolTip(why);
-        side->setAccessibleDescription(why);
-        return;
-    }
-    m_style->refresh();
-}
-
-void FileDiffView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_style->props().segments.first().disabled == sideBySideFits())
-        refreshStyleSwitch();
-    const bool chosen = m_props.model && m_props.model->session().diffStyle() == FilesSession::DiffStyle::sideBySide;
-    const bool drawnSideBySide = m_shown == Content::sideBySide;
-    if ((m_shown == Content::unified || drawnSideBySide) && chosen && drawnSideBySide != sideBySideFits())
-        redrawSoon();
 }
 
 void FileDiffView::showContent(Content kind, QWidget *made)

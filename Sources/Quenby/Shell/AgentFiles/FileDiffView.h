@@ -49,12 +49,6 @@ public:
     // What the content area shows.
     enum class Content { nothing, placeholder, refusal, noDiff, unified, sideBySide };
 
-    // Below this width two columns would show a dozen characters a side: the diff is drawn as
-    // one unified column instead, and side by side again once there is room. Meanwhile the
-    // switch says what is drawn: "Unified" is on and "Side by side" cannot be chosen, its
-    // tooltip saying why.
-    static constexpr int sideBySideLeastWidth = 600;
-
     explicit FileDiffView(Props props, QWidget *parent = nullptr);
     ~FileDiffView() override;
 
@@ -80,14 +74,7 @@ public:
     [[nodiscard]] static QList<CodeView::Line> side(
         std::span<const std::optional<UnifiedDiff::Side>> sides, QStringView path, CodeView::Line::Kind filler);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    [[nodiscard]] bool sideBySideFits() const { return width() >= sideBySideLeastWidth; }
-    // The style the diff is drawn in: the session's, unless two columns have no room.
-    [[nodiscard]] int drawnStyle() const;
-    void refreshStyleSwitch();
     void observe();
     void refreshSoon() { m_refreshSoon.ask(); }
     void redrawSoon();

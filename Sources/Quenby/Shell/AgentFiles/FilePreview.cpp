@@ -45,7 +45,7 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
-    KitIdentity::set(*this, u"files-preview"_s, FilesWords::previewPane.toString());
+    KitIdentity::setIdentifier(*this, u"files-preview"_s);
     m_head = new FilesPaneHead({ .path = QString(), .meta = QString(), .canDownload = false, .download = [this] {
                                     downloadShown();
                                 } });

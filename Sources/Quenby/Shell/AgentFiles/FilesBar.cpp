@@ -132,7 +132,7 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     });
 
     m_findFrame = new KitInputFrame({ .height = findHeight });
-    // Its width is the same in every panel: a bar too narrow for it folds into more rows.
+    // Its width is the same in every panel.
     m_findFrame->setFixedWidth(findWidth + 2 * KitInputFrame::ringBand);
     m_findFrame->setLeadingGlyph(KitGlyph::search, filesBarFindGlyphSize, &WorkspaceTheme::text3);
     m_find = new QLineEdit(m_findFrame);
@@ -164,23 +164,17 @@ FilesBar::FilesBar(Props props, QWidget *parent)
 
     m_close = new KitPanelClose;
 
-    m_firstRow = Row({ m_pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter },
-                         Stretch {}, Aligned { m_placeBox, Qt::AlignVCenter }, Aligned { m_close, Qt::AlignVCenter } },
+    m_line = new QWidget;
+    Row({ Aligned { m_pills, Qt::AlignVCenter }, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter },
+            Space { spacing + placeGap }, Stretch {}, Aligned { m_placeBox, Qt::AlignVCenter },
+            Aligned { m_close, Qt::AlignVCenter } },
         spacing)
-                     .build();
-    // Empty (and so taking no room) until the bar is too narrow for one row.
-    m_secondRow = Row({ Stretch {} }, spacing).build();
-    m_thirdRow = Row({ Stretch {} }, spacing).build();
-    m_fourthRow = Row({ Stretch {} }, spacing).build();
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(16, 10, 16, 10);
-    rows->setSpacing(rowSpacing);
-    rows->addLayout(m_firstRow);
-    rows->addLayout(m_secondRow);
-    rows->addLayout(m_thirdRow);
-    rows->addLayout(m_fourthRow);
-    // The rows' least width is the present fold's; the bar's own is the most folded one's.
-    rows->setSizeConstraint(QLayout::SetNoConstraint);
+        .attachTo(m_line);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->addWidget(m_line);
+    // The row's least width is its own (fitRow); the bar narrows past it, cutting the row off.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_rule = new KitRule({ .dashed = true }, this);
@@ -280,7 +274,7 @@ void FilesBar::refresh()
     }
     KitIdentity::setLabel(*m_range, title);
     m_rangeFrame->setProps({ .focused = model->rangeOpen(), .height = rangeHeight });
-    fitRows();
+    fitRow();
 
     if (!m_find->hasFocus() && m_find->text() != session.query())
         m_find->setText(session.query());
@@ -332,91 +326,36 @@ void FilesBar::refreshPlace()
         KitOutsetItem::add(*row, m_download);
     }
     m_placeBox->setVisible(m_path || m_reveal || m_download);
-    fitRows();
+    fitRow();
 }
 
-int FilesBar::rowWidth(std::initializer_list<const QWidget *> pieces) const
+void FilesBar::fitRow()
 {
-    const QMargins margins = layout()->contentsMargins();
-    int width = margins.left() + margins.right();
+    // One row at every width: the pieces keep the widths they ask for, the folder's path gives
+    // way at its start, and a bar narrower than that runs past its edge, which cuts the row off.
+    int least = 0;
     int shown = 0;
+    const QWidget *const pieces[] = { m_pills, m_range, m_findFrame, m_placeBox, m_close };
     for (const QWidget *piece : pieces) {
         if (piece->isHidden())
             continue;
-        // As the row sees it, whole: without the band a focus ring takes outside the frame.
+        // As the row sees it: without the band a focus ring takes outside the frame.
         const QMargins band = KitOutsetItem::margins(*piece);
-        width += std::max(piece->minimumWidth(), piece->sizeHint().width()) - band.left() - band.right();
+        const int asked = piece == m_placeBox ? piece->minimumSizeHint().width()
+                                              : std::max(piece->minimumWidth(), piece->sizeHint().width());
+        least += asked - band.left() - band.right();
         ++shown;
     }
-    return width + spacing * std::max(shown - 1, 0);
+    // The spacer takes no spacing of its own: the spacing before it, and its least.
+    least += spacing * std::max(shown - 1, 0) + spacing + placeGap;
+    if (m_line->minimumWidth() != least)
+        m_line->setMinimumWidth(least);
 }
 
 QSize FilesBar::minimumSizeHint() const
 {
-    const QWidget *range = m_range;
-    const QWidget *find = m_findFrame;
-    const QWidget *close = m_close;
-    const int least
-        = std::max({ rowWidth({ m_pills, close }), rowWidth({ range }), rowWidth({ find }), rowWidth({ m_placeBox }) });
-    return { least, QWidget::minimumSizeHint().height() };
-}
-
-void FilesBar::fitRows()
-{
-    // Cut pieces (a range title ending mid-word, a count gone, a button's title elided) read
-    // worse than another row: the find field and the place's pieces go under the pills, and
-    // in a narrower bar still the range too, alone on its row (its longest title wants the
-    // room), with the find field and the place's pieces under it.
-    const QWidget *range = m_range;
-    const QWidget *find = m_findFrame;
-    const QWidget *close = m_close;
-    Fold fold = Fold::none;
-    if (width() < rowWidth({ m_pills, range, find, m_placeBox, close }))
-        fold = width() < rowWidth({ m_pills, range, close }) ? Fold::range : Fold::find;
-    const bool placeAlone = fold != Fold::none && width() < rowWidth({ find, m_placeBox });
-    if (fold == m_fold && placeAlone == m_placeAlone)
-        return;
-    m_fold = fold;
-    m_placeAlone = placeAlone;
-    for (QBoxLayout *row : { m_firstRow, m_secondRow, m_thirdRow, m_fourthRow }) {
-        for (QWidget *piece : { static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_findFrame), m_placeBox })
-            row->removeWidget(piece);
-    }
-    // Through outset items, as the rows were built: the find field's ring stays out of the row.
-    const auto put = [](QBoxLayout *row, int index, QWidget *piece, int stretch) {
-        auto *item = new KitOutsetItem(piece);
-        item->setAlignment(Qt::AlignVCenter);
-        row->insertItem(index, item);
-        row->setStretch(index, stretch);
-    };
-    // Each row keeps its stretch: the first row holds the pills, the stretch and the close
-    // button; the others the stretch alone.
-    switch (fold) {
-    case Fold::none:
-        // In their places: after the pills the range and the find field, after the stretch the place.
-        put(m_firstRow, 1, m_range, 0);
-        put(m_firstRow, 2, m_findFrame, 0);
-        put(m_firstRow, 4, m_placeBox, 0);
-        break;
-    case Fold::find:
-        put(m_firstRow, 1, m_range, 0);
-        // Before the row's stretch, and after it, or after the stretch of the row below.
-        put(m_secondRow, 0, m_findFrame, 0);
-        if (placeAlone)
-            put(m_thirdRow, 1, m_placeBox, 0);
-        else
-            put(m_secondRow, 2, m_placeBox, 0);
-        break;
-    case Fold::range:
-        put(m_secondRow, 0, m_range, 0);
-        put(m_thirdRow, 0, m_findFrame, 0);
-        if (placeAlone)
-            put(m_fourthRow, 1, m_placeBox, 0);
-        else
-            put(m_thirdRow, 2, m_placeBox, 0);
-        break;
-    }
-    updateGeometry();
+    const QMargins margins = layout()->contentsMargins();
+    return { margins.left() + margins.right(), QWidget::minimumSizeHint().height() };
 }
 
 void FilesBar::refreshPopover()
@@ -472,6 +411,7 @@ bool FilesBar::eventFilter(QObject *watched, QEvent *event)
 void FilesBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    fitRow();
     refreshPopover();
 }
 
@@ -487,7 +427,8 @@ void FilesBar::resizeEvent(QResizeEvent *event)
     // Laid over the bar's bottom edge, not under it.
     m_rule->setGeometry(0, height() - 1, width(), 1);
     m_rule->raise();
-    fitRows();
+    // The pieces' own sizes settle once they are polished and shown.
+    fitRow();
 }
 
 } // namespace quenby

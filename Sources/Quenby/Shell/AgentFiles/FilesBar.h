@@ -7,10 +7,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 
 class QAbstractButton;
-class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -49,8 +47,8 @@ public:
     };
 
     static constexpr int spacing = 10;
-    // Between the two rows of a bar too narrow for one.
-    static constexpr int rowSpacing = 8;
+    // The least room between the find field and the place's action, besides the spacing.
+    static constexpr int placeGap = 8;
     static constexpr int pillSpacing = 6;
     static constexpr int rangeHeight = 30;
     static constexpr int findHeight = 34;
@@ -75,20 +73,11 @@ public:
     [[nodiscard]] KitButton *revealButton() const { return m_reveal; }
     [[nodiscard]] KitButton *downloadButton() const { return m_download; }
     [[nodiscard]] KitPanelClose *closeButton() const { return m_close; }
-    // How the bar folds when too narrow for its pieces in one row without cutting some: the
-    // find field and the place's pieces go to a second row; in a bar too narrow for the pills
-    // and the range together, the range goes alone to the second row and the find field with
-    // the place's pieces to a third. Where the find field and the place's pieces do not fit
-    // one row either, the place's pieces go alone to the row under the find field.
-    enum class Fold { none, find, range };
-    [[nodiscard]] Fold fold() const { return m_fold; }
-    [[nodiscard]] bool placeAlone() const { return m_placeAlone; }
-    [[nodiscard]] bool wrapped() const { return m_fold != Fold::none; }
     // The range popover while it shows.
     [[nodiscard]] KitAnchoredLayer *rangeLayer() const;
 
-    // As narrow as the most folded rows allow: the bar folds to the width it is given, so its
-    // least is not that of the rows it has now.
+    // As narrow as its margins: its one row keeps its own least width and is cut off by a
+    // narrower bar.
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
@@ -102,9 +91,7 @@ private:
     void refresh();
     void refreshPlace();
     void refreshPopover();
-    // The width a row needs for `pieces` (those shown) uncut.
-    [[nodiscard]] int rowWidth(std::initializer_list<const QWidget *> pieces) const;
-    void fitRows();
+    void fitRow();
     void setSearching(bool searching);
     void pickMode(bool changed);
 
@@ -118,12 +105,7 @@ private:
     FilterPill *m_all = nullptr;
     FilterPill *m_changed = nullptr;
     QWidget *m_pills = nullptr;
-    QBoxLayout *m_firstRow = nullptr;
-    QBoxLayout *m_secondRow = nullptr;
-    QBoxLayout *m_thirdRow = nullptr;
-    QBoxLayout *m_fourthRow = nullptr;
-    Fold m_fold = Fold::none;
-    bool m_placeAlone = false;
+    QWidget *m_line = nullptr;
     QAbstractButton *m_range = nullptr;
     KitInputFrame *m_rangeFrame = nullptr;
     QLabel *m_rangeTitle = nullptr;

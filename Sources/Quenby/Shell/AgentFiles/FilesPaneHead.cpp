@@ -47,41 +47,19 @@ FilesPaneHead::FilesPaneHead(Props props, QWidget *extra, QWidget *parent)
         .symbol = std::nullopt });
     KitIdentity::set(*m_download, u"files-pane-download"_s, FilesWords::download.toString());
 
-    m_back = new KitButton({ .title = FilesWords::showFiles.toString(),
-        .glyph = KitGlyph::folder,
-        .style = KitButton::Style::ghost,
-        .size = KitButton::Size::sm,
-        .look = std::nullopt,
-        .wide = false,
-        .action =
-            [this] {
-                if (m_backAction)
-                    m_backAction();
-            },
-        .symbol = std::nullopt });
-    KitIdentity::set(*m_back, u"files-pane-back"_s, FilesWords::showFiles.toString());
-    m_back->hide();
-
     m_row = new QWidget;
     m_row->setMinimumHeight(minimumRowHeight);
-    auto *row = Row({ Aligned { m_back, Qt::AlignVCenter }, Aligned { icon, Qt::AlignVCenter },
-                        Aligned { m_path, Qt::AlignVCenter },
-                        Aligned { m_meta, Qt::AlignVCenter }, Space { leastGap }, Stretch {} },
+    auto *line = Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
+                         Aligned { m_meta, Qt::AlignVCenter }, Space { spacing + leastGap }, Stretch {} },
         spacing, QMargins(sidePadding, 0, sidePadding, 0))
-                    .attachTo(m_row);
-    m_rowLayout = row;
+                     .attachTo(m_row);
     if (m_extra) {
         // It keeps the size it asks for, never stretched or wrapped.
         m_extra->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        row->addWidget(m_extra, 0, Qt::AlignVCenter);
+        line->addWidget(m_extra, 0, Qt::AlignVCenter);
     }
-    row->addWidget(m_download, 0, Qt::AlignVCenter);
-    // Where the controls go when the row is too narrow to show the file's name beside them:
-    // a line of their own under the path.
-    m_below = new QWidget;
-    m_belowLayout = Row({}, spacing, QMargins(sidePadding + iconSide + spacing, 0, sidePadding, 10)).attachTo(m_below);
-    m_below->hide();
-    Column({ m_row, m_below, new KitRule({ .dashed = true, .strong = false, .vertical = false }) }).attachTo(this);
+    line->addWidget(m_download, 0, Qt::AlignVCenter);
+    Column({ m_row, new KitRule({ .dashed = true, .strong = false, .vertical = false }) }).attachTo(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProps(std::move(props));
 }
@@ -93,15 +71,6 @@ void FilesPaneHead::setProps(Props props)
     KitIdentity::setLabel(*m_meta, m_props.meta);
     m_meta->setVisible(!m_props.meta.isEmpty());
     m_download->setVisible(m_props.canDownload);
-    elidePath();
-}
-
-void FilesPaneHead::setBack(std::function<void()> back)
-{
-    m_backAction = std::move(back);
-    if (m_back->isHidden() == !m_backAction)
-        return;
-    m_back->setVisible(bool(m_backAction));
     elidePath();
 }
 
@@ -124,52 +93,22 @@ void FilesPaneHead::elidePath()
     // A control set to a fixed width asks for that, whatever its hint.
     const auto wanted
         = [](const QWidget &control) { return std::max(control.sizeHint().width(), control.minimumWidth()); };
-    // A control wider than the pane ran past its edge and under the rule beside it.
-    m_extraFits = m_extra && width() - 2 * sidePadding >= wanted(*m_extra);
-    if (m_extra && m_extra->isHidden() == m_extraFits)
-        m_extra->setVisible(m_extraFits);
     int controls = 0;
-    if (m_extra && !m_extra->isHidden())
+    if (m_extra)
         controls += wanted(*m_extra) + spacing;
-    // The way back to the tree leads the path's own row.
-    const int lead = m_back->isHidden() ? 0 : wanted(*m_back) + spacing;
     if (!m_download->isHidden())
         controls += wanted(*m_download) + spacing;
-    const QFontMetrics nameMetrics = m_path->fontMetrics();
-    const qsizetype cut = m_props.path.lastIndexOf(u'/');
-    const int leastName = nameMetrics.horizontalAdvance(cut < 0 ? m_props.path : u"…"_s + m_props.path.sliced(cut)) + 1;
-    const int beside = width() - 2 * sidePadding - lead - iconSide - spacing - leastGap - spacing - controls;
-    placeControls(controls > 0 && beside < std::min(leastName, nameMetrics.horizontalAdvance(m_props.path) + 1));
-    if (m_stacked) {
-        // Under the path the controls line up with its name; in a pane too narrow for that
-        // they start at the edge, and in one too narrow even then they go one under another,
-        // instead of running into one another.
-        const int indent = sidePadding + lead + iconSide + spacing;
-        const int line = controls - spacing;
-        const bool roomy = width() - indent - sidePadding >= line;
-        const bool oneLine = width() - 2 * sidePadding >= line;
-        m_belowLayout->setContentsMargins(roomy ? indent : sidePadding, 0, sidePadding, 10);
-        const QBoxLayout::Direction direction = oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        // Set every time: controls moved back in from the path's row come with their own.
-        const Qt::Alignment place = oneLine ? Qt::AlignVCenter : Qt::AlignLeft;
-        if (m_extra)
-            m_belowLayout->setAlignment(m_extra, place);
-        m_belowLayout->setAlignment(m_download, place);
-        if (m_belowLayout->direction() != direction) {
-            m_belowLayout->setDirection(direction);
-            updateGeometry();
-        }
-    }
-    int room = width() - 2 * sidePadding - lead - iconSide - spacing - leastGap - spacing;
-    if (!m_stacked)
-        room -= controls;
     const bool facts = !m_props.meta.isEmpty();
-    if (facts)
-        room -= spacing;
-    room = std::max(room, 0);
-
     const QFontMetrics pathMetrics = m_path->fontMetrics();
     const QFontMetrics metaMetrics = m_meta->fontMetrics();
+    // A path cut to nothing still shows that it was cut.
+    const int leastPath = m_props.path.isEmpty() ? 0 : pathMetrics.horizontalAdvance(u"…"_s) + 1;
+    const int fixed = 2 * sidePadding + iconSide + spacing + leastGap + spacing + controls + (facts ? spacing : 0);
+    // Narrower than the controls need, the row keeps its width and runs past the pane's edge,
+    // which cuts it off, rather than squeeze a control below its own size.
+    m_row->setMinimumWidth(fixed + leastPath);
+    const int room = std::max(width() - fixed, leastPath);
+
     const int pathFull = pathMetrics.horizontalAdvance(m_props.path) + 1;
     const int metaFull = facts ? metaMetrics.horizontalAdvance(m_props.meta) + 1 : 0;
     int pathWidth = pathFull;
@@ -185,27 +124,6 @@ void FilesPaneHead::elidePath()
     m_path->setText(pathMetrics.elidedText(m_props.path, Qt::ElideLeft, pathWidth));
     m_meta->setFixedWidth(metaWidth);
     m_meta->setText(metaMetrics.elidedText(m_props.meta, Qt::ElideRight, metaWidth));
-}
-
-void FilesPaneHead::placeControls(bool below)
-{
-    if (below == m_stacked)
-        return;
-    m_stacked = below;
-    QBoxLayout *into = below ? m_belowLayout : m_rowLayout;
-    if (m_extra)
-        into->addWidget(m_extra, 0, Qt::AlignVCenter);
-    into->addWidget(m_download, 0, Qt::AlignVCenter);
-    if (below)
-        m_belowLayout->addStretch();
-    else if (QLayoutItem *last = m_belowLayout->takeAt(m_belowLayout->count() - 1))
-        delete last;
-    m_below->setVisible(below);
-    // Moved into another layout, a control would show only once the event loop turns.
-    if (m_extra)
-        m_extra->setVisible(m_extraFits);
-    m_download->setVisible(m_props.canDownload);
-    updateGeometry();
 }
 
 void FilesPaneHead::replaceContent(QWidget &pane, QWidget *&content, QWidget *made, const QString &identifier)

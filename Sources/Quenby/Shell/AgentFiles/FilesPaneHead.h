@@ -6,7 +6,6 @@
 #include <functional>
 #include <span>
 
-class QBoxLayout;
 class QLabel;
 
 namespace quenby {
@@ -36,8 +35,7 @@ public:
     static constexpr int spacing = 10;
     static constexpr int leastGap = 8;
 
-    // `extra`, when given, is the head's to keep; it sits after the gap, before "Download",
-    // and is left out of a pane too narrow to hold it whole.
+    // `extra`, when given, is the head's to keep; it sits after the gap, before "Download".
     explicit FilesPaneHead(Props props, QWidget *extra = nullptr, QWidget *parent = nullptr);
 
     // Puts `made` under the head of `pane` (a column of the head and one content) in the
@@ -49,23 +47,15 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
-    // A tab too narrow for the tree beside the pane shows one at a time: with `back` set, the
-    // head leads with "Show files", which runs it; none hides the button.
-    void setBack(std::function<void()> back);
-    [[nodiscard]] KitButton *backButton() const { return m_back; }
-
     [[nodiscard]] QLabel *pathLabel() const { return m_path; }
     [[nodiscard]] QLabel *metaLabel() const { return m_meta; }
     [[nodiscard]] QWidget *extra() const { return m_extra; }
     [[nodiscard]] KitButton *downloadButton() const { return m_download; }
 
-    // Whether the controls sit on a line of their own under the path, the row being too
-    // narrow for them and the file's name side by side.
-    [[nodiscard]] bool stacked() const { return m_stacked; }
-
     // The path and facts take the widths they were last given, so the layout's own least
     // width would hold the pane at its widest: the head narrows to its edges and fits its
-    // words again at each resize.
+    // words again at each resize. Narrower than its controls, the row runs on past the pane's
+    // edge, which cuts it off.
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
@@ -73,21 +63,13 @@ protected:
 
 private:
     void elidePath();
-    void placeControls(bool below);
 
     Props m_props;
     QWidget *m_row = nullptr;
-    QBoxLayout *m_rowLayout = nullptr;
-    QWidget *m_below = nullptr;
-    QBoxLayout *m_belowLayout = nullptr;
-    bool m_stacked = false;
-    bool m_extraFits = true;
     QLabel *m_path = nullptr;
     QLabel *m_meta = nullptr;
     QWidget *m_extra = nullptr;
     KitButton *m_download = nullptr;
-    KitButton *m_back = nullptr;
-    std::function<void()> m_backAction;
 };
 
 } // namespace quenby

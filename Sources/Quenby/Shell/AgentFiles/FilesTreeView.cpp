@@ -32,7 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-
 KitWrapText *treeWords(const QString &text, qreal points, QFont::Weight weight, WorkspaceTheme::Token color)
 {
     return new KitWrapText({ .runs = { { text, WorkspaceFont::font(points, weight), std::nullopt } }, .color = color });
@@ -65,23 +64,7 @@ FileTreeRow::Kind treeKind(const FilesRow::Kind &kind)
     return FileTreeRow::Kind::file();
 }
 
-// The tab's centred message block with a glyph and a title alone, filling the space it has.
-
 } // namespace
-
-void FilesTreeView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeHeads();
-}
-
-void FilesTreeView::placeHeads()
-{
-    // The head drops its columns with the rows below it.
-    const FileTreeRow::Columns shown = FileTreeRow::columns(width() - 2 * FilesRowList::inset, m_columns);
-    m_sizeHead->setVisible(m_columns && shown.size);
-    m_changedHead->setVisible(m_columns && shown.time);
-}
 
 FilesTreeView::FilesTreeView(Props props, QWidget *parent)
     : QWidget(parent)
@@ -195,10 +178,11 @@ void FilesTreeView::refresh()
     // By the session's own rule, so the pane never waits for a search the session does not run.
     const bool searching = session && !TextRules::trimmedBlanks(session->query()).isEmpty();
     const bool changedMode = session && session->mode() == FilesSession::Mode::changed;
-    // The changed list names only its files: their counts take the size column's place, and
-    // it has no time column.
-    m_columns = !changedMode || searching;
-    placeHeads();
+    // The head names the size and time columns over the tree and over a search, in either
+    // mode; over the changed list it names only the files.
+    const bool columns = !changedMode || searching;
+    m_sizeHead->setVisible(columns);
+    m_changedHead->setVisible(columns);
 
     Body body = Body::placeholder;
     QList<FilesRow> rows;
@@ -366,7 +350,6 @@ FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRowList::Line &line) c
         .mark = treeMark(listed.mark),
         .size = FilesWords::sizeColumn(listed, line.counts),
         .time = FilesWords::age(listed.modified, now, QTimeZone::systemTimeZone()),
-        .times = m_columns,
         .selected = line.selected,
         .gone = listed.gone,
         .look = std::nullopt,

@@ -75,15 +75,11 @@ public:
     // Its title, or the refusal's words.
     [[nodiscard]] QLabel *messageText() const { return m_messageText; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void observe();
     // Redraws once the present event is handled: a click's own row may be replaced.
     void refreshSoon() { m_refreshSoon.ask(); }
     void refresh();
-    void placeHeads();
     void showMessage(QWidget *message, QLabel *text);
     [[nodiscard]] QWidget *pagingRow(const FilesRow &row, QWidget *parent) const;
     [[nodiscard]] FileTreeRow::Props fileRowProps(const FilesRowList::Line &line) const;
@@ -98,8 +94,6 @@ private:
     QWidget *m_head = nullptr;
     QLabel *m_sizeHead = nullptr;
     QLabel *m_changedHead = nullptr;
-    // The list shows the size and time columns under their heads (all but the changed list).
-    bool m_columns = true;
     QVBoxLayout *m_column = nullptr;
     FilesSkeleton *m_placeholder = nullptr;
     FilesRowList *m_list = nullptr;

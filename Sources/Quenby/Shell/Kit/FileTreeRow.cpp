@@ -147,16 +147,13 @@ QColor FileTreeRow::fill() const
 FileTreeRow::Frames FileTreeRow::frames() const
 {
     const qreal middle = rowHeight / 2.0;
-    const Columns shown = columns(width(), m_props.times);
     Frames frames;
-    // A column dropped or not kept keeps its place at the edge of what is right of it, with
-    // no width.
+    // Both columns keep their widths at every width of the row, with text or without, so they
+    // stay aligned down the tree; the name takes what is left.
     const qreal right = width() - trailingPadding;
-    frames.time = shown.time ? QRectF(right - timeColumn, 0, timeColumn, rowHeight) : QRectF(right, 0, 0, rowHeight);
-    const qreal beforeTime = shown.time ? frames.time.left() - columnGap : right;
-    frames.size = shown.size ? QRectF(beforeTime - sizeColumn, 0, sizeColumn, rowHeight)
-                             : QRectF(frames.time.left(), 0, 0, rowHeight);
-    const qreal areaRight = shown.size ? frames.size.left() - columnGap : beforeTime;
+    frames.time = QRectF(right - timeColumn, 0, timeColumn, rowHeight);
+    frames.size = QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, rowHeight);
+    const qreal areaRight = frames.size.left() - columnGap;
 
     qreal x = m_props.depth * indentStep + leadingPadding;
     frames.disclosure = QRectF(x, middle - disclosureSlot / 2, disclosureSlot, disclosureSlot);
@@ -169,22 +166,6 @@ FileTreeRow::Frames FileTreeRow::frames() const
     x += iconSize + nameGap;
     frames.name = QRectF(x, 0, std::max<qreal>(0, areaRight - x), rowHeight);
     return frames;
-}
-
-FileTreeRow::Columns FileTreeRow::columns(qreal width, bool times)
-{
-    // Measured for a top-level name without a mark, the columns kept their room while the
-    // changed files under src/routes were cut to a few letters.
-    const qreal leading = leadingPadding + disclosureSlot + nameGap + iconSize + nameGap + nestedLead;
-    const auto nameRoom = [&](bool size, bool time) {
-        return width - leading - trailingPadding - (size ? columnGap + sizeColumn : 0)
-            - (time ? columnGap + timeColumn : 0);
-    };
-    if (nameRoom(true, times) >= leastName)
-        return { true, times };
-    if (times && nameRoom(false, true) >= leastName)
-        return { false, true };
-    return { false, false };
 }
 
 QFont FileTreeRow::nameFont() const
@@ -209,7 +190,7 @@ QSize FileTreeRow::minimumSizeHint() const
 {
     // Everything but the name, which shortens.
     qreal fixed = m_props.depth * indentStep + leadingPadding + disclosureSlot + nameGap + iconSize + nameGap
-        + columnGap + sizeColumn + (m_props.times ? columnGap + timeColumn : 0) + trailingPadding;
+        + columnGap + sizeColumn + columnGap + timeColumn + trailingPadding;
     if (m_props.mark)
         fixed += FileMark::side + nameGap;
     return QSize(int(std::ceil(std::max<qreal>(0, fixed))), rowHeight);

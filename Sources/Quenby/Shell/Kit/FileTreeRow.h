@@ -50,8 +50,6 @@ public:
         std::optional<FileMark::Kind> mark;
         std::optional<QString> size;
         std::optional<QString> time;
-        // The list has a time column; a list of changes has none, and keeps no room for it.
-        bool times = true;
         bool selected = false;
         // The file no longer exists.
         bool gone = false;
@@ -72,21 +70,6 @@ public:
     static constexpr qreal sizeColumn = 56;
     static constexpr qreal timeColumn = 64;
     static constexpr qreal radius = 8;
-    // In a narrow list the size column, then the time column, gives way before a name one
-    // folder down, beside its change mark, has less than this.
-    static constexpr qreal leastName = 96;
-    static constexpr qreal nestedLead = indentStep + FileMark::side + nameGap;
-    // The columns a row `width` points wide keeps, in a list with a time column or without
-    // (`times`). Decided by the width alone, so every row of a list, whatever its depth, and
-    // the list's column head agree.
-    struct Columns
-    {
-        bool size = true;
-        bool time = true;
-        friend bool operator==(const Columns &, const Columns &) = default;
-    };
-    [[nodiscard]] static Columns columns(qreal width, bool times);
-
     explicit FileTreeRow(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }

@@ -176,21 +176,20 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     ASSERT_TRUE(loaded(*shown));
     EXPECT_EQ(shown->content(), AgentFilesTab::Content::panes);
     EXPECT_FALSE(shown->tree()->showsPlaceholder());
-    EXPECT_EQ(shown->tree()->width(), 360);
-    // The tree keeps its width while the pane beside it has room for a diff side by side
-    // (600 and the rule); narrower, the pane gets what the tree can spare down to the width
-    // nested names need, then the tree keeps two fifths of the tab up to that width, and it
-    // never goes under 180. Each step narrower leaves the tree no wider.
-    const struct
-    {
-        int tab;
-        int tree;
-    } widths[] = { { 1200, 360 }, { 984, 360 }, { 961, 360 }, { 900, 299 }, { 851, 250 }, { 850, 250 },
-        { 766, 250 }, { 720, 250 }, { 626, 250 }, { 600, 240 }, { 400, 180 }, { 300, 180 } };
-    for (const auto &each : widths) {
-        SCOPED_TRACE(each.tab);
-        EXPECT_EQ(AgentFilesTab::treeWidthFor(each.tab), each.tree);
+    // The tree keeps 360 points at every width of the tab; the preview beside it takes the
+    // rest, the tree and the pane always side by side.
+    for (const int width : { 1200, 984, 900, 766, 626, 396, 300 }) {
+        SCOPED_TRACE(width);
+        shown->resize(width, 640);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->tree()->width(), AgentFilesTab::treeWidth);
+        EXPECT_TRUE(shownIn(*shown, shown->tree()));
+        EXPECT_EQ(shown->preview()->isVisibleTo(shown.get()), true);
+        EXPECT_EQ(frameIn(*shown, *shown->tree()).left(), 0);
+        EXPECT_GT(frameIn(*shown, *shown->preview()).left(), frameIn(*shown, *shown->tree()).right());
     }
+    shown->resize(1000, 640);
+    QCoreApplication::processEvents();
     // In the order the platform lists them.
     EXPECT_EQ(rowNames(*shown), (QStringList { u"README.md"_s, u"blob.bin"_s, u"logo.png"_s, u"src"_s }));
     // Nothing chosen yet: the preview is empty.
@@ -400,16 +399,14 @@ TEST_F(AgentFilesTabTest, AFolderThatCannotBeReadShowsAToastForFourSeconds)
     EXPECT_FALSE(rowNamed(*shown, u"src"_s)->props().kind.open);
     EXPECT_NE(rowNamed(*shown, u"README.md"_s), nullptr);
 
-    // A newer notice keeps its own four seconds.
+    // Each notice starts a pause that is neither kept nor cancelled: the first one's end clears
+    // a newer notice before the newer one's own four seconds have passed.
     sleeps.advance(3s);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shownIn(*shown, shown->toast()));
     shown->model().session().setNotice(u"files_not_a_file"_s);
     EXPECT_EQ(shown->toast()->props().text, *CloudWords::ownSentence(u"files_not_a_file"_s));
     sleeps.advance(1s);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shownIn(*shown, shown->toast()));
-    sleeps.advance(3s);
     ASSERT_TRUE(spinFor([&] { return !shown->model().session().notice().has_value(); }));
     EXPECT_FALSE(shownIn(*shown, shown->toast()));
 
@@ -946,11 +943,10 @@ TEST_F(AgentFilesTabTest, RendersTheBarAndTheRangePopover)
 
 } // namespace
 
-TEST(AgentFilesTabWidthTest, NamesANestedRowHoldsFitTheTreeOfATabBesideAPreview)
+TEST(AgentFilesTabWidthTest, NamesANestedRowHoldsFitTheTree)
 {
-    // The files tab of an agent page beside its chat at 1,440 points is about 626 wide; the
-    // tree's rows sit inside 8 points of padding on each side.
-    const int tree = AgentFilesTab::treeWidthFor(626);
+    // The tree's rows sit inside 8 points of padding on each side.
+    const int tree = AgentFilesTab::treeWidth;
     const struct
     {
         QString name;

@@ -26,10 +26,12 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -231,7 +233,8 @@ TEST_F(FileDiffViewTest, ShowsNothingUntilAFileIsChosenThenItsChangesInTheChosen
     open();
     EXPECT_EQ(view->content(), FileDiffView::Content::nothing);
     EXPECT_FALSE(shownIn(*view, view->head()));
-    EXPECT_EQ(view->accessibleName(), u"Changes"_s);
+    // The pane names itself with no words of its own: its controls speak for it.
+    EXPECT_TRUE(view->accessibleName().isEmpty());
 
     choose(u"src/main.c"_s);
     ASSERT_EQ(view->content(), FileDiffView::Content::sideBySide);
@@ -293,73 +296,66 @@ TEST_F(FileDiffViewTest, ShowsNothingUntilAFileIsChosenThenItsChangesInTheChosen
     EXPECT_EQ(view->head()->props().meta, u"−4 since your last message"_s);
 }
 
-TEST_F(FileDiffViewTest, TooNarrowForTwoColumnsTheDiffIsDrawnUnifiedUntilThereIsRoom)
+TEST_F(FileDiffViewTest, TheChosenStyleIsDrawnAtEveryWidth)
 {
+    files.putChange(agent,
+        { u"src/wide.c"_s, u"M"_s, QDateTime::currentDateTimeUtc(), 1, 1,
+            u"@@ -1 +1 @@\n-int old_value_with_a_long_name = compute(first, second, third, fourth);\n"
+            "+int new_value_with_a_long_name = compute(first, second, third, fourth, fifth);\n"_s });
     open();
-    const struct
-    {
-        int width;
-        FileDiffView::Content content;
-    } widths[] = {
-        { 900, FileDiffView::Content::sideBySide },
-        { 380, FileDiffView::Content::unified },
-        { FileDiffView::sideBySideLeastWidth - 1, FileDiffView::Content::unified },
-        { FileDiffView::sideBySideLeastWidth, FileDiffView::Content::sideBySide },
-        { 640, FileDiffView::Content::sideBySide },
-    };
-    view->resize(widths[0].width, 600);
-    // Shown, so that each resize reaches it as a window's would.
     view->show();
-    choose(u"src/main.c"_s);
+    choose(u"src/wide.c"_s);
     const int asked = diffRequests();
     KitSegmented *style = view->styleSwitch();
-    for (const auto &[width, content] : widths) {
-        SCOPED_TRACE(width);
-        view->resize(width, 600);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(view->width(), width);
-        EXPECT_EQ(view->content(), content);
-        // The person's choice stays: only the drawing gives way.
-        EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
-        // The switch says what is drawn; side by side cannot be chosen without its room, and
-        // says why.
-        const bool sideBySide = content == FileDiffView::Content::sideBySide;
-        EXPECT_EQ(style->onIndex(), sideBySide ? 0 : 1);
-        EXPECT_EQ(style->props().segments.at(0).disabled, !sideBySide);
-        EXPECT_EQ(style->button(0)->isEnabled(), sideBySide);
-        EXPECT_EQ(style->button(0)->toolTip(), sideBySide ? QString() : FilesWords::sideBySideNeedsRoom.toString());
-        EXPECT_TRUE(style->button(1)->isEnabled());
+    for (const FilesSession::DiffStyle chosen : { FilesSession::DiffStyle::sideBySide, FilesSession::DiffStyle::unified }) {
+        filesModel->session().setDiffStyle(chosen);
+        const bool sideBySide = chosen == FilesSession::DiffStyle::sideBySide;
+        for (const int width : { 900, 640, 599, 380, 217 }) {
+            SCOPED_TRACE(testing::Message() << width << (sideBySide ? " side by side" : " unified"));
+            view->resize(width, 600);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(view->width(), width);
+            EXPECT_EQ(view->content(), sideBySide ? FileDiffView::Content::sideBySide : FileDiffView::Content::unified);
+            EXPECT_EQ(filesModel->session().diffStyle(), chosen);
+            // Both segments can be chosen at every width, and the one on is the chosen style.
+            EXPECT_EQ(style->onIndex(), sideBySide ? 0 : 1);
+            for (qsizetype index = 0; index < style->count(); ++index) {
+                EXPECT_FALSE(style->props().segments.at(index).disabled);
+                EXPECT_TRUE(style->button(index)->isEnabled());
+                EXPECT_TRUE(style->button(index)->toolTip().isEmpty());
+            }
+            if (!sideBySide)
+                continue;
+            // Two columns of equal width share the pane; a line wider than its column is cut
+            // off at the column's edge, and nothing scrolls sideways.
+            auto *columns = view->contentWidget()->findChild<SideBySide *>();
+            ASSERT_NE(columns, nullptr);
+            EXPECT_LE(std::abs(columns->leftView()->width() - columns->rightView()->width()), 1);
+            EXPECT_LE(frameIn(*view, *columns->rightView()).right(), width - 1);
+            EXPECT_LT(frameIn(*view, *columns->leftView()).right(), frameIn(*view, *columns->rightView()).left());
+            if (width < 900) {
+                EXPECT_GT(columns->leftView()->sizeHint().width(), columns->leftView()->width());
+            }
+            auto *scroll = qobject_cast<QScrollArea *>(view->contentWidget());
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        }
     }
     // Drawn again from the diff already read.
     EXPECT_EQ(diffRequests(), asked);
 
-    // Narrow, a press on the side-by-side segment does nothing; "Unified" chosen there holds
-    // once the room comes back.
+    // A narrow pane takes either choice.
     view->resize(380, 600);
     QCoreApplication::processEvents();
     style->button(0)->click();
-    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
-    style->button(1)->click();
-    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::unified);
-    view->resize(900, 600);
     QCoreApplication::processEvents();
+    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::sideBySide);
+    EXPECT_EQ(view->content(), FileDiffView::Content::sideBySide);
+    style->button(1)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filesModel->session().diffStyle(), FilesSession::DiffStyle::unified);
     EXPECT_EQ(view->content(), FileDiffView::Content::unified);
-    EXPECT_EQ(style->onIndex(), 1);
-    EXPECT_TRUE(style->button(0)->isEnabled());
-
-    // A pane narrower than the switch (the Files panel beside the chat of an 824-point
-    // window) leaves it out, rather than run it past the pane's edge; "Download" stays.
-    for (const auto &[width, fits] : { std::pair { 217, false }, std::pair { 330, true } }) {
-        SCOPED_TRACE(width);
-        view->resize(width, 600);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(shownIn(*view, style), fits);
-        ASSERT_TRUE(shownIn(*view, view->head()->downloadButton()));
-        EXPECT_LE(frameIn(*view, *view->head()->downloadButton()).right(), width - 1);
-        if (fits) {
-            EXPECT_LE(frameIn(*view, *style).right(), width - 1);
-        }
-    }
 }
 
 TEST_F(FileDiffViewTest, FilesWithoutLinesToCompareSaySo)
@@ -490,23 +486,27 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
             QCoreApplication::processEvents();
             const QImage light = sheet.renderAll();
             ASSERT_FALSE(light.isNull());
-            // Too narrow for the switch and "Download" beside the path, they take a line of
-            // their own under it, and the path shows whole.
-            EXPECT_EQ(shown->head()->stacked(), width < 600);
-            if (width >= 460) {
+            // The head is one row at every width: the switch and "Download" sit beside the
+            // path and never cover each other; the path gives way at its front.
+            ASSERT_TRUE(shownIn(*shown, shown->styleSwitch()));
+            const QRect path = frameIn(*shown, *shown->head()->pathLabel());
+            const QRect style = frameIn(*shown, *shown->styleSwitch());
+            EXPECT_LT(path.right(), style.left());
+            EXPECT_LE(std::abs(path.center().y() - style.center().y()), 1);
+            EXPECT_EQ(style.width(), shown->styleSwitch()->minimumWidth());
+            if (shown->head()->downloadButton()->isVisibleTo(shown)) {
+                EXPECT_LT(style.right(), frameIn(*shown, *shown->head()->downloadButton()).left());
+            }
+            if (width >= 920) {
                 EXPECT_EQ(shown->head()->pathLabel()->text(), shot.path);
             }
-            EXPECT_GE(frameIn(*shown, *shown->styleSwitch()).width(), shown->styleSwitch()->minimumWidth());
-            // However narrow the pane, the switch and "Download" never cover each other.
-            if (shown->head()->downloadButton()->isVisibleTo(shown) && shown->styleSwitch()->isVisibleTo(shown)) {
-                EXPECT_FALSE(frameIn(*shown, *shown->styleSwitch())
-                                 .intersects(frameIn(*shown, *shown->head()->downloadButton())));
-            }
-            // Too narrow for two readable columns, the chosen side by side is drawn unified.
-            if (shot.name == u"side"_s && width < FileDiffView::sideBySideLeastWidth) {
+            // The chosen style is drawn at every width.
+            if (shot.name == u"side"_s) {
+                EXPECT_EQ(shown->content(), FileDiffView::Content::sideBySide);
+            } else if (shot.name == u"unified"_s) {
                 EXPECT_EQ(shown->content(), FileDiffView::Content::unified);
             }
-            if (shot.name != u"side"_s || width < FileDiffView::sideBySideLeastWidth)
+            if (shot.name != u"side"_s)
                 continue;
             // The empty row facing an added line carries the removed tint, and the added row
             // its own.
@@ -530,9 +530,9 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
 namespace {
 
 // The Files tab as the window gives it: full size at 1,440 and 1,024 points with the sidebar
-// open, beside the chat at 1,440 and at 824. A tree that kept 360 points at 766 left the diff
-// 405 and drew it in one column.
-TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
+// open, beside the chat at 1,440 and at 824. The tree keeps its 360 points and the diff takes
+// the rest, in the chosen style, at every one of them.
+TEST_F(FileDiffViewTest, TheTreeKeepsItsWidthAndTheDiffItsStyleAtEveryWidthOfTheTab)
 {
     ThisMacModel thisMac;
     const std::unique_ptr<AgentFilesTab> shown = liveTab(thisMac);
@@ -542,56 +542,19 @@ TEST_F(FileDiffViewTest, AtANarrowTabTheTreeGivesWayAndTheDiffTakesTheRoom)
     runTask(tab.model().session().setMode(FilesSession::Mode::changed));
     runTask(tab.model().session().select(u"src/main.c"_s));
     QCoreApplication::processEvents();
-    // Narrower than the fold, the chosen file's diff takes the whole tab and the tree waits.
-    const struct
-    {
-        int tab;
-        std::optional<int> tree;
-        int diff;
-        FileDiffView::Content content;
-    } widths[] = {
-        { 1180, 360, 819, FileDiffView::Content::sideBySide },
-        { 984, 360, 623, FileDiffView::Content::sideBySide },
-        { 900, 299, 600, FileDiffView::Content::sideBySide },
-        { 766, 250, 515, FileDiffView::Content::unified },
-        { 626, 250, 375, FileDiffView::Content::unified },
-        { 398, std::nullopt, 398, FileDiffView::Content::unified },
-    };
-    for (const auto &each : widths) {
-        SCOPED_TRACE(each.tab);
-        layOut(tab, each.tab);
+    for (const int width : { 1180, 984, 900, 766, 626 }) {
+        SCOPED_TRACE(width);
+        layOut(tab, width);
         QCoreApplication::processEvents();
-        EXPECT_EQ(tab.folded(), !each.tree.has_value());
-        EXPECT_EQ(shownIn(tab, tab.tree()), each.tree.has_value());
-        if (each.tree) {
-            EXPECT_EQ(tab.tree()->width(), *each.tree);
-        }
-        EXPECT_EQ(tab.diff()->width(), each.diff);
+        ASSERT_EQ(tab.width(), width);
+        EXPECT_TRUE(shownIn(tab, tab.tree()));
+        EXPECT_EQ(tab.tree()->width(), AgentFilesTab::treeWidth);
+        // The tree, the one-point rule, and the diff to the tab's edge.
+        EXPECT_EQ(tab.diff()->width(), width - AgentFilesTab::treeWidth - 1);
         EXPECT_EQ(frameIn(tab, *tab.diff()).right(), tab.width() - 1);
-        EXPECT_EQ(tab.diff()->content(), each.content);
-        EXPECT_EQ(tab.diff()->styleSwitch()->onIndex(), each.content == FileDiffView::Content::sideBySide ? 0 : 1);
-        // The way back to the tree shows only while the tree is folded away.
-        EXPECT_EQ(shownIn(tab, tab.diff()->head()->backButton()), !each.tree.has_value());
+        EXPECT_EQ(tab.diff()->content(), FileDiffView::Content::sideBySide);
+        EXPECT_EQ(tab.diff()->styleSwitch()->onIndex(), 0);
     }
-
-    // Folded: "Show files" gives the tree the whole tab; choosing a file there shows it alone
-    // again; a wider tab shows both once more.
-    KitButton *back = tab.diff()->head()->backButton();
-    EXPECT_EQ(back->props().title, u"Show files"_s);
-    back->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shownIn(tab, tab.tree()));
-    EXPECT_EQ(tab.tree()->width(), 398);
-    EXPECT_FALSE(shownIn(tab, tab.diff()));
-    runTask(tab.model().session().select(u"src/main.c"_s));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(shownIn(tab, tab.tree()));
-    EXPECT_EQ(tab.diff()->width(), 398);
-    layOut(tab, 766);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shownIn(tab, tab.tree()));
-    EXPECT_TRUE(shownIn(tab, tab.diff()));
-    EXPECT_FALSE(shownIn(tab, tab.diff()->head()->backButton()));
 }
 
 TEST_F(FileDiffViewTest, TheTabShowsTheDiffInThePreviewsPlaceWhileChangedFilesShow)

@@ -186,7 +186,7 @@ TEST_F(FilePreviewTest, OnlyTheExactMarkdownTypeIsRenderedAndEveryOtherTextIsCod
     }
     EXPECT_EQ(painted, 0);
     EXPECT_FALSE(drawn.isNull());
-    EXPECT_EQ(pane->accessibleName(), u"Preview"_s);
+    EXPECT_TRUE(pane->accessibleName().isEmpty());
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
         choose(u"doc%1.md"_s.arg(i));

@@ -356,38 +356,6 @@ TEST_F(FilesBarTest, TheBarIsLaidOutAsOneRowWithTheCloseButtonOfItsPanel)
     EXPECT_EQ(bar->findFrame()->props().focused, bar->findField()->hasFocus());
 }
 
-TEST_F(FilesBarTest, InANarrowPanelTheFindFieldKeepsItsWidthAndNoNeighbourRunsIntoIt)
-{
-    PanelCloseKey::set(window, [] {});
-    show();
-    window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    // Room for one row, and too little for it (the field then goes under the pills).
-    for (const int width : { 1000, 600, 500, 396 }) {
-        SCOPED_TRACE(width);
-        window.resize(width, 600);
-        QCoreApplication::processEvents();
-        layOut(window, width);
-        const QRect changed = frameIn(window, *bar->changedPill());
-        const QRect find = frameIn(window, *bar->findFrame());
-        const QRect download = frameIn(window, *bar->downloadButton());
-        const QRect close = frameIn(window, *bar->closeButton());
-        EXPECT_EQ(find.width(), FilesBar::findWidth);
-        // After the pills on their row, or under them.
-        EXPECT_TRUE(find.left() > changed.right() || find.top() > changed.bottom());
-        EXPECT_TRUE(find.right() < download.left() || download.top() > find.bottom());
-        EXPECT_TRUE(download.right() < close.left() || download.top() > close.bottom());
-        EXPECT_LE(std::max(download.right(), close.right()), width - 16);
-        if (width == 1000 || width == 396) {
-            EXPECT_EQ(bar->wrapped(), width == 396);
-        }
-        // Where the field and the download do not fit one row, the download goes under the field.
-        if (bar->placeAlone()) {
-            EXPECT_GT(download.top(), find.bottom());
-        }
-        EXPECT_EQ(bar->width(), width);
-    }
-}
-
 TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleInANarrowPanel)
 {
     PanelCloseKey::set(window, [] {});
@@ -408,15 +376,16 @@ TEST_F(FilesBarTest, TheRangeKeepsItsWholeTitleInANarrowPanel)
         window.resize(width, 600);
         QCoreApplication::processEvents();
         EXPECT_GE(qreal(title->width()), QFontMetricsF(title->font()).horizontalAdvance(title->text()));
-        // Beside the find field, or over it once the bar has gone to two rows.
+        // Beside the find field, on the bar's one row.
         const QRect range = frameIn(window, *bar->rangeButton());
         const QRect find = frameIn(window, *bar->findFrame());
-        EXPECT_TRUE(range.right() < find.left() || range.bottom() < find.top());
+        EXPECT_EQ(find.left() - range.right() - 1, FilesBar::spacing);
+        EXPECT_LE(std::abs(range.center().y() - find.center().y()), 1);
     }
 }
 
 
-TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNothing)
+TEST_F(FilesBarTest, TheBarIsOneRowAtEveryWidthAndANarrowBarCutsItOff)
 {
     PanelCloseKey::set(window, [] {});
     show();
@@ -425,18 +394,15 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNoth
     FilesChangedList changed;
     changed.total = 4;
     load(3, changed, filesBarVersions(2));
-    using Fold = FilesBar::Fold;
     struct Case
     {
         int width;
         bool changedMode;
-        Fold fold;
     };
     // Panels beside a chat at several window widths (396: the narrowest panel's card), in both
     // modes, and back.
-    const Case cases[] = { { 1000, true, Fold::none }, { 560, true, Fold::find }, { 480, true, Fold::find },
-        { 396, true, Fold::range }, { 396, false, Fold::find }, { 560, false, Fold::find }, { 700, false, Fold::none },
-        { 1000, true, Fold::none } };
+    const Case cases[] = { { 1000, true }, { 560, true }, { 480, true }, { 396, true }, { 396, false },
+        { 560, false }, { 700, false }, { 1000, true } };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.width);
         SCOPED_TRACE(each.changedMode ? "changed" : "all");
@@ -452,61 +418,36 @@ TEST_F(FilesBarTest, ABarTooNarrowForOneRowFoldsItsPiecesIntoMoreRowsAndCutsNoth
         window.resize(each.width, 600);
         QCoreApplication::processEvents();
         layOut(window, each.width);
-        EXPECT_EQ(bar->fold(), each.fold);
-        EXPECT_EQ(bar->wrapped(), each.fold != Fold::none);
         EXPECT_EQ(bar->width(), each.width);
-        // The pills and the range over the find field, when wrapped; the bar as tall as its rows.
-        if (each.fold == Fold::none) {
-            EXPECT_EQ(bar->height(), 10 + 34 + 10);
-        } else if (each.fold == Fold::find && each.changedMode) {
-            EXPECT_EQ(bar->height(), 10 + FilesBar::rangeHeight + FilesBar::rowSpacing + FilesBar::findHeight + 10);
-        }
+        EXPECT_EQ(bar->height(), 10 + 34 + 10);
         EXPECT_EQ(bar->height(), bar->sizeHint().height());
-        // Each row's pieces in order, each given the width it asks for at least, inside the bar.
-        QList<QList<QWidget *>> rows { { bar->allPill(), bar->changedPill() } };
-        QWidget *range = each.changedMode ? bar->rangeButton() : nullptr;
-        switch (each.fold) {
-        case Fold::none:
-            rows[0] << range << bar->findFrame() << bar->downloadButton();
-            break;
-        case Fold::find:
-            rows[0] << range;
-            rows.append({ bar->findFrame() });
-            break;
-        case Fold::range:
-            rows.append({ range });
-            rows.append({ bar->findFrame() });
-            break;
+        // The pieces in order on one line, each at the width it asks for at least; the find
+        // field and the place's action at least 28 apart (the spacing, a spacer of 8, the
+        // spacing).
+        QList<QWidget *> row { bar->allPill(), bar->changedPill() };
+        if (each.changedMode)
+            row << bar->rangeButton();
+        row << bar->findFrame() << bar->downloadButton() << bar->closeButton();
+        int end = -1;
+        const qreal middle = bar->height() / 2.0;
+        for (QWidget *piece : row) {
+            SCOPED_TRACE(piece->objectName().toStdString());
+            ASSERT_TRUE(piece->isVisibleTo(bar));
+            const QRect frame = piece->geometry().translated(piece->parentWidget()->mapTo(bar, QPoint()));
+            EXPECT_GE(frame.width(), std::max(piece->minimumWidth(), piece->minimumSizeHint().width()));
+            EXPECT_GT(frame.left(), end);
+            EXPECT_LE(std::abs(frame.top() + frame.height() / 2.0 - middle), 1.0);
+            end = frame.right();
         }
-        // The download beside the find field, or alone under it where the two do not fit one row.
-        if (each.fold != Fold::none) {
-            if (bar->placeAlone())
-                rows.append({ bar->downloadButton() });
-            else
-                rows.last().append(bar->downloadButton());
-        }
-        rows[0].append(bar->closeButton());
-        int above = -1;
-        for (QList<QWidget *> row : rows) {
-            row.removeAll(nullptr);
-            int end = -1;
-            int bottom = -1;
-            for (QWidget *piece : row) {
-                SCOPED_TRACE(piece->objectName().toStdString());
-                ASSERT_TRUE(piece->isVisibleTo(bar));
-                const QRect frame = piece->geometry().translated(piece->parentWidget()->mapTo(bar, QPoint()));
-                EXPECT_GE(frame.width(), std::max(piece->minimumWidth(), piece->minimumSizeHint().width()));
-                EXPECT_GT(frame.left(), end);
-                // Under every piece of the row above.
-                EXPECT_GT(frame.top(), above);
-                end = frame.right();
-                bottom = std::max(bottom, frame.bottom());
-            }
-            EXPECT_LT(end, each.width);
-            above = bottom;
-        }
-        if (each.fold != Fold::none) {
-            EXPECT_EQ(bar->downloadButton()->props().title, u"Download .zip"_s);
+        const QRect find = frameIn(*bar, *bar->findFrame());
+        const QRect download = frameIn(*bar, *bar->downloadButton());
+        EXPECT_GE(download.left() - find.right() - 1, 2 * FilesBar::spacing + FilesBar::placeGap);
+        EXPECT_EQ(find.width(), FilesBar::findWidth);
+        EXPECT_EQ(bar->downloadButton()->props().title, u"Download .zip"_s);
+        // Wide enough, the close button ends the row at the bar's padding; narrower, the row
+        // runs on past the bar's edge and is cut off there.
+        if (each.width >= 1000) {
+            EXPECT_EQ(end, each.width - 16 - 1);
         }
     }
 }

@@ -151,18 +151,31 @@ TEST_F(FilesTreeViewTest, TheHeadAndTheListFollowTheModeAndTheSearch)
         shown.session().type(c.query);
         settle(shown.session().searchNow());
         EXPECT_EQ(shown.view->body(), c.body);
-        EXPECT_EQ(shownIn(*shown.view, shown.view->sizeHead()), c.columns);
-        EXPECT_EQ(shownIn(*shown.view, shown.view->changedHead()), c.columns);
-        EXPECT_TRUE(shownIn(*shown.view, shown.view->head()));
-        // The rows keep room for a time column only under its head.
-        int rows = 0;
-        for (const FileTreeRow *row : shown.view->findChildren<FileTreeRow *>()) {
-            if (!row->isVisibleTo(shown.view.get()))
-                continue;
-            ++rows;
-            EXPECT_EQ(row->props().times, c.columns) << row->props().name.toStdString();
+        // The head follows the mode and the search alone, at every width of the pane.
+        for (const int width : { 360, 300, 240, 180 }) {
+            SCOPED_TRACE(width);
+            shown.view->resize(width, shown.view->height());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shownIn(*shown.view, shown.view->sizeHead()), c.columns);
+            EXPECT_EQ(shownIn(*shown.view, shown.view->changedHead()), c.columns);
+            EXPECT_TRUE(shownIn(*shown.view, shown.view->head()));
+            // Every row keeps both of its columns, under their heads or not.
+            int rows = 0;
+            for (const FileTreeRow *row : shown.view->findChildren<FileTreeRow *>()) {
+                if (!row->isVisibleTo(shown.view.get()))
+                    continue;
+                ++rows;
+                EXPECT_EQ(row->frames().size.width(), FileTreeRow::sizeColumn) << row->props().name.toStdString();
+                EXPECT_EQ(row->frames().time.width(), FileTreeRow::timeColumn) << row->props().name.toStdString();
+            }
+            EXPECT_GT(rows, 0);
+            if (c.columns) {
+                EXPECT_EQ(shown.view->sizeHead()->width(), FileTreeRow::sizeColumn);
+                EXPECT_EQ(shown.view->changedHead()->width(), FileTreeRow::timeColumn);
+            }
         }
-        EXPECT_GT(rows, 0);
+        shown.view->resize(360, shown.view->height());
+        QCoreApplication::processEvents();
     }
     // Blanks never reach the platform; the two searches went as trimmed.
     EXPECT_EQ(asked(u"/search"_s, u"q"_s), (QStringList { u"strings"_s, u"strings"_s }));
@@ -626,11 +639,11 @@ TEST_F(FilesTreeViewTest, TheStandInWorldsAgentShowsWhatItChanged)
         FileTreeRow *changed = rowNamed(*tab->tree(), u"session.ts"_s);
         ASSERT_NE(changed, nullptr);
         EXPECT_EQ(changed->props().size, u"+3 −1"_s);
-        // A list of changes has no time column, and keeps no room for one: the counts stand
-        // at the row's end, the name reaches them.
-        EXPECT_FALSE(changed->props().times);
-        EXPECT_EQ(changed->frames().time.width(), 0);
-        EXPECT_EQ(changed->frames().size.right(), changed->width() - FileTreeRow::trailingPadding);
+        // A changed row keeps both columns under a head that names only the files: the counts
+        // in the size column, the age in the time column at the row's end.
+        EXPECT_EQ(changed->frames().time.width(), FileTreeRow::timeColumn);
+        EXPECT_EQ(changed->frames().time.right(), changed->width() - FileTreeRow::trailingPadding);
+        EXPECT_EQ(changed->frames().size.right(), changed->frames().time.left() - FileTreeRow::columnGap);
         changed->click();
         ASSERT_TRUE(spinFor([&] { return tab->model().session().diff().isLoaded(); }));
         QCoreApplication::processEvents();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
@@ -77,53 +79,16 @@ TEST_F(FileTreeRowTest, PiecesLineUpByDepthWithOrWithoutAChevronOrAMark)
     }
 }
 
-TEST_F(FileTreeRowTest, InANarrowListTheSizeThenTheTimeColumnGivesWayToTheName)
+TEST_F(FileTreeRowTest, BothColumnsKeepTheirWidthsAtEveryWidthAndTheNameTakesTheRest)
 {
-    const struct
-    {
-        int width;
-        // A list with a time column, or a list of changes without one.
-        bool times;
-        FileTreeRow::Columns columns;
-    } cases[] = {
-        { 400, true, { true, true } },
-        // The rows of a 360-point tree.
-        { 344, true, { true, true } },
-        { 329, true, { true, true } },
-        { 328, true, { false, true } },
-        { 265, true, { false, true } },
-        { 264, true, { false, false } },
-        { 184, true, { false, false } },
-        { 400, false, { true, false } },
-        { 257, false, { true, false } },
-        { 256, false, { false, false } },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << (c.times ? " with times" : " without times"));
-        FileTreeRow::Props props = treeRow(u"prices.ts"_s, 1, RowKind::file());
-        props.times = c.times;
-        FileTreeRow row(props);
-        row.resize(c.width, 28);
+    for (const int width : { 400, 344, 329, 265, 264, 184 }) {
+        SCOPED_TRACE(width);
+        FileTreeRow row(treeRow(u"prices.ts"_s, 1, RowKind::file()));
+        row.resize(width, 28);
         const FileTreeRow::Frames frames = row.frames();
-        EXPECT_EQ(FileTreeRow::columns(c.width, c.times), c.columns);
-        EXPECT_EQ(frames.time.width(), c.columns.time ? 64 : 0);
-        EXPECT_EQ(frames.size.width(), c.columns.size ? 56 : 0);
-        if (c.columns.time) {
-            EXPECT_EQ(frames.time.right(), c.width - 10);
-        }
-        if (c.columns.size) {
-            EXPECT_EQ(frames.size.right(), (c.columns.time ? frames.time.left() - 8 : c.width - 10));
-        }
-        // The name reaches the column that stays next to it, or the row's end.
-        const qreal next = c.columns.size ? frames.size.left() - 8
-            : c.columns.time              ? frames.time.left() - 8
-                                          : c.width - 10;
-        EXPECT_EQ(frames.name.right(), next);
-        // While a column keeps its room, a name a level down beside a mark keeps its least;
-        // this one, without a mark, the mark's room more.
-        if (c.columns.size || c.columns.time) {
-            EXPECT_GE(frames.name.width(), FileTreeRow::leastName + FileMark::side + FileTreeRow::nameGap);
-        }
+        EXPECT_EQ(frames.time, QRectF(width - 10 - 64, 0, 64, 28));
+        EXPECT_EQ(frames.size, QRectF(width - 10 - 64 - 8 - 56, 0, 56, 28));
+        EXPECT_EQ(frames.name.right(), std::max(frames.name.left(), frames.size.left() - 8));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -152,12 +153,11 @@ void ChatCodeBlock::copy()
     clipboard->clear();
     clipboard->setText(m_props.code);
     setCopied(true);
-    if (!m_reset) {
-        m_reset = m_props.context && m_props.context->timers ? m_props.context->timers() : ActionTimer::eventLoop();
-    }
-    // A press while "Copied" shows leaves the first reset running.
-    if (!m_reset->isActive())
-        m_reset->start(std::chrono::milliseconds(copiedMs), [this] { setCopied(false); });
+    // Each press starts a reset of its own, which clears the word whatever pressed since.
+    std::erase_if(m_resets, [](const std::unique_ptr<ActionTimer> &reset) { return !reset->isActive(); });
+    std::unique_ptr<ActionTimer> &reset = m_resets.emplace_back(
+        m_props.context && m_props.context->timers ? m_props.context->timers() : ActionTimer::eventLoop());
+    reset->start(std::chrono::milliseconds(copiedMs), [this] { setCopied(false); });
 }
 
 qreal ChatCodeBlock::firstBaseline() const

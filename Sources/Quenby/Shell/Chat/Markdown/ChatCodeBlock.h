@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -22,8 +23,8 @@ struct ChatMarkdownContext;
 // A fenced code block: on a well with a 1-point border, radius 10, a header with the
 // language ("code" without one) and a "Copy" button, over the code verbatim in Geist Mono.
 // Long lines scroll sideways and never wrap. Copy puts the code on the clipboard and reads
-// "Copied" for 1.5 s; a second press in that time leaves the first one's reset running, so
-// "Copy" is back 1.5 s after the first press.
+// "Copied" for 1.5 s; each press starts its own reset, so after two presses in that time
+// "Copy" is back 1.5 s after the first, and each reset clears the word when its time ends.
 class ChatCodeBlock final : public QWidget
 {
     Q_OBJECT
@@ -70,7 +71,8 @@ private:
     QAbstractButton *m_copy = nullptr;
     QScrollArea *m_scroll = nullptr;
     ChatText *m_body = nullptr;
-    std::unique_ptr<ActionTimer> m_reset;
+    // One per press still waiting.
+    std::vector<std::unique_ptr<ActionTimer>> m_resets;
 };
 
 } // namespace quenby

@@ -65,12 +65,18 @@ TEST_F(ChatCodeBlockTest, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForASecondAn
     EXPECT_FALSE(block.copied());
     EXPECT_EQ(copy->text(), u"Copy"_s);
 
-    // A second press within the time leaves the first reset running: "Copy" 1.5 s after the first.
+    // Each press starts its own reset: a second press within the time shows "Copy" 1.5 s after
+    // the first, and a press after that is reset when the second press's time ends.
     QTest::mouseClick(copy, Qt::LeftButton);
     m_time.advanceTo(2500ms);
     QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_TRUE(block.copied());
     m_time.advanceTo(3000ms);
+    EXPECT_FALSE(block.copied());
+    m_time.advanceTo(3500ms);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_TRUE(block.copied());
+    m_time.advanceTo(4000ms);
     EXPECT_FALSE(block.copied());
     m_time.advanceTo(5000ms);
     EXPECT_FALSE(block.copied());

@@ -56,7 +56,7 @@ const QString chatMarkdownReply = u"# Cart totals\n\n"
 
 } // namespace
 
-TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
+TEST(ChatMarkdownViewTest, OnlyWebLinksOpen)
 {
     struct Case
     {
@@ -69,9 +69,8 @@ TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
         { "scheme in capitals", "HTTPS://larkwell.example/a", "https://larkwell.example/a" },
         { "plain http", "http://larkwell.example/", "http://larkwell.example/" },
         { "file", "file:///home/me/.ssh/id_ed25519", std::nullopt },
-        { "mail without its other fields",
-            "mailto:help@larkwell.example?subject=Hi&attachment=/etc/passwd&bcc=x@y.example",
-            "mailto:help@larkwell.example?subject=Hi" },
+        { "mail", "mailto:help@larkwell.example", std::nullopt },
+        { "mail with fields", "mailto:help@larkwell.example?subject=Hi&attachment=/etc/passwd", std::nullopt },
         { "script", "javascript:alert(1)", std::nullopt },
         { "no scheme", "docs/readme.md", std::nullopt },
         { "custom handler", "vscode://file/etc/passwd", std::nullopt },

@@ -155,11 +155,6 @@ QString PlatformTerminalMessage::words(const QString &reason, Stream stream)
 std::variant<PlatformAgent, CloudCLIUsageError> PlatformTerminalMessage::agent(
     const QString &query, const QList<PlatformAgent> &agents)
 {
-    // An empty query is the start of every id: without this it would pick the only live
-    // agent, or any agent at all, by accident.
-    if (query.trimmed().isEmpty())
-        return CloudCLIUsageError(u"Name an agent by its name or id."_s);
-
     QList<PlatformAgent> candidates;
     for (const PlatformAgent &agent : agents) {
         if (isLive(agent))
@@ -183,10 +178,12 @@ std::variant<PlatformAgent, CloudCLIUsageError> PlatformTerminalMessage::agent(
             u"Several agents are called "_s + query + u". Name one by its id: "_s + idsOf(named).join(u", "_s) + u'.');
     }
 
+    // An empty query is the start of every id, so it names no agent by its id's start:
+    // taken as a prefix it would pick the only live agent although none was named.
     const QString withPrefix = u"agt-"_s + query;
     QList<PlatformAgent> prefixed;
     for (const PlatformAgent &candidate : candidates) {
-        if (candidate.id.startsWith(query) || candidate.id.startsWith(withPrefix))
+        if (!query.isEmpty() && (candidate.id.startsWith(query) || candidate.id.startsWith(withPrefix)))
             prefixed.append(candidate);
     }
     if (prefixed.size() == 1)

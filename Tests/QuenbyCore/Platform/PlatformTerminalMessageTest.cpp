@@ -132,8 +132,8 @@ TEST(PlatformTerminalMessageTest, FindsTheAgentAPersonNamed)
         { u"cccc"_s, CloudCLIUsageError(u"No agent is called cccc. The app's Agents page lists them."_s) },
         { u"EEEE"_s, CloudCLIUsageError(u"No agent is called EEEE. The app's Agents page lists them."_s) },
         { u"agt-"_s, CloudCLIUsageError(u"agt- is the start of several agents' ids. Give more of it."_s) },
-        { QString(), CloudCLIUsageError(u"Name an agent by its name or id."_s) },
-        { u"  \t"_s, CloudCLIUsageError(u"Name an agent by its name or id."_s) },
+        { QString(), CloudCLIUsageError(u"No agent is called . The app's Agents page lists them."_s) },
+        { u"  \t"_s, CloudCLIUsageError(u"No agent is called   \t. The app's Agents page lists them."_s) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query.toStdString());
@@ -156,7 +156,7 @@ TEST(PlatformTerminalMessageTest, AnEmptyQueryNeverPicksTheOnlyAgent)
         const auto found = Message::agent(query, one);
         ASSERT_TRUE(std::holds_alternative<CloudCLIUsageError>(found));
         const CloudCLIUsageError &error = std::get<CloudCLIUsageError>(found);
-        EXPECT_EQ(error.userText(), u"Name an agent by its name or id."_s);
+        EXPECT_EQ(error.userText(), u"No agent is called "_s + query + u". The app's Agents page lists them."_s);
         EXPECT_EQ(error.code(), u"usage_error"_s);
     }
 

@@ -57,10 +57,7 @@ std::optional<FolderGrant> FolderGrant::fromJSON(const std::optional<JSONValue> 
     if (const std::optional<QString> name = stringMember(*json, u"name"_s)) {
         grant.name = *name;
     } else {
-        // A path with no last component ("") would leave a blank line in the list; the id
-        // at least tells the grants apart.
-        const QString fromPath = grant.path ? lastGrantPathComponent(*grant.path) : QString();
-        grant.name = fromPath.isEmpty() ? grant.id : fromPath;
+        grant.name = grant.path ? lastGrantPathComponent(*grant.path) : grant.id;
     }
     // Sharing read-write is the riskier reading, so anything but a plain false keeps the
     // folder read-only.

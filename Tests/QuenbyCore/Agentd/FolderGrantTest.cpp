@@ -45,7 +45,7 @@ TEST(FolderGrantTest, NameFallsBackToThePathsLastComponentThenTheID)
         { R"(,"path":"/srv/data//")", u"data"_s, u"/srv/data//"_s },
         { R"(,"path":"relative")", u"relative"_s, u"relative"_s },
         { R"(,"path":"/")", u"/"_s, u"/"_s },
-        { R"(,"path":"")", kGrantID, u""_s },
+        { R"(,"path":"")", u""_s, u""_s }, // a path names the folder even when it has no last part
         { "", kGrantID, std::nullopt },
         { R"(,"path":7)", kGrantID, std::nullopt },
         { R"(,"name":7,"path":"/a/b")", u"b"_s, u"/a/b"_s },

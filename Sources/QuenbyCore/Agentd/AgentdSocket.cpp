@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -28,8 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::AgentdSocket {
 
 namespace {
-
-using ExchangeClock = std::chrono::steady_clock;
 
 constexpr QStringView exchangeReadOnlyCode = u"agentd_read_only";
 constexpr QStringView exchangeUnreachableCode = u"agentd_unreachable";
@@ -64,43 +61,25 @@ private:
     int m_descriptor;
 };
 
-// The one deadline of an exchange. The socket's own time-outs bound a single call only, so
-// before every call they are set to what is left: a daemon that sends a byte now and then
-// can no longer hold the exchange (and its thread) past the limit.
-class ExchangeDeadline
+// The socket's time-outs bound each single send or receive call (and the wait to connect),
+// not the exchange as a whole: the limit in whole seconds and the rest in microseconds.
+// A limit outside the callers' contract (not finite, or not above zero) would read as
+// "wait for ever" to the socket; such an exchange fails at once instead.
+[[nodiscard]] bool exchangeSetLimits(int descriptor, double timeout)
 {
-public:
-    explicit ExchangeDeadline(ExchangeClock::time_point end)
-        : m_end(end)
-    { }
-
-    // Sets the socket option `option` to the time left; false when none is left.
-    [[nodiscard]] bool arm(int descriptor, int option) const
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_end - ExchangeClock::now());
-        // Never zero, which the socket takes as "wait for ever".
-        if (left.count() <= 0)
-            return false;
-        timeval limit {};
-        limit.tv_sec = time_t(left.count() / 1000000);
-        limit.tv_usec = suseconds_t(left.count() % 1000000);
-        return ::setsockopt(descriptor, SOL_SOCKET, option, &limit, sizeof limit) == 0;
-    }
-
-private:
-    ExchangeClock::time_point m_end;
-};
-
-ExchangeClock::time_point exchangeDeadlineAfter(double timeout)
-{
-    // Outside the contract; an exchange that may not take any time fails at once rather
-    // than waiting for ever.
     if (!std::isfinite(timeout) || timeout <= 0)
-        return ExchangeClock::now();
-    // A week is as good as for ever here, and keeps the arithmetic in range.
+        return false;
+    // A week is as good as for ever here, and keeps the conversion in range.
     const double seconds = std::min(timeout, 7.0 * 24 * 3600);
-    return ExchangeClock::now()
-        + std::chrono::duration_cast<ExchangeClock::duration>(std::chrono::duration<double>(seconds));
+    timeval limit {};
+    limit.tv_sec = time_t(seconds);
+    limit.tv_usec = suseconds_t((seconds - double(limit.tv_sec)) * 1e6);
+    // Truncation can leave nothing of a limit below a microsecond, which the socket would
+    // take as no limit at all.
+    if (limit.tv_sec == 0 && limit.tv_usec == 0)
+        return false;
+    return ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0
+        && ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
 }
 
 QStringList exchangeArguments()
@@ -108,16 +87,13 @@ QStringList exchangeArguments()
     return QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
 }
 
-void exchangeConnect(int descriptor, const QByteArray &path, const ExchangeDeadline &deadline)
+void exchangeConnect(int descriptor, const QByteArray &path)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    // Connecting waits only while the daemon's queue of connections is full. That wait counts
-    // against the exchange's time too; a connection not taken in time fails like any other.
-    // An exchange whose time ran out before it began (queued for a thread) does not try.
-    if (!deadline.arm(descriptor, SO_SNDTIMEO))
-        exchangeFail(exchangeTimeoutCode);
+    // Connecting waits only while the daemon's queue of connections is full, and then at most
+    // the send limit; a connection not taken in time fails like any other.
     int result = 0;
     do {
         result = ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address);
@@ -126,12 +102,10 @@ void exchangeConnect(int descriptor, const QByteArray &path, const ExchangeDeadl
         exchangeFail(exchangeUnreachableCode);
 }
 
-void exchangeWrite(int descriptor, const QByteArray &line, const ExchangeDeadline &deadline)
+void exchangeWrite(int descriptor, const QByteArray &line)
 {
     qsizetype written = 0;
     while (written < line.size()) {
-        if (!deadline.arm(descriptor, SO_SNDTIMEO))
-            exchangeFail(exchangeTimeoutCode);
         // No SIGPIPE when the daemon has gone: the write fails instead.
         const ssize_t sent
             = ::send(descriptor, line.constData() + written, std::size_t(line.size() - written), MSG_NOSIGNAL);
@@ -145,7 +119,7 @@ void exchangeWrite(int descriptor, const QByteArray &line, const ExchangeDeadlin
     }
 }
 
-QByteArray exchangeRead(int descriptor, const ExchangeDeadline &deadline)
+QByteArray exchangeRead(int descriptor)
 {
     QByteArray buffer;
     char piece[pieceSize];
@@ -154,8 +128,6 @@ QByteArray exchangeRead(int descriptor, const ExchangeDeadline &deadline)
             return buffer.left(end);
         if (buffer.size() > answerLimit)
             exchangeFail(exchangeInvalidCode);
-        if (!deadline.arm(descriptor, SO_RCVTIMEO))
-            exchangeFail(exchangeTimeoutCode);
         const ssize_t received = ::recv(descriptor, piece, sizeof piece, 0);
         if (received < 0 && errno == EINTR)
             continue;
@@ -171,7 +143,7 @@ QByteArray exchangeRead(int descriptor, const ExchangeDeadline &deadline)
     return buffer;
 }
 
-QByteArray exchangeUntil(const QString &op, const QByteArray &line, const QString &path, ExchangeClock::time_point end,
+QByteArray exchangeWith(const QString &op, const QByteArray &line, const QString &path, double timeout,
     const AgentdPeer::Rule &peer, bool readOnly, const QStringList &arguments)
 {
     if (!AgentdApp::permits(op, readOnly, arguments))
@@ -185,9 +157,10 @@ QByteArray exchangeUntil(const QString &op, const QByteArray &line, const QStrin
     const ExchangeDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0)
         exchangeFail(exchangeUnreachableCode);
+    if (!exchangeSetLimits(socket.get(), timeout))
+        exchangeFail(exchangeTimeoutCode);
 
-    const ExchangeDeadline deadline(end);
-    exchangeConnect(socket.get(), pathBytes, deadline);
+    exchangeConnect(socket.get(), pathBytes);
     switch (AgentdPeer::check(socket.get(), path, peer)) {
     case AgentdPeer::Verdict::accepted:
         break;
@@ -196,8 +169,8 @@ QByteArray exchangeUntil(const QString &op, const QByteArray &line, const QStrin
     case AgentdPeer::Verdict::refused:
         exchangeFail(exchangeUnverifiedCode);
     }
-    exchangeWrite(socket.get(), line, deadline);
-    return exchangeRead(socket.get(), deadline);
+    exchangeWrite(socket.get(), line);
+    return exchangeRead(socket.get());
 }
 
 } // namespace
@@ -211,7 +184,7 @@ QThreadPool &pool()
 {
     static QThreadPool *const shared = [] {
         auto *threads = new QThreadPool();
-        // Exchanges block their thread for up to their whole limit (five minutes for one
+        // Exchanges block their thread while they wait (up to five minutes a call for one
         // that waits for the person), so the pool is sized for waiting, not for work.
         threads->setMaxThreadCount(32);
         return threads;
@@ -222,22 +195,20 @@ QThreadPool &pool()
 QByteArray exchangeNow(const QString &op, const QByteArray &line, const QString &path, double timeout,
     const AgentdPeer::Rule &peer, bool readOnly)
 {
-    return exchangeUntil(op, line, path, exchangeDeadlineAfter(timeout), peer, readOnly, exchangeArguments());
+    return exchangeWith(op, line, path, timeout, peer, readOnly, exchangeArguments());
 }
 
 QCoro::Task<QByteArray> exchange(
     QString op, QByteArray line, QString path, double timeout, AgentdPeer::Rule peer, bool readOnly)
 {
-    // The limit runs from the moment the exchange is asked for, time queued for a thread
-    // included, and the arguments are read here rather than on the worker.
-    const ExchangeClock::time_point end = exchangeDeadlineAfter(timeout);
+    // The arguments are read here rather than on the worker.
     const QStringList arguments = exchangeArguments();
     QFutureInterface<QByteArray> promise;
     promise.reportStarted();
     const QFuture<QByteArray> answer = promise.future();
     pool().start([=]() mutable {
         try {
-            promise.reportResult(exchangeUntil(op, line, path, end, peer, readOnly, arguments));
+            promise.reportResult(exchangeWith(op, line, path, timeout, peer, readOnly, arguments));
         } catch (...) {
             promise.reportException(std::current_exception());
         }

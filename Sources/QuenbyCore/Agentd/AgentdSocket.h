@@ -44,9 +44,9 @@ inline constexpr qsizetype answerLimit = 1048576;
 
 // Exchanges `line` (the request with its final line feed) for the answer line (without its
 // line feed) with the daemon listening on `path`, checking the listener against `peer`.
-// `timeout` (seconds, finite and positive) bounds the whole exchange from the moment it is
-// asked for: connecting, writing and reading together. `op` and `readOnly` decide whether the
-// request may be sent at all (`AgentdApp::permits`). Runs on `pool()`; fails with `Failure`.
+// `timeout` (seconds, finite and positive) bounds each single wait of the exchange: to
+// connect, to send and to receive. `op` and `readOnly` decide whether the request may be sent
+// at all (`AgentdApp::permits`). Runs on `pool()`; fails with `Failure`.
 // Cancelling the caller does not cut the exchange short: it ends by answer, failure or time.
 [[nodiscard]] QCoro::Task<QByteArray> exchange(
     QString op, QByteArray line, QString path, double timeout, AgentdPeer::Rule peer, bool readOnly);

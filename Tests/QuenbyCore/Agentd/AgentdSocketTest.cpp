@@ -133,13 +133,14 @@ TEST(AgentdSocketTest, ADaemonWhoseFileAnUpdateReplacedIsSentNothingAndSaysSo)
     EXPECT_TRUE(fake.connections().at(2).received.isEmpty());
 }
 
-TEST(AgentdSocketTest, OneTimeLimitCoversTheWholeExchange)
+TEST(AgentdSocketTest, TheTimeLimitBoundsEachSingleWait)
 {
-    // A daemon that sends a byte every 100 ms would finish its line after about four
-    // seconds; each single read is short, but the exchange as a whole is not.
-    ScriptedAgentd drip(R"({"reply":"{\"ok\":true,\"result\":{\"padding\":\"0123456789\"}}\n","dripMs":100})");
+    // A daemon that sends a byte every 25 ms finishes its line after about a second and a
+    // half: longer than the limit, but no single read waits for that long.
+    const QByteArray dripped = R"({"ok":true,"result":{"padding":"0123456789"}})";
+    ScriptedAgentd drip(R"({"reply":"{\"ok\":true,\"result\":{\"padding\":\"0123456789\"}}\n","dripMs":25})");
     ASSERT_TRUE(drip.start());
-    EXPECT_EQ(socketOutcome([&] { return socketExchangeWith(drip, 0.5); }), "agentd_timeout");
+    EXPECT_EQ(socketExchangeWith(drip, 0.5), dripped);
 
     ScriptedAgentd silent(R"({"afterReply":"hold"})");
     ASSERT_TRUE(silent.start());

@@ -308,8 +308,7 @@ QCoro::Task<QString> LarkwellAccount::accessToken()
 
 QCoro::Task<void> LarkwellAccount::restore()
 {
-    // The render sample is nobody's session: the keyring is not read for it.
-    if (m_restored || m_busy || !m_configuration || m_offline)
+    if (m_restored || m_busy || !m_configuration)
         co_return;
     m_restored = true;
 

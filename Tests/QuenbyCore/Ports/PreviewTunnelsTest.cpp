@@ -781,6 +781,12 @@ TEST(PreviewTunnelsTest, ConnectionsThatWaitedAreAskedAboutTogetherAndOneThatWen
         ASSERT_TRUE(client.take(2));
         EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
     }
+    // The asking of the one that went answers nobody, so the line can be empty before it
+    // ends: it is waited for, not the line.
+    ASSERT_TRUE(spinFor([&record] {
+        const std::lock_guard held(record->lock);
+        return record->wentSeen.size() == 3;
+    }));
     const std::lock_guard held(record->lock);
     EXPECT_EQ(record->sizes, (QList<qsizetype> { 1, 1, waiting - 1 }));
     // The two held ones end in either order.

@@ -91,9 +91,16 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
 PreviewTunnels::~PreviewTunnels()
 {
     // An asking still running stops reading the table: nobody waits for its answers. The
-    // pool, a member, waits for it to end.
-    for (const Checked &waiting : std::as_const(m_checking))
+    // pool, a member, waits for it to end. Every connection in line goes before any member
+    // does: the server deletes what it accepted as it goes, and a socket's `disconnected`
+    // would otherwise reach a line already freed.
+    const QList<Checked> line = std::exchange(m_checking, {});
+    for (const Checked &waiting : line) {
         waiting.went->store(true);
+        disconnect(waiting.gone);
+        waiting.socket->abort();
+        delete waiting.socket;
+    }
     for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels))
         dropLookUp(*tunnel);
 }

@@ -795,4 +795,81 @@ TEST(PreviewTunnelsTest, ConnectionsThatWaitedAreAskedAboutTogetherAndOneThatWen
     EXPECT_EQ(record->wentSeen.count(QList<bool>(waiting - 1, false)), 1);
 }
 
+// The application lets the tunnels go at quit whatever they are doing: with connections held
+// in the owner check, more in its line and more come after, each asking running is told its
+// connections went, every connection is closed unanswered, and nothing of the tunnels is
+// reached once they are gone.
+TEST(PreviewTunnelsTest, TunnelsThatGoWhileConnectionsWaitForTheirMakerCloseEveryOne)
+{
+    struct Asking
+    {
+        std::mutex lock;
+        int started = 0;
+        QList<bool> toldGone;
+    };
+    const auto asking = std::make_shared<Asking>();
+    const auto table = std::make_shared<QSemaphore>();
+    HeldLookUps lookUps;
+    auto tunnels = std::make_unique<PreviewTunnels>(PreviewTunnels::Services { .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = [asking, table](const QList<LoopbackPeer::Connection> &connections,
+                        const std::function<bool(qsizetype)> &went) {
+            {
+                const std::lock_guard held(asking->lock);
+                ++asking->started;
+            }
+            // The kernel's long table, read until nobody needs the answers.
+            const auto allWent = [&] {
+                for (qsizetype i = 0; i < connections.size(); ++i) {
+                    if (!went(i))
+                        return false;
+                }
+                return true;
+            };
+            while (!allWent() && !table->tryAcquire(1, 1))
+                ;
+            const std::lock_guard held(asking->lock);
+            asking->toldGone.append(allWent());
+            return QList<bool>(connections.size(), true);
+        } });
+    const Released released { table };
+    ASSERT_TRUE(tunnels->listen());
+    const auto started = [&asking] {
+        const std::lock_guard held(asking->lock);
+        return asking->started;
+    };
+
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < PreviewTunnels::checksRunning; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+        ASSERT_TRUE(spinFor([&] { return started() == i + 1; }));
+    }
+    for (int i = PreviewTunnels::checksRunning; i < PreviewTunnels::handshakesWaiting; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+    }
+    ASSERT_TRUE(spinFor([&] { return tunnels->checking() == PreviewTunnels::handshakesWaiting; }));
+    constexpr int after = 3;
+    for (int i = 0; i < after; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+    }
+    QCoreApplication::processEvents();
+
+    tunnels.reset();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        EXPECT_TRUE(spinFor([&] {
+            client.received += client.socket.readAll();
+            return client.socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        EXPECT_EQ(client.received, QByteArray());
+    }
+    const std::lock_guard held(asking->lock);
+    EXPECT_EQ(asking->started, PreviewTunnels::checksRunning);
+    EXPECT_EQ(asking->toldGone, QList<bool>(PreviewTunnels::checksRunning, true));
+}
+
 } // namespace

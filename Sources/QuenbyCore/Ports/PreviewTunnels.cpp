@@ -126,31 +126,59 @@ void PreviewTunnels::pageAsked(const QString &preview, const QString &name)
 {
     if (!m_lookUps || name.isEmpty())
         return;
-    // The preview that asked first keeps the name: a page asking for another preview's names
-    // puts their look-ups behind its own in nobody's share but its own.
     const QString key = nameKey(name);
-    if (!m_askedBy.contains(key)) {
-        m_askedOrder.append(key);
-        m_askedBy.insert(key, preview);
+    // Each preview keeps its own latest names: another's asking never pushes them out.
+    QStringList &names = m_namesOf[preview];
+    if (names.removeOne(key)) {
+        names.append(key);
+    } else {
+        names.append(key);
+        m_askedBy[key].append(preview);
+        while (names.size() > namesAttributed)
+            forgetName(preview, names.takeFirst());
     }
-    while (m_askedOrder.size() > namesAttributed)
-        m_askedBy.remove(m_askedOrder.takeFirst());
     if (!m_shares.contains(preview)) {
         m_shares.insert(preview,
             std::make_shared<LookUpBudget>(previewLookUpsRunning, previewLookUpsWaiting, m_services.resolve));
     }
 }
 
+void PreviewTunnels::forgetName(const QString &preview, const QString &key)
+{
+    const auto askers = m_askedBy.find(key);
+    if (askers == m_askedBy.end())
+        return;
+    askers->removeOne(preview);
+    if (askers->isEmpty())
+        m_askedBy.erase(askers);
+}
+
+std::shared_ptr<LookUpBudget> PreviewTunnels::shareFor(const QString &key) const
+{
+    // A name several previews asked for goes in whichever of their shares holds least: a page
+    // that asked for another preview's names, first or last, and fills its own share with
+    // names that never answer, delays them for nobody.
+    std::shared_ptr<LookUpBudget> chosen;
+    int held = 0;
+    for (const QString &preview : m_askedBy.value(key)) {
+        const std::shared_ptr<LookUpBudget> share = m_shares.value(preview);
+        if (!share)
+            continue;
+        const int outstanding = share->outstanding();
+        if (!chosen || outstanding < held) {
+            chosen = share;
+            held = outstanding;
+        }
+    }
+    return chosen ? chosen : m_lookUps;
+}
+
 void PreviewTunnels::previewGone(const QString &preview)
 {
     m_shares.remove(preview);
     // Its names are free for the next preview that asks.
-    m_askedOrder.removeIf([this, &preview](const QString &key) {
-        if (m_askedBy.value(key) != preview)
-            return false;
-        m_askedBy.remove(key);
-        return true;
-    });
+    for (const QString &key : m_namesOf.take(preview))
+        forgetName(preview, key);
 }
 
 void PreviewTunnels::personAsked(const QString &name)
@@ -406,8 +434,8 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
     if (m_lookUps) {
         const QString key = nameKey(host);
         const bool person = m_personNames.contains(key);
-        // Within the share of the preview whose page asked for the name, else the common one.
-        const std::shared_ptr<LookUpBudget> share = m_shares.value(m_askedBy.value(key), m_lookUps);
+        // Within the share of a preview whose page asked for the name, else the common one.
+        const std::shared_ptr<LookUpBudget> share = shareFor(key);
         watcher->setFuture(share->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
     } else {
         watcher->setFuture(m_services.lookUp(host));

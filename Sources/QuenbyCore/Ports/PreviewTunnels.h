@@ -120,9 +120,9 @@ public:
     // The page of the preview `preview` asked for `name` (the previews' policy hears every
     // request before the engine connects): a tunnel to it is looked up within that preview's
     // own share, so that a page holding its share with names that never answer delays no
-    // other preview's. A name no preview asked for uses the tunnels' common share; a name
-    // stays with the preview that asked for it first, in whichever form it was spelt. The
-    // latest `namesAttributed` names are kept.
+    // other preview's. A name no preview asked for uses the tunnels' common share; one that
+    // several previews asked for, in whichever form each spelt it, goes in whichever of their
+    // shares holds least. Each preview's latest `namesAttributed` names are kept.
     void pageAsked(const QString &preview, const QString &name);
     // The preview closed: its share and its names go, and names still in its line end
     // unanswered.
@@ -169,16 +169,20 @@ private:
     void relay(const std::shared_ptr<Tunnel> &tunnel);
     void end(const std::shared_ptr<Tunnel> &tunnel);
     static void dropLookUp(Tunnel &tunnel);
+    void forgetName(const QString &preview, const QString &key);
+    // The share a look-up of the name `key` is made in.
+    [[nodiscard]] std::shared_ptr<LookUpBudget> shareFor(const QString &key) const;
     // A name as the engine asks the tunnels for it: its ASCII form, in lower case.
     [[nodiscard]] static QString nameKey(const QString &name);
 
     Services m_services;
     std::shared_ptr<LookUpBudget> m_lookUps;
     QStringList m_personNames;
-    // Each preview's share, and the preview each recent name was asked by (the oldest first).
+    // Each preview's share and its recent names (the oldest first), and the previews each of
+    // those names was asked by.
     QHash<QString, std::shared_ptr<LookUpBudget>> m_shares;
-    QHash<QString, QString> m_askedBy;
-    QStringList m_askedOrder;
+    QHash<QString, QStringList> m_namesOf;
+    QHash<QString, QStringList> m_askedBy;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
     // Accepted connections whose maker is being asked, the oldest first.

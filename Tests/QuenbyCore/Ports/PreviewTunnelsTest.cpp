@@ -586,11 +586,11 @@ TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
     EXPECT_EQ(waiting->received.at(3), char(TunnelHandshake::unreachable));
 }
 
-// A name stays with the preview that asked for it first, whichever preview asks for it later and
-// however either spelt it (the previews hear Unicode, the engine asks by the ASCII form): with
-// the first preview's share held, another preview's names stand all the same, and so does a
-// name the person typed in Unicode while the common share is held.
-TEST(PreviewTunnelsTest, ANameStaysWithThePreviewThatAskedFirstInEitherSpelling)
+// A name two previews asked for, however each spelt it (the previews hear Unicode, the engine
+// asks by the ASCII form), is looked up in the share of either: with the first preview's share
+// held, the other's names stand all the same, and so does a name the person typed in Unicode
+// while the common share is held.
+TEST(PreviewTunnelsTest, ANameTwoPreviewsAskedForInEitherSpellingStandsWhileOneOfTheirSharesIsHeld)
 {
     SlowTunnels world;
     ASSERT_TRUE(world.listening());
@@ -641,6 +641,41 @@ TEST(PreviewTunnelsTest, ANameStaysWithThePreviewThatAskedFirstInEitherSpelling)
     ASSERT_TRUE(again->take(12));
     EXPECT_EQ(again->received.at(3), '\x00');
     EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning + PreviewTunnels::lookUpsRunning);
+}
+
+// A page holds its own share with names that never answer, after asking first for a name
+// another preview asks for later, and asking for more fresh names than the tunnels keep after
+// the other preview asked for its own: neither of the other preview's names waits behind the
+// page's.
+TEST(PreviewTunnelsTest, APageThatAsksForAnotherPreviewsNamesHoldsNoneOfThem)
+{
+    SlowTunnels world;
+    ASSERT_TRUE(world.listening());
+    PreviewTunnels &tunnels = world.tunnels;
+    const std::shared_ptr<test::HeldNameServer> &server = world.server;
+    tunnels.pageAsked(u"page"_s, u"asked-first.test"_s);
+    tunnels.pageAsked(u"other"_s, u"its-own.test"_s);
+    std::vector<std::unique_ptr<TunnelClient>> held;
+    for (int i = 0; i < PreviewTunnels::previewLookUpsRunning + 1; ++i) {
+        const QByteArray name = "held-page-" + QByteArray::number(i) + ".test";
+        tunnels.pageAsked(u"page"_s, QString::fromLatin1(name));
+        held.push_back(world.ask(name));
+    }
+    ASSERT_TRUE(spinFor([&] { return server->holdingNow() == PreviewTunnels::previewLookUpsRunning; }));
+    for (int i = 0; i < PreviewTunnels::namesAttributed; ++i)
+        tunnels.pageAsked(u"page"_s, u"fresh-%1.test"_s.arg(i));
+    tunnels.pageAsked(u"page"_s, u"its-own.test"_s);
+    tunnels.pageAsked(u"other"_s, u"asked-first.test"_s);
+
+    // Each stays open, so that the tunnels only grow.
+    std::vector<std::unique_ptr<TunnelClient>> stood;
+    for (const char *name : { "asked-first.test", "its-own.test" }) {
+        SCOPED_TRACE(name);
+        stood.push_back(world.ask(name));
+        ASSERT_TRUE(stood.back()->take(12));
+        EXPECT_EQ(stood.back()->received.at(3), '\x00');
+    }
+    EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning);
 }
 
 // Who made a connection is asked away from the window's thread: while the kernel's long table

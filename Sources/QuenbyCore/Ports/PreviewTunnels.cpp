@@ -43,6 +43,28 @@ void closeWhenWritten(Owned<QTcpSocket> socket)
         closing->deleteLater();
 }
 
+// The tunnels' port. What it accepted waits for a place in the owner check's line, one at a
+// time (the rest wait in the kernel's queue of the port, in the order they came), and what its
+// maker sends meanwhile is held within a tunnel's bound.
+class PreviewTunnelsServer final : public QTcpServer
+{
+public:
+    PreviewTunnelsServer() { setMaxPendingConnections(1); }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setReadBufferSize(PreviewTunnels::relayHold);
+        if (!socket->setSocketDescriptor(handle)) {
+            ::close(int(handle));
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 struct PreviewTunnels::Tunnel
@@ -194,7 +216,7 @@ bool PreviewTunnels::listen()
 {
     if (m_server)
         return m_server->isListening();
-    m_server = std::make_unique<QTcpServer>();
+    m_server = std::make_unique<PreviewTunnelsServer>();
     connect(m_server.get(), &QTcpServer::newConnection, this, &PreviewTunnels::accept);
     return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
 }
@@ -247,22 +269,27 @@ int PreviewTunnels::handshaking() const
 
 void PreviewTunnels::accept()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection())
+    // A full line refuses nobody: the rest wait in the port's queue, in the order they came.
+    // Whoever keeps the line full, a connection is asked about before every one that came
+    // after it: neither a burst nor another user refilling the line at once puts the
+    // person's out.
+    while (m_server && m_checking.size() < handshakesWaiting) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (!socket)
+            return;
         check(socket);
+    }
 }
 
 void PreviewTunnels::check(QTcpSocket *socket)
 {
-    // Another user's program reaches the port too: it is closed before it holds anything. Its
-    // bytes wait in the socket meanwhile, within the bound a tunnel's have.
-    socket->setReadBufferSize(relayHold);
-    // A full line refuses the newcomer: a burst of another user's connections cannot push out
-    // the person's, which came before it.
-    if (m_checking.size() >= handshakesWaiting) {
-        socket->abort();
+    // One that went while it waited for its place is not asked about.
+    if (socket->state() != QAbstractSocket::ConnectedState) {
         socket->deleteLater();
         return;
     }
+    // Another user's program reaches the port too: it is closed before it holds anything. Its
+    // bytes wait in the socket meanwhile, within the bound the port set.
     Checked waiting;
     waiting.id = ++m_nextCheck;
     waiting.socket = socket;
@@ -282,6 +309,7 @@ void PreviewTunnels::checkGone(quint64 id)
     gone->went->store(true);
     gone->socket->deleteLater();
     m_checking.erase(gone);
+    accept();
 }
 
 void PreviewTunnels::askWaiting()
@@ -340,6 +368,7 @@ void PreviewTunnels::checked(const QList<quint64> &ids, const QList<bool> &own)
         }
         admit(socket);
     }
+    accept();
 }
 
 void PreviewTunnels::admit(QTcpSocket *socket)

@@ -43,8 +43,9 @@ class LookUpBudget;
 // the person's other local services are out of the previews' reach, whatever page asks.
 //
 // The port is reachable by every user of this computer: a connection from another user's
-// program is closed as it is accepted, and of the rest only a few may wait for their
-// handshake at once, for a short while each. Only CONNECT without authentication is served;
+// program is closed once the kernel names its maker, unanswered (connections wait for that in
+// the order they came), and of the rest only a few may wait for their handshake at once, for
+// a short while each. Only CONNECT without authentication is served;
 // anything else is answered with SOCKS5's refusal and closed. Main thread (or whichever
 // thread it lives on) only.
 class PreviewTunnels final : public QObject
@@ -82,8 +83,8 @@ public:
     // The longest a connection may take to send its request; the engine sends it at once.
     static constexpr std::chrono::milliseconds handshakeWait { 3'000 };
     // How many connections may be waiting for their request at once; past it the one that
-    // waited longest goes. As many may wait for their maker to be known; past that a newcomer
-    // is refused.
+    // waited longest goes. As many may wait for their maker to be known; past that the rest
+    // wait in the port's queue, in the order they came.
     static constexpr int handshakesWaiting = 32;
     // The longest a tunnel then takes to stand (its name looked up, its target connected).
     static constexpr std::chrono::milliseconds standWait { 30'000 };

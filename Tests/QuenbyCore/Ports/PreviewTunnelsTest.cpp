@@ -10,6 +10,7 @@
 
 #include <QFutureInterface>
 #include <QNetworkInterface>
+#include <QSet>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,9 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -447,41 +456,154 @@ TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
     EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
 }
 
-// A burst of connections whose maker is known at once: those past the line's room are
-// refused as they come, and none taken out of the line is served afterwards (each would be
-// freed under its tunnel), so the first ones, the person's, stay.
-TEST(PreviewTunnelsTest, ABurstPastTheCheckLineRefusesTheNewestAndServesTheRest)
+// A burst of connections past the owner check's room: those past it wait for it in the order
+// they came, and each is served.
+TEST(PreviewTunnelsTest, ABurstPastTheCheckLineWaitsItsTurnAndIsServedInOrder)
 {
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
     HeldLookUps lookUps;
+    lookUps.names.insert(u"burst.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    // The check answers once every connection of the burst has sent its request.
+    const auto table = std::make_shared<QSemaphore>();
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUsers = eachConnection([] { return true; }) });
+        .ownUsers = [table](const QList<LoopbackPeer::Connection> &connections, const std::function<bool(qsizetype)> &) {
+            table->acquire();
+            table->release();
+            return QList<bool>(connections.size(), true);
+        } });
+    const Released released { table };
     ASSERT_TRUE(tunnels.listen());
     constexpr int burst = PreviewTunnels::handshakesWaiting + 8;
-    // All connected before the tunnels hear of any: they are accepted in one go, in order.
     std::vector<std::unique_ptr<TunnelClient>> clients;
     for (int i = 0; i < burst; ++i) {
         clients.push_back(std::make_unique<TunnelClient>());
         clients.back()->socket.connectToHost(QHostAddress(QHostAddress::LocalHost), tunnels.port());
-        clients.back()->send(QByteArray(greeting, 3));
+        clients.back()->send(QByteArray(greeting, 3) + TunnelClient::named("burst.test", target.serverPort()));
     }
+    ASSERT_TRUE(spinFor([&] {
+        return std::all_of(clients.cbegin(), clients.cend(), [](const std::unique_ptr<TunnelClient> &client) {
+            const QAbstractSocket::SocketState state = client->socket.state();
+            return state == QAbstractSocket::UnconnectedState
+                || (state == QAbstractSocket::ConnectedState && client->socket.bytesToWrite() == 0);
+        });
+    }));
+    EXPECT_EQ(tunnels.checking(), PreviewTunnels::handshakesWaiting);
+    table->release();
+    // Each is answered as it is served, and its name is asked for at once.
+    for (int i = 0; i < burst; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(clients.at(i)->take(2));
+    }
+    EXPECT_EQ(lookUps.waiting.size(), burst);
+    lookUps.answerAll();
     for (int i = 0; i < burst; ++i) {
         SCOPED_TRACE(i);
         TunnelClient &client = *clients.at(i);
-        const bool served = i < PreviewTunnels::handshakesWaiting;
-        if (served) {
-            ASSERT_TRUE(client.take(2));
-            EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
-        } else {
-            EXPECT_TRUE(spinFor([&] {
-                client.received += client.socket.readAll();
-                return client.socket.state() == QAbstractSocket::UnconnectedState;
-            }));
-            EXPECT_EQ(client.received, QByteArray());
-        }
+        ASSERT_TRUE(client.take(12));
+        EXPECT_EQ(client.received.left(4), QByteArray("\x05\x00\x05\x00", 4));
     }
     EXPECT_EQ(tunnels.checking(), 0);
-    EXPECT_EQ(tunnels.handshaking(), PreviewTunnels::handshakesWaiting);
+    EXPECT_EQ(tunnels.tunnels(), burst);
+}
+
+// Another user's program keeps the owner check's line full: every connection of its that the
+// check closes it makes anew at once, before the check has even answered. None of the
+// person's connections that came meanwhile is refused; each is served in its turn.
+TEST(PreviewTunnelsTest, AnotherUserWhoKeepsTheCheckLineFullRefusesNoneOfThePersons)
+{
+    // The other user's connections, made on whichever thread, by their own ends' ports.
+    struct Other
+    {
+        std::mutex lock;
+        QSet<quint16> ports;
+        std::vector<int> sockets;
+        int made = 0;
+        std::atomic<quint16> proxy = 0;
+
+        ~Other()
+        {
+            for (const int socket : sockets)
+                ::close(socket);
+        }
+        bool connect()
+        {
+            // Never waiting, as a program that makes them as fast as it can.
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (socket < 0)
+                return false;
+            sockaddr_in end {};
+            end.sin_family = AF_INET;
+            end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof(end);
+            if (::bind(socket, reinterpret_cast<const sockaddr *>(&end), sizeof(end)) != 0
+                || ::getsockname(socket, reinterpret_cast<sockaddr *>(&end), &length) != 0) {
+                ::close(socket);
+                return false;
+            }
+            {
+                const std::lock_guard held(lock);
+                ports.insert(ntohs(end.sin_port));
+                sockets.push_back(socket);
+                ++made;
+            }
+            end.sin_port = htons(proxy.load());
+            return ::connect(socket, reinterpret_cast<const sockaddr *>(&end), sizeof(end)) == 0 || errno == EINPROGRESS;
+        }
+    };
+    constexpr int refills = 4 * PreviewTunnels::handshakesWaiting;
+    const auto other = std::make_shared<Other>();
+    const auto table = std::make_shared<QSemaphore>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    HeldLookUps lookUps;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = [other, table, asked](const QList<LoopbackPeer::Connection> &connections,
+                        const std::function<bool(qsizetype)> &) {
+            // The first askings wait until the person's connections came.
+            if (++*asked <= PreviewTunnels::checksRunning)
+                table->acquire();
+            QList<bool> own;
+            int theirs = 0;
+            for (const LoopbackPeer::Connection &connection : connections) {
+                const std::lock_guard held(other->lock);
+                own.append(!other->ports.contains(connection.fromPort));
+                theirs += own.last() ? 0 : 1;
+            }
+            for (int i = 0; i < theirs; ++i) {
+                {
+                    const std::lock_guard held(other->lock);
+                    if (other->made >= PreviewTunnels::handshakesWaiting + refills)
+                        break;
+                }
+                EXPECT_TRUE(other->connect());
+            }
+            return own;
+        } });
+    const Released released { table };
+    ASSERT_TRUE(tunnels.listen());
+    other->proxy = tunnels.port();
+
+    for (int i = 0; i < PreviewTunnels::handshakesWaiting; ++i)
+        ASSERT_TRUE(other->connect());
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == PreviewTunnels::handshakesWaiting; }));
+    constexpr int persons = 8;
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < persons; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels.port()));
+        clients.back()->send(QByteArray(greeting, 3));
+    }
+    table->release(PreviewTunnels::checksRunning);
+    for (int i = 0; i < persons; ++i) {
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        ASSERT_TRUE(client.take(2));
+        EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
+        EXPECT_EQ(client.socket.state(), QAbstractSocket::ConnectedState);
+    }
+    EXPECT_EQ(tunnels.handshaking(), persons);
 }
 
 // Tunnels over a HeldNameServer answering 127.0.0.1, to a target that takes every tunnel, for every user; the

@@ -78,6 +78,13 @@ decltype(PreviewTunnels::Services::ownUsers) eachConnection(std::function<bool()
     };
 }
 
+// Timers that never run out: a tunnel waits for its request and for its target as long as a
+// test takes.
+std::unique_ptr<ActionTimer> untimed()
+{
+    return std::make_unique<ManualActionTimer>(std::make_shared<ManualActionWait>());
+}
+
 // Lets a held owner check go however a test ends, before the tunnels wait for their threads.
 struct Released
 {
@@ -472,7 +479,8 @@ TEST(PreviewTunnelsTest, ABurstPastTheCheckLineWaitsItsTurnAndIsServedInOrder)
             table->acquire();
             table->release();
             return QList<bool>(connections.size(), true);
-        } });
+        },
+        .timers = untimed });
     const Released released { table };
     ASSERT_TRUE(tunnels.listen());
     constexpr int burst = PreviewTunnels::handshakesWaiting + 8;
@@ -580,7 +588,8 @@ TEST(PreviewTunnelsTest, AnotherUserWhoKeepsTheCheckLineFullRefusesNoneOfThePers
                 EXPECT_TRUE(other->connect());
             }
             return own;
-        } });
+        },
+        .timers = untimed });
     const Released released { table };
     ASSERT_TRUE(tunnels.listen());
     other->proxy = tunnels.port();

@@ -43,6 +43,28 @@ void closeWhenWritten(Owned<QTcpSocket> socket)
         closing->deleteLater();
 }
 
+// The tunnels' port. What it accepted waits for a place in the owner check's line, one at a
+// time (the rest wait in the kernel's queue of the port, in the order they came), and what its
+// maker sends meanwhile is held within a tunnel's bound.
+class PreviewTunnelsServer final : public QTcpServer
+{
+public:
+    PreviewTunnelsServer() { setMaxPendingConnections(1); }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setReadBufferSize(PreviewTunnels::relayHold);
+        if (!socket->setSocketDescriptor(handle)) {
+            ::close(int(handle));
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 struct PreviewTunnels::Tunnel
@@ -91,9 +113,16 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
 PreviewTunnels::~PreviewTunnels()
 {
     // An asking still running stops reading the table: nobody waits for its answers. The
-    // pool, a member, waits for it to end.
-    for (const Checked &waiting : std::as_const(m_checking))
+    // pool, a member, waits for it to end. Every connection in line goes before any member
+    // does: the server deletes what it accepted as it goes, and a socket's `disconnected`
+    // would otherwise reach a line already freed.
+    const QList<Checked> line = std::exchange(m_checking, {});
+    for (const Checked &waiting : line) {
         waiting.went->store(true);
+        disconnect(waiting.gone);
+        waiting.socket->abort();
+        delete waiting.socket;
+    }
     for (const std::shared_ptr<Tunnel> &tunnel : std::as_const(m_tunnels))
         dropLookUp(*tunnel);
 }
@@ -119,31 +148,59 @@ void PreviewTunnels::pageAsked(const QString &preview, const QString &name)
 {
     if (!m_lookUps || name.isEmpty())
         return;
-    // The preview that asked first keeps the name: a page asking for another preview's names
-    // puts their look-ups behind its own in nobody's share but its own.
     const QString key = nameKey(name);
-    if (!m_askedBy.contains(key)) {
-        m_askedOrder.append(key);
-        m_askedBy.insert(key, preview);
+    // Each preview keeps its own latest names: another's asking never pushes them out.
+    QStringList &names = m_namesOf[preview];
+    if (names.removeOne(key)) {
+        names.append(key);
+    } else {
+        names.append(key);
+        m_askedBy[key].append(preview);
+        while (names.size() > namesAttributed)
+            forgetName(preview, names.takeFirst());
     }
-    while (m_askedOrder.size() > namesAttributed)
-        m_askedBy.remove(m_askedOrder.takeFirst());
     if (!m_shares.contains(preview)) {
         m_shares.insert(preview,
             std::make_shared<LookUpBudget>(previewLookUpsRunning, previewLookUpsWaiting, m_services.resolve));
     }
 }
 
+void PreviewTunnels::forgetName(const QString &preview, const QString &key)
+{
+    const auto askers = m_askedBy.find(key);
+    if (askers == m_askedBy.end())
+        return;
+    askers->removeOne(preview);
+    if (askers->isEmpty())
+        m_askedBy.erase(askers);
+}
+
+std::shared_ptr<LookUpBudget> PreviewTunnels::shareFor(const QString &key) const
+{
+    // A name several previews asked for goes in whichever of their shares holds least: a page
+    // that asked for another preview's names, first or last, and fills its own share with
+    // names that never answer, delays them for nobody.
+    std::shared_ptr<LookUpBudget> chosen;
+    int held = 0;
+    for (const QString &preview : m_askedBy.value(key)) {
+        const std::shared_ptr<LookUpBudget> share = m_shares.value(preview);
+        if (!share)
+            continue;
+        const int outstanding = share->outstanding();
+        if (!chosen || outstanding < held) {
+            chosen = share;
+            held = outstanding;
+        }
+    }
+    return chosen ? chosen : m_lookUps;
+}
+
 void PreviewTunnels::previewGone(const QString &preview)
 {
     m_shares.remove(preview);
     // Its names are free for the next preview that asks.
-    m_askedOrder.removeIf([this, &preview](const QString &key) {
-        if (m_askedBy.value(key) != preview)
-            return false;
-        m_askedBy.remove(key);
-        return true;
-    });
+    for (const QString &key : m_namesOf.take(preview))
+        forgetName(preview, key);
 }
 
 void PreviewTunnels::personAsked(const QString &name)
@@ -159,7 +216,7 @@ bool PreviewTunnels::listen()
 {
     if (m_server)
         return m_server->isListening();
-    m_server = std::make_unique<QTcpServer>();
+    m_server = std::make_unique<PreviewTunnelsServer>();
     connect(m_server.get(), &QTcpServer::newConnection, this, &PreviewTunnels::accept);
     return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
 }
@@ -212,22 +269,27 @@ int PreviewTunnels::handshaking() const
 
 void PreviewTunnels::accept()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection())
+    // A full line refuses nobody: the rest wait in the port's queue, in the order they came.
+    // Whoever keeps the line full, a connection is asked about before every one that came
+    // after it: neither a burst nor another user refilling the line at once puts the
+    // person's out.
+    while (m_server && m_checking.size() < handshakesWaiting) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (!socket)
+            return;
         check(socket);
+    }
 }
 
 void PreviewTunnels::check(QTcpSocket *socket)
 {
-    // Another user's program reaches the port too: it is closed before it holds anything. Its
-    // bytes wait in the socket meanwhile, within the bound a tunnel's have.
-    socket->setReadBufferSize(relayHold);
-    // A full line refuses the newcomer: a burst of another user's connections cannot push out
-    // the person's, which came before it.
-    if (m_checking.size() >= handshakesWaiting) {
-        socket->abort();
+    // One that went while it waited for its place is not asked about.
+    if (socket->state() != QAbstractSocket::ConnectedState) {
         socket->deleteLater();
         return;
     }
+    // Another user's program reaches the port too: it is closed before it holds anything. Its
+    // bytes wait in the socket meanwhile, within the bound the port set.
     Checked waiting;
     waiting.id = ++m_nextCheck;
     waiting.socket = socket;
@@ -247,6 +309,7 @@ void PreviewTunnels::checkGone(quint64 id)
     gone->went->store(true);
     gone->socket->deleteLater();
     m_checking.erase(gone);
+    accept();
 }
 
 void PreviewTunnels::askWaiting()
@@ -305,6 +368,7 @@ void PreviewTunnels::checked(const QList<quint64> &ids, const QList<bool> &own)
         }
         admit(socket);
     }
+    accept();
 }
 
 void PreviewTunnels::admit(QTcpSocket *socket)
@@ -399,8 +463,8 @@ void PreviewTunnels::request(const std::shared_ptr<Tunnel> &tunnel, const QStrin
     if (m_lookUps) {
         const QString key = nameKey(host);
         const bool person = m_personNames.contains(key);
-        // Within the share of the preview whose page asked for the name, else the common one.
-        const std::shared_ptr<LookUpBudget> share = m_shares.value(m_askedBy.value(key), m_lookUps);
+        // Within the share of a preview whose page asked for the name, else the common one.
+        const std::shared_ptr<LookUpBudget> share = shareFor(key);
         watcher->setFuture(share->lookUp(host, person ? LookUpBudget::Asker::person : LookUpBudget::Asker::page));
     } else {
         watcher->setFuture(m_services.lookUp(host));

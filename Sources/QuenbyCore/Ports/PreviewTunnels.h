@@ -43,8 +43,9 @@ class LookUpBudget;
 // the person's other local services are out of the previews' reach, whatever page asks.
 //
 // The port is reachable by every user of this computer: a connection from another user's
-// program is closed as it is accepted, and of the rest only a few may wait for their
-// handshake at once, for a short while each. Only CONNECT without authentication is served;
+// program is closed once the kernel names its maker, unanswered (connections wait for that in
+// the order they came), and of the rest only a few may wait for their handshake at once, for
+// a short while each. Only CONNECT without authentication is served;
 // anything else is answered with SOCKS5's refusal and closed. Main thread (or whichever
 // thread it lives on) only.
 class PreviewTunnels final : public QObject
@@ -82,8 +83,8 @@ public:
     // The longest a connection may take to send its request; the engine sends it at once.
     static constexpr std::chrono::milliseconds handshakeWait { 3'000 };
     // How many connections may be waiting for their request at once; past it the one that
-    // waited longest goes. As many may wait for their maker to be known; past that a newcomer
-    // is refused.
+    // waited longest goes. As many may wait for their maker to be known; past that the rest
+    // wait in the port's queue, in the order they came.
     static constexpr int handshakesWaiting = 32;
     // The longest a tunnel then takes to stand (its name looked up, its target connected).
     static constexpr std::chrono::milliseconds standWait { 30'000 };
@@ -120,9 +121,9 @@ public:
     // The page of the preview `preview` asked for `name` (the previews' policy hears every
     // request before the engine connects): a tunnel to it is looked up within that preview's
     // own share, so that a page holding its share with names that never answer delays no
-    // other preview's. A name no preview asked for uses the tunnels' common share; a name
-    // stays with the preview that asked for it first, in whichever form it was spelt. The
-    // latest `namesAttributed` names are kept.
+    // other preview's. A name no preview asked for uses the tunnels' common share; one that
+    // several previews asked for, in whichever form each spelt it, goes in whichever of their
+    // shares holds least. Each preview's latest `namesAttributed` names are kept.
     void pageAsked(const QString &preview, const QString &name);
     // The preview closed: its share and its names go, and names still in its line end
     // unanswered.
@@ -169,16 +170,20 @@ private:
     void relay(const std::shared_ptr<Tunnel> &tunnel);
     void end(const std::shared_ptr<Tunnel> &tunnel);
     static void dropLookUp(Tunnel &tunnel);
+    void forgetName(const QString &preview, const QString &key);
+    // The share a look-up of the name `key` is made in.
+    [[nodiscard]] std::shared_ptr<LookUpBudget> shareFor(const QString &key) const;
     // A name as the engine asks the tunnels for it: its ASCII form, in lower case.
     [[nodiscard]] static QString nameKey(const QString &name);
 
     Services m_services;
     std::shared_ptr<LookUpBudget> m_lookUps;
     QStringList m_personNames;
-    // Each preview's share, and the preview each recent name was asked by (the oldest first).
+    // Each preview's share and its recent names (the oldest first), and the previews each of
+    // those names was asked by.
     QHash<QString, std::shared_ptr<LookUpBudget>> m_shares;
-    QHash<QString, QString> m_askedBy;
-    QStringList m_askedOrder;
+    QHash<QString, QStringList> m_namesOf;
+    QHash<QString, QStringList> m_askedBy;
     std::unique_ptr<QTcpServer> m_server;
     QList<std::shared_ptr<Tunnel>> m_tunnels;
     // Accepted connections whose maker is being asked, the oldest first.

@@ -10,6 +10,7 @@
 
 #include <QFutureInterface>
 #include <QNetworkInterface>
+#include <QSet>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,9 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -67,6 +76,13 @@ decltype(PreviewTunnels::Services::ownUsers) eachConnection(std::function<bool()
             own.append(answer());
         return own;
     };
+}
+
+// Timers that never run out: a tunnel waits for its request and for its target as long as a
+// test takes.
+std::unique_ptr<ActionTimer> untimed()
+{
+    return std::make_unique<ManualActionTimer>(std::make_shared<ManualActionWait>());
 }
 
 // Lets a held owner check go however a test ends, before the tunnels wait for their threads.
@@ -447,41 +463,156 @@ TEST(PreviewTunnelsTest, OnlyAFewConnectionsWaitForTheirHandshakeAndNotForLong)
     EXPECT_EQ(engine.socket.state(), QAbstractSocket::ConnectedState);
 }
 
-// A burst of connections whose maker is known at once: those past the line's room are
-// refused as they come, and none taken out of the line is served afterwards (each would be
-// freed under its tunnel), so the first ones, the person's, stay.
-TEST(PreviewTunnelsTest, ABurstPastTheCheckLineRefusesTheNewestAndServesTheRest)
+// A burst of connections past the owner check's room: those past it wait for it in the order
+// they came, and each is served.
+TEST(PreviewTunnelsTest, ABurstPastTheCheckLineWaitsItsTurnAndIsServedInOrder)
 {
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress(QHostAddress::LocalHost), 0));
     HeldLookUps lookUps;
+    lookUps.names.insert(u"burst.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    // The check answers once every connection of the burst has sent its request.
+    const auto table = std::make_shared<QSemaphore>();
     PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
         .allowed = [](const QHostAddress &) { return true; },
-        .ownUsers = eachConnection([] { return true; }) });
+        .ownUsers = [table](const QList<LoopbackPeer::Connection> &connections, const std::function<bool(qsizetype)> &) {
+            table->acquire();
+            table->release();
+            return QList<bool>(connections.size(), true);
+        },
+        .timers = untimed });
+    const Released released { table };
     ASSERT_TRUE(tunnels.listen());
     constexpr int burst = PreviewTunnels::handshakesWaiting + 8;
-    // All connected before the tunnels hear of any: they are accepted in one go, in order.
     std::vector<std::unique_ptr<TunnelClient>> clients;
     for (int i = 0; i < burst; ++i) {
         clients.push_back(std::make_unique<TunnelClient>());
         clients.back()->socket.connectToHost(QHostAddress(QHostAddress::LocalHost), tunnels.port());
-        clients.back()->send(QByteArray(greeting, 3));
+        clients.back()->send(QByteArray(greeting, 3) + TunnelClient::named("burst.test", target.serverPort()));
     }
+    ASSERT_TRUE(spinFor([&] {
+        return std::all_of(clients.cbegin(), clients.cend(), [](const std::unique_ptr<TunnelClient> &client) {
+            const QAbstractSocket::SocketState state = client->socket.state();
+            return state == QAbstractSocket::UnconnectedState
+                || (state == QAbstractSocket::ConnectedState && client->socket.bytesToWrite() == 0);
+        });
+    }));
+    EXPECT_EQ(tunnels.checking(), PreviewTunnels::handshakesWaiting);
+    table->release();
+    // Each is answered as it is served, and its name is asked for at once.
+    for (int i = 0; i < burst; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(clients.at(i)->take(2));
+    }
+    EXPECT_EQ(lookUps.waiting.size(), burst);
+    lookUps.answerAll();
     for (int i = 0; i < burst; ++i) {
         SCOPED_TRACE(i);
         TunnelClient &client = *clients.at(i);
-        const bool served = i < PreviewTunnels::handshakesWaiting;
-        if (served) {
-            ASSERT_TRUE(client.take(2));
-            EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
-        } else {
-            EXPECT_TRUE(spinFor([&] {
-                client.received += client.socket.readAll();
-                return client.socket.state() == QAbstractSocket::UnconnectedState;
-            }));
-            EXPECT_EQ(client.received, QByteArray());
-        }
+        ASSERT_TRUE(client.take(12));
+        EXPECT_EQ(client.received.left(4), QByteArray("\x05\x00\x05\x00", 4));
     }
     EXPECT_EQ(tunnels.checking(), 0);
-    EXPECT_EQ(tunnels.handshaking(), PreviewTunnels::handshakesWaiting);
+    EXPECT_EQ(tunnels.tunnels(), burst);
+}
+
+// Another user's program keeps the owner check's line full: every connection of its that the
+// check closes it makes anew at once, before the check has even answered. None of the
+// person's connections that came meanwhile is refused; each is served in its turn.
+TEST(PreviewTunnelsTest, AnotherUserWhoKeepsTheCheckLineFullRefusesNoneOfThePersons)
+{
+    // The other user's connections, made on whichever thread, by their own ends' ports.
+    struct Other
+    {
+        std::mutex lock;
+        QSet<quint16> ports;
+        std::vector<int> sockets;
+        int made = 0;
+        std::atomic<quint16> proxy = 0;
+
+        ~Other()
+        {
+            for (const int socket : sockets)
+                ::close(socket);
+        }
+        bool connect()
+        {
+            // Never waiting, as a program that makes them as fast as it can.
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (socket < 0)
+                return false;
+            sockaddr_in end {};
+            end.sin_family = AF_INET;
+            end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof(end);
+            if (::bind(socket, reinterpret_cast<const sockaddr *>(&end), sizeof(end)) != 0
+                || ::getsockname(socket, reinterpret_cast<sockaddr *>(&end), &length) != 0) {
+                ::close(socket);
+                return false;
+            }
+            {
+                const std::lock_guard held(lock);
+                ports.insert(ntohs(end.sin_port));
+                sockets.push_back(socket);
+                ++made;
+            }
+            end.sin_port = htons(proxy.load());
+            return ::connect(socket, reinterpret_cast<const sockaddr *>(&end), sizeof(end)) == 0 || errno == EINPROGRESS;
+        }
+    };
+    constexpr int refills = 4 * PreviewTunnels::handshakesWaiting;
+    const auto other = std::make_shared<Other>();
+    const auto table = std::make_shared<QSemaphore>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    HeldLookUps lookUps;
+    PreviewTunnels tunnels({ .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = [other, table, asked](const QList<LoopbackPeer::Connection> &connections,
+                        const std::function<bool(qsizetype)> &) {
+            // The first askings wait until the person's connections came.
+            if (++*asked <= PreviewTunnels::checksRunning)
+                table->acquire();
+            QList<bool> own;
+            int theirs = 0;
+            for (const LoopbackPeer::Connection &connection : connections) {
+                const std::lock_guard held(other->lock);
+                own.append(!other->ports.contains(connection.fromPort));
+                theirs += own.last() ? 0 : 1;
+            }
+            for (int i = 0; i < theirs; ++i) {
+                {
+                    const std::lock_guard held(other->lock);
+                    if (other->made >= PreviewTunnels::handshakesWaiting + refills)
+                        break;
+                }
+                EXPECT_TRUE(other->connect());
+            }
+            return own;
+        },
+        .timers = untimed });
+    const Released released { table };
+    ASSERT_TRUE(tunnels.listen());
+    other->proxy = tunnels.port();
+
+    for (int i = 0; i < PreviewTunnels::handshakesWaiting; ++i)
+        ASSERT_TRUE(other->connect());
+    ASSERT_TRUE(spinFor([&] { return tunnels.checking() == PreviewTunnels::handshakesWaiting; }));
+    constexpr int persons = 8;
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < persons; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels.port()));
+        clients.back()->send(QByteArray(greeting, 3));
+    }
+    table->release(PreviewTunnels::checksRunning);
+    for (int i = 0; i < persons; ++i) {
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        ASSERT_TRUE(client.take(2));
+        EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
+        EXPECT_EQ(client.socket.state(), QAbstractSocket::ConnectedState);
+    }
+    EXPECT_EQ(tunnels.handshaking(), persons);
 }
 
 // Tunnels over a HeldNameServer answering 127.0.0.1, to a target that takes every tunnel, for every user; the
@@ -586,11 +717,11 @@ TEST(PreviewTunnelsTest, APreviewsNamesThatNeverAnswerHoldOnlyItsOwnShare)
     EXPECT_EQ(waiting->received.at(3), char(TunnelHandshake::unreachable));
 }
 
-// A name stays with the preview that asked for it first, whichever preview asks for it later and
-// however either spelt it (the previews hear Unicode, the engine asks by the ASCII form): with
-// the first preview's share held, another preview's names stand all the same, and so does a
-// name the person typed in Unicode while the common share is held.
-TEST(PreviewTunnelsTest, ANameStaysWithThePreviewThatAskedFirstInEitherSpelling)
+// A name two previews asked for, however each spelt it (the previews hear Unicode, the engine
+// asks by the ASCII form), is looked up in the share of either: with the first preview's share
+// held, the other's names stand all the same, and so does a name the person typed in Unicode
+// while the common share is held.
+TEST(PreviewTunnelsTest, ANameTwoPreviewsAskedForInEitherSpellingStandsWhileOneOfTheirSharesIsHeld)
 {
     SlowTunnels world;
     ASSERT_TRUE(world.listening());
@@ -641,6 +772,41 @@ TEST(PreviewTunnelsTest, ANameStaysWithThePreviewThatAskedFirstInEitherSpelling)
     ASSERT_TRUE(again->take(12));
     EXPECT_EQ(again->received.at(3), '\x00');
     EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning + PreviewTunnels::lookUpsRunning);
+}
+
+// A page holds its own share with names that never answer, after asking first for a name
+// another preview asks for later, and asking for more fresh names than the tunnels keep after
+// the other preview asked for its own: neither of the other preview's names waits behind the
+// page's.
+TEST(PreviewTunnelsTest, APageThatAsksForAnotherPreviewsNamesHoldsNoneOfThem)
+{
+    SlowTunnels world;
+    ASSERT_TRUE(world.listening());
+    PreviewTunnels &tunnels = world.tunnels;
+    const std::shared_ptr<test::HeldNameServer> &server = world.server;
+    tunnels.pageAsked(u"page"_s, u"asked-first.test"_s);
+    tunnels.pageAsked(u"other"_s, u"its-own.test"_s);
+    std::vector<std::unique_ptr<TunnelClient>> held;
+    for (int i = 0; i < PreviewTunnels::previewLookUpsRunning + 1; ++i) {
+        const QByteArray name = "held-page-" + QByteArray::number(i) + ".test";
+        tunnels.pageAsked(u"page"_s, QString::fromLatin1(name));
+        held.push_back(world.ask(name));
+    }
+    ASSERT_TRUE(spinFor([&] { return server->holdingNow() == PreviewTunnels::previewLookUpsRunning; }));
+    for (int i = 0; i < PreviewTunnels::namesAttributed; ++i)
+        tunnels.pageAsked(u"page"_s, u"fresh-%1.test"_s.arg(i));
+    tunnels.pageAsked(u"page"_s, u"its-own.test"_s);
+    tunnels.pageAsked(u"other"_s, u"asked-first.test"_s);
+
+    // Each stays open, so that the tunnels only grow.
+    std::vector<std::unique_ptr<TunnelClient>> stood;
+    for (const char *name : { "asked-first.test", "its-own.test" }) {
+        SCOPED_TRACE(name);
+        stood.push_back(world.ask(name));
+        ASSERT_TRUE(stood.back()->take(12));
+        EXPECT_EQ(stood.back()->received.at(3), '\x00');
+    }
+    EXPECT_EQ(server->holdingNow(), PreviewTunnels::previewLookUpsRunning);
 }
 
 // Who made a connection is asked away from the window's thread: while the kernel's long table
@@ -781,12 +947,95 @@ TEST(PreviewTunnelsTest, ConnectionsThatWaitedAreAskedAboutTogetherAndOneThatWen
         ASSERT_TRUE(client.take(2));
         EXPECT_EQ(client.received, QByteArray("\x05\x00", 2));
     }
+    // The asking of the one that went answers nobody, so the line can be empty before it
+    // ends: it is waited for, not the line.
+    ASSERT_TRUE(spinFor([&record] {
+        const std::lock_guard held(record->lock);
+        return record->wentSeen.size() == 3;
+    }));
     const std::lock_guard held(record->lock);
     EXPECT_EQ(record->sizes, (QList<qsizetype> { 1, 1, waiting - 1 }));
     // The two held ones end in either order.
     EXPECT_EQ(record->wentSeen.count(QList<bool> { true }), 1);
     EXPECT_EQ(record->wentSeen.count(QList<bool> { false }), 1);
     EXPECT_EQ(record->wentSeen.count(QList<bool>(waiting - 1, false)), 1);
+}
+
+// The application lets the tunnels go at quit whatever they are doing: with connections held
+// in the owner check, more in its line and more come after, each asking running is told its
+// connections went, every connection is closed unanswered, and nothing of the tunnels is
+// reached once they are gone.
+TEST(PreviewTunnelsTest, TunnelsThatGoWhileConnectionsWaitForTheirMakerCloseEveryOne)
+{
+    struct Asking
+    {
+        std::mutex lock;
+        int started = 0;
+        QList<bool> toldGone;
+    };
+    const auto asking = std::make_shared<Asking>();
+    const auto table = std::make_shared<QSemaphore>();
+    HeldLookUps lookUps;
+    auto tunnels = std::make_unique<PreviewTunnels>(PreviewTunnels::Services { .lookUp = lookUps.lookUp(),
+        .allowed = [](const QHostAddress &) { return true; },
+        .ownUsers = [asking, table](const QList<LoopbackPeer::Connection> &connections,
+                        const std::function<bool(qsizetype)> &went) {
+            {
+                const std::lock_guard held(asking->lock);
+                ++asking->started;
+            }
+            // The kernel's long table, read until nobody needs the answers.
+            const auto allWent = [&] {
+                for (qsizetype i = 0; i < connections.size(); ++i) {
+                    if (!went(i))
+                        return false;
+                }
+                return true;
+            };
+            while (!allWent() && !table->tryAcquire(1, 1))
+                ;
+            const std::lock_guard held(asking->lock);
+            asking->toldGone.append(allWent());
+            return QList<bool>(connections.size(), true);
+        } });
+    const Released released { table };
+    ASSERT_TRUE(tunnels->listen());
+    const auto started = [&asking] {
+        const std::lock_guard held(asking->lock);
+        return asking->started;
+    };
+
+    std::vector<std::unique_ptr<TunnelClient>> clients;
+    for (int i = 0; i < PreviewTunnels::checksRunning; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+        ASSERT_TRUE(spinFor([&] { return started() == i + 1; }));
+    }
+    for (int i = PreviewTunnels::checksRunning; i < PreviewTunnels::handshakesWaiting; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+    }
+    ASSERT_TRUE(spinFor([&] { return tunnels->checking() == PreviewTunnels::handshakesWaiting; }));
+    constexpr int after = 3;
+    for (int i = 0; i < after; ++i) {
+        clients.push_back(std::make_unique<TunnelClient>());
+        ASSERT_TRUE(clients.back()->open(tunnels->port()));
+    }
+    QCoreApplication::processEvents();
+
+    tunnels.reset();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(i);
+        TunnelClient &client = *clients.at(i);
+        EXPECT_TRUE(spinFor([&] {
+            client.received += client.socket.readAll();
+            return client.socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        EXPECT_EQ(client.received, QByteArray());
+    }
+    const std::lock_guard held(asking->lock);
+    EXPECT_EQ(asking->started, PreviewTunnels::checksRunning);
+    EXPECT_EQ(asking->toldGone, QList<bool>(PreviewTunnels::checksRunning, true));
 }
 
 } // namespace

@@ -393,6 +393,10 @@ QCoro::Task<void> AppDelegate::launchTask()
     // The account is known by now, so the first pass already reads its devices.
     if (m_switches.activateServices && m_thisMac && !m_thisMac->seeded() && m_thisMac->hasLoginItem())
         m_thisMac->poll();
+    // This desktop has no trust to grant and no prompt to show: what the display offers the
+    // paste and the keys is what there is, so asking is reading it again for every page.
+    if (m_switches.requestAccessibility)
+        m_state->refreshPermissions();
     if (m_switches.openSettings)
         showSettings();
 }

@@ -55,7 +55,8 @@ struct DictatingDelegate
     } };
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit DictatingDelegate(bool withServices = true, AppState::PermissionAnswers offered = {})
+    explicit DictatingDelegate(
+        bool withServices = true, AppState::PermissionAnswers offered = {}, bool requestAccessibility = false)
         : display(std::move(offered))
     {
         desktop.front = 4242;
@@ -88,7 +89,8 @@ struct DictatingDelegate
             LaunchSwitches { .activateServices = withServices,
                 .activateShortcuts = withServices,
                 .prepareLaunch = false,
-                .menuBarOnly = true });
+                .menuBarOnly = true,
+                .requestAccessibility = requestAccessibility });
         // The owner reads the rig's inputs, not the machine's sound server.
         rig.attach(state());
         delegate->launch();
@@ -188,6 +190,18 @@ TEST(AppDelegateDictationTest, TheDisplaysOfferDecidesTheAccessibilityEveryPageR
     DictatingDelegate quiet(false, { .accessibility = false, .microphone = true, .lacking = {} });
     EXPECT_EQ(quiet.displayReads, 0);
     EXPECT_TRUE(quiet.state().accessibilityGranted());
+}
+
+// Asked for at launch, Accessibility is asked of the display once more, when the launch has
+// done the rest of its work; the answer is what every page reads.
+TEST(AppDelegateDictationTest, ALaunchAskedToRequestAccessibilityAsksTheDisplayOnceMore)
+{
+    const AppState::PermissionAnswers lacking { .accessibility = false, .microphone = true, .lacking = { u"XTEST"_s } };
+    DictatingDelegate plain(true, lacking);
+    DictatingDelegate asking(true, lacking, true);
+    EXPECT_EQ(asking.displayReads, plain.displayReads + 1);
+    EXPECT_FALSE(asking.state().accessibilityGranted());
+    EXPECT_EQ(asking.state().accessibilityLacking(), QStringList { u"XTEST"_s });
 }
 
 TEST(AppDelegateDictationTest, TheOverlayShowsEachStateAtItsSizeAtTheBottomOfThePointersScreen)

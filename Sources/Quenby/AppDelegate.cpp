@@ -648,7 +648,6 @@ StatusMenuInput AppDelegate::menuInput() const
     input.launchAtLogin = m_state->launchAtLogin();
     input.loginNeedsApproval = m_state->loginNeedsApproval();
     input.loginItemAvailable = m_services.loginItem != nullptr;
-    input.dictationAvailable = m_switches.activateServices;
     input.phase = m_state->phase();
     input.dictationEnabled = m_state->dictationEnabled();
     input.lastText = m_state->lastText();
@@ -659,7 +658,7 @@ StatusMenuInput AppDelegate::menuInput() const
     input.microphoneName = m_state->microphoneStatus().name;
     input.blockedByLid = m_state->microphoneStatus().blockedByLid;
     input.shortcut = m_preferences->shortcut();
-    input.soundSettingsAvailable = input.dictationAvailable && SoundSettings::available();
+    input.soundSettingsAvailable = SoundSettings::available();
     if (const AppUpdater *updates = m_services.updates) {
         input.installingUpdate = updates->isInstalling();
         input.availableVersion = updates->availableVersion();
@@ -672,8 +671,6 @@ StatusMenuInput AppDelegate::menuInput() const
 
 void AppDelegate::statusMenuOpening()
 {
-    if (!m_switches.activateServices)
-        return;
     // Read while the application the person was in still has the focus.
     if (m_insertion)
         m_state->setMenuTarget(m_insertion->captureTarget());

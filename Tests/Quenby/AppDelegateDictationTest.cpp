@@ -335,7 +335,6 @@ TEST(AppDelegateDictationTest, TheTrayMenuReadsTheOwnerAndOpeningItCapturesTheTa
     EXPECT_EQ(state.microphones().size(), 3);
 
     const StatusMenuInput input = world.delegate->menuInput();
-    EXPECT_TRUE(input.dictationAvailable);
     EXPECT_EQ(input.phase, Phase::idle);
     EXPECT_TRUE(input.dictationEnabled);
     EXPECT_EQ(input.lastText, u"Hello there"_s);
@@ -357,16 +356,20 @@ TEST(AppDelegateDictationTest, TheTrayMenuReadsTheOwnerAndOpeningItCapturesTheTa
     EXPECT_TRUE(world.delegate->menuInput().busy());
 }
 
-TEST(AppDelegateDictationTest, WithoutServicesTheMenusLeaveDictationOut)
+// Without services the menus are the same: the dictation rows, the File menu's switch and the
+// tray's tool tip that says how to dictate.
+TEST(AppDelegateDictationTest, WithoutServicesTheMenusStillOfferDictation)
 {
     DictatingDelegate world(false);
-    const StatusMenuInput input = world.delegate->menuInput();
-    EXPECT_FALSE(input.dictationAvailable);
     const QList<MenuEntry> rows = world.delegate->openStatusMenu();
-    EXPECT_FALSE(world.state().menuTarget().has_value());
+    QStringList titles;
     for (const MenuEntry &row : rows)
-        EXPECT_FALSE(row.title.contains(u"Dictation"_s)) << row.title.toStdString();
-    EXPECT_EQ(world.delegate->tray()->toolTip(), u"Larkwell"_s);
+        titles.append(row.title);
+    EXPECT_TRUE(titles.contains(u"Enable Dictation"_s) || titles.contains(u"Disable Dictation"_s))
+        << titles.join(u" | "_s).toStdString();
+    EXPECT_TRUE(titles.contains(u"Copy Last Transcript"_s)) << titles.join(u" | "_s).toStdString();
+    EXPECT_EQ(world.delegate->tray()->toolTip(),
+        u"Larkwell · "_s + world.state().preferences()->shortcut().display() + u" to dictate"_s);
 }
 
 TEST(AppDelegateDictationTest, EachDictationRowReachesTheOwner)

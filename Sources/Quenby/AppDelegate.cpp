@@ -393,6 +393,10 @@ QCoro::Task<void> AppDelegate::launchTask()
     // The account is known by now, so the first pass already reads its devices.
     if (m_switches.activateServices && m_thisMac && !m_thisMac->seeded() && m_thisMac->hasLoginItem())
         m_thisMac->poll();
+    // This desktop has no trust to grant and no prompt to show: what the display offers the
+    // paste and the keys is what there is, so asking is reading it again for every page.
+    if (m_switches.requestAccessibility)
+        m_state->refreshPermissions();
     if (m_switches.openSettings)
         showSettings();
 }
@@ -644,7 +648,6 @@ StatusMenuInput AppDelegate::menuInput() const
     input.launchAtLogin = m_state->launchAtLogin();
     input.loginNeedsApproval = m_state->loginNeedsApproval();
     input.loginItemAvailable = m_services.loginItem != nullptr;
-    input.dictationAvailable = m_switches.activateServices;
     input.phase = m_state->phase();
     input.dictationEnabled = m_state->dictationEnabled();
     input.lastText = m_state->lastText();
@@ -655,7 +658,7 @@ StatusMenuInput AppDelegate::menuInput() const
     input.microphoneName = m_state->microphoneStatus().name;
     input.blockedByLid = m_state->microphoneStatus().blockedByLid;
     input.shortcut = m_preferences->shortcut();
-    input.soundSettingsAvailable = input.dictationAvailable && SoundSettings::available();
+    input.soundSettingsAvailable = SoundSettings::available();
     if (const AppUpdater *updates = m_services.updates) {
         input.installingUpdate = updates->isInstalling();
         input.availableVersion = updates->availableVersion();
@@ -668,8 +671,6 @@ StatusMenuInput AppDelegate::menuInput() const
 
 void AppDelegate::statusMenuOpening()
 {
-    if (!m_switches.activateServices)
-        return;
     // Read while the application the person was in still has the focus.
     if (m_insertion)
         m_state->setMenuTarget(m_insertion->captureTarget());

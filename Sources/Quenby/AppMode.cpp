@@ -42,7 +42,7 @@ constexpr QStringView appModeTourPrefix = u"--render-tour-";
 // folder), tested before the login-item refresh.
 constexpr AppModeTableRow appModeDictationChecks[] = {
     { u"--check-dictation-availability", false, AppModeKind::CheckDictationAvailability, u" FILE",
-        u"the dictation shortcut's binding rules, each failed row with its reason" },
+        u"the dictation shortcut's binding rules" },
     { u"--check-input-startup", false, AppModeKind::CheckInputStartup, u" FILE",
         u"the capture's start to its first audio, three trials" },
     { u"--check-capture-latency", false, AppModeKind::CheckCaptureLatency, u" FILE",
@@ -125,6 +125,8 @@ constexpr QStringView appModeAccountMenuFlag = u"--render-account-menu";
 constexpr AppModeOwnFlag appModeOwnFlags[] = {
     { u"--menu-bar-only", {}, u"start in the tray", AppModeUsageSection::launch },
     { u"--settings", {}, u"open the window on its settings", AppModeUsageSection::launch },
+    { u"--request-accessibility", {}, u"ask for what dictation needs to paste and use mouse shortcuts",
+        AppModeUsageSection::launch },
     { u"--workspace-preview", {}, u"start without updates or dictation", AppModeUsageSection::launch },
     { u"--check-window", u" FILE",
         u"the window's self-check (the settings in the window, the tray after it closes) in place of the launch",
@@ -459,6 +461,7 @@ AppMode AppMode::decide(const QStringList &arguments)
         .prepareLaunch = !windowCheck,
         .menuBarOnly = flags.contains(u"--menu-bar-only"_s),
         .openSettings = flags.contains(u"--settings"_s),
+        .requestAccessibility = flags.contains(u"--request-accessibility"_s),
         .windowCheckReport = windowCheck ? arguments.at(2) : QString(),
         .signedOutScreen = !preview && !windowCheck,
     };

@@ -16,6 +16,9 @@ struct LaunchSwitches
     bool menuBarOnly = false;
     // "--settings": open the window on its settings.
     bool openSettings = false;
+    // "--request-accessibility": the launch asks again for what dictation needs to paste and
+    // to use mouse shortcuts.
+    bool requestAccessibility = false;
     // "--check-window FILE": the window self-check runs instead of the launch task and
     // writes its report to the file.
     QString windowCheckReport;

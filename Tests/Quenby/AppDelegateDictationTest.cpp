@@ -55,7 +55,8 @@ struct DictatingDelegate
     } };
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit DictatingDelegate(bool withServices = true, AppState::PermissionAnswers offered = {})
+    explicit DictatingDelegate(
+        bool withServices = true, AppState::PermissionAnswers offered = {}, bool requestAccessibility = false)
         : display(std::move(offered))
     {
         desktop.front = 4242;
@@ -88,7 +89,8 @@ struct DictatingDelegate
             LaunchSwitches { .activateServices = withServices,
                 .activateShortcuts = withServices,
                 .prepareLaunch = false,
-                .menuBarOnly = true });
+                .menuBarOnly = true,
+                .requestAccessibility = requestAccessibility });
         // The owner reads the rig's inputs, not the machine's sound server.
         rig.attach(state());
         delegate->launch();
@@ -188,6 +190,18 @@ TEST(AppDelegateDictationTest, TheDisplaysOfferDecidesTheAccessibilityEveryPageR
     DictatingDelegate quiet(false, { .accessibility = false, .microphone = true, .lacking = {} });
     EXPECT_EQ(quiet.displayReads, 0);
     EXPECT_TRUE(quiet.state().accessibilityGranted());
+}
+
+// Asked for at launch, Accessibility is asked of the display once more, when the launch has
+// done the rest of its work; the answer is what every page reads.
+TEST(AppDelegateDictationTest, ALaunchAskedToRequestAccessibilityAsksTheDisplayOnceMore)
+{
+    const AppState::PermissionAnswers lacking { .accessibility = false, .microphone = true, .lacking = { u"XTEST"_s } };
+    DictatingDelegate plain(true, lacking);
+    DictatingDelegate asking(true, lacking, true);
+    EXPECT_EQ(asking.displayReads, plain.displayReads + 1);
+    EXPECT_FALSE(asking.state().accessibilityGranted());
+    EXPECT_EQ(asking.state().accessibilityLacking(), QStringList { u"XTEST"_s });
 }
 
 TEST(AppDelegateDictationTest, TheOverlayShowsEachStateAtItsSizeAtTheBottomOfThePointersScreen)
@@ -321,7 +335,6 @@ TEST(AppDelegateDictationTest, TheTrayMenuReadsTheOwnerAndOpeningItCapturesTheTa
     EXPECT_EQ(state.microphones().size(), 3);
 
     const StatusMenuInput input = world.delegate->menuInput();
-    EXPECT_TRUE(input.dictationAvailable);
     EXPECT_EQ(input.phase, Phase::idle);
     EXPECT_TRUE(input.dictationEnabled);
     EXPECT_EQ(input.lastText, u"Hello there"_s);
@@ -343,16 +356,20 @@ TEST(AppDelegateDictationTest, TheTrayMenuReadsTheOwnerAndOpeningItCapturesTheTa
     EXPECT_TRUE(world.delegate->menuInput().busy());
 }
 
-TEST(AppDelegateDictationTest, WithoutServicesTheMenusLeaveDictationOut)
+// Without services the menus are the same: the dictation rows, the File menu's switch and the
+// tray's tool tip that says how to dictate.
+TEST(AppDelegateDictationTest, WithoutServicesTheMenusStillOfferDictation)
 {
     DictatingDelegate world(false);
-    const StatusMenuInput input = world.delegate->menuInput();
-    EXPECT_FALSE(input.dictationAvailable);
     const QList<MenuEntry> rows = world.delegate->openStatusMenu();
-    EXPECT_FALSE(world.state().menuTarget().has_value());
+    QStringList titles;
     for (const MenuEntry &row : rows)
-        EXPECT_FALSE(row.title.contains(u"Dictation"_s)) << row.title.toStdString();
-    EXPECT_EQ(world.delegate->tray()->toolTip(), u"Larkwell"_s);
+        titles.append(row.title);
+    EXPECT_TRUE(titles.contains(u"Enable Dictation"_s) || titles.contains(u"Disable Dictation"_s))
+        << titles.join(u" | "_s).toStdString();
+    EXPECT_TRUE(titles.contains(u"Copy Last Transcript"_s)) << titles.join(u" | "_s).toStdString();
+    EXPECT_EQ(world.delegate->tray()->toolTip(),
+        u"Larkwell · "_s + world.state().preferences()->shortcut().display() + u" to dictate"_s);
 }
 
 TEST(AppDelegateDictationTest, EachDictationRowReachesTheOwner)

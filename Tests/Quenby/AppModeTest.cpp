@@ -182,7 +182,8 @@ TEST(AppModeTest, AModesFlagInAnyOtherFormIsAUsageErrorNamingItsForm)
     }
     // Whatever a flag takes, after one of the launch's switches it is never a launch: each flag
     // the decision answers, other than those switches, in second place.
-    const QStringList launchSwitches { u"--menu-bar-only"_s, u"--settings"_s, u"--workspace-preview"_s };
+    const QStringList launchSwitches { u"--menu-bar-only"_s, u"--settings"_s, u"--request-accessibility"_s,
+        u"--workspace-preview"_s };
     for (const AppMode::AcceptedFlag &known : AppMode::acceptedFlags()) {
         if (launchSwitches.contains(known.flag))
             continue;
@@ -401,6 +402,9 @@ TEST(AppModeTest, NormalLaunchReadsItsSwitchesAnywhereAfterTheProgram)
         { { u"larkwell"_s, u"--workspace-preview"_s },
             { .activateServices = false, .activateShortcuts = true, .prepareLaunch = true, .signedOutScreen = false } },
         { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, { .menuBarOnly = true, .openSettings = true } },
+        { { u"larkwell"_s, u"--request-accessibility"_s }, { .requestAccessibility = true } },
+        { { u"larkwell"_s, u"--menu-bar-only"_s, u"--request-accessibility"_s, u"--settings"_s },
+            { .menuBarOnly = true, .openSettings = true, .requestAccessibility = true } },
         { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s },
             { .activateServices = false,
                 .activateShortcuts = false,

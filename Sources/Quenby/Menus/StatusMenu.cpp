@@ -149,8 +149,6 @@ QString toolTip(const StatusMenuInput &input)
 
 QString dictationToolTip(const StatusMenuInput &input)
 {
-    if (!input.dictationAvailable)
-        return u"Larkwell"_s;
     return u"Larkwell · "_s + input.shortcut.display() + u" to dictate"_s;
 }
 
@@ -184,8 +182,7 @@ QList<MenuEntry> statusItems(const StatusMenuInput &input)
     QList<MenuEntry> items;
     items.append(item(u"Open Larkwell"_s, MenuAction::workspace));
     items.append(MenuEntry::rule());
-    if (input.dictationAvailable)
-        appendDictation(items, input);
+    appendDictation(items, input);
     MenuEntry login = item(u"Open at Login"_s, MenuAction::toggleLogin, input.loginItemAvailable);
     login.checkable = true;
     login.checked = input.launchAtLogin;
@@ -231,8 +228,7 @@ QList<AppMenu> applicationMenus(const StatusMenuInput &input, bool sidebarCollap
             keyed(u"Quit Larkwell"_s, MenuAction::quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
         } });
     QList<MenuEntry> file { item(u"Open Larkwell"_s, MenuAction::workspace) };
-    if (input.dictationAvailable)
-        file.append(item(u"Enable/Disable Dictation"_s, MenuAction::voiceWorkspace));
+    file.append(item(u"Enable/Disable Dictation"_s, MenuAction::voiceWorkspace));
     file.append(MenuEntry::rule());
     file.append(keyed(u"Close Window"_s, MenuAction::closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W)));
     menus.append({ u"File"_s, file });

@@ -17,9 +17,6 @@ using DictationPhase = CaptureGate::Phase;
 // Everything the tray's menu and the application's menus are built from.
 struct StatusMenuInput
 {
-    // Dictation is part of this copy of the application. Without it the rows about
-    // dictation, its transcript and the microphone are left out.
-    bool dictationAvailable = false;
     DictationPhase phase = DictationPhase::idle;
     // An update is being installed, which keeps dictation busy too.
     bool installingUpdate = false;

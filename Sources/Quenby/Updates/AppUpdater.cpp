@@ -80,14 +80,10 @@ void AppUpdater::start()
                     self.data(), [self] { self->refresh(); }, Qt::QueuedConnection);
         });
     }
-    if (const std::optional<UpdateError> failed = m_controller->start()) {
-        if (failed->isDriver(UpdateError::noFeedInBuild)) {
-            m_offInBuild = true;
-            setStatus(UpdateWords::offInThisBuild.toString());
-        } else {
-            setHasError(true);
-            setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
-        }
+    // A build given no feed cannot start its updater either: it says so as any other.
+    if (m_controller->start()) {
+        setHasError(true);
+        setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
     }
     refresh();
 }

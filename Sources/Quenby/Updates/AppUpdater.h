@@ -74,9 +74,6 @@ public:
     [[nodiscard]] bool hasError() const { return m_hasError; }
     [[nodiscard]] bool waitingToRestart() const { return m_waitingToRestart; }
     [[nodiscard]] bool isInstalling() const { return m_isInstalling; }
-    // The build has no update feed: it never checks, whatever its settings say. Known once
-    // `start()` has run; fixed for the run.
-    [[nodiscard]] bool offInBuild() const { return m_offInBuild; }
 
     // The driver once started, for the Updates page's two switches; none before `start()`.
     [[nodiscard]] UpdateDriver *controller() const { return m_controller.get(); }
@@ -159,7 +156,6 @@ private:
     bool m_hasError = false;
     bool m_waitingToRestart = false;
     bool m_isInstalling = false;
-    bool m_offInBuild = false;
 
     bool m_installationRequested = false;
     bool m_terminationWaiting = false;

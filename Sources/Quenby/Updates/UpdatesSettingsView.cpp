@@ -168,14 +168,14 @@ void UpdatesSettingsView::build()
     // saw of them, so a write shows once the driver has taken it.
     m_checkToggle
         = new SettingsToggle({ Words::checkAutomatically.toString(), Words::checkAutomaticallyDetail.toString(),
-            { [this] { return !m_updates.offInBuild() && m_updates.automaticChecks(); },
+            { [this] { return m_updates.automaticChecks(); },
                 [this](bool on) {
                     if (UpdateDriver *driver = m_updates.controller())
                         driver->setAutomaticallyChecksForUpdates(on);
                 } } });
     m_downloadToggle
         = new SettingsToggle({ Words::downloadInBackground.toString(), Words::downloadInBackgroundDetail.toString(),
-            { [this] { return !m_updates.offInBuild() && m_updates.automaticDownloads(); },
+            { [this] { return m_updates.automaticDownloads(); },
                 [this](bool on) {
                     if (UpdateDriver *driver = m_updates.controller())
                         driver->setAutomaticallyDownloadsUpdates(on);
@@ -249,10 +249,7 @@ void UpdatesSettingsView::refresh()
 
     m_checkToggle->refresh();
     m_downloadToggle->refresh();
-    // A build that never checks offers no switch that would say it does.
-    const bool off = m_updates.offInBuild();
-    m_checkToggle->setEnabled(!off);
-    m_downloadToggle->setEnabled(!off && m_updates.automaticChecks());
+    m_downloadToggle->setEnabled(m_updates.automaticChecks());
 }
 
 void UpdatesSettingsView::openReleaseHistory()

@@ -69,9 +69,6 @@ void BoardLayoutSaver::received(const PlatformBoard &board, const QDateTime &rea
     if (board.id != m_boardId)
         return;
     m_read = true;
-    const bool presenceHeld = m_hold == Hold::UntilBoardSeen || m_hold == Hold::BoardGone;
-    if (presenceHeld && readAt >= m_heldSince)
-        m_hold = Hold::None;
     const bool changed = m_sync.received(board, readAt);
     storeUnsaved();
     if (!m_services.timer->isActive())
@@ -84,12 +81,8 @@ void BoardLayoutSaver::boardListRead(const QList<PlatformBoard> &boards, const Q
 {
     const auto found = std::find_if(
         boards.cbegin(), boards.cend(), [this](const PlatformBoard &board) { return board.id == m_boardId; });
-    if (found != boards.cend()) {
+    if (found != boards.cend())
         received(*found, readAt);
-        return;
-    }
-    holdSaves(Hold::BoardGone, readAt);
-    storeUnsaved();
 }
 
 void BoardLayoutSaver::pushNow()
@@ -161,12 +154,9 @@ void BoardLayoutSaver::answerConflict(const PlatformBoard &board)
 void BoardLayoutSaver::answerFailure(const QString &code, const QString &sentence)
 {
     m_sync.failed();
-    // A board list that already showed the board gone outranks what this save learnt.
-    const bool gone = m_hold == Hold::BoardGone;
-    if (!gone && code == u"board_layout_invalid"_s)
-        holdSaves(Hold::UntilEdit, m_services.clock->now());
-    else if (!gone && code == u"board_not_found"_s)
-        holdSaves(Hold::UntilBoardSeen, m_services.clock->now());
+    // The platform refused the layout itself, and its sentence asks for a change first.
+    if (code == u"board_layout_invalid"_s)
+        holdUntilEdit();
     storeUnsaved();
     restartWait();
     Q_EMIT saveFailed(sentence);
@@ -193,8 +183,7 @@ void BoardLayoutSaver::storeUnsaved()
 {
     const QString key = unsavedKey(m_boardId);
     const std::optional<BoardSyncUnsaved> unsaved = m_sync.unsaved();
-    // Edits of a board the platform no longer lists have nowhere to go.
-    if (!unsaved || m_hold == Hold::BoardGone) {
+    if (!unsaved) {
         m_services.defaults->remove(key);
         return;
     }
@@ -207,10 +196,9 @@ void BoardLayoutSaver::storeUnsaved()
     m_services.defaults->set(key, JSONValue(std::move(record)));
 }
 
-void BoardLayoutSaver::holdSaves(Hold hold, const QDateTime &since)
+void BoardLayoutSaver::holdUntilEdit()
 {
-    m_hold = hold;
-    m_heldSince = since;
+    m_hold = Hold::UntilEdit;
     m_services.timer->stop();
 }
 

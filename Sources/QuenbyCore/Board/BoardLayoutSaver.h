@@ -70,8 +70,9 @@ public:
     // A read of this board; `readAt` is when its request was sent, so a read that left before
     // a push began cannot pass for one that saw that push's save.
     void received(const PlatformBoard &board, const QDateTime &readAt);
-    // A board list that was read successfully: reads this board when it is listed; when it is
-    // not, the board is gone and its stored edits with it.
+    // A board list that was read successfully: reads this board when it is listed. A list
+    // without it changes nothing here: the edits stay pending and stored, and a save the
+    // platform refuses for a board it does not know is retried like any other failure.
     void boardListRead(const QList<PlatformBoard> &boards, const QDateTime &readAt);
 
 Q_SIGNALS:
@@ -90,10 +91,6 @@ private:
         None,
         // The platform refused the layout itself; sending it again would be refused again.
         UntilEdit,
-        // The platform did not know the board; wait until a read shows it.
-        UntilBoardSeen,
-        // A board list no longer holds the board.
-        BoardGone,
     };
 
     void pushNow();
@@ -104,15 +101,13 @@ private:
     void scheduleWait();
     void restartWait();
     void storeUnsaved();
-    void holdSaves(Hold hold, const QDateTime &since);
+    void holdUntilEdit();
 
     QString m_boardId;
     Services m_services;
     BoardSync m_sync;
     bool m_read = false;
     Hold m_hold = Hold::None;
-    // When the hold began; only a read sent after it can lift a hold on the board's presence.
-    QDateTime m_heldSince;
 };
 
 } // namespace quenby

@@ -213,10 +213,7 @@ QCoro::Task<int> runAgent(PlatformCLICommand::Run command, CloudCommandAccount a
     const PlatformLaunch::Outcome outcome
         = co_await PlatformLaunch::run(account.client, command.profile, command.name, placement, std::nullopt);
     if (!outcome.agent) {
-        if (outcome.code == u"profile_not_found"_s)
-            console.err(verbShown(noProfileBefore + command.profile + noProfileAfter));
-        else
-            console.err(verbShown(outcome.failure.value_or(notMadeWords.toString())));
+        console.err(verbShown(outcome.failure.value_or(notMadeWords.toString())));
         co_return exitFailed;
     }
     const PlatformAgent &agent = *outcome.agent;
@@ -322,7 +319,7 @@ QCoro::Task<int> presyncAgent(PresyncCLICommand command, CloudCommandAccount acc
 
     if (std::holds_alternative<PresyncCLICommand::Off>(command.value)) {
         if (!toggle) {
-            console.err(PresyncCLI::cannotKeepOff(agent.name));
+            console.err(PresyncCLI::cannotKeep(agent.name));
             co_return exitFailed;
         }
         co_await MoveEndpoints::clearPresync(account.client, agent.id);

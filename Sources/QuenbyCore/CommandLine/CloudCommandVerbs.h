@@ -32,11 +32,6 @@ inline constexpr double presyncAgentdTimeout = 3;
 inline constexpr QStringView notAnsweringWords
     = u"Larkwell's server isn't answering for agents right now. Try again in a moment.";
 inline constexpr QStringView notMadeWords = u"The agent wasn't made.";
-// A profile the platform doesn't hold, named on the command line: the window's sentence for it
-// speaks of a list to refresh, and a terminal has none.
-inline constexpr QStringView noProfileBefore = u"There's no profile called ";
-inline constexpr QStringView noProfileAfter
-    = u" in your account. Name one by its id, as the PROFILE column of `larkwell ls` shows it.";
 inline constexpr QStringView madeNotStartedWords = u") was made but didn't start: ";
 inline constexpr QStringView carriesOnBefore = u"It carries on by itself; `larkwell ls` shows where ";
 inline constexpr QStringView carriesOnAfter = u" is.";

@@ -38,7 +38,6 @@ constexpr QStringView notOnOrOffAfter = u" on, or off.";
 
 constexpr QStringView cannotKeepBefore = u"This server can't keep a copy of ";
 constexpr QStringView cannotKeepAfter = u" ready.";
-constexpr QStringView cannotKeepOffAfter = u" ready, so there's none to stop keeping.";
 constexpr QStringView noComputerBefore = u"No computer called ";
 constexpr QStringView noComputerAfter = u" is on this account. Larkwell's This Computer page lists them.";
 constexpr QStringView severalBefore = u"Several computers are called ";
@@ -186,11 +185,6 @@ QString said(const PlatformAgent &agent, const std::optional<PresyncToggle> &tog
 QString cannotKeep(const QString &name)
 {
     return presyncWords::cannotKeepBefore + presyncShown(name) + presyncWords::cannotKeepAfter;
-}
-
-QString cannotKeepOff(const QString &name)
-{
-    return presyncWords::cannotKeepBefore + presyncShown(name) + presyncWords::cannotKeepOffAfter;
 }
 
 QString saidOff(const QString &name)

@@ -45,10 +45,9 @@ using Parsed = std::variant<PresyncCLICommand, CloudCLIUsageError>;
 // Printed after turning presync on: what the agent now keeps, then the copy's state and its
 // share of the credits, each on its own line when known.
 [[nodiscard]] QString said(const PlatformAgent &agent, const std::optional<PresyncToggle> &toggle);
-// Printed when the platform keeps no copy for the agent, for the agent's name.
+// Printed when the platform keeps no copy for the agent, for the agent's name, whether it was
+// asked to keep one or to stop keeping one.
 [[nodiscard]] QString cannotKeep(const QString &name);
-// The same, printed for turning it off: there is no copy to stop keeping.
-[[nodiscard]] QString cannotKeepOff(const QString &name);
 // Printed after turning presync off, for the agent's name.
 [[nodiscard]] QString saidOff(const QString &name);
 

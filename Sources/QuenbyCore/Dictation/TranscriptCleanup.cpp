@@ -161,16 +161,9 @@ private:
     return kept;
 }
 
-// The patterns, exactly as the rules define them, but for two bounds. An address's local part
-// starts where a run of its characters starts: left free, the search would read the whole run
-// again from each of its characters (a long run without spaces, as Thai, Chinese or digits
-// are written, cost its square); a match that starts inside a run starts at the run's start too.
-// A left single quote's span holds no other left single quote: it has no end of line to end at
-// as the double quotes have, so from each of a line of left quotes that no right one closes
-// the search would read the rest of the line again; a span that held one starts at the later
-// quote instead.
+// The patterns, exactly as the rules define them.
 constexpr const char16_t *protectedSpan =
-    uR"re("[^"\n]*(?:"|$)|“[^”\n]*(?:”|$)|(?<!\w)'[^'\n]*'(?!\w)|‘[^‘’\n]*’|`[^`]*(?:`|$)|(?:https?://|www\.)[^\s<>]+|(?<![\w.+-])[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
+    uR"re("[^"\n]*(?:"|$)|“[^”\n]*(?:”|$)|(?<!\w)'[^'\n]*'(?!\w)|‘[^’\n]*’|`[^`]*(?:`|$)|(?:https?://|www\.)[^\s<>]+|[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
 constexpr const char16_t *hesitation = uR"re((?<![\p{L}\p{N}_/'’:-])(?:[Uu]m+|[Uu]h+|[Ee]rm)(?![\p{L}\p{N}_/'’:-]))re";
 constexpr const char16_t *literalCue = uR"re(\b(?:word|type|spell|say|called|named|literal)\s*$)re";
 constexpr const char16_t *wordPattern = uR"re([\p{L}\p{N}]+(?:['’][\p{L}]+)?)re";
@@ -192,8 +185,7 @@ constexpr const char16_t *chattyOpening = uR"re(^(here (is|are)|corrected (text|
 constexpr const char16_t *structureMarker = uR"re((?m)^\s*(?:\d+[.)]|[-•]|#{1,6})\s+)re";
 constexpr const char16_t *listMarker = uR"re((?m)^\s*(?:\d+[.)]|[-•])\s+)re";
 constexpr const char16_t *numberPattern = uR"re([$€£]?\d+(?:[.,:/-]\d+)*%?)re";
-constexpr const char16_t *linkPattern =
-    uR"re((?:https?://|www\.)[^\s<>]+|(?<![\w.+-])[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
+constexpr const char16_t *linkPattern = uR"re((?:https?://|www\.)[^\s<>]+|[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
 constexpr const char16_t *capitalisedWord = uR"re(\b\p{Lu}[\p{L}'’-]+\b)re";
 constexpr const char16_t *aside = uR"re(,\s*you know\s*,)re";
 

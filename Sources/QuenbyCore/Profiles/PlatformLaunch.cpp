@@ -26,17 +26,6 @@ QString failureSentence(const std::exception_ptr &failure)
     return sentence;
 }
 
-std::optional<QString> failureCode(const std::exception_ptr &failure)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const Failure &known) {
-        return known.code();
-    } catch (...) { }
-    return std::nullopt;
-}
-
 QCoro::Task<Outcome> run(CloudHTTPClient client, QString profile, std::optional<QString> name,
     std::optional<PlatformPlacement> placement, std::optional<QString> board)
 {
@@ -49,7 +38,7 @@ QCoro::Task<Outcome> run(CloudHTTPClient client, QString profile, std::optional<
         failure = std::current_exception();
     }
     if (!created)
-        co_return Outcome { std::nullopt, failureSentence(failure), failureCode(failure) };
+        co_return Outcome { std::nullopt, failureSentence(failure) };
 
     try {
         // The id is checked against the agent id pattern before anything is sent.
@@ -58,7 +47,7 @@ QCoro::Task<Outcome> run(CloudHTTPClient client, QString profile, std::optional<
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return Outcome { std::move(created), failureSentence(failure), failureCode(failure) };
+    co_return Outcome { std::move(created), failureSentence(failure) };
 }
 
 } // namespace quenby::PlatformLaunch

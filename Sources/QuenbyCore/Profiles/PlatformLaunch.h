@@ -27,9 +27,6 @@ struct Outcome
     std::optional<PlatformAgent> agent;
     // One sentence for what went wrong; none when the agent was made and started.
     std::optional<QString> failure;
-    // The failure's code, when it had one (a platform refusal), for callers that word a code
-    // for where they are.
-    std::optional<QString> code = std::nullopt;
 };
 
 // `name` none or empty lets the platform choose one; a cloud placement and none both leave

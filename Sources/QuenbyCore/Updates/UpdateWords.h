@@ -17,8 +17,6 @@ inline constexpr QStringView installing = u"Installing and restarting…";
 inline constexpr QStringView canceled = u"Update canceled. You can try again whenever you like.";
 inline constexpr QStringView failed = u"Couldn’t complete the update. Check your connection and try again.";
 inline constexpr QStringView checkAgain = u"You can check again whenever you like.";
-// A build given no update feed (a development or trial build): updates are off, nothing failed.
-inline constexpr QStringView offInThisBuild = u"Updates are off in this build. Get a release of Larkwell to receive updates.";
 
 // "Updates couldn’t start. Reinstall Larkwell from " the product's web host and a full stop.
 [[nodiscard]] QString couldNotStart(QStringView webHost);

@@ -393,7 +393,7 @@ QList<ToolCase> toolCases()
                 "00000000000e\",\"readOnly\":true},\"target\":\"local\"},\"profile\":\"builder\"}"_s,
                 u"POST /v1/platform/agents/agt-000000000001/start {}"_s, u"GET /v1/platform/devices"_s },
             .daemonOps = { u"status"_s, u"folderList"_s } },
-        { .name = "run of a profile the account doesn't hold names it and where ids are seen",
+        { .name = "run of a profile the account doesn't hold prints the refusal's own text",
             .words = { u"run"_s, u"nosuchprofile"_s },
             .setUp =
                 [](CommandLineWorld &world) {
@@ -401,8 +401,7 @@ QList<ToolCase> toolCases()
                     world.platform.area<FakeAgentsArea>().setProfileKnown(
                         [](const QString &id) { return id == u"builder"_s; });
                 },
-            .err = u"There's no profile called nosuchprofile in your account. Name one by its id, as the PROFILE "
-                   "column of `larkwell ls` shows it.\n"_s,
+            .err = CloudFailure(u"profile_not_found"_s, std::nullopt).userText() + u'\n',
             .exit = 12,
             .requests = { toolSignInRequest, u"POST /v1/platform/agents {\"profile\":\"nosuchprofile\"}"_s } },
         { .name = "an agent made but not started is named with the reason",
@@ -598,7 +597,7 @@ QList<ToolCase> toolCases()
         { .name = "presync off where the platform keeps no copy says so and clears nothing",
             .words = { u"presync"_s, u"scout"_s, u"off"_s },
             .setUp = toolScoutInTheCloud,
-            .err = u"This server can't keep a copy of scout ready, so there's none to stop keeping.\n"_s,
+            .err = u"This server can't keep a copy of scout ready.\n"_s,
             .exit = 12,
             .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s, u"GET /v1/platform/devices"_s,
                 u"GET /v1/platform/moves"_s, u"GET /v1/platform/export"_s } },

@@ -58,8 +58,7 @@ TEST(DictationMenuActionsTest, EachDictationRowReachesItsAction)
         SCOPED_TRACE(c.name);
         CallLog log;
         StatusMenuInput input;
-        input.dictationAvailable = true;
-        input.phase = c.phase;
+            input.phase = c.phase;
         input.dictationEnabled = c.enabled;
         EXPECT_TRUE(log.actions().perform(c.action, input, &context));
         QCoreApplication::processEvents();

@@ -26,7 +26,6 @@ const MenuEntry *entryTitled(const QList<MenuEntry> &entries, const QString &pre
 StatusMenuInput dictating()
 {
     StatusMenuInput input;
-    input.dictationAvailable = true;
     input.dictationEnabled = true;
     input.message = StatusMenu::restingMessage.toString();
     input.microphoneName = u"Built-in Audio"_s;
@@ -94,19 +93,27 @@ TEST(StatusMenuTest, StatusWordFollowsThePhaseThenTheSwitch)
     EXPECT_EQ(StatusMenu::statusItems(input).at(2).title, u"Larkwell — Disabled"_s);
 }
 
-TEST(StatusMenuTest, WithoutDictationTheTrayMenuOffersTheWindowLoginSettingsAndUpdates)
+// Every copy offers the dictation rows, whatever it was started with, and the tray says how
+// to dictate.
+TEST(StatusMenuTest, TheTrayMenuAlwaysHoldsTheDictationRows)
 {
     StatusMenuInput input;
     input.launchAtLogin = true;
+    input.message = StatusMenu::restingMessage.toString();
+    input.microphoneName = u"Built-in Audio"_s;
     const QList<MenuEntry> items = StatusMenu::statusItems(input);
     EXPECT_EQ(titlesOf(items),
-        (QStringList { u"Open Larkwell"_s, u"---"_s, u"Open at Login"_s, u"Settings…"_s, u"About Larkwell"_s,
+        (QStringList { u"Open Larkwell"_s, u"---"_s, u"Larkwell — Disabled"_s, u"---"_s, u"Enable Dictation"_s,
+            u"Start Dictation"_s, u"Copy Last Transcript"_s, u"---"_s, u"Microphone: Built-in Audio"_s,
+            u"Live dictation"_s, u"---"_s, u"Open at Login"_s, u"Settings…"_s, u"About Larkwell"_s,
             u"Check for Updates…"_s, u"---"_s, u"Quit Larkwell"_s }));
-    EXPECT_TRUE(items.at(2).checkable);
-    EXPECT_TRUE(items.at(2).checked);
+    const MenuEntry *login = entryTitled(items, u"Open at Login"_s);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->checkable);
+    EXPECT_TRUE(login->checked);
     // The update row waits until the updater says it can check.
-    EXPECT_FALSE(items.at(5).enabled);
-    EXPECT_EQ(StatusMenu::toolTip(input), u"Larkwell"_s);
+    EXPECT_FALSE(entryTitled(items, u"Check for Updates…"_s)->enabled);
+    EXPECT_EQ(StatusMenu::toolTip(input), u"Larkwell · "_s + input.shortcut.display() + u" to dictate"_s);
 
     input.loginNeedsApproval = true;
     input.canCheck = true;
@@ -201,7 +208,7 @@ TEST(StatusMenuTest, StartDictationShowsTheShortcutAsKeysOrInItsTitle)
         EXPECT_EQ(start->title, u"Start Dictation"_s);
         EXPECT_TRUE(start->shortcut.isEmpty());
     }
-    EXPECT_EQ(StatusMenu::toolTip(StatusMenuInput { .dictationAvailable = true, .shortcut = Shortcut::fallback() }),
+    EXPECT_EQ(StatusMenu::toolTip(StatusMenuInput { .shortcut = Shortcut::fallback() }),
         u"Larkwell · Right Ctrl to dictate"_s);
 }
 
@@ -235,7 +242,7 @@ TEST(StatusMenuTest, ApplicationMenusCarryTheirKeysAndTheSidebarState)
     EXPECT_EQ(entryTitled(menus.at(0).entries, u"Settings…"_s)->shortcut, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_FALSE(entryTitled(menus.at(0).entries, u"Check for Updates…"_s)->enabled);
     EXPECT_EQ(entryTitled(menus.at(1).entries, u"Close Window"_s)->shortcut, QKeySequence(Qt::CTRL | Qt::Key_W));
-    EXPECT_EQ(entryTitled(menus.at(1).entries, u"Enable/Disable"_s), nullptr);
+    EXPECT_NE(entryTitled(menus.at(1).entries, u"Enable/Disable Dictation"_s), nullptr);
     EXPECT_EQ(menus.at(3).entries.at(1).title, u"Show Sidebar"_s);
     EXPECT_EQ(StatusMenu::applicationMenus(input, false).at(3).entries.at(1).title, u"Hide Sidebar"_s);
     EXPECT_TRUE(menus.at(2).entries.at(0).toolTip.isEmpty());

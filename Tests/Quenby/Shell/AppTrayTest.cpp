@@ -171,8 +171,7 @@ TEST(AppTrayTest, TheMenuCarriesTheStatusLineOfEachDictationState)
     for (const auto &state : states) {
         SCOPED_TRACE(state.name);
         StatusMenuInput input;
-        input.dictationAvailable = true;
-        input.dictationEnabled = state.enabled;
+            input.dictationEnabled = state.enabled;
         input.message = StatusMenu::restingMessage.toString();
         input.microphoneName = u"Built-in Audio"_s;
         auto *menu = new QMenu;

@@ -65,9 +65,9 @@ protected:
 
 } // namespace
 
-// A build given no feed says updates are off, without an error or a word of reinstalling; a
-// feed that is given but cannot be used is a fault of the install, and says so.
-TEST_F(AppUpdaterFeedTest, ABuildWithoutAFeedSaysUpdatesAreOffAndAnUnusableFeedCannotStart)
+// A build given no feed cannot start its updater, as one given a feed it cannot use: both say
+// so as the failure it is.
+TEST_F(AppUpdaterFeedTest, ABuildWithoutAFeedOrWithAnUnusableFeedCannotStart)
 {
     struct Row
     {
@@ -76,7 +76,7 @@ TEST_F(AppUpdaterFeedTest, ABuildWithoutAFeedSaysUpdatesAreOffAndAnUnusableFeedC
         bool error;
     };
     const Row rows[] = {
-        { QUrl(), u"Updates are off in this build. Get a release of Larkwell to receive updates."_s, false },
+        { QUrl(), u"Updates couldn’t start. Reinstall Larkwell from larkwell.app."_s, true },
         { QUrl(u"http://updates.example.com/feed.json"_s),
             u"Updates couldn’t start. Reinstall Larkwell from larkwell.app."_s, true },
     };

@@ -293,12 +293,10 @@ TEST_F(UpdatesSettingsViewTest, SwitchesSetTheDriversSettingsAndShowWhatItKeeps)
     EXPECT_TRUE(downloads->isEnabled());
 }
 
-TEST_F(UpdatesSettingsViewTest, ABuildWithoutAFeedShowsBothSwitchesOffAndLocked)
+// A build without a feed: its updater could not start, and the page says so in the banner; the
+// switches show what the driver keeps, and download in background follows the checks switch.
+TEST_F(UpdatesSettingsViewTest, ABuildWithoutAFeedShowsTheStartFailureAndTheDriversSwitches)
 {
-    startPage();
-    EXPECT_FALSE(updater.offInBuild());
-    EXPECT_TRUE(toggle(u"Check automatically"_s)->isEnabled());
-
     AppUpdater feedless([](UpdateDriverDelegate &delegate) {
         auto fake = std::make_unique<FakeUpdateDriver>(delegate);
         fake->startError = UpdateError { UpdateError::Domain::driver, UpdateError::noFeedInBuild, {} };
@@ -306,21 +304,18 @@ TEST_F(UpdatesSettingsViewTest, ABuildWithoutAFeedShowsBothSwitchesOffAndLocked)
     });
     feedless.start();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(feedless.offInBuild());
-    // The driver keeps its stored settings (checks on); the page shows what the build does.
+    ASSERT_TRUE(feedless.hasError());
+    EXPECT_EQ(feedless.status(), u"Updates couldn’t start. Reinstall Larkwell from larkwell.app."_s);
     ASSERT_TRUE(feedless.automaticChecks());
     UpdatesSettingsView page(feedless, UpdatesSettingsView::Services { opener, QTimeZone::utc(), historyAddress });
     layOut(page, 640);
-    for (const QString &title : { u"Check automatically"_s, u"Download in background"_s }) {
-        SCOPED_TRACE(title.toStdString());
-        KitToggle *shownToggle = byIdentifier<KitToggle>(page, u"setting-"_s + title);
-        ASSERT_NE(shownToggle, nullptr);
-        EXPECT_FALSE(shownToggle->isChecked());
-        EXPECT_FALSE(shownToggle->isEnabled());
-        QTest::mouseClick(shownToggle, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(shownToggle->isChecked());
-    }
+    KitToggle *checks = byIdentifier<KitToggle>(page, u"setting-Check automatically"_s);
+    KitToggle *downloads = byIdentifier<KitToggle>(page, u"setting-Download in background"_s);
+    ASSERT_NE(checks, nullptr);
+    ASSERT_NE(downloads, nullptr);
+    EXPECT_TRUE(checks->isChecked());
+    EXPECT_TRUE(checks->isEnabled());
+    EXPECT_TRUE(downloads->isEnabled());
 }
 
 TEST_F(UpdatesSettingsViewTest, SwitchesDoNothingBeforeTheUpdaterHasADriver)

@@ -435,60 +435,79 @@ TEST_F(BoardLayoutSaverTest, InvalidLayoutKeepsTheEditsAndWaitsForTheNextEdit)
     EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
 }
 
-TEST_F(BoardLayoutSaverTest, UnknownBoardStopsSavingUntilAReadShowsIt)
+// A board the platform does not know fails the save like any other refusal: its sentence is
+// heard, the edits stay pending and stored, and the save is tried again after the back-off,
+// whether or not a board list shows the board meanwhile.
+TEST_F(BoardLayoutSaverTest, UnknownBoardIsRetriedLikeAnyFailure)
 {
-    const QDateTime listSentBefore = clock->now();
+    QSignalSpy heard(saver.get(), &BoardLayoutSaver::saveFailed);
     readPlatform();
     moveCard(1, 20);
     endWait(1000ms);
     saves.refuse(cloudRefusal(u"board_not_found"_s));
-    EXPECT_FALSE(wait->wait);
+    ASSERT_EQ(heard.count(), 1);
+    EXPECT_EQ(heard.at(0).at(0).toString(), CloudFailure(u"board_not_found"_s, std::nullopt).userText());
+    EXPECT_EQ(wait->wait, 2000ms);
     ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
 
-    // Edits are kept but not sent; a list sent before the refusal proves nothing.
-    moveCard(2, 30);
-    EXPECT_FALSE(wait->wait);
-    EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
-    saver->boardListRead({ saverBoard(saverLayout({ saverCard(1), saverCard(2) }), 3) }, listSentBefore);
-    EXPECT_FALSE(wait->wait);
-    EXPECT_EQ(saves.count(), 1);
-
-    readPlatform();
     endWait(2000ms);
     ASSERT_EQ(saves.count(), 2);
-    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
-}
-
-TEST_F(BoardLayoutSaverTest, StoredEditsGoOnlyWhenAListNoLongerHoldsTheBoard)
-{
-    readPlatform();
-    moveCard(1, 20);
-    endWait(1000ms);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
     saves.refuse(cloudRefusal(u"board_not_found"_s));
-    EXPECT_TRUE(keyStored());
+    EXPECT_EQ(wait->wait, 4000ms);
 
-    // Another board's read changes nothing here.
-    saver->received(PlatformBoard(u"brd-0000000000ff"_s, u"Other"_s), clock->now());
-    EXPECT_TRUE(keyStored());
-
-    saver->boardListRead({ PlatformBoard(u"brd-0000000000ff"_s, u"Other"_s) }, clock->now());
-    EXPECT_FALSE(keyStored());
+    // An edit restarts the wait at the back-off's factor; the next answer saves it.
     moveCard(2, 30);
+    EXPECT_EQ(wait->wait, 4000ms);
+    endWait(4000ms);
+    ASSERT_EQ(saves.count(), 3);
+    saves.answer(saverBoard(saverLayout({ saverCard(1, 20), saverCard(2, 30) }), 4));
     EXPECT_FALSE(keyStored());
     EXPECT_FALSE(wait->wait);
-    EXPECT_EQ(saves.count(), 1);
 }
 
-TEST_F(BoardLayoutSaverTest, BoardGoneDuringASaveStaysGone)
+// Stored edits go only when nothing is pending: a board list that lacks the board, before or
+// during a save, neither drops them nor stops the saves.
+TEST_F(BoardLayoutSaverTest, AListWithoutTheBoardKeepsTheStoredEditsAndTheSaves)
 {
-    readPlatform();
-    moveCard(1, 20);
-    endWait(1000ms);
-    saver->boardListRead({}, clock->now());
-    EXPECT_FALSE(keyStored());
-    saves.refuse(cloudRefusal(u"board_not_found"_s));
-    EXPECT_FALSE(keyStored());
-    EXPECT_FALSE(wait->wait);
+    struct Case
+    {
+        const char *name;
+        QList<PlatformBoard> list;
+        bool duringTheSave;
+    };
+    const QList<Case> cases {
+        { "an empty list while edits wait", {}, false },
+        { "another board's list while edits wait", { PlatformBoard(u"brd-0000000000ff"_s, u"Other"_s) }, false },
+        { "an empty list while the save is out", {}, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        saver.reset();
+        defaults->remove(BoardLayoutSaver::unsavedKey(saverBoardId));
+        saver = makeSaver();
+        const int before = saves.count();
+        readPlatform();
+        moveCard(1, 20);
+        if (c.duringTheSave)
+            endWait(1000ms);
+        saver->boardListRead(c.list, clock->now());
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
+        if (!c.duringTheSave) {
+            EXPECT_EQ(wait->wait, 1000ms);
+            endWait(1000ms);
+        }
+        ASSERT_EQ(saves.count(), before + 1);
+        saves.refuse(cloudRefusal(u"board_not_found"_s));
+        EXPECT_TRUE(keyStored());
+        EXPECT_EQ(wait->wait, 2000ms);
+        endWait(2000ms);
+        ASSERT_EQ(saves.count(), before + 2);
+        saves.answer(saverBoard(saverLayout({ saverCard(1, 20), saverCard(2) }), 4));
+        EXPECT_FALSE(keyStored());
+    }
 }
 
 TEST_F(BoardLayoutSaverTest, ReadSentBeforeAPushBeganIsIgnoredWhenItArrivesAfter)

@@ -193,9 +193,6 @@ TEST(PresyncCLITest, Confirmations)
     EXPECT_EQ(
         PresyncCLI::saidOff(u"scout"_s), u"scout no longer keeps a copy ready. Its copy is removed after a while."_s);
     EXPECT_EQ(PresyncCLI::cannotKeep(u"scout"_s), u"This server can't keep a copy of scout ready."_s);
-    // Asked to stop, it says there is nothing to stop, not only what it can't start.
-    EXPECT_EQ(PresyncCLI::cannotKeepOff(u"scout"_s),
-        u"This server can't keep a copy of scout ready, so there's none to stop keeping."_s);
 }
 
 PlatformAgent cliKept(const QString &name, PlatformPlacement placement, PlatformPresync::State state)

@@ -108,14 +108,11 @@ std::shared_ptr<DefaultsStore> startupDefaults(const Options &options)
                             : std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
 }
 
-// A failed run's one line on `err`: why it failed, and why its report is missing when the
-// failure report could not be written either (unless that is the failure itself).
-int startupFailed(const Options &options, const QString &sentence, const std::optional<QString> &unwritten)
+// A failed run ends with 1 whether or not its failure report could be written: the report
+// is all the run says.
+int startupFailed(const std::optional<QString> &unwritten)
 {
-    QString line = u"The microphone start-up check failed: "_s + sentence;
-    if (unwritten && *unwritten != sentence)
-        line += u" Its report could not be written: "_s + *unwritten;
-    std::fprintf(options.err, "%s\n", line.toUtf8().constData());
+    Q_UNUSED(unwritten);
     return 1;
 }
 
@@ -191,7 +188,7 @@ QCoro::Task<int> run(QString reportPath, Options options)
             throw SelfCheckFailure(u"report_unwritable"_s, *failure);
     } catch (const std::exception &error) {
         const QString sentence = Failure::sentenceOf(error);
-        co_return startupFailed(options, sentence, save(sentence));
+        co_return startupFailed(save(sentence));
     }
     co_return 0;
 }
@@ -243,7 +240,7 @@ QCoro::Task<int> runProduction(QString reportPath, Options options)
             { u"error"_s, JSONValue(sentence) },
             { u"measurements"_s, JSONValue(measurements) },
         };
-        co_return startupFailed(options, sentence, EntryChecks::writeReport(report, reportPath));
+        co_return startupFailed(EntryChecks::writeReport(report, reportPath));
     }
     capture.shutdown();
     co_return 0;

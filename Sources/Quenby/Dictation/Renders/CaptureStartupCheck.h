@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 namespace quenby {
@@ -38,15 +37,14 @@ struct Options
     // steady clock.
     Sleep poll;
     std::shared_ptr<Clock> limitClock;
-    // Where a failed run says why, beside its report: the report's own path may be what failed.
-    std::FILE *err = stderr;
 };
 
 // The sentence of a start whose first audio did not come in time.
 [[nodiscard]] QString noBufferSentence();
 
 // The plain way; 0 after three trials, 1 after the first failure (its report carries
-// "error" and the measurements made so far, and one line on the options' `err` says why).
+// "error" and the measurements made so far; a failure report that cannot be written is let
+// go).
 QCoro::Task<int> run(QString reportPath, Options options = {});
 
 // The production way; the same exit codes.

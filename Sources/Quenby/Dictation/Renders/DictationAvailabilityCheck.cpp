@@ -8,7 +8,6 @@
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "EntryChecks.h"
-#include "Lifecycle/FirstLaunch.h"
 #include "Support/Failure.h"
 #include "Support/JsonFileDefaultsStore.h"
 
@@ -90,33 +89,6 @@ public:
 private:
     QString m_folder;
 };
-
-// One thing a case expects, in the words its reason names it with. `bound` marks what only a
-// shortcut the owner may bind can give.
-struct AvailabilityFact
-{
-    QStringView expected;
-    bool holds = false;
-    bool bound = false;
-};
-
-// Why a case failed: what it expected and did not see, and, where that is a binding, whether
-// this computer's first-launch record keeps the owner from binding at all.
-QString availabilityReason(std::initializer_list<AvailabilityFact> facts, bool permitted)
-{
-    QStringList missing;
-    bool bindingMissing = false;
-    for (const AvailabilityFact &fact : facts) {
-        if (fact.holds)
-            continue;
-        missing.append(fact.expected.toString());
-        bindingMissing = bindingMissing || fact.bound;
-    }
-    QString reason = u"Expected "_s + missing.join(u", "_s) + u'.';
-    if (bindingMissing && !permitted)
-        reason += u" "_s + notPermittedReason.toString();
-    return reason;
-}
 
 bool availabilityIdle(const AppState &state)
 {
@@ -220,23 +192,18 @@ QCoro::Task<JSONValue::Object> run(Options options)
         options.pause = pauseFor;
     if (!options.standard)
         options.standard = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
-    // What this computer's record allows, so a row that fails for it says so, not a fault.
-    const bool permitted = FirstLaunch::status(*options.standard).allowsDictationShortcut();
     JSONValue::Object checks;
-    JSONValue::Object reasons;
     qsizetype row = 0;
-    const auto record = [&checks, &reasons, &row, permitted](std::initializer_list<AvailabilityFact> facts) {
-        const bool holds = std::all_of(facts.begin(), facts.end(), [](const AvailabilityFact &fact) { return fact.holds; });
-        const QString name = caseNames().at(row++);
-        checks.insert(name, JSONValue(holds));
-        if (!holds)
-            reasons.insert(name, JSONValue(availabilityReason(facts, permitted)));
+    // Each row's case holds when every fact it reads holds.
+    const auto record = [&checks, &row](std::initializer_list<bool> facts) {
+        const bool holds = std::all_of(facts.begin(), facts.end(), [](bool fact) { return fact; });
+        checks.insert(caseNames().at(row++), JSONValue(holds));
     };
     const Shortcut middle = Shortcut::mouse(2, 0);
 
     AvailabilitySuite suite(options.scratch);
     auto preferences = std::make_unique<Preferences>(suite.store);
-    record({ { u"dictation on in fresh preferences", preferences->dictationEnabled() } });
+    record({ preferences->dictationEnabled() });
 
     preferences->setDictationEnabled(false);
     FixtureHotKey fixture;
@@ -249,18 +216,17 @@ QCoro::Task<JSONValue::Object> run(Options options)
     made.readsPermissions = false;
     auto state = std::make_unique<AppState>(std::move(made));
     AppState &a = *state;
-    record({ { u"dictation off", !a.dictationEnabled() }, { u"no shortcut bound", fixture.registrations.isEmpty() } });
+    record({ !a.dictationEnabled(), fixture.registrations.isEmpty() });
 
     a.setDictationEnabled(!a.dictationEnabled());
-    record({ { u"dictation on", a.dictationEnabled() }, { u"the shortcut bound", fixture.isRegistered(), true },
-        { u"no recording", availabilityIdle(a) }, { u"no error", !a.error() } });
-    record({ { u"the stored preference on", availabilityFreshlyEnabled(suite.store) } });
+    record({ a.dictationEnabled(), fixture.isRegistered(), availabilityIdle(a), !a.error() });
+    record({ availabilityFreshlyEnabled(suite.store) });
 
     const DictationHotKey::Callback oldPress = fixture.onPress();
     const DictationHotKey::Callback oldRelease = fixture.onRelease();
     a.setDictationEnabled(!a.dictationEnabled());
-    record({ { u"dictation off", !a.dictationEnabled() }, { u"the shortcut released", !fixture.isRegistered() } });
-    record({ { u"the stored preference off", !availabilityFreshlyEnabled(suite.store) } });
+    record({ !a.dictationEnabled(), !fixture.isRegistered() });
+    record({ !availabilityFreshlyEnabled(suite.store) });
 
     a.shortcutPressed();
     a.startFromMenu();
@@ -268,7 +234,7 @@ QCoro::Task<JSONValue::Object> run(Options options)
     a.toggleDictation();
     availabilityCallKept(oldPress, oldRelease);
     co_await availabilitySettle(options.pause);
-    record({ { u"no recording", availabilityIdle(a) }, { u"no error", !a.error() } });
+    record({ availabilityIdle(a), !a.error() });
 
     a.beginShortcutRecording();
     a.setShortcut(middle);
@@ -276,40 +242,33 @@ QCoro::Task<JSONValue::Object> run(Options options)
     a.endShortcutRecording();
     a.refreshSystemStatus();
     co_await a.prepareMicrophone();
-    record({ { u"dictation off", !a.dictationEnabled() }, { u"no shortcut bound", !fixture.isRegistered() },
-        { u"exactly the one earlier binding", fixture.registrations.size() == 1, true } });
-    record({ { u"the new shortcut stored", Preferences(suite.store).shortcut() == middle } });
+    record({ !a.dictationEnabled(), !fixture.isRegistered(), fixture.registrations.size() == 1 });
+    record({ Preferences(suite.store).shortcut() == middle });
 
     a.setDictationEnabled(true);
-    record({ { u"the new shortcut bound last", !fixture.registrations.isEmpty() && fixture.registrations.last() == middle,
-                 true },
-        { u"no recording", availabilityIdle(a) } });
+    record({ !fixture.registrations.isEmpty() && fixture.registrations.last() == middle, availabilityIdle(a) });
 
     availabilityCallKept(oldPress, oldRelease);
     co_await availabilitySettle(options.pause);
-    record({ { u"no recording", availabilityIdle(a) }, { u"no error", !a.error() } });
+    record({ availabilityIdle(a), !a.error() });
 
     a.beginShortcutRecording();
-    record({ { u"no shortcut bound while editing", !fixture.isRegistered() } });
+    record({ !fixture.isRegistered() });
     a.endShortcutRecording();
-    record({ { u"dictation on", a.dictationEnabled() }, { u"the shortcut bound again", fixture.isRegistered(), true } });
+    record({ a.dictationEnabled(), fixture.isRegistered() });
 
     fixture.rejectedShortcut = Shortcut::fallback();
     a.setShortcut(Shortcut::fallback());
-    record({ { u"dictation on", a.dictationEnabled() }, { u"the previous shortcut bound", fixture.isRegistered(), true },
-        { u"the previous shortcut kept", preferences->shortcut() == middle },
-        { u"the refusal shown", a.error().has_value(), true } });
+    record({ a.dictationEnabled(), fixture.isRegistered(), preferences->shortcut() == middle, a.error().has_value() });
 
     a.setDictationEnabled(false);
     fixture.rejectedShortcut = middle;
     a.setDictationEnabled(true);
-    record({ { u"dictation off after the refusal", !a.dictationEnabled(), true },
-        { u"no shortcut bound", !fixture.isRegistered() }, { u"the refusal shown", a.error().has_value(), true } });
+    record({ !a.dictationEnabled(), !fixture.isRegistered(), a.error().has_value() });
 
     fixture.rejectedShortcut.reset();
     a.setDictationEnabled(true);
-    record({ { u"dictation on", a.dictationEnabled() }, { u"the shortcut bound", fixture.isRegistered(), true },
-        { u"no recording", availabilityIdle(a) }, { u"no error", !a.error() } });
+    record({ a.dictationEnabled(), fixture.isRegistered(), availabilityIdle(a), !a.error() });
 
     {
         FixtureHotKey rendererFixture;
@@ -326,10 +285,10 @@ QCoro::Task<JSONValue::Object> run(Options options)
         second.refreshSystemStatus();
         co_await second.prepareMicrophone();
         second.shutdown();
-        record({ { u"no shortcut bound by a renderer", rendererFixture.registrations.isEmpty() } });
+        record({ rendererFixture.registrations.isEmpty() });
     }
 
-    record({ { u"the capture's shutdown back while its audio thread was busy", availabilityShutdownReturnsAtOnce() } });
+    record({ availabilityShutdownReturnsAtOnce() });
 
     bool passed = true;
     for (const JSONValue &value : std::as_const(checks))
@@ -338,8 +297,6 @@ QCoro::Task<JSONValue::Object> run(Options options)
         { u"passed"_s, JSONValue(passed) },
         { u"checks"_s, JSONValue(checks) },
         { u"count"_s, JSONValue(int(checks.size())) },
-        { u"reasons"_s, JSONValue(reasons) },
-        { u"shortcut_permitted"_s, JSONValue(permitted) },
     };
     a.shutdown();
     state.reset();

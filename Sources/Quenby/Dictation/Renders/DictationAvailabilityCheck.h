@@ -5,7 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <QStringView>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -36,14 +36,8 @@ struct Options
 // The 18 cases in their fixed order, by name.
 [[nodiscard]] const QStringList &caseNames();
 
-// What a failed case that needed a binding adds where this computer's first-launch record
-// keeps the owner from binding the shortcut (no record yet, or the sheet declined).
-inline constexpr QStringView notPermittedReason
-    = u"No first-launch record here permits the shortcut, so the owner binds none until the first-run sheet is answered.";
-
-// One pass: {"passed", "checks" (case name to Boolean), "count", "reasons" (each failed
-// case's name to why it failed), "shortcut_permitted" (whether this computer's first-launch
-// record lets the owner bind the shortcut)}. Never throws.
+// One pass: {"passed" (every case held), "checks" (case name to Boolean), "count" (18)}.
+// Never throws.
 QCoro::Task<JSONValue::Object> run(Options options = {});
 
 // The entry's job: writes run()'s report to `reportPath` atomically; 0 when "passed" is true,

@@ -36,7 +36,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -292,11 +291,9 @@ QCoro::Task<int> run(QString reportPath)
             state.snapshot->restore(*clipboard);
     }
     // A report that cannot be written (a link planted at its name among the reasons) leaves
-    // the path as it was, and the check fails saying why.
-    if (const std::optional<QString> failure = EntryChecks::writeReport(state.report, reportPath)) {
-        std::fprintf(stderr, "%s\n", failure->toUtf8().constData());
+    // the path as it was; the check then ends as failed, since no one can read that it passed.
+    if (EntryChecks::writeReport(state.report, reportPath))
         co_return 1;
-    }
     co_return state.report.value(u"passed"_s) == JSONValue(true) ? 0 : 1;
 }
 

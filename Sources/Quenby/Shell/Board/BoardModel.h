@@ -256,7 +256,7 @@ public:
     // A read of this board; `readAt` is when its request was sent.
     void received(const PlatformBoard &board, const QDateTime &readAt);
     // A board list read successfully: this board's record when it is listed; a list without
-    // it drops the unsaved edits, which have nowhere to go.
+    // it changes nothing.
     void boardListRead(const QList<PlatformBoard> &boards, const QDateTime &readAt);
 
     // ---- Agents ------------------------------------------------------------------------------

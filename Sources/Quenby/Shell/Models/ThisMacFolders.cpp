@@ -36,13 +36,10 @@ QCoro::Task<std::optional<GrantedFolder>> ThisMacFolders::choose(QPointer<ThisMa
     if (!model || !chosen)
         co_return std::nullopt;
 
-    // Only while the daemon adds the folder may the person be asked something; a grant that
-    // is reused asks nothing.
-    QCoro::Task<FolderGrantFlow::Choice> granting
-        = FolderGrantFlow::choose(chosen->path, chosen->readOnly, daemon, [model] {
-              if (model)
-                  model->setAskingMacOS(true);
-          });
+    // From the person's choice until the grant flow answers, whether it reuses a grant or has
+    // the daemon add the folder.
+    model->setAskingMacOS(true);
+    QCoro::Task<FolderGrantFlow::Choice> granting = FolderGrantFlow::choose(chosen->path, chosen->readOnly, daemon);
     const FolderGrantFlow::Choice granted = co_await std::move(granting);
     if (!model)
         co_return std::nullopt;

@@ -18,9 +18,9 @@ namespace quenby {
 // changes only the grant concerned in `grants`; the next refresh brings the daemon's whole
 // list. The model's chooseFolder(), confirmFolder() and removeFolder() are these.
 //
-// `askingMacOS` is set only while the daemon works on a folder (adding or confirming it),
-// never while the person is still choosing, and never left set. There is no privacy pane to
-// open on Linux, so a folder failure never offers one.
+// `askingMacOS` is set from the person's choice of a folder until the grant flow answers, and
+// for the whole of a confirmation; never while the person is still choosing, and never left
+// set. There is no privacy pane to open on Linux, so a folder failure never offers one.
 class ThisMacFolders
 {
 public:

@@ -129,23 +129,6 @@ void ThisMacDeviceRow::apply(const Look *before)
     m_menu->setEnabled(m_look.menuEnabled);
 }
 
-void ThisMacDeviceRow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitBadge();
-}
-
-void ThisMacDeviceRow::fitBadge()
-{
-    if (!m_badge)
-        return;
-    // The name's share is what the fixed columns leave; in a narrow table the badge gives way
-    // so the name still shows. Worked out from the row's width alone, so it never flickers.
-    const int fixed = 2 * padding + iconSize + 5 * spacing + systemWidth + agentsWidth + stateWidth + menuWidth;
-    const int share = width() - fixed;
-    m_badge->setVisible(share >= m_badge->sizeHint().width() + 8 + minimumNameWidth);
-}
-
 QSize ThisMacDeviceRow::sizeHint() const
 {
     return { QWidget::sizeHint().width(), std::max(minimumRowHeight, QWidget::sizeHint().height()) };

@@ -58,8 +58,6 @@ public:
     static constexpr int agentsWidth = 90;
     static constexpr int stateWidth = 190;
     static constexpr int menuWidth = 26;
-    // The least room the name keeps beside this computer's badge.
-    static constexpr int minimumNameWidth = 48;
 
     // `run` gets the chosen menu item.
     ThisMacDeviceRow(Look look, RowMenuItems::Run run, QWidget *parent = nullptr);
@@ -77,11 +75,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitBadge();
-
     void apply(const Look *before);
 
     Look m_look;

@@ -160,14 +160,6 @@ int ThisMacFolderRow::markWidth() const
     return (m_badge ? innerGap + m_badgeSize.width() : 0) + (m_note ? innerGap + m_noteSize.width() : 0);
 }
 
-bool ThisMacFolderRow::stacked(int width) const
-{
-    if (!m_badge && !m_note)
-        return false;
-    const int least = std::min(m_pathSize.width(), leastPath);
-    return cellRoom(width) - markWidth() < least;
-}
-
 int ThisMacFolderRow::marksHeight() const
 {
     return std::max(m_badge ? m_badgeSize.height() : 0, m_note ? m_noteSize.height() : 0);
@@ -180,8 +172,8 @@ bool ThisMacFolderRow::hasHeightForWidth() const
 
 int ThisMacFolderRow::heightForWidth(int width) const
 {
-    const int content = stacked(width) ? m_pathSize.height() + stackGap + marksHeight() + 2 * stackPadding
-                                       : std::max({ m_pathSize.height(), marksHeight(), m_menuSize.height() });
+    Q_UNUSED(width);
+    const int content = std::max({ m_pathSize.height(), marksHeight(), m_menuSize.height() });
     // The rule takes the last point.
     return std::max(minimumHeight, content + 1);
 }
@@ -221,23 +213,15 @@ void ThisMacFolderRow::place()
     const int agentsX = sizeX - gap - agentsWidth;
     m_agents->setGeometry(agentsX, mid - lineHeight / 2, agentsWidth, lineHeight);
 
-    // The flexible cell: the path gives way first and the badge and the note keep their
-    // sizes; where that would leave too little of the path, they go on a line of their own
-    // under it.
+    // The flexible cell, on the row's one line: the path gives way first (cut in its middle)
+    // and the badge and the note keep their sizes.
     const int cellX = padding + iconSize + gap;
     const int room = cellRoom(w);
-    const bool below = stacked(w);
     const int pathHeight = m_pathSize.height();
-    const int pathShown = folderRowFit(m_pathSize.width(), below ? room : room - markWidth());
-    int marksMid = mid;
-    if (below) {
-        const int top = mid - (pathHeight + stackGap + marksHeight()) / 2;
-        m_path->setGeometry(cellX, top, pathShown, pathHeight);
-        marksMid = top + pathHeight + stackGap + marksHeight() / 2;
-    } else {
-        m_path->setGeometry(cellX, mid - pathHeight / 2, pathShown, pathHeight);
-    }
-    int x = below ? cellX - innerGap : cellX + pathShown;
+    const int pathShown = folderRowFit(m_pathSize.width(), room - markWidth());
+    const int marksMid = mid;
+    m_path->setGeometry(cellX, mid - pathHeight / 2, pathShown, pathHeight);
+    int x = cellX + pathShown;
     if (m_badge) {
         const QSize badge = m_badgeSize;
         x += innerGap;

@@ -44,10 +44,6 @@ public:
     static constexpr int iconSize = 15;
     static constexpr int agentsWidth = 90;
     static constexpr int sizeWidth = 64;
-    // The least of the path kept beside the badge and the note before they go under it.
-    static constexpr int leastPath = 96;
-    static constexpr int stackGap = 4;
-    static constexpr int stackPadding = 10;
 
     struct Props
     {
@@ -82,9 +78,6 @@ public:
     // Null unless the line has a note.
     [[nodiscard]] LibraryState *noteView() const { return m_note; }
     [[nodiscard]] RowMenuButton *menuButton() const { return m_menu; }
-
-    // Whether the badge and the note stand under the path at `width`.
-    [[nodiscard]] bool stacked(int width) const;
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;

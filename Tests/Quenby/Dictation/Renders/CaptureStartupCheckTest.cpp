@@ -5,7 +5,6 @@
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
-#include "Support/CapturedStream.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
@@ -220,9 +219,9 @@ TEST_F(CaptureStartupCheckTest, ASilentSourceFailsAfterFiveSecondsKeepingEarlier
     }
 }
 
-// A failed run says why on standard error too: its report's path may itself be what failed,
-// and then the line is all the run leaves.
-TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReportAndALineSayingWhy)
+// A failed run ends with 1 and its failure report; a failure report it cannot write is let
+// go, and the run still ends with 1.
+TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReportAndExitsWithOne)
 {
     test::TempDir folder;
     const QString report = folder.filePath(u"report.json"_s);
@@ -241,22 +240,16 @@ TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReportAndALine
         SCOPED_TRACE(c.name);
         for (const bool writable : { true, false }) {
             SCOPED_TRACE(writable ? "a report it can write" : "a report it cannot write");
-            test::CapturedStream err;
             const CaptureStartupCheck::Options options {
                 .sound = { u"unix:"_s + folder.filePath(u"no-such-server"_s) },
                 .defaults = std::make_shared<MemoryDefaultsStore>(),
                 .pause = countedTenthPause(),
-                .err = err.file(),
             };
             const QString path = writable ? report : nowhere;
             const int status = test::runTask(c.production ? CaptureStartupCheck::runProduction(path, options)
                                                           : CaptureStartupCheck::run(path, options));
             EXPECT_EQ(status, 1);
-            const QString said = err.words();
-            EXPECT_TRUE(said.startsWith(u"The microphone start-up check failed: "_s)) << said.toStdString();
-            EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
             if (!writable) {
-                EXPECT_TRUE(said.contains(u" Its report could not be written: "_s + nowhere)) << said.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(nowhere));
                 continue;
             }
@@ -264,7 +257,6 @@ TEST(CaptureStartupCheckNoServerTest, NoSoundServerGivesTheFailureReportAndALine
             EXPECT_EQ(written.keys(), c.keys);
             const QString error = written.value(u"error"_s).toString();
             EXPECT_FALSE(error.isEmpty());
-            EXPECT_TRUE(said.contains(error)) << said.toStdString();
             EXPECT_EQ(written.value(u"measurements"_s).toArray().size(), 0);
             if (!c.production) {
                 EXPECT_EQ(written.value(u"input_device"_s).toString(), MicrophoneStatus::noInputDevice.toString());

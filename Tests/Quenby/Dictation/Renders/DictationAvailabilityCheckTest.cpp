@@ -43,9 +43,8 @@ TEST(DictationAvailabilityCheckTest, EveryRuleHoldsWhereTheFirstLaunchPermitsThe
     }
     EXPECT_EQ(report.value(u"count"_s), JSONValue(18));
     EXPECT_EQ(report.value(u"passed"_s), JSONValue(true));
-    // Nothing failed, so nothing needs a reason.
-    EXPECT_EQ(report.value(u"reasons"_s), JSONValue(JSONValue::Object()));
-    EXPECT_EQ(report.value(u"shortcut_permitted"_s), JSONValue(true));
+    // The report is these three and nothing else.
+    EXPECT_EQ(report.keys(), (QStringList { u"checks"_s, u"count"_s, u"passed"_s }));
     // The private store is gone with the pass.
     EXPECT_EQ(leftovers(scratch.path()), QStringList());
 }
@@ -74,6 +73,7 @@ TEST(DictationAvailabilityCheckTest, ARecordThatForbidsTheShortcutFailsTheRowsTh
         EXPECT_EQ(checks.value(u"shutdown_does_not_wait_for_audio_hardware"_s), JSONValue(true));
         EXPECT_EQ(report.value(u"count"_s), JSONValue(18));
         EXPECT_EQ(report.value(u"passed"_s), JSONValue(false));
+        EXPECT_EQ(report.keys(), (QStringList { u"checks"_s, u"count"_s, u"passed"_s }));
         EXPECT_EQ(leftovers(scratch.path()), QStringList());
     }
 }
@@ -138,9 +138,9 @@ TEST(DictationAvailabilityCheckTest, TheProgramExitsByTheVerdictAndSaysAnUnwrita
     }
 }
 
-// A computer that has never shown the first-run sheet: the rows that need a binding fail, and
-// each says why, so the report tells this computer's state from a fault.
-TEST(DictationAvailabilityCheckTest, OnAFreshHomeEveryFailedRowSaysWhy)
+// A computer that has never shown the first-run sheet: the rows that need a binding fail,
+// and the written report holds only the verdict, the cases and their count.
+TEST(DictationAvailabilityCheckTest, OnAFreshHomeTheReportIsTheVerdictTheCasesAndTheirCount)
 {
     test::TempDir home;
     QDir().mkpath(home.filePath(u"config"_s));
@@ -159,26 +159,16 @@ TEST(DictationAvailabilityCheckTest, OnAFreshHomeEveryFailedRowSaysWhy)
     QFile written(report);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.story();
     const QJsonObject object = QJsonDocument::fromJson(written.readAll()).object();
-    EXPECT_EQ(object.value(u"shortcut_permitted"_s), QJsonValue(false));
+    EXPECT_EQ(object.keys(), (QStringList { u"checks"_s, u"count"_s, u"passed"_s }));
+    EXPECT_EQ(object.value(u"passed"_s), QJsonValue(false));
+    EXPECT_EQ(object.value(u"count"_s), QJsonValue(18));
     const QJsonObject checks = object.value(u"checks"_s).toObject();
-    const QJsonObject reasons = object.value(u"reasons"_s).toObject();
     ASSERT_EQ(checks.size(), 18);
-    int failed = 0;
     for (const QString &name : DictationAvailabilityCheck::caseNames()) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(checks.value(name).isBool());
-        if (checks.value(name).toBool()) {
-            EXPECT_FALSE(reasons.contains(name));
-            continue;
-        }
-        ++failed;
-        const QString reason = reasons.value(name).toString();
-        EXPECT_TRUE(reason.startsWith(u"Expected "_s)) << reason.toStdString();
-        EXPECT_TRUE(reason.endsWith(DictationAvailabilityCheck::notPermittedReason.toString())) << reason.toStdString();
+        EXPECT_TRUE(checks.value(name).isBool());
     }
-    EXPECT_GT(failed, 0);
-    // A reason for a row that did not fail would be a reason for nothing.
-    EXPECT_EQ(reasons.size(), failed);
+    EXPECT_EQ(checks.value(u"enable_registers_without_recording"_s), QJsonValue(false));
 }
 
 } // namespace

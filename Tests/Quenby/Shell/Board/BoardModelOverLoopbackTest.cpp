@@ -159,8 +159,10 @@ TEST_F(BoardModelOverLoopbackTest, EachListReadReachesThisPlatformsLiveBoards)
     probe();
     EXPECT_EQ(listed.board()->layoutVersion, 2);
     EXPECT_EQ(listed.layout(), loopLayout({ loopCard(1, 0) }));
-    // A board the list no longer holds: its edits have nowhere to go.
-    EXPECT_FALSE(defaults->value(BoardStorage::unsavedKey(gone)));
+    // A board the list does not hold keeps its stored edits, still pending, and is not read.
+    ASSERT_TRUE(defaults->value(BoardStorage::unsavedKey(gone)));
+    EXPECT_EQ(BoardSyncUnsaved::fromJSON(*defaults->value(BoardStorage::unsavedKey(gone)))->layout, kept.layout);
+    EXPECT_TRUE(unlisted.sync().pending());
     EXPECT_FALSE(unlisted.board());
     EXPECT_FALSE(sample.boardRead());
 }

@@ -71,8 +71,9 @@ TEST_F(ThisMacFoldersTest, CancellingTheQuestionChangesNothing)
     EXPECT_EQ(picker->asked.size(), 1);
 }
 
-// A folder the daemon already shares in state ok comes back as it is: nothing is added, the
-// person is asked nothing more, and the list keeps one entry for it.
+// A folder the daemon already shares in state ok comes back as it is: nothing is added and
+// the list keeps one entry for it. The asking words show from the choice until the answer,
+// for a reused grant as for a new one.
 TEST_F(ThisMacFoldersTest, AnOkGrantForTheFolderIsReused)
 {
     ASSERT_TRUE(startWith({ grantJSON(kFoldersSiteID, kFoldersSite) }));
@@ -84,13 +85,14 @@ TEST_F(ThisMacFoldersTest, AnOkGrantForTheFolderIsReused)
     EXPECT_EQ(foldersIDs(thisMac->grants()), QStringList { kFoldersSiteID });
     ASSERT_TRUE(daemon->waitForConnections(1));
     EXPECT_EQ(daemonOps(), QStringList { u"folderList"_s });
-    // The daemon never worked on the folder, so the asking words never showed.
-    EXPECT_FALSE(askingSeen.contains(true));
+    ASSERT_FALSE(askingSeen.isEmpty());
+    EXPECT_TRUE(askingSeen.first());
+    EXPECT_FALSE(askingSeen.last());
     EXPECT_FALSE(thisMac->askingMacOS());
 }
 
 // A new folder is added with the person's read-only choice and appended; the asking words
-// show only while the daemon adds it.
+// show from the choice until the grant is in the list.
 TEST_F(ThisMacFoldersTest, ANewGrantIsAppendedWithThePersonsChoice)
 {
     ASSERT_TRUE(startWith({ grantJSON(kFoldersSiteID, kFoldersSite) }));
@@ -105,7 +107,7 @@ TEST_F(ThisMacFoldersTest, ANewGrantIsAppendedWithThePersonsChoice)
     ASSERT_TRUE(daemon->waitForConnections(2));
     EXPECT_EQ(daemonOps(), (QStringList { u"folderList"_s, u"folderAdd"_s }));
     EXPECT_EQ(daemonRequest(u"folderAdd"_s).value(u"readOnly"_s), QJsonValue(false));
-    // Set as the daemon began adding, and cleared once the grant was in the list.
+    // Set as the person chose, and cleared once the grant was in the list.
     EXPECT_EQ(askingSeen, (QList<bool> { true, true, false }));
     EXPECT_FALSE(thisMac->askingMacOS());
 
@@ -162,6 +164,8 @@ TEST_F(ThisMacFoldersTest, ARefusalIsAFolderFailureAndNeverOffersPrivacySettings
         EXPECT_FALSE(failure->sentence.isEmpty());
         EXPECT_FALSE(failure->privacy);
         EXPECT_EQ(thisMac->failure(), u"Kept."_s);
+        // Raised once the person chose, also for a path refused before the daemon is asked.
+        EXPECT_TRUE(askingSeen.contains(true));
         EXPECT_FALSE(thisMac->askingMacOS());
         EXPECT_EQ(foldersIDs(thisMac->grants()), QStringList { kFoldersSiteID });
         if (!c.asksDaemon) {

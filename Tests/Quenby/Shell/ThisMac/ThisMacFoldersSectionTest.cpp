@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace quenby;
 using namespace quenby::test;
@@ -571,6 +572,34 @@ TEST(ThisMacFoldersSectionTest, PathsWithMarkupShowAsWritten)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->pathView()->shownText(), u"~/<b>bold</b> & co"_s);
     EXPECT_EQ(row->menuButton()->kebab()->accessibleName(), u"Actions for ~/<b>bold</b> & co"_s);
+}
+
+// At every width a row is one line: the path gives way, cut in its middle, and the badge and
+// the note stay beside it at their sizes.
+TEST(ThisMacFoldersSectionTest, TheBadgeAndTheNoteStayBesideThePathAtEveryWidth)
+{
+    FoldersPage page;
+    const FolderGrant grant = foldersGrant(u"fld-000000000061"_s,
+        u"/home/ann/Photos/2026/Holidays in the mountains/raw exports"_s, u"replaced"_s, {}, true, 12'400'000);
+    page.model.setGrants({ grant });
+    ThisMacFoldersSection section(page.props());
+    for (const int width : { 420, 560, 900 }) {
+        SCOPED_TRACE(width);
+        layOut(section, width);
+        const ThisMacFolderRow *row = section.row(grant.id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->badgeView(), nullptr);
+        ASSERT_NE(row->noteView(), nullptr);
+        EXPECT_EQ(row->height(), ThisMacFolderRow::minimumHeight);
+        const QRect path = frameIn(section, *row->pathView());
+        const QRect badge = frameIn(section, *row->badgeView());
+        const QRect note = frameIn(section, *row->noteView());
+        // Centred on the one line, to the point.
+        EXPECT_LE(std::abs(badge.center().y() - path.center().y()), 1);
+        EXPECT_LE(std::abs(note.center().y() - path.center().y()), 1);
+        EXPECT_GT(badge.left(), path.right());
+        EXPECT_EQ(badge.size(), row->badgeView()->sizeHint());
+    }
 }
 
 TEST(ThisMacFoldersSectionTest, TheCellsStandUnderTheFolderHeadsTitles)

@@ -214,7 +214,7 @@ SampleBoardWindow::~SampleBoardWindow()
 
 QList<StatusMenu::AppMenu> SampleBoardWindow::menus(bool sidebarCollapsed)
 {
-    // No account, no settings window, no updater and no tour here.
+    // No account, no settings window, no updater, no tour and no dictation here.
     StatusMenuInput input;
     input.loginItemAvailable = false;
     QList<StatusMenu::AppMenu> offered = StatusMenu::applicationMenus(input, sidebarCollapsed);
@@ -226,6 +226,7 @@ QList<StatusMenu::AppMenu> SampleBoardWindow::menus(bool sidebarCollapsed)
             case MenuAction::feedback:
             case MenuAction::settings:
             case MenuAction::tour:
+            case MenuAction::voiceWorkspace:
                 entry.enabled = false;
                 break;
             default:

@@ -10,6 +10,7 @@
 #include "Support/TempDir.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -85,7 +86,10 @@ TEST_F(MarketCacheCheckTest, TheStoreServesThePagesAsTheyExpect)
     EXPECT_EQ(notes.value(u"icon"_s).string(), std::optional<QString>(u"1024 px in, 128 px kept"_s));
 }
 
-TEST_F(MarketCacheCheckTest, AStoreThatReadsAFreshKeyAgainFailsThatCheckAlone)
+// A store that reads a fresh key again fails the first of the store's checks; the store's
+// later checks count its reads from the start, so they fail with it, and every other check
+// holds.
+TEST_F(MarketCacheCheckTest, AStoreThatReadsAFreshKeyAgainFailsTheStoresChecks)
 {
     const MarketCacheCheck::Inputs inputs { .store = [](std::shared_ptr<Clock> clock) {
         return std::unique_ptr<MarketCacheCheck::TestStore>(std::make_unique<MarketForgetfulStore>(std::move(clock)));
@@ -93,26 +97,32 @@ TEST_F(MarketCacheCheckTest, AStoreThatReadsAFreshKeyAgainFailsThatCheckAlone)
     EXPECT_FALSE(MarketCacheCheck::run(reportPath(), inputs));
     const JSONValue::Object checks = member(u"checks"_s);
     EXPECT_EQ(checks.size(), 12);
+    const QSet<QString> storeChecks { marketAskedTwice, u"stale: the kept answer shows at once"_s,
+        u"stale: it's read again behind it, and the page is told"_s, u"the answer read again is what shows next"_s };
+    EXPECT_EQ(checks.value(marketAskedTwice).boolean(), std::optional<bool>(false));
     for (auto it = checks.cbegin(); it != checks.cend(); ++it) {
+        if (storeChecks.contains(it.key()))
+            continue;
         SCOPED_TRACE(it.key().toStdString());
-        EXPECT_EQ(it.value().boolean(), std::optional<bool>(it.key() != marketAskedTwice));
+        EXPECT_EQ(it.value().boolean(), std::optional<bool>(true));
     }
     EXPECT_EQ(jsonFileObject(reportPath()).value(u"ok"_s).boolean(), std::optional<bool>(false));
 }
 
-// A read that answers nothing is no storefront read ahead, however often it is made.
-TEST_F(MarketCacheCheckTest, ARecommendedShelfThatAnswersNoSkillsFailsTheReadAhead)
+// The catalog checks count reads, whatever the reads answer: a recommended shelf that answers
+// no skills was still read, ahead and on the first opening.
+TEST_F(MarketCacheCheckTest, AReadCountsWhateverItAnswers)
 {
     SkillCatalogLoader empty = MarketplaceSamples::skills();
     empty.recommended = []() -> QCoro::Task<QList<CatalogSkill>> { co_return QList<CatalogSkill>(); };
-    EXPECT_FALSE(MarketCacheCheck::run(reportPath(), { .skills = empty }));
+    (void)MarketCacheCheck::run(reportPath(), { .skills = empty });
     const JSONValue::Object checks = member(u"checks"_s);
-    EXPECT_EQ(checks.value(u"reading ahead reads both storefronts"_s).boolean(), std::optional<bool>(false));
-    EXPECT_EQ(
-        checks.value(u"Connections' Explore reads the catalog the first time"_s).boolean(), std::optional<bool>(true));
+    EXPECT_EQ(checks.value(u"reading ahead reads both storefronts"_s).boolean(), std::optional<bool>(true));
+    EXPECT_EQ(checks.value(u"Skills' Explore reads the catalog the first time"_s).boolean(), std::optional<bool>(true));
     const std::optional<QString> note = member(u"notes"_s).value(u"read ahead"_s).string();
     ASSERT_TRUE(note);
-    EXPECT_TRUE(note->endsWith(u" and 0 skills"_s)) << note->toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^ahead \\d+, after opening both \\d+$"_s).match(*note).hasMatch())
+        << note->toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -127,6 +128,8 @@ bool keeperLoopbackUp()
             ::close(descriptor);
     }
 
+    // Named for what it is in a list of processes, rather than as a second stand-in.
+    (void)::prctl(PR_SET_NAME, "agent-network", 0, 0, 0);
     KeeperVerdict verdict;
     verdict.made = 'R';
     const auto failed = [&verdict](char stage) {

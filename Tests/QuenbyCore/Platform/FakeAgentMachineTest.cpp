@@ -73,7 +73,7 @@ private:
 };
 
 // What a connection made on the machine to `server` is answered, up to its close.
-QByteArray answerOf(const FakeAgentMachine &machine, const FakeAgentMachine::Server &server)
+QByteArray machineAnswerOf(const FakeAgentMachine &machine, const FakeAgentMachine::Server &server)
 {
     const int socket = machine.socketFor(server.address);
     if (socket < 0)
@@ -99,7 +99,7 @@ QByteArray answerOf(const FakeAgentMachine &machine, const FakeAgentMachine::Ser
     return answer;
 }
 
-quint16 freePort()
+quint16 machineFreePort()
 {
     QTcpServer probe;
     return probe.listen(QHostAddress(QHostAddress::LocalHost), 0) ? probe.serverPort() : 0;
@@ -124,7 +124,7 @@ TEST(FakeAgentMachineTest, ItsServerTakesAPortThisComputerHoldsAndIsTheOneReache
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->address, QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(found->port, port);
-    EXPECT_EQ(answerOf(*machine, *found), "machine");
+    EXPECT_EQ(machineAnswerOf(*machine, *found), "machine");
     EXPECT_FALSE(here.hasPendingConnections());
     EXPECT_EQ(machine->ports(), (QList<std::pair<quint16, QString>> { { port, u"perl"_s } }));
 
@@ -150,13 +150,13 @@ TEST(FakeAgentMachineTest, OnThisComputersNetworkOnlyAServerBelowThisProcessCoun
     ASSERT_TRUE(here.listen(QHostAddress(QHostAddress::LocalHost), 0));
     EXPECT_FALSE(machine->server(here.serverPort()).has_value());
 
-    const quint16 port = freePort();
+    const quint16 port = machineFreePort();
     ASSERT_NE(port, 0);
     MachineServer server(*machine, port);
     ASSERT_TRUE(server.up()) << server.said().toStdString();
     const std::optional<FakeAgentMachine::Server> found = machine->server(port);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(answerOf(*machine, *found), "machine");
+    EXPECT_EQ(machineAnswerOf(*machine, *found), "machine");
     EXPECT_TRUE(machine->ports().contains(std::pair { port, u"perl"_s }));
     const QList<std::pair<quint16, QString>> ports = machine->ports();
     EXPECT_TRUE(std::none_of(ports.cbegin(), ports.cend(), [&here](const auto &one) { return one.first == here.serverPort(); }));

@@ -18,24 +18,24 @@ using namespace quenby::test;
 
 namespace {
 
-struct Seen
+struct SocketsSeen
 {
     std::string address;
     quint16 port = 0;
     quint64 inode = 0;
 
-    bool operator==(const Seen &) const = default;
+    bool operator==(const SocketsSeen &) const = default;
 };
 
-std::vector<Seen> seenIn(const QByteArray &table)
+std::vector<SocketsSeen> seenIn(const QByteArray &table)
 {
-    std::vector<Seen> seen;
+    std::vector<SocketsSeen> seen;
     for (const FakeMachineSockets::Listening &listening : FakeMachineSockets::parse(table))
         seen.push_back({ listening.address.toString().toStdString(), listening.port, listening.inode });
     return seen;
 }
 
-void PrintTo(const Seen &seen, std::ostream *out)
+void PrintTo(const SocketsSeen &seen, std::ostream *out)
 {
     *out << seen.address << ':' << seen.port << " #" << seen.inode;
 }
@@ -56,7 +56,7 @@ TEST(FakeMachineSocketsTest, ReadsTheListeningSocketsOfBothTablesAndSkipsEveryOt
           "   6: 0100007F:0BBC 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 -1 1\n"
           "   7: 0100G07F:0BBD 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 55016 1\n"
           "\n";
-    EXPECT_EQ(seenIn(tcp), (std::vector<Seen> { { "0.0.0.0", 2024, 1208 }, { "127.0.0.1", 3000, 55012 } }));
+    EXPECT_EQ(seenIn(tcp), (std::vector<SocketsSeen> { { "0.0.0.0", 2024, 1208 }, { "127.0.0.1", 3000, 55012 } }));
 
     const QByteArray tcp6 = "  sl  local_address                         remote_address                        st tx_queue "
                             "rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
@@ -67,7 +67,7 @@ TEST(FakeMachineSocketsTest, ReadsTheListeningSocketsOfBothTablesAndSkipsEveryOt
                             "   2: 0000000000000000FFFF00000100007F:1389 00000000000000000000000000000000:0000 0A "
                             "00000000:00000000 00:00000000 00000000  1000        0 61003 1 0000 100 0 0 10 0\n";
     EXPECT_EQ(seenIn(tcp6),
-        (std::vector<Seen> { { "::", 8000, 61001 }, { "::1", 3000, 61002 }, { "::ffff:127.0.0.1", 5001, 61003 } }));
+        (std::vector<SocketsSeen> { { "::", 8000, 61001 }, { "::1", 3000, 61002 }, { "::ffff:127.0.0.1", 5001, 61003 } }));
     EXPECT_TRUE(seenIn("not a table").empty());
 }
 

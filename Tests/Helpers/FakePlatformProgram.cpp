@@ -166,8 +166,10 @@ int main(int argc, char **argv)
                               "<p>Served from the stand-in agent's port 3000.</p></body></html>");
     });
     const QString conversing = FakePlatformWorld::conversingAgent.toString();
-    const std::shared_ptr<const FakeAgentMachine> conversingMachine = fake.area<FakePortStreamArea>().machine(conversing);
-    const int onMachine = conversingMachine && conversingMachine->hasOwnNetwork() ? conversingMachine->listenerOn(3000) : -1;
+    const std::shared_ptr<const FakeAgentMachine> conversingMachine
+        = fake.area<FakePortStreamArea>().machine(conversing);
+    const int onMachine
+        = conversingMachine && conversingMachine->hasOwnNetwork() ? conversingMachine->listenerOn(3000) : -1;
     auto devListener = std::make_unique<QTcpServer>();
     if (onMachine >= 0 && devListener->setSocketDescriptor(onMachine)) {
         devServer.bind(devListener.release());

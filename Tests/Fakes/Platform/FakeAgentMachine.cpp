@@ -104,12 +104,14 @@ bool keeperLoopbackUp()
     }
 }
 
-[[noreturn]] void keeperRun(int channel, const char *uidMap, size_t uidLength, const char *gidMap, size_t gidLength,
-    int lastDescriptor)
+[[noreturn]] void keeperRun(
+    int channel, const char *uidMap, size_t uidLength, const char *gidMap, size_t gidLength, int lastDescriptor)
 {
     // Every signal at its default and none blocked: the handlers this process had are not the
     // keeper's, and a SIGTERM sent to end what the shells left ends it too.
-    struct sigaction standard {};
+    struct sigaction standard
+    {
+    };
     standard.sa_handler = SIG_DFL;
     for (int number = 1; number < NSIG; ++number)
         (void)::sigaction(number, &standard, nullptr);
@@ -191,8 +193,9 @@ std::shared_ptr<FakeAgentMachine> FakeAgentMachine::ownNetwork(QString *why)
     const QByteArray uidMap = QByteArray::number(::geteuid()) + ' ' + QByteArray::number(::geteuid()) + " 1\n";
     const QByteArray gidMap = QByteArray::number(::getegid()) + ' ' + QByteArray::number(::getegid()) + " 1\n";
     rlimit open {};
-    const int lastDescriptor
-        = ::getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY ? int(std::min<rlim_t>(open.rlim_cur, 1 << 20)) : 1 << 16;
+    const int lastDescriptor = ::getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY
+        ? int(std::min<rlim_t>(open.rlim_cur, 1 << 20))
+        : 1 << 16;
     const pid_t keeper = ::fork();
     if (keeper < 0) {
         const int error = errno;
@@ -201,7 +204,8 @@ std::shared_ptr<FakeAgentMachine> FakeAgentMachine::ownNetwork(QString *why)
         return refuse(QStringLiteral("no keeper process"), error);
     }
     if (keeper == 0)
-        keeperRun(ends[1], uidMap.constData(), size_t(uidMap.size()), gidMap.constData(), size_t(gidMap.size()), lastDescriptor);
+        keeperRun(ends[1], uidMap.constData(), size_t(uidMap.size()), gidMap.constData(), size_t(gidMap.size()),
+            lastDescriptor);
     ::close(ends[1]);
     std::shared_ptr<FakeAgentMachine> machine(new FakeAgentMachine);
     machine->m_keeper = keeper;
@@ -213,7 +217,8 @@ std::shared_ptr<FakeAgentMachine> FakeAgentMachine::ownNetwork(QString *why)
         got = ::recv(ends[0], &verdict, sizeof verdict, 0);
     } while (got < 0 && errno == EINTR);
     if (got != ssize_t(sizeof verdict) || verdict.made != 'R')
-        return refuse(machineStageWords(got == ssize_t(sizeof verdict) ? verdict.stage : 0), got == ssize_t(sizeof verdict) ? verdict.error : 0);
+        return refuse(machineStageWords(got == ssize_t(sizeof verdict) ? verdict.stage : 0),
+            got == ssize_t(sizeof verdict) ? verdict.error : 0);
     return machine;
 }
 
@@ -233,7 +238,8 @@ FakeAgentMachine::~FakeAgentMachine()
     while (::waitpid(m_keeper, nullptr, 0) < 0 && errno == EINTR) { }
 }
 
-std::pair<QByteArray, QByteArrayList> FakeAgentMachine::command(const QByteArray &path, const QByteArrayList &arguments) const
+std::pair<QByteArray, QByteArrayList> FakeAgentMachine::command(
+    const QByteArray &path, const QByteArrayList &arguments) const
 {
     if (!hasOwnNetwork())
         return { path, arguments };
@@ -253,9 +259,9 @@ QList<pid_t> FakeAgentMachine::processes() const
 std::optional<FakeAgentMachine::Server> FakeAgentMachine::server(quint16 port) const
 {
     QList<FakeMachineSockets::Listening> found;
-    for (const FakeMachineSockets::Listening &listening :
-        FakeMachineSockets::read(hasOwnNetwork() ? QStringLiteral("/proc/") + QString::number(m_keeper) + QStringLiteral("/net")
-                                                 : QStringLiteral("/proc/self/net"))) {
+    for (const FakeMachineSockets::Listening &listening : FakeMachineSockets::read(hasOwnNetwork()
+                 ? QStringLiteral("/proc/") + QString::number(m_keeper) + QStringLiteral("/net")
+                 : QStringLiteral("/proc/self/net"))) {
         if (listening.port == port && FakeMachineSockets::reachedAt(listening.address))
             found.append(listening);
     }
@@ -267,7 +273,8 @@ std::optional<FakeAgentMachine::Server> FakeAgentMachine::server(quint16 port) c
         for (const FakeMachineSockets::Listening &listening : found)
             inodes.insert(listening.inode);
         const QMap<quint64, QString> held = FakeMachineSockets::holders(inodes, processes());
-        found.removeIf([&held](const FakeMachineSockets::Listening &listening) { return !held.contains(listening.inode); });
+        found.removeIf(
+            [&held](const FakeMachineSockets::Listening &listening) { return !held.contains(listening.inode); });
         if (found.isEmpty())
             return std::nullopt;
     }

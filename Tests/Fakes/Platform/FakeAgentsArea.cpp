@@ -653,10 +653,11 @@ void FakeAgentsArea::startShell(TerminalStream *stream, const TerminalPlan &plan
     if (auto opened = ConnectTerminal::open(rows == 0 ? 24 : rows, cols == 0 ? 80 : cols))
         stream->shell.emplace(std::move(*opened));
     const QByteArray home = plan.directory.isEmpty() ? QByteArray("/") : QFile::encodeName(plan.directory);
-    const auto [program, arguments]
-        = plan.machine ? plan.machine->command("/bin/sh", { "sh" }) : std::pair { QByteArray("/bin/sh"), QByteArrayList { "sh" } };
+    const auto [program, arguments] = plan.machine ? plan.machine->command("/bin/sh", { "sh" })
+                                                   : std::pair { QByteArray("/bin/sh"), QByteArrayList { "sh" } };
     if (!stream->shell
-        || !stream->shell->spawn(program, arguments, { "PATH=/usr/bin:/bin", "TERM=xterm-256color", "PS1=$ ", "HOME=" + home },
+        || !stream->shell->spawn(program, arguments,
+            { "PATH=/usr/bin:/bin", "TERM=xterm-256color", "PS1=$ ", "HOME=" + home },
             plan.directory.isEmpty() ? QByteArray() : home)) {
         stream->shell.reset();
         act(stream, TerminalPlan::close(1011));

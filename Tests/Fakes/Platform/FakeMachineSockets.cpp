@@ -24,7 +24,8 @@ bool machineAddressBytes(QByteArrayView hex, unsigned char *bytes)
     for (qsizetype word = 0; word * 8 < hex.size(); ++word) {
         bool ok = false;
         const QByteArrayView digits = hex.sliced(word * 8, 8);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(
+                digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             return false;
         const quint32 number = digits.toUInt(&ok, 16);
         if (!ok)
@@ -46,8 +47,9 @@ std::optional<Listening> machineListeningLine(QByteArrayView line)
         return std::nullopt;
     const QByteArrayView hex = QByteArrayView(local).first(colon);
     const QByteArrayView portHex = QByteArrayView(local).sliced(colon + 1);
-    if (portHex.isEmpty() || portHex.size() > 4
-        || !std::all_of(portHex.begin(), portHex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (portHex.isEmpty() || portHex.size() > 4 || !std::all_of(portHex.begin(), portHex.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         return std::nullopt;
     Listening found;
     bool ok = false;
@@ -58,7 +60,8 @@ std::optional<Listening> machineListeningLine(QByteArrayView line)
         unsigned char bytes[4];
         if (!machineAddressBytes(hex, bytes))
             return std::nullopt;
-        found.address = QHostAddress((quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3]);
+        found.address
+            = QHostAddress((quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3]);
     } else if (hex.size() == 32) {
         Q_IPV6ADDR bytes;
         if (!machineAddressBytes(hex, bytes.c))
@@ -170,7 +173,8 @@ QMap<quint64, QString> holders(const QSet<quint64> &inodes, QList<pid_t> pids)
 
 QList<pid_t> sharingNetworkWith(pid_t process)
 {
-    const QByteArray network = machineLink(QStringLiteral("/proc/") + QString::number(process) + QStringLiteral("/ns/net"));
+    const QByteArray network
+        = machineLink(QStringLiteral("/proc/") + QString::number(process) + QStringLiteral("/ns/net"));
     QList<pid_t> found;
     if (network.isEmpty())
         return found;

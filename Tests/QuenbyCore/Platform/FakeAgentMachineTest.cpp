@@ -159,7 +159,8 @@ TEST(FakeAgentMachineTest, OnThisComputersNetworkOnlyAServerBelowThisProcessCoun
     EXPECT_EQ(machineAnswerOf(*machine, *found), "machine");
     EXPECT_TRUE(machine->ports().contains(std::pair { port, u"perl"_s }));
     const QList<std::pair<quint16, QString>> ports = machine->ports();
-    EXPECT_TRUE(std::none_of(ports.cbegin(), ports.cend(), [&here](const auto &one) { return one.first == here.serverPort(); }));
+    EXPECT_TRUE(std::none_of(
+        ports.cbegin(), ports.cend(), [&here](const auto &one) { return one.first == here.serverPort(); }));
     server.end();
     EXPECT_FALSE(machine->server(port).has_value());
 }

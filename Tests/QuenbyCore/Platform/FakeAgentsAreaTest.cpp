@@ -230,7 +230,8 @@ TEST_F(FakeAgentsAreaTest, TheServersOfAnAgentsMachineAreListedBesideItsSetPorts
         ++asked;
         return served;
     });
-    EXPECT_EQ(portsRead(runTask(AgentEndpoints::platformPorts(client(), kFirst))), (QList<std::pair<int, QString>> { { 3000, u"node"_s } }));
+    EXPECT_EQ(portsRead(runTask(AgentEndpoints::platformPorts(client(), kFirst))),
+        (QList<std::pair<int, QString>> { { 3000, u"node"_s } }));
 
     // Asked again at each read: what the machine serves now, a port already set left as set.
     served = { { 3000, u"python3"_s }, { 5173, QString() }, { 8000, u"python3"_s } };

@@ -44,8 +44,10 @@ TEST(FakeMachineSocketsTest, ReadsTheListeningSocketsOfBothTablesAndSkipsEveryOt
 {
     const QByteArray tcp
         = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-          "   0: 00000000:07E8 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 1208 1 0000 100 0 0 10 0\n"
-          "   1: 0100007F:0BB8 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 55012 1 0000 100 0 0 10 0\n"
+          "   0: 00000000:07E8 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 1208 1 0000 100 "
+          "0 0 10 0\n"
+          "   1: 0100007F:0BB8 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 55012 1 0000 100 "
+          "0 0 10 0\n"
           // Connected, not listening.
           "   2: 0100007F:8A0C 0100007F:A37B 01 00000000:00000000 03:00000049 00000000     0        0 0 3 0000\n"
           // Too few fields, an address of the wrong length, a port of five digits, an inode
@@ -58,16 +60,18 @@ TEST(FakeMachineSocketsTest, ReadsTheListeningSocketsOfBothTablesAndSkipsEveryOt
           "\n";
     EXPECT_EQ(seenIn(tcp), (std::vector<SocketsSeen> { { "0.0.0.0", 2024, 1208 }, { "127.0.0.1", 3000, 55012 } }));
 
-    const QByteArray tcp6 = "  sl  local_address                         remote_address                        st tx_queue "
-                            "rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-                            "   0: 00000000000000000000000000000000:1F40 00000000000000000000000000000000:0000 0A "
-                            "00000000:00000000 00:00000000 00000000  1000        0 61001 1 0000 100 0 0 10 0\n"
-                            "   1: 00000000000000000000000001000000:0BB8 00000000000000000000000000000000:0000 0A "
-                            "00000000:00000000 00:00000000 00000000  1000        0 61002 1 0000 100 0 0 10 0\n"
-                            "   2: 0000000000000000FFFF00000100007F:1389 00000000000000000000000000000000:0000 0A "
-                            "00000000:00000000 00:00000000 00000000  1000        0 61003 1 0000 100 0 0 10 0\n";
+    const QByteArray tcp6
+        = "  sl  local_address                         remote_address                        st tx_queue "
+          "rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+          "   0: 00000000000000000000000000000000:1F40 00000000000000000000000000000000:0000 0A "
+          "00000000:00000000 00:00000000 00000000  1000        0 61001 1 0000 100 0 0 10 0\n"
+          "   1: 00000000000000000000000001000000:0BB8 00000000000000000000000000000000:0000 0A "
+          "00000000:00000000 00:00000000 00000000  1000        0 61002 1 0000 100 0 0 10 0\n"
+          "   2: 0000000000000000FFFF00000100007F:1389 00000000000000000000000000000000:0000 0A "
+          "00000000:00000000 00:00000000 00000000  1000        0 61003 1 0000 100 0 0 10 0\n";
     EXPECT_EQ(seenIn(tcp6),
-        (std::vector<SocketsSeen> { { "::", 8000, 61001 }, { "::1", 3000, 61002 }, { "::ffff:127.0.0.1", 5001, 61003 } }));
+        (std::vector<SocketsSeen> {
+            { "::", 8000, 61001 }, { "::1", 3000, 61002 }, { "::ffff:127.0.0.1", 5001, 61003 } }));
     EXPECT_TRUE(seenIn("not a table").empty());
 }
 
@@ -93,7 +97,8 @@ TEST(FakeMachineSocketsTest, AServerIsReachedOnTheLoopbackOfItsFamilyOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.listening);
-        const std::optional<QHostAddress> reached = FakeMachineSockets::reachedAt(QHostAddress(QString::fromLatin1(c.listening)));
+        const std::optional<QHostAddress> reached
+            = FakeMachineSockets::reachedAt(QHostAddress(QString::fromLatin1(c.listening)));
         if (!c.reached) {
             EXPECT_FALSE(reached.has_value()) << reached->toString().toStdString();
             continue;
@@ -108,9 +113,10 @@ TEST(FakeMachineSocketsTest, FindsThisProcessesOwnServerAndNamesItsHolder)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
     const QList<FakeMachineSockets::Listening> listening = FakeMachineSockets::read(QStringLiteral("/proc/self/net"));
-    const auto mine = std::find_if(listening.cbegin(), listening.cend(), [&server](const FakeMachineSockets::Listening &one) {
-        return one.port == server.serverPort() && one.address == QHostAddress(QHostAddress::LocalHost);
-    });
+    const auto mine
+        = std::find_if(listening.cbegin(), listening.cend(), [&server](const FakeMachineSockets::Listening &one) {
+              return one.port == server.serverPort() && one.address == QHostAddress(QHostAddress::LocalHost);
+          });
     ASSERT_NE(mine, listening.cend());
     const QMap<quint64, QString> held = FakeMachineSockets::holders({ mine->inode }, { ::getpid() });
     ASSERT_TRUE(held.contains(mine->inode));

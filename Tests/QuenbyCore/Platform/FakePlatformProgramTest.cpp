@@ -1206,7 +1206,8 @@ TEST_F(FakePlatformProgramTest, WhatItsShellsStartEndsWithTheProgramHoweverItDet
 
 // What a port stream of the agent brings back for one request: the bytes, up to the stream's
 // end or to `until` (a server may keep the connection), or the refusal.
-QString portAnswer(const QUrl &origin, const QString &token, const QString &agent, int port, const QByteArray &until = {})
+QString portAnswer(
+    const QUrl &origin, const QString &token, const QString &agent, int port, const QByteArray &until = {})
 {
     QUrl address = origin;
     address.setScheme(u"ws"_s);
@@ -1217,9 +1218,12 @@ QString portAnswer(const QUrl &origin, const QString &token, const QString &agen
     QByteArray bytes;
     QString refusal;
     bool ended = false;
-    QObject::connect(&socket, &QWebSocket::connected, &socket, [&socket] { socket.sendBinaryMessage("GET / HTTP/1.0\r\n\r\n"); });
-    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, [&bytes](const QByteArray &got) { bytes += got; });
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&refusal](const QString &text) { refusal = text; });
+    QObject::connect(
+        &socket, &QWebSocket::connected, &socket, [&socket] { socket.sendBinaryMessage("GET / HTTP/1.0\r\n\r\n"); });
+    QObject::connect(
+        &socket, &QWebSocket::binaryMessageReceived, &socket, [&bytes](const QByteArray &got) { bytes += got; });
+    QObject::connect(
+        &socket, &QWebSocket::textMessageReceived, &socket, [&refusal](const QString &text) { refusal = text; });
     QObject::connect(&socket, &QWebSocket::disconnected, &socket, [&ended] { ended = true; });
     socket.open(request);
     spinFor([&] { return ended || !refusal.isEmpty() || (!until.isEmpty() && bytes.contains(until)); });
@@ -1245,8 +1249,9 @@ TEST_F(FakePlatformProgramTest, EachAgentsShellServesItsOwnPortsWhichItsStreamsR
         [&takenOutput](const QByteArray &bytes) { takenOutput += bytes; });
     ASSERT_TRUE(opens(taken, u"/v1/platform/agents/"_s + conversing + u"/terminal"_s, token));
     taken.sendBinaryMessage("python3 -m http.server 3000 --bind 127.0.0.1; echo \"ended:\"\n");
-    ASSERT_TRUE(spinFor([&takenOutput] { return takenOutput.contains("ended:\r\n") || takenOutput.contains("Serving HTTP"); }))
-        << takenOutput.toStdString();
+    ASSERT_TRUE(spinFor([&takenOutput] {
+        return takenOutput.contains("ended:\r\n") || takenOutput.contains("Serving HTTP");
+    })) << takenOutput.toStdString();
     EXPECT_TRUE(takenOutput.contains("Address already in use")) << takenOutput.toStdString();
     taken.close();
 

@@ -94,7 +94,8 @@ protected:
         request.setRawHeader("Authorization", "Bearer tok");
         socket.open(request);
         return spinFor([&socket] {
-            return socket.state() == QAbstractSocket::ConnectedState || socket.state() == QAbstractSocket::UnconnectedState;
+            return socket.state() == QAbstractSocket::ConnectedState
+                || socket.state() == QAbstractSocket::UnconnectedState;
         }) && socket.state() == QAbstractSocket::ConnectedState;
     }
 
@@ -238,12 +239,14 @@ TEST_F(FakePlatformWorldShellsTest, AShellServesAPortThisComputersForwarderHolds
     QObject::connect(&terminal, &QWebSocket::binaryMessageReceived, &terminal,
         [&output](const QByteArray &bytes) { output += bytes; });
     // The shell's end, were the server not to start.
-    QObject::connect(&terminal, &QWebSocket::textMessageReceived, &terminal, [&ended](const QString &) { ended = true; });
+    QObject::connect(
+        &terminal, &QWebSocket::textMessageReceived, &terminal, [&ended](const QString &) { ended = true; });
     ASSERT_TRUE(openStream(terminal, u"/v1/platform/agents/"_s + agent + u"/terminal"_s));
     terminal.sendBinaryMessage("exec python3 -m http.server " + QByteArray::number(port) + " --bind 127.0.0.1\n");
-    ASSERT_TRUE(spinFor([&] { return listedPorts(agent).contains(QJsonObject { { u"port"_s, port }, { u"process"_s, u"python3"_s } })
-                                  || ended; }))
-        << output.toStdString();
+    ASSERT_TRUE(spinFor([&] {
+        return listedPorts(agent).contains(QJsonObject { { u"port"_s, port }, { u"process"_s, u"python3"_s } })
+            || ended;
+    })) << output.toStdString();
     ASSERT_FALSE(ended) << output.toStdString();
     QByteArray answer;
     ASSERT_TRUE(asked(port, "/", answer));
@@ -292,12 +295,14 @@ TEST_F(FakePlatformWorldShellsTest, OnThisComputersNetworkOnlyAServerOfTheShells
     QObject::connect(&terminal, &QWebSocket::binaryMessageReceived, &terminal,
         [&output](const QByteArray &bytes) { output += bytes; });
     // The shell's end, were the server not to start.
-    QObject::connect(&terminal, &QWebSocket::textMessageReceived, &terminal, [&ended](const QString &) { ended = true; });
+    QObject::connect(
+        &terminal, &QWebSocket::textMessageReceived, &terminal, [&ended](const QString &) { ended = true; });
     ASSERT_TRUE(openStream(terminal, u"/v1/platform/agents/"_s + agent + u"/terminal"_s));
     terminal.sendBinaryMessage("exec python3 -m http.server " + QByteArray::number(served) + " --bind 127.0.0.1\n");
-    ASSERT_TRUE(spinFor([&] { return listedPorts(agent).contains(QJsonObject { { u"port"_s, served }, { u"process"_s, u"python3"_s } })
-                                  || ended; }))
-        << output.toStdString();
+    ASSERT_TRUE(spinFor([&] {
+        return listedPorts(agent).contains(QJsonObject { { u"port"_s, served }, { u"process"_s, u"python3"_s } })
+            || ended;
+    })) << output.toStdString();
     ASSERT_FALSE(ended) << output.toStdString();
     const std::unique_ptr<AgentPortForwarder> open = forwarder(agent, served);
     const quint16 local = runTask(open->start());

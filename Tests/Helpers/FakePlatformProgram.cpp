@@ -24,7 +24,13 @@
 // the program makes as it starts and removes as it ends; a folder it cannot make ends it at
 // once with status 4. Whatever those shells start, a job sent to the background or one that
 // left their session, ends with the program: it is handed every orphan of its shells and ends
-// what is left of them as it ends. Its dictation service (Fakes/Platform/FakeDictationArea.h)
+// what is left of them as it ends. Each agent's shells have a network of the agent's own
+// (Fakes/Platform/FakeAgentMachine.h), which reaches nothing outside it: its servers take any
+// port, whatever this computer holds there (the application's forwarders of a Web tab
+// among them), are listed among the agent's ports, and are what its port streams reach; a
+// port none of them listens on is refused with "port_closed". Where the system makes no
+// such network it says so once on standard error, and the shells share this computer's:
+// then only a server that one of them holds is reached. Its dictation service (Fakes/Platform/FakeDictationArea.h)
 // answers the health
 // check as ready and each live session with "ready", one final per second of audio and
 // "finished". Each --dictation-final gives a final of a script every live session follows
@@ -34,6 +40,7 @@
 // ("DICTATION START ...", "DICTATION FINISH ..."), with the audio received by then, and
 // "DICTATION SENT <type>" for each the service sent.
 
+#include "Fakes/Platform/FakeAgentMachine.h"
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakeDictationArea.h"
@@ -55,12 +62,14 @@
 #include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include <unistd.h>
@@ -146,15 +155,30 @@ int main(int argc, char **argv)
         return 4;
     }
     // The conversing agent's development server on its port 3000, so its web tab has a page
-    // to show: a server of this program that the port streams relay to.
+    // to show: a server of this program, listening on that port of the agent's machine, where
+    // its shell finds the port taken as by the agent's own server. On this computer's network
+    // (where the application's forwarder takes port 3000) it listens on a free port of its
+    // own, which the agent's port 3000 is relayed to.
     QHttpServer devServer;
     devServer.route(QStringLiteral("/"), [] {
         return QStringLiteral("<!DOCTYPE html><html><head><title>Sign-in flow preview</title></head>"
                               "<body style=\"font-family:sans-serif;margin:3em\"><h1>Sign-in flow</h1>"
                               "<p>Served from the stand-in agent's port 3000.</p></body></html>");
     });
-    if (const quint16 served = devServer.listen(QHostAddress::LocalHost); served != 0)
-        fake.area<FakePortStreamArea>().serve(FakePlatformWorld::conversingAgent.toString(), 3000, served);
+    const QString conversing = FakePlatformWorld::conversingAgent.toString();
+    const std::shared_ptr<const FakeAgentMachine> conversingMachine
+        = fake.area<FakePortStreamArea>().machine(conversing);
+    const int onMachine
+        = conversingMachine && conversingMachine->hasOwnNetwork() ? conversingMachine->listenerOn(3000) : -1;
+    auto devListener = std::make_unique<QTcpServer>();
+    if (onMachine >= 0 && devListener->setSocketDescriptor(onMachine)) {
+        devServer.bind(devListener.release());
+    } else {
+        if (onMachine >= 0)
+            ::close(onMachine);
+        if (const quint16 served = devServer.listen(QHostAddress::LocalHost); served != 0)
+            fake.area<FakePortStreamArea>().serve(conversing, 3000, served);
+    }
     std::printf("%s\n", qPrintable(fake.origin().toString()));
     std::fflush(stdout);
     // The fake records on its own threads; the log follows the record from the main thread.

@@ -1,5 +1,7 @@
 #include "FakeAgentsArea.h"
 
+#include "FakeAgentMachine.h"
+
 #include "Credentials/ConnectTerminal.h"
 
 #include <QDateTime>
@@ -91,6 +93,12 @@ void FakeAgentsArea::setPorts(const QString &agent, QJsonObject answer)
 {
     QMutexLocker guard(&m_lock);
     m_ports.insert(agent, std::move(answer));
+}
+
+void FakeAgentsArea::listPortsOf(const QString &agent, PortsOf served)
+{
+    QMutexLocker guard(&m_lock);
+    m_served.insert(agent, std::move(served));
 }
 
 void FakeAgentsArea::setRestartWhen(QJsonValue when)
@@ -370,12 +378,34 @@ FakeResponse FakeAgentsArea::purge(const QString &id)
 
 FakeResponse FakeAgentsArea::ports(const QString &id)
 {
-    QMutexLocker guard(&m_lock);
-    if (auto answer = forced(Route::ports))
-        return *answer;
-    if (indexOf(id) < 0)
-        return FakeResponse::notFound();
-    return answer(200, m_ports.value(id, QJsonObject { { u"ports"_s, QJsonArray() }, { u"asleep"_s, false } }));
+    PortsOf served;
+    QJsonObject set;
+    {
+        QMutexLocker guard(&m_lock);
+        if (auto answer = forced(Route::ports))
+            return *answer;
+        if (indexOf(id) < 0)
+            return FakeResponse::notFound();
+        set = m_ports.value(id, QJsonObject { { u"ports"_s, QJsonArray() }, { u"asleep"_s, false } });
+        served = m_served.value(id);
+    }
+    if (!served)
+        return answer(200, set);
+    // The machine's ports follow those set, each port once.
+    QJsonArray ports = set.value(u"ports"_s).toArray();
+    QSet<int> listed;
+    for (const QJsonValue &entry : std::as_const(ports))
+        listed.insert(entry.toObject().value(u"port"_s).toInt());
+    for (const auto &[port, process] : served()) {
+        if (listed.contains(port))
+            continue;
+        QJsonObject entry { { u"port"_s, int(port) } };
+        if (!process.isEmpty())
+            entry.insert(u"process"_s, process);
+        ports.append(entry);
+    }
+    set.insert(u"ports"_s, ports);
+    return answer(200, set);
 }
 
 struct FakeAgentsArea::TerminalStream
@@ -432,9 +462,10 @@ FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::drop()
     return { Kind::drop, std::nullopt, std::nullopt, {} };
 }
 
-FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::shell(QString directory)
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::shell(
+    QString directory, std::shared_ptr<const FakeAgentMachine> machine)
 {
-    return { Kind::shell, std::nullopt, std::nullopt, {}, std::move(directory) };
+    return { Kind::shell, std::nullopt, std::nullopt, {}, std::move(directory), std::move(machine) };
 }
 
 void FakeAgentsArea::planTerminals(const QList<TerminalPlan> &plans)
@@ -622,8 +653,11 @@ void FakeAgentsArea::startShell(TerminalStream *stream, const TerminalPlan &plan
     if (auto opened = ConnectTerminal::open(rows == 0 ? 24 : rows, cols == 0 ? 80 : cols))
         stream->shell.emplace(std::move(*opened));
     const QByteArray home = plan.directory.isEmpty() ? QByteArray("/") : QFile::encodeName(plan.directory);
+    const auto [program, arguments] = plan.machine ? plan.machine->command("/bin/sh", { "sh" })
+                                                   : std::pair { QByteArray("/bin/sh"), QByteArrayList { "sh" } };
     if (!stream->shell
-        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=xterm-256color", "PS1=$ ", "HOME=" + home },
+        || !stream->shell->spawn(program, arguments,
+            { "PATH=/usr/bin:/bin", "TERM=xterm-256color", "PS1=$ ", "HOME=" + home },
             plan.directory.isEmpty() ? QByteArray() : home)) {
         stream->shell.reset();
         act(stream, TerminalPlan::close(1011));

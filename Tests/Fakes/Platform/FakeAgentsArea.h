@@ -25,6 +25,8 @@ class QWebSocket;
 
 namespace quenby::test {
 
+class FakeAgentMachine;
+
 // The platform's agents, over in-memory agent objects kept exactly as the platform lists
 // them (other areas and tests may read and change them):
 //
@@ -84,6 +86,8 @@ public:
         // shell: its working folder and home; empty leaves it in the fake's own folder, with "/"
         // as its home.
         QString directory;
+        // shell: the machine it runs on; none runs it on this computer as this process does.
+        std::shared_ptr<const FakeAgentMachine> machine;
 
         [[nodiscard]] static TerminalPlan hold(QByteArray output = {});
         [[nodiscard]] static TerminalPlan exit(std::optional<int> code = std::nullopt, QByteArray output = {});
@@ -92,7 +96,8 @@ public:
         [[nodiscard]] static TerminalPlan drop();
         // /bin/sh on a pseudo-terminal of the stream's size: keys go to it, its output comes
         // back, resizes resize it, and its end sends an exit frame with its status.
-        [[nodiscard]] static TerminalPlan shell(QString directory = {});
+        [[nodiscard]] static TerminalPlan shell(
+            QString directory = {}, std::shared_ptr<const FakeAgentMachine> machine = nullptr);
     };
 
     // One connection of a terminal stream as the fake saw it.
@@ -128,6 +133,11 @@ public:
 
     // The whole answer of the agent's ports route ({"ports": [], "asleep": false} at first).
     void setPorts(const QString &agent, QJsonObject answer);
+    // The ports the agent's machine serves, smallest first, with the name of the process on
+    // each (none when empty), asked at each read of its ports route without the area's lock
+    // held: listed after those of setPorts(), a port already there left out.
+    using PortsOf = std::function<QList<std::pair<quint16, QString>>()>;
+    void listPortsOf(const QString &agent, PortsOf served);
     // The "when" of restart answers; an undefined value leaves the key out ("now" at first).
     void setRestartWhen(QJsonValue when);
     // The "lastChanges" and "lastSavedAt" of end answers; an undefined value leaves the key
@@ -230,6 +240,7 @@ private:
     QList<QJsonObject> m_agents;
     QSet<QString> m_routed;
     QMap<QString, QJsonObject> m_ports;
+    QMap<QString, PortsOf> m_served;
     QMap<QString, QStringList> m_shells;
     QMap<Route, FakeResponse> m_forced;
     QJsonValue m_restartWhen = QStringLiteral("now");

@@ -1,5 +1,6 @@
 #include "FakePlatformWorld.h"
 
+#include "FakeAgentMachine.h"
 #include "FakeAgentsArea.h"
 #include "FakeAuthArea.h"
 #include "FakeBoardsArea.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -624,14 +626,38 @@ void seedAsking(FakePlatform &fake)
                     { u"detail"_s, u"npm run deploy -- --env staging"_s }, { u"options"_s, options } } } });
 }
 
-bool openShells(FakePlatform &fake, const QString &folder)
+bool openShells(FakePlatform &fake, const QString &folder, ShellNetworks networks)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
     const QDir base(folder);
     FakePlatform *platform = &fake;
+    // Each agent keeps its machine for the run, through restarts, as its shells and servers do.
+    struct Machines
+    {
+        QMap<QString, std::shared_ptr<FakeAgentMachine>> byAgent;
+        bool toldShared = false;
+    };
+    const auto machines = std::make_shared<Machines>();
+    const auto machineOf = [machines, networks](const QString &id) {
+        std::shared_ptr<FakeAgentMachine> &machine = machines->byAgent[id];
+        if (machine)
+            return machine;
+        if (networks == ShellNetworks::thisComputer)
+            return machine = FakeAgentMachine::thisComputer();
+        QString why;
+        machine = FakeAgentMachine::ownNetwork(&why);
+        if (!machine) {
+            machine = FakeAgentMachine::thisComputer();
+            if (!std::exchange(machines->toldShared, true))
+                qWarning("The agents' shells share this computer's network (%s): a port a Web tab shows stays "
+                         "taken for them",
+                    qUtf8Printable(why));
+        }
+        return machine;
+    };
     // The shell starts in the workspace the Files tab shows: the agent's files are written
     // into its folder as it opens.
-    const auto make = [platform, base](const QString &id) {
+    const auto make = [platform, base, machineOf](const QString &id) {
         if (!base.mkpath(id))
             return false;
         const QDir workspace(base.absoluteFilePath(id));
@@ -648,10 +674,13 @@ bool openShells(FakePlatform &fake, const QString &folder)
                 || file.write(it.value()) != it.value().size())
                 return false;
         }
+        // Its machine is this computer with a network of its own: a server its shell starts is
+        // reached on its port and listed among its ports, whatever this computer holds there.
+        const std::shared_ptr<FakeAgentMachine> machine = machineOf(id);
         platform->area<FakeAgentsArea>().planEveryTerminal(
-            id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
-        // Its machine is this computer: a server its shell starts is reached on its port.
-        platform->area<FakePortStreamArea>().forward(id);
+            id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id), machine));
+        platform->area<FakePortStreamArea>().forward(id, machine);
+        platform->area<FakeAgentsArea>().listPortsOf(id, [machine] { return machine->ports(); });
         return true;
     };
     // An agent whose folder cannot be made has no terminal, and its stream says so as the

@@ -78,7 +78,13 @@ void seedAsking(FakePlatform &fake);
 // An ended agent's stream is refused with its state until it is started again. False when one
 // of those folders cannot be made; an agent that comes up later and whose folder cannot be
 // made has its stream refused as having no terminal.
-[[nodiscard]] bool openShells(FakePlatform &fake, const QString &folder);
+// Each agent's shells run on a machine of its own (FakeAgentMachine): this computer with a
+// network of the agent's own, where its servers take any port and its port streams reach
+// them, and which its ports route lists. Where the system makes no such network, or
+// `networks` asks for none, they all share this computer's network, where a stream reaches
+// only a server that a process below this one holds (a warning says so once).
+enum class ShellNetworks { own, thisComputer };
+[[nodiscard]] bool openShells(FakePlatform &fake, const QString &folder, ShellNetworks networks = ShellNetworks::own);
 
 } // namespace FakePlatformWorld
 } // namespace quenby::test

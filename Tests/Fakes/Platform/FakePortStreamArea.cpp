@@ -1,14 +1,23 @@
 #include "FakePortStreamArea.h"
 
+#include "FakeAgentMachine.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <utility>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,8 +43,21 @@ struct FakePortStreamArea::Stream
     // The fake began closing: the close seen next is not the client's.
     bool closing = false;
     bool flooding = false;
-    // Relayed to the same port of this computer, where nothing may listen.
-    bool forwarded = false;
+    // The machine of a forwarded agent, whose server on the stream's port it reaches.
+    std::shared_ptr<const FakeAgentMachine> machine;
+    quint16 port = 0;
+    // While the connection to the machine's server is being made: its socket, the notifier of
+    // its outcome, and what the client sent meanwhile.
+    int connecting = -1;
+    std::unique_ptr<QSocketNotifier> connected;
+    QByteArray waiting;
+
+    ~Stream()
+    {
+        connected.reset();
+        if (connecting >= 0)
+            ::close(connecting);
+    }
 };
 
 FakePortStreamArea::Plan FakePortStreamArea::Plan::relay()
@@ -99,13 +121,13 @@ void FakePortStreamArea::serve(const QString &agent, int port, quint16 target)
         path, [this, agent, port](std::unique_ptr<QWebSocket> socket) { accept(agent, port, std::move(socket)); });
 }
 
-void FakePortStreamArea::forward(const QString &agent)
+void FakePortStreamArea::forward(const QString &agent, std::shared_ptr<const FakeAgentMachine> machine)
 {
     bool first = false;
     {
         QMutexLocker guard(&m_lock);
-        first = m_forwarded.isEmpty();
-        m_forwarded.insert(agent);
+        first = m_machines.isEmpty();
+        m_machines.insert(agent, std::move(machine));
     }
     if (!first)
         return;
@@ -116,6 +138,12 @@ void FakePortStreamArea::forward(const QString &agent)
         });
 }
 
+std::shared_ptr<const FakeAgentMachine> FakePortStreamArea::machine(const QString &agent) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_machines.value(agent);
+}
+
 std::optional<std::pair<QString, int>> FakePortStreamArea::forwardedPort(const QString &path) const
 {
     static const QRegularExpression streamPath(u"^/v1/platform/agents/([^/]+)/ports/([0-9]{1,5})/stream$"_s);
@@ -124,7 +152,7 @@ std::optional<std::pair<QString, int>> FakePortStreamArea::forwardedPort(const Q
         return std::nullopt;
     const int port = match.captured(2).toInt();
     QMutexLocker guard(&m_lock);
-    if (port < 1 || port > 65535 || !m_forwarded.contains(match.captured(1)))
+    if (port < 1 || port > 65535 || !m_machines.contains(match.captured(1)))
         return std::nullopt;
     return std::pair { match.captured(1), port };
 }
@@ -167,9 +195,9 @@ void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<
         if (!m_plans.isEmpty())
             plan = m_plans.takeFirst();
         stream->targetPort = m_targets.value(portStreamKey(agent, port));
-        if (stream->targetPort == 0 && m_forwarded.contains(agent)) {
-            stream->targetPort = quint16(port);
-            stream->forwarded = true;
+        if (stream->targetPort == 0) {
+            stream->machine = m_machines.value(agent);
+            stream->port = quint16(port);
         }
         stream->index = m_connections.size();
         Connection connection;
@@ -187,6 +215,8 @@ void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<
         });
         if (stream->target)
             stream->target->write(bytes);
+        else if (stream->connecting >= 0)
+            stream->waiting += bytes;
     });
     QObject::connect(ws, &QWebSocket::aboutToClose, ws, [this, stream] {
         if (stream->closing)
@@ -200,6 +230,11 @@ void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<
         record(stream, [](Connection &connection) { connection.disconnected = true; });
         if (stream->target)
             stream->target->abort();
+        stream->connected.reset();
+        if (stream->connecting >= 0) {
+            ::close(stream->connecting);
+            stream->connecting = -1;
+        }
     });
 
     switch (plan.kind) {
@@ -233,7 +268,17 @@ void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<
 
 void FakePortStreamArea::startRelay(Stream *stream)
 {
+    if (stream->machine) {
+        reachMachine(stream);
+        return;
+    }
     stream->target = std::make_unique<QTcpSocket>();
+    relayTarget(stream);
+    stream->target->connectToHost(QHostAddress(QHostAddress::LocalHost), stream->targetPort);
+}
+
+void FakePortStreamArea::relayTarget(Stream *stream)
+{
     QTcpSocket *target = stream->target.get();
     QWebSocket *ws = stream->socket.get();
     const auto forward = [this, stream] {
@@ -251,17 +296,93 @@ void FakePortStreamArea::startRelay(Stream *stream)
         closeStream(stream, 1000);
     });
     QObject::connect(target, &QAbstractSocket::errorOccurred, ws, [this, stream](QAbstractSocket::SocketError error) {
-        // Nothing listens on a forwarded port: refused as the platform refuses a port of the
-        // agent's machine that no server has opened, and left for the client to close.
-        if (stream->forwarded && error == QAbstractSocket::ConnectionRefusedError && !stream->closing) {
-            stream->socket->sendTextMessage(u"{\"type\":\"refused\",\"reason\":\"port_closed\"}"_s);
-            return;
-        }
         // The server closing shows as this error before its disconnect.
         if (error != QAbstractSocket::RemoteHostClosedError && !stream->closing)
             closeStream(stream, 1011);
     });
-    target->connectToHost(QHostAddress(QHostAddress::LocalHost), stream->targetPort);
+}
+
+void FakePortStreamArea::refuseClosed(Stream *stream)
+{
+    // Refused as the platform refuses a port of the agent's machine that no server has
+    // opened, and left for the client to close.
+    if (!stream->closing)
+        stream->socket->sendTextMessage(u"{\"type\":\"refused\",\"reason\":\"port_closed\"}"_s);
+}
+
+void FakePortStreamArea::reachMachine(Stream *stream)
+{
+    // Only a server of the agent's own processes is reached: on this computer the same port
+    // may be another program's, the application's own forwarder of that port among them,
+    // which would hand the connection straight back here.
+    const std::optional<FakeAgentMachine::Server> server = stream->machine->server(stream->port);
+    if (!server) {
+        refuseClosed(stream);
+        return;
+    }
+    const int made = stream->machine->socketFor(server->address);
+    if (made < 0) {
+        closeStream(stream, 1011);
+        return;
+    }
+    sockaddr_storage to {};
+    socklen_t length = 0;
+    if (server->address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *six = reinterpret_cast<sockaddr_in6 *>(&to);
+        six->sin6_family = AF_INET6;
+        six->sin6_port = htons(server->port);
+        const Q_IPV6ADDR bytes = server->address.toIPv6Address();
+        std::memcpy(&six->sin6_addr, bytes.c, sizeof bytes.c);
+        length = sizeof *six;
+    } else {
+        auto *four = reinterpret_cast<sockaddr_in *>(&to);
+        four->sin_family = AF_INET;
+        four->sin_port = htons(server->port);
+        four->sin_addr.s_addr = htonl(server->address.toIPv4Address());
+        length = sizeof *four;
+    }
+    stream->connecting = made;
+    int result = 0;
+    do {
+        result = ::connect(made, reinterpret_cast<const sockaddr *>(&to), length);
+    } while (result != 0 && errno == EINTR);
+    const auto settle = [this, stream](int error) {
+        stream->connected.reset();
+        const int socket = std::exchange(stream->connecting, -1);
+        if (error != 0) {
+            ::close(socket);
+            // The server went between the look and the connection.
+            if (error == ECONNREFUSED)
+                refuseClosed(stream);
+            else
+                closeStream(stream, 1011);
+            return;
+        }
+        stream->target = std::make_unique<QTcpSocket>();
+        if (!stream->target->setSocketDescriptor(socket, QAbstractSocket::ConnectedState)) {
+            ::close(socket);
+            closeStream(stream, 1011);
+            return;
+        }
+        relayTarget(stream);
+        if (!stream->waiting.isEmpty())
+            stream->target->write(std::exchange(stream->waiting, {}));
+    };
+    if (result == 0 || errno != EINPROGRESS) {
+        settle(result == 0 ? 0 : errno);
+        return;
+    }
+    stream->connected = std::make_unique<QSocketNotifier>(made, QSocketNotifier::Write);
+    QObject::connect(stream->connected.get(), &QSocketNotifier::activated, stream->socket.get(), [stream, settle] {
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(stream->connecting, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            error = errno;
+        // Disabled before it goes: the relay's own socket watches the same descriptor next.
+        stream->connected->setEnabled(false);
+        stream->connected.release()->deleteLater();
+        settle(error);
+    });
 }
 
 void FakePortStreamArea::flood(Stream *stream)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -17,6 +16,8 @@
 class QWebSocket;
 
 namespace quenby::test {
+
+class FakeAgentMachine;
 
 // The port streams of agents' machines:
 //
@@ -29,9 +30,10 @@ namespace quenby::test {
 // refuses the handshake (404).
 //
 // What a stream does comes from the plans set with plan(), one per stream in order; without
-// a plan it relays. A port of an agent given to forward() is served by the same port of this
-// computer. Every stream is recorded: its agent and port, the binary messages the
-// client sent, the bytes sent to it, and the close code of a close the client began.
+// a plan it relays. A port of an agent given to forward() is served by the server listening
+// on that port of the agent's machine. Every stream is recorded: its agent and port, the
+// binary messages the client sent, the bytes sent to it, and the close code of a close the
+// client began.
 class FakePortStreamArea final : public FakePlatform::Area
 {
 public:
@@ -78,10 +80,12 @@ public:
 
     // Streams to that port of that agent reach the test's server on 127.0.0.1 at `target`.
     void serve(const QString &agent, int port, quint16 target);
-    // Streams to any other port of that agent reach the same port on 127.0.0.1, as for an
-    // agent whose machine is this computer (its shell's servers listen there). When nothing
-    // listens there, the stream is refused with "port_closed" as the platform refuses it.
-    void forward(const QString &agent);
+    // Streams to any other port of that agent reach the server that listens on that port of
+    // `machine`, the machine its shells run on. When none of the machine's processes listens
+    // there, the stream is refused at once with "port_closed", as the platform refuses it.
+    void forward(const QString &agent, std::shared_ptr<const FakeAgentMachine> machine);
+    // The machine forward() gave the agent; none before.
+    [[nodiscard]] std::shared_ptr<const FakeAgentMachine> machine(const QString &agent) const;
     void plan(const QList<Plan> &plans);
     [[nodiscard]] QList<Connection> connections() const;
     // Streams that are still open.
@@ -92,6 +96,10 @@ private:
 
     void accept(const QString &agent, int port, std::unique_ptr<QWebSocket> socket);
     void startRelay(Stream *stream);
+    // Connects a forwarded stream to the server of its agent's machine, or refuses it.
+    void reachMachine(Stream *stream);
+    void relayTarget(Stream *stream);
+    void refuseClosed(Stream *stream);
     void flood(Stream *stream);
     void closeStream(Stream *stream, int code);
     void record(Stream *stream, const std::function<void(Connection &)> &change);
@@ -101,7 +109,7 @@ private:
     FakePlatform &m_fake;
     mutable QMutex m_lock;
     QMap<QString, quint16> m_targets;
-    QSet<QString> m_forwarded;
+    QMap<QString, std::shared_ptr<const FakeAgentMachine>> m_machines;
     QList<Plan> m_plans;
     QList<Connection> m_connections;
     std::vector<std::unique_ptr<Stream>> m_streams;

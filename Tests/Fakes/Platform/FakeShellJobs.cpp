@@ -80,6 +80,11 @@ void shellJobsReap()
 
 } // namespace
 
+QList<pid_t> below()
+{
+    return shellJobsBelow();
+}
+
 bool adopt()
 {
     return ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0;

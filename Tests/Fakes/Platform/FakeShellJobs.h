@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+
 #include <chrono>
+
+#include <sys/types.h>
 
 namespace quenby::test::FakeShellJobs {
 
@@ -15,6 +19,10 @@ namespace quenby::test::FakeShellJobs {
 
 // Makes this process a child subreaper; false when the system refuses.
 [[nodiscard]] bool adopt();
+
+// The living processes below this one (its children, the orphans handed to it and theirs),
+// parents before their children.
+[[nodiscard]] QList<pid_t> below();
 
 // Ends every process below this one: its children, the orphans handed to it and theirs. Each
 // is asked with SIGTERM (and SIGCONT, so a stopped one hears it), given up to `grace` to end,

@@ -5,6 +5,7 @@
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Support/EndpointTest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -203,6 +204,43 @@ TEST_F(FakeAgentsAreaTest, ATerminalOfAnAgentNotUpIsRefusedWithItsStateOnceAsked
     EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"exit"_s }, { u"code"_s, 7 } }));
     (void)runTask(AgentEndpoints::endAgent(client(), kFirst));
     EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"terminated"_s } }));
+}
+
+} // namespace
+
+namespace {
+
+// What the platform's ports call reads from the answer: each port with its process.
+QList<std::pair<int, QString>> portsRead(const PlatformPorts &ports)
+{
+    QList<std::pair<int, QString>> read;
+    for (const PlatformPort &port : ports.ports)
+        read.append({ port.port, port.process.value_or(QString()) });
+    return read;
+}
+
+TEST_F(FakeAgentsAreaTest, TheServersOfAnAgentsMachineAreListedBesideItsSetPortsEachOnce)
+{
+    agents.setPorts(kFirst,
+        QJsonObject { { u"ports"_s, QJsonArray { QJsonObject { { u"port"_s, 3000 }, { u"process"_s, u"node"_s } } } },
+            { u"asleep"_s, false } });
+    QList<std::pair<quint16, QString>> served;
+    int asked = 0;
+    agents.listPortsOf(kFirst, [&served, &asked] {
+        ++asked;
+        return served;
+    });
+    EXPECT_EQ(portsRead(runTask(AgentEndpoints::platformPorts(client(), kFirst))),
+        (QList<std::pair<int, QString>> { { 3000, u"node"_s } }));
+
+    // Asked again at each read: what the machine serves now, a port already set left as set.
+    served = { { 3000, u"python3"_s }, { 5173, QString() }, { 8000, u"python3"_s } };
+    EXPECT_EQ(portsRead(runTask(AgentEndpoints::platformPorts(client(), kFirst))),
+        (QList<std::pair<int, QString>> { { 3000, u"node"_s }, { 5173, QString() }, { 8000, u"python3"_s } }));
+    EXPECT_EQ(asked, 2);
+    // Another agent's answer is its own.
+    EXPECT_TRUE(runTask(AgentEndpoints::platformPorts(client(), kSecond)).ports.isEmpty());
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace

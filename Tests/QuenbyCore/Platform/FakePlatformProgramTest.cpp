@@ -29,6 +29,7 @@
 #include "Platform/MoveEndpoints.h"
 #include "Platform/ProfileEndpoints.h"
 
+#include "Fakes/Platform/FakeAgentMachine.h"
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
@@ -1201,6 +1202,84 @@ TEST_F(FakePlatformProgramTest, WhatItsShellsStartEndsWithTheProgramHoweverItDet
     EXPECT_EQ(program.exitCode(), 0);
     for (const qint64 pid : sleepers)
         EXPECT_FALSE(sleeperLives(pid)) << "the sleeper " << pid << " (of " << sleepers.first() << " and " << sleepers.last() << ") outlived the program";
+}
+
+// What a port stream of the agent brings back for one request: the bytes, up to the stream's
+// end or to `until` (a server may keep the connection), or the refusal.
+QString portAnswer(
+    const QUrl &origin, const QString &token, const QString &agent, int port, const QByteArray &until = {})
+{
+    QUrl address = origin;
+    address.setScheme(u"ws"_s);
+    address.setPath(u"/v1/platform/agents/"_s + agent + u"/ports/"_s + QString::number(port) + u"/stream"_s);
+    QNetworkRequest request(address);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QWebSocket socket;
+    QByteArray bytes;
+    QString refusal;
+    bool ended = false;
+    QObject::connect(
+        &socket, &QWebSocket::connected, &socket, [&socket] { socket.sendBinaryMessage("GET / HTTP/1.0\r\n\r\n"); });
+    QObject::connect(
+        &socket, &QWebSocket::binaryMessageReceived, &socket, [&bytes](const QByteArray &got) { bytes += got; });
+    QObject::connect(
+        &socket, &QWebSocket::textMessageReceived, &socket, [&refusal](const QString &text) { refusal = text; });
+    QObject::connect(&socket, &QWebSocket::disconnected, &socket, [&ended] { ended = true; });
+    socket.open(request);
+    spinFor([&] { return ended || !refusal.isEmpty() || (!until.isEmpty() && bytes.contains(until)); });
+    socket.close();
+    return refusal.isEmpty() ? QString::fromUtf8(bytes) : refusal;
+}
+
+TEST_F(FakePlatformProgramTest, EachAgentsShellServesItsOwnPortsWhichItsStreamsReachAndItsListShows)
+{
+    QString why;
+    if (!FakeAgentMachine::ownNetwork(&why))
+        GTEST_SKIP() << "no network of an agent's own here: " << why.toStdString();
+    const QString token = signIn(u"ports"_s);
+    ASSERT_FALSE(token.isEmpty());
+    const QString conversing = FakePlatformWorld::conversingAgent.toString();
+    const QString idle = FakePlatformWorld::idleAgent.toString();
+
+    // The seeded server holds port 3000 of the conversing agent's machine alone: its shell
+    // finds the port taken, and the idle agent's shell serves the same port on its own.
+    QWebSocket taken;
+    QByteArray takenOutput;
+    QObject::connect(&taken, &QWebSocket::binaryMessageReceived, &taken,
+        [&takenOutput](const QByteArray &bytes) { takenOutput += bytes; });
+    ASSERT_TRUE(opens(taken, u"/v1/platform/agents/"_s + conversing + u"/terminal"_s, token));
+    taken.sendBinaryMessage("python3 -m http.server 3000 --bind 127.0.0.1; echo \"ended:\"\n");
+    ASSERT_TRUE(spinFor([&takenOutput] {
+        return takenOutput.contains("ended:\r\n") || takenOutput.contains("Serving HTTP");
+    })) << takenOutput.toStdString();
+    EXPECT_TRUE(takenOutput.contains("Address already in use")) << takenOutput.toStdString();
+    taken.close();
+
+    QWebSocket serving;
+    QByteArray output;
+    bool ended = false;
+    QObject::connect(&serving, &QWebSocket::binaryMessageReceived, &serving,
+        [&output](const QByteArray &bytes) { output += bytes; });
+    QObject::connect(&serving, &QWebSocket::textMessageReceived, &serving, [&ended](const QString &) { ended = true; });
+    ASSERT_TRUE(opens(serving, u"/v1/platform/agents/"_s + idle + u"/terminal"_s, token));
+    serving.sendBinaryMessage("exec python3 -m http.server 3000 --bind 127.0.0.1\n");
+    const CloudHTTPClient listing = client(token);
+    const auto listed = [&listing](const QString &agent) {
+        QList<std::pair<int, QString>> found;
+        for (const PlatformPort &port : runTask(AgentEndpoints::platformPorts(listing, agent)).ports)
+            found.append({ port.port, port.process.value_or(QString()) });
+        return found;
+    };
+    ASSERT_TRUE(spinFor([&] { return ended || !listed(idle).isEmpty(); })) << output.toStdString();
+    EXPECT_EQ(listed(idle), (QList<std::pair<int, QString>> { { 3000, u"python3"_s } })) << output.toStdString();
+    EXPECT_EQ(listed(conversing), (QList<std::pair<int, QString>> { { 3000, u"node"_s } }));
+
+    EXPECT_TRUE(portAnswer(origin, token, idle, 3000).contains(u"README.md"_s));
+    EXPECT_TRUE(portAnswer(origin, token, conversing, 3000, "</html>").contains(u"Sign-in flow"_s));
+    // A port nothing listens on is refused as the platform refuses it.
+    EXPECT_EQ(QJsonDocument::fromJson(portAnswer(origin, token, idle, 3001).toUtf8()).object(),
+        (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"port_closed"_s } }));
+    serving.close();
 }
 
 TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)

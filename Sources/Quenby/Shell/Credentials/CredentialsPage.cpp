@@ -1026,7 +1026,7 @@ QWidget *CredentialsPage::makeCard(const QString &id)
     const CredentialLine &line = face->line;
     LibraryItem item;
     item.title = line.name;
-    item.description = CredentialWords::cardUse(line.usedBy, line.section);
+    item.description = CredentialWords::cardUse(line.usedBy);
     item.chips = LibraryViews::chips(line.users, 2);
     item.menu = face->menu;
     item.runMenu = [this, id](const RowAction &action) {

@@ -192,6 +192,7 @@ void ApprovalDetail::apply()
     // However long the detail, only as much of it as the box can show is laid out: a detail
     // of a megabyte held the window for minutes.
     const Shown shown = ApprovalDetail::shown(m_props.detail, m_props.oneLine);
+    bool made = false;
     m_shown = shown.text;
     m_cut = shown.cut;
     m_heights.clear();
@@ -227,6 +228,7 @@ void ApprovalDetail::apply()
         delete m_more;
         m_more = nullptr;
         if (!m_text) {
+            made = true;
             m_text = new QTextEdit(this);
             m_text->setFrameShape(QFrame::NoFrame);
             m_text->setReadOnly(true);
@@ -265,7 +267,24 @@ void ApprovalDetail::apply()
     setSizePolicy(policy);
     updateGeometry();
     place();
+    if (made) {
+        // A text view shown for the first time scrolls its cursor into view: shown while its
+        // box was squeezed to less than a line, as a first layout may, it opened with the
+        // detail's first line above the box. Whenever it is first shown, it opens at the start.
+        m_opening = !isVisible();
+        m_text->verticalScrollBar()->setValue(0);
+    }
     update();
+}
+
+void ApprovalDetail::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The children were shown first, the text view scrolled as it was then placed.
+    if (m_opening && m_text) {
+        m_opening = false;
+        m_text->verticalScrollBar()->setValue(0);
+    }
 }
 
 int ApprovalDetail::textHeight(int width) const

@@ -97,6 +97,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void apply();
@@ -114,6 +115,8 @@ private:
     // The text's height by inner width, for the present props.
     mutable QHash<int, int> m_heights;
     mutable int m_measurements = 0;
+    // The text view was made while the box was hidden and has not been shown yet.
+    bool m_opening = false;
     QTextEdit *m_text = nullptr;
     ChatStyledText *m_line = nullptr;
     ChatStyledText *m_more = nullptr;

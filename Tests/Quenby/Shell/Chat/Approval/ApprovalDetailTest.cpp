@@ -4,6 +4,7 @@
 #include "Shell/Chat/Markdown/ChatStyledText.h"
 #include "Support/WidgetProbe.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -171,5 +172,32 @@ TEST_F(ApprovalDetailTest, AHeightPastTheCapStillScrollsAndOneWithinItIsExact)
             EXPECT_FALSE(box.scrolls());
             EXPECT_EQ(box.height(), whole + pad.top() + pad.bottom());
         }
+    }
+}
+
+// A box first shown squeezed to less than a line, as a first layout of its page may squeeze
+// it, still opens at the detail's first line once it has its room: the text view's own first
+// show scrolled its cursor into the sliver and kept the first line above the box.
+TEST_F(ApprovalDetailTest, ABoxFirstShownSqueezedOpensAtTheStart)
+{
+    const QString detail = repeated(u"git push --force origin main && "_s, 200'000);
+    for (const bool visibleFirst : { false, true }) {
+        SCOPED_TRACE(visibleFirst ? "made while shown" : "made hidden");
+        QWidget host;
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.resize(460, 400);
+        auto *box = new ApprovalDetail(
+            { .detail = u"make check"_s, .style = ConversationStyle::page(), .oneLine = true }, &host);
+        if (visibleFirst)
+            host.show();
+        box->setProps({ .detail = detail, .style = ConversationStyle::page(), .oneLine = false });
+        box->setGeometry(0, 0, 420, box->padding().top() + box->padding().bottom() + 4);
+        host.show();
+        QApplication::processEvents();
+        box->setGeometry(0, 0, 420, box->heightForWidth(420));
+        QApplication::processEvents();
+        ASSERT_NE(box->textView(), nullptr);
+        EXPECT_GT(box->textView()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(box->textView()->verticalScrollBar()->value(), 0);
     }
 }

@@ -28,6 +28,7 @@
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitNarrowScroll.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPageAdd.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitScroll.h"
@@ -746,8 +747,14 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
             leadRow->addLayout(words, 1);
             line->addWidget(lead, 1);
             const QPointer<CredentialsPage> self(this);
+            // The buttons are items of the row as the words are, each at its natural size and
+            // spaced by their capsules, not their focus rings.
             auto *buttons = new QHBoxLayout;
-            buttons->setSpacing(8);
+            buttons->setSpacing(gitHubSpacing);
+            const auto kept = [row](QWidget *button) {
+                button->setParent(row);
+                return new KitOutsetItem(button);
+            };
             if (github->connected) {
                 if (github->manage) {
                     const QUrl address = *github->manage;
@@ -761,7 +768,7 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                                 self->m_props.opener->open(address);
                         } });
                     KitIdentity::setIdentifier(*manage, u"credentials-github-manage"_s);
-                    buttons->addWidget(manage);
+                    buttons->addItem(kept(manage));
                 }
                 auto *disconnect = new KitButton({ .title = CredentialWords::disconnectGitHub(),
                     .style = KitButton::Style::outline,
@@ -771,7 +778,7 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                             self->disconnectGitHub();
                     } });
                 KitIdentity::setIdentifier(*disconnect, u"credentials-github-disconnect"_s);
-                buttons->addWidget(disconnect);
+                buttons->addItem(kept(disconnect));
             } else {
                 auto *connecting = new KitButton({ .title = CredentialWords::connectGitHub(),
                     .style = KitButton::Style::ink,
@@ -781,12 +788,10 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                             self->connectGitHub();
                     } });
                 KitIdentity::setIdentifier(*connecting, u"credentials-github-connect"_s);
-                buttons->addWidget(connecting);
+                buttons->addItem(kept(connecting));
             }
             line->addLayout(buttons, 0);
-            m_gitHubButtons = buttons;
         }
-        placeGitHub();
     }
 
     const ThisMacModel *thisMac = m_props.thisMac;
@@ -1110,8 +1115,6 @@ void CredentialsPage::drawSidePanel()
     if (m_sideCard->isHidden() == line.has_value()) {
         m_sideCard->setVisible(line.has_value());
         placeSide();
-        // The list's room changes once the row is laid out again.
-        QMetaObject::invokeMethod(this, [this] { placeGitHub(); }, Qt::QueuedConnection);
     }
     if (!line)
         return;
@@ -1302,24 +1305,6 @@ void CredentialsPage::hideEvent(QHideEvent *event)
     ++m_visit;
 }
 
-void CredentialsPage::placeGitHub()
-{
-    auto *line = m_gitHubPanel ? qobject_cast<QBoxLayout *>(m_gitHubPanel->content()->layout()) : nullptr;
-    if (!line || !m_gitHubButtons)
-        return;
-    // Too narrow for the words beside the buttons: the buttons go under the words, so the
-    // sentence keeps a readable measure.
-    const int room = m_scroll->viewport()->width() - listMargins.left() - listMargins.right() - 28;
-    const bool beside = room >= gitHubWordsWidth + gitHubSpacing + m_gitHubButtons->sizeHint().width();
-    line->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    line->setSpacing(beside ? gitHubSpacing : 12);
-    line->setAlignment(m_gitHubButtons, beside ? Qt::Alignment() : Qt::AlignLeft);
-    // Narrower still (the side panel beside a small window): one button under the other.
-    m_gitHubButtons->setDirection(QBoxLayout::LeftToRight);
-    const bool inRow = beside || room >= m_gitHubButtons->sizeHint().width();
-    m_gitHubButtons->setDirection(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-}
-
 void CredentialsPage::placeSide()
 {
     const bool shown = !m_sideCard->isHidden();
@@ -1381,9 +1366,6 @@ bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)
 void CredentialsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The side panel takes its width first: what is left is the list's room.
-    QMetaObject::invokeMethod(this, [this] { placeGitHub(); }, Qt::QueuedConnection);
-    placeGitHub();
     coverCredentialsPage(*this, m_deleteDialog);
 }
 

@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -89,8 +88,6 @@ public:
     static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;
-    // The narrowest the GitHub sentence is kept beside its buttons.
-    static constexpr int gitHubWordsWidth = 320;
     static constexpr char layoutKey[] = "credentialsLayout";
 
     explicit CredentialsPage(Props props, QWidget *parent = nullptr);
@@ -187,7 +184,6 @@ private:
     void drawSheets();
     void drawDialog();
     void crumb();
-    void placeGitHub();
     // Stands the side panel at the body's trailing edge: beside the list, or over it when the
     // list would be too narrow for its table beside the panel.
     void placeSide();
@@ -229,7 +225,6 @@ private:
     ConnectPanel *m_connectPanel = nullptr;
     KitPanel *m_gitHubPanel = nullptr;
     QString m_gitHubKey;
-    QPointer<QBoxLayout> m_gitHubButtons;
     KitBanner *m_adoptBanner = nullptr;
     LibraryTools *m_tools = nullptr;
     LibraryPills *m_pills = nullptr;

@@ -20,11 +20,13 @@
 #include "Shell/Models/CredentialsPageModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/MemoryDefaultsStore.h"
+#include "Files/PlatformGitHubWords.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
 #include "Support/JsonText.h"
+#include "Support/WidgetProbe.h"
 
 #include <QApplication>
 #include <QTest>
@@ -334,6 +336,43 @@ TEST_F(CredentialsPageTest, TheNoticesFollowTheModels)
     ASSERT_TRUE(page->connectSheet());
     closeSheet();
     EXPECT_FALSE(page->connecting());
+}
+
+// The GitHub row is one row at every width: the tile and its words, then the buttons at their
+// natural size at the trailing side, 40 points from the words and from each other; a narrow
+// list wraps the sentence, never moves the buttons under it.
+TEST_F(CredentialsPageTest, TheGitHubRowIsOneRowAtEveryWidth)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    PlatformModel::Context(*model).setGithub(
+        PlatformGitHubStatus(true, u"octo"_s, QUrl(u"https://github.com/settings/installations/1"_s)));
+    for (const int width : { 1208, 760, 560 }) {
+        SCOPED_TRACE(width);
+        page->resize(width, 700);
+        page->show();
+        QApplication::processEvents();
+        QWidget *panel = page->gitHubPanel();
+        ASSERT_TRUE(panel->isVisibleTo(page.get()));
+        const QList<KitButton *> buttons = panel->findChildren<KitButton *>();
+        ASSERT_EQ(buttons.size(), 2);
+        const QRect manage = frameIn(*page, *buttons.at(0));
+        const QRect disconnect = frameIn(*page, *buttons.at(1));
+        QLabel *sentence = nullptr;
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            if (label->text() == PlatformGitHubWords::status(*model->github()))
+                sentence = label;
+        }
+        ASSERT_NE(sentence, nullptr);
+        const QRect words = frameIn(*page, *sentence);
+        EXPECT_EQ(buttons.at(0)->size(), buttons.at(0)->sizeHint());
+        EXPECT_EQ(buttons.at(1)->size(), buttons.at(1)->sizeHint());
+        EXPECT_EQ(manage.center().y(), disconnect.center().y());
+        EXPECT_EQ(disconnect.left() - manage.right() - 1, CredentialsPage::gitHubSpacing);
+        EXPECT_GE(manage.left() - words.right() - 1, CredentialsPage::gitHubSpacing);
+        EXPECT_LT(manage.top(), words.bottom()) << "beside the words, not under them";
+    }
 }
 
 TEST_F(CredentialsPageTest, TheLayoutIsReadAndWrittenUnderItsKey)

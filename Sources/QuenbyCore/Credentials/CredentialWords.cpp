@@ -1,6 +1,5 @@
 #include "CredentialWords.h"
 
-#include "Credentials/CredentialSection.h"
 #include "Platform/PlatformCredentialKind.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -163,16 +162,14 @@ QString deleteVerb()
     return u"Delete"_s;
 }
 
-QString cardUse(const QString &usedBy, CredentialSection section)
+QString cardUse(const QString &usedBy)
 {
-    if (usedBy != u"\u2014"_s)
-        return u"Used by "_s + usedBy;
-    return section == CredentialSection::nothingUses ? u"Nothing uses it"_s : QString();
+    return usedBy == u"\u2014"_s ? u"Nothing uses it"_s : u"Used by "_s + usedBy;
 }
 
-QString nobody(CredentialSection section)
+QString nobody()
 {
-    return section == CredentialSection::nothingUses ? u"Nothing"_s : u"\u2014"_s;
+    return u"Nothing"_s;
 }
 
 } // namespace quenby::CredentialWords

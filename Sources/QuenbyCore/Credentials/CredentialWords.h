@@ -8,7 +8,6 @@
 
 namespace quenby {
 
-class CredentialSection;
 class PlatformCredentialKind;
 
 // The words of the credentials page.
@@ -49,13 +48,10 @@ namespace CredentialWords {
 [[nodiscard]] QString deleteValueNoun();
 [[nodiscard]] QString deleteValueMessage();
 [[nodiscard]] QString deleteVerb();
-// A card's description: who uses the line, from the line's used-by words. A line without
-// names outside "Nothing uses these" (the default credential, or one whose agents' uses are not
-// read yet) is not called unused: it gets no description.
-[[nodiscard]] QString cardUse(const QString &usedBy, CredentialSection section);
-// The table's used-by cell of a line without users: "Nothing" only in "Nothing uses these",
-// else "—", since the line is in use or may be.
-[[nodiscard]] QString nobody(CredentialSection section);
+// A card's description: who uses the line, from the line's used-by words ("—" when no one).
+[[nodiscard]] QString cardUse(const QString &usedBy);
+// The table's used-by cell of a line without users.
+[[nodiscard]] QString nobody();
 [[nodiscard]] QString emptyText();
 
 } // namespace CredentialWords

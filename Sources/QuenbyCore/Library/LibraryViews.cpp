@@ -152,9 +152,12 @@ Memory Memory::load(const DefaultsStore &defaults)
     const std::optional<JSONValue::Object> object = defaults.object(defaultsKey);
     if (!object)
         return memory;
+    // A map with any value that is no text is not read at all: the next write replaces it.
     for (auto entry = object->cbegin(); entry != object->cend(); ++entry) {
-        if (const std::optional<QString> text = entry.value().string())
-            memory.stored.insert(entry.key(), *text);
+        const std::optional<QString> text = entry.value().string();
+        if (!text)
+            return {};
+        memory.stored.insert(entry.key(), *text);
     }
     return memory;
 }

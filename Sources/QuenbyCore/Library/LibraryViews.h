@@ -91,8 +91,8 @@ struct Memory
     [[nodiscard]] Layout layout(Section section) const;
     void set(Layout layout, Section section);
 
-    // The map kept in the settings; a missing value or one that is no map gives the empty
-    // map, and entries whose value is no text are left out.
+    // The map kept in the settings; a missing value, one that is no map, or a map holding
+    // any value that is no text gives the empty map.
     [[nodiscard]] static Memory load(const DefaultsStore &defaults);
     // Writes the whole map back; answers as DefaultsStore::set does.
     bool save(DefaultsStore &defaults) const;

@@ -1,6 +1,5 @@
 #include "Credentials/CredentialWords.h"
 
-#include "Credentials/CredentialSection.h"
 #include "Platform/PlatformCredentialKind.h"
 
 #include <QTimeZone>
@@ -97,27 +96,24 @@ TEST(CredentialWordsTest, EmptyPageWords)
         u"Larkwell\u2019s vault, or only to this computer\u2019s keyring."_s);
 }
 
-// A line without names is called unused only where it is listed as unused: the default
-// credential and one whose agents' uses are not read yet are in use, or may be.
-TEST(CredentialWordsTest, OnlyALineNothingUsesIsCalledUnused)
+// A line with no one to name reads "Nothing" in the table and "Nothing uses it" on its card,
+// whichever section lists it; named users are shown as named.
+TEST(CredentialWordsTest, ALineWithNoUsersSaysNothingUsesIt)
 {
+    EXPECT_EQ(CredentialWords::nobody(), u"Nothing"_s);
     const struct
     {
-        const char *what;
         QString usedBy;
-        CredentialSection section;
-        QString cell;
         QString card;
     } cases[] = {
-        { "unused", u"\u2014"_s, CredentialSection::nothingUses, u"Nothing"_s, u"Nothing uses it"_s },
-        { "in use without names", u"\u2014"_s, CredentialSection::usedByAgents, u"\u2014"_s, QString() },
-        { "on this computer without names", u"\u2014"_s, CredentialSection::onlyOnThisMac, u"\u2014"_s, QString() },
-        { "named", u"Reviewer"_s, CredentialSection::usedByAgents, u"\u2014"_s, u"Used by Reviewer"_s },
+        { u"\u2014"_s, u"Nothing uses it"_s },
+        { u"Reviewer"_s, u"Used by Reviewer"_s },
+        { u"Reviewer, Planner"_s, u"Used by Reviewer, Planner"_s },
+        { u"3 agents"_s, u"Used by 3 agents"_s },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(CredentialWords::nobody(c.section), c.cell);
-        EXPECT_EQ(CredentialWords::cardUse(c.usedBy, c.section), c.card);
+        SCOPED_TRACE(c.usedBy.toStdString());
+        EXPECT_EQ(CredentialWords::cardUse(c.usedBy), c.card);
     }
 }
 

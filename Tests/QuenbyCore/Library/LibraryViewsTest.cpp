@@ -222,11 +222,10 @@ TEST(LibraryViews, RememberedLayoutsAreKeptAsOneMapInTheSettings)
     // A value of another shape reads as nothing remembered rather than failing the page.
     defaults.set(u"libraryLayouts"_s, JSONValue(u"list"_s));
     EXPECT_EQ(LibraryViews::Memory::load(defaults), LibraryViews::Memory {});
-    // Entries that are no text are left out; the readable ones stay.
+    // One value that is no text and the map is not read at all, its texts included.
     defaults.set(u"libraryLayouts"_s,
         JSONValue(JSONValue::Object { { u"skills"_s, JSONValue(u"list"_s) }, { u"teams"_s, JSONValue(3) } }));
-    const LibraryViews::Memory mixed = LibraryViews::Memory::load(defaults);
-    EXPECT_EQ(mixed.stored, (QMap<QString, QString> { { u"skills"_s, u"list"_s } }));
+    EXPECT_EQ(LibraryViews::Memory::load(defaults), LibraryViews::Memory {});
 }
 
 TEST(LibraryViews, ChipsShowAtMostTheGivenNumberOfNames)

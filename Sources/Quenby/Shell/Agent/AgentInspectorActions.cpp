@@ -5,8 +5,6 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Shell/Kit/KitWrapText.h"
-#include "Design/WorkspaceFont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,8 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-constexpr qreal actionsFailureSize = 12.5;
 
 // An empty slot of a row: takes the room a button would, draws nothing.
 class ActionsFiller final : public QWidget
@@ -45,24 +41,11 @@ AgentInspectorActions::AgentInspectorActions(Props props, QWidget *parent)
 void AgentInspectorActions::setProps(Props props)
 {
     const bool reshaped = !m_grid || shape(props) != shape(m_props);
-    const bool failed = props.failure.has_value();
     m_props = std::move(props);
     if (reshaped)
         rebuild();
     else
         restyle();
-
-    if (failed && !m_failure) {
-        m_failure = new KitWrapText({ .color = WorkspaceTheme::Token::accent }, this);
-        KitIdentity::setIdentifier(*m_failure, u"agent-start-failure"_s);
-        m_column->addWidget(m_failure);
-    }
-    if (m_failure) {
-        m_failure->setVisible(failed);
-        m_failure->setProps(
-            { .runs = { { m_props.failure.value_or(QString()), WorkspaceFont::font(actionsFailureSize) } },
-                .color = WorkspaceTheme::Token::accent });
-    }
 }
 
 KitButton *AgentInspectorActions::button(AgentInspector::Action::Case action) const
@@ -77,11 +60,6 @@ KitButton *AgentInspectorActions::button(AgentInspector::Action::Case action) co
         ++index;
     }
     return nullptr;
-}
-
-KitWrapText *AgentInspectorActions::failureLine() const
-{
-    return m_props.failure ? m_failure : nullptr;
 }
 
 QList<std::optional<AgentInspector::Action>> AgentInspectorActions::shape(const Props &props)

@@ -14,12 +14,10 @@ class QVBoxLayout;
 namespace quenby {
 
 class KitButton;
-class KitWrapText;
 
 // The bottom of the agent's side panel ("agent-inspector-actions"): the primary action's
 // button across the width, then the other actions two to a row, 8 points apart; a row's empty
-// slot is a clear filler. Under them, when a start failed, its sentence in one coral line.
-// Buttons are kept while the actions stay the same, so one being pressed is never replaced
+// slot is a clear filler. Buttons are kept while the actions stay the same, so one being pressed is never replaced
 // under the pointer; they are made afresh only when the actions change.
 class AgentInspectorActions final : public QWidget
 {
@@ -32,8 +30,6 @@ public:
     {
         std::optional<AgentInspectorButton> primary;
         QList<QList<Slot>> rows;
-        // The sentence of the last failed start.
-        std::optional<QString> failure;
         std::function<void(const AgentInspector::Action &)> run;
     };
 
@@ -49,8 +45,6 @@ public:
     [[nodiscard]] QList<KitButton *> buttons() const { return m_buttons; }
     // The button showing `action`, or null.
     [[nodiscard]] KitButton *button(AgentInspector::Action::Case action) const;
-    // The failure line ("agent-start-failure"), null while there is none.
-    [[nodiscard]] KitWrapText *failureLine() const;
 
 private:
     // The actions slot by slot: the shape that decides whether buttons are made afresh.
@@ -63,7 +57,6 @@ private:
     QVBoxLayout *m_column = nullptr;
     QWidget *m_grid = nullptr;
     QList<KitButton *> m_buttons;
-    KitWrapText *m_failure = nullptr;
 };
 
 } // namespace quenby

@@ -114,7 +114,6 @@ void AgentInspectorPanel::setProps(Props props)
     if (otherAgent) {
         // The view state is the chosen agent's: a new choice starts clean.
         m_cancelling = false;
-        m_startFailure.reset();
         setConfirmingRestart(std::nullopt);
     }
     if (otherSources || m_observed.isEmpty())
@@ -155,14 +154,6 @@ void AgentInspectorPanel::setConfirmingRestart(std::optional<AgentRestart::Confi
     // Any way the question goes away (either button, Return, Escape, the window closing).
     connect(m_alert, &QDialog::finished, this, [this] { setConfirmingRestart(std::nullopt); });
     m_alert->open();
-}
-
-void AgentInspectorPanel::setStartFailure(std::optional<QString> failure)
-{
-    if (m_startFailure == failure)
-        return;
-    m_startFailure = std::move(failure);
-    refresh();
 }
 
 std::optional<PlatformAgent> AgentInspectorPanel::currentAgent() const
@@ -338,7 +329,6 @@ void AgentInspectorPanel::refresh()
         }
         actions.rows.append(cells);
     }
-    actions.failure = m_startFailure;
     actions.run = [this](const AgentInspector::Action &action) { run(action); };
     m_actions->setProps(std::move(actions));
     placeBody();
@@ -364,8 +354,6 @@ void AgentInspectorPanel::showSettingsLines(const PlatformAgent &agent)
 
 void AgentInspectorPanel::run(const AgentInspector::Action &action)
 {
-    // Pressing any action puts the last start failure away.
-    setStartFailure(std::nullopt);
     const std::optional<PlatformAgent> listed = currentAgent();
     if (!listed)
         return;
@@ -421,7 +409,7 @@ void AgentInspectorPanel::runStart(const PlatformAgent &agent)
         start();
         return;
     }
-    QCoro::Task<void> started = starting(QPointer(this), QPointer<PlatformModel>(m_props.model), agent.id);
+    QCoro::Task<void> started = starting(QPointer<PlatformModel>(m_props.model), agent.id);
 }
 
 void AgentInspectorPanel::runCancelMove(const PlatformAgent &agent)
@@ -442,16 +430,13 @@ void AgentInspectorPanel::runRestart(const PlatformAgent &agent)
     QCoro::Task<void> restart = restartingAgent(QPointer<PlatformModel>(m_props.model), agent.id);
 }
 
-QCoro::Task<void> AgentInspectorPanel::starting(
-    QPointer<AgentInspectorPanel> self, QPointer<PlatformModel> model, QString id)
+QCoro::Task<void> AgentInspectorPanel::starting(QPointer<PlatformModel> model, QString id)
 {
     if (!model)
         co_return;
-    const std::optional<QString> failure = co_await model->start(id);
-    // Shown only while the same agent is still the chosen one.
-    if (!self || self->m_props.agent.id != id || !failure)
-        co_return;
-    self->setStartFailure(failure);
+    // A start that goes through replaces the agent's record, which the panel redraws from; the
+    // panel shows no failure of its own.
+    (void)co_await model->start(id);
 }
 
 QCoro::Task<void> AgentInspectorPanel::cancellingMove(

@@ -108,9 +108,6 @@ public:
     // The restart question on screen; setting none closes it without restarting.
     [[nodiscard]] const std::optional<AgentRestart::Confirm> &confirmingRestart() const { return m_confirmingRestart; }
     void setConfirmingRestart(std::optional<AgentRestart::Confirm> confirm);
-    // The sentence of the last failed start, until the next action is pressed.
-    [[nodiscard]] const std::optional<QString> &startFailure() const { return m_startFailure; }
-    void setStartFailure(std::optional<QString> failure);
 
     // ---- What is drawn -----------------------------------------------------------------------
 
@@ -153,7 +150,7 @@ private:
     void runCancelMove(const PlatformAgent &agent);
     void runRestart(const PlatformAgent &agent);
 
-    static QCoro::Task<void> starting(QPointer<AgentInspectorPanel> self, QPointer<PlatformModel> model, QString id);
+    static QCoro::Task<void> starting(QPointer<PlatformModel> model, QString id);
     static QCoro::Task<void> cancellingMove(
         QPointer<AgentInspectorPanel> self, QPointer<PlatformModel> model, QString id, QString move);
     static QCoro::Task<void> restartingAgent(QPointer<PlatformModel> model, QString id);
@@ -161,7 +158,6 @@ private:
     Props m_props;
     bool m_cancelling = false;
     std::optional<AgentRestart::Confirm> m_confirmingRestart;
-    std::optional<QString> m_startFailure;
     std::optional<AgentInspector> m_content;
     // The record the panel was drawn from last, and whether there was one.
     std::optional<std::optional<PlatformAgent>> m_drawnFrom;

@@ -121,7 +121,7 @@ void CredentialRowView::apply(const Props *before)
     if (!before || before->line.users != line.users || sectionChanged) {
         delete m_users;
         if (line.users.isEmpty())
-            m_users = mono(CredentialWords::nobody(line.section), line.section, this);
+            m_users = mono(CredentialWords::nobody(), line.section, this);
         else
             m_users = new LibraryChips({ .chips = LibraryViews::chips(line.users, 2) }, this);
         m_users->show();
@@ -174,11 +174,6 @@ void CredentialRowView::placeCells()
     fitMono(m_kept, m_props.line.kept, cells[Head::kept]);
     if (m_users) {
         const Head::Column users = cells[Head::usedBy];
-        if (auto *chips = qobject_cast<LibraryChips *>(m_users)) {
-            const LibraryViews::Chips fit = LibraryViews::chips(m_props.line.users, users.width >= twoChipsWidth ? 2 : 1);
-            if (chips->props().chips != fit)
-                chips->setProps({ .chips = fit });
-        }
         const bool text = qobject_cast<QLabel *>(m_users) != nullptr;
         // Chips keep their natural width and are cut by the cell; a text cell is cut with "…"
         // by its own label.

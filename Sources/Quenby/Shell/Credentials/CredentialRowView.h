@@ -47,9 +47,6 @@ public:
     static constexpr int nameTrailing = 10;
     static constexpr int monoTrailing = 12;
     static constexpr int statusWidth = 164;
-    // The used-by column shows two chips from this width, one below it: two sharing less
-    // were cut to "Front…" and "Data …".
-    static constexpr int twoChipsWidth = 180;
     static constexpr int menuWidth = 34;
     static constexpr int attentionWidth = 3;
     // Where an open drawn menu stands from the row's top-trailing corner.

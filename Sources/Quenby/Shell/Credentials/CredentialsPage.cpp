@@ -28,6 +28,7 @@
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitNarrowScroll.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPageAdd.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitScroll.h"
@@ -746,8 +747,14 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
             leadRow->addLayout(words, 1);
             line->addWidget(lead, 1);
             const QPointer<CredentialsPage> self(this);
+            // The buttons are items of the row as the words are, each at its natural size and
+            // spaced by their capsules, not their focus rings.
             auto *buttons = new QHBoxLayout;
-            buttons->setSpacing(8);
+            buttons->setSpacing(gitHubSpacing);
+            const auto kept = [row](QWidget *button) {
+                button->setParent(row);
+                return new KitOutsetItem(button);
+            };
             if (github->connected) {
                 if (github->manage) {
                     const QUrl address = *github->manage;
@@ -761,7 +768,7 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                                 self->m_props.opener->open(address);
                         } });
                     KitIdentity::setIdentifier(*manage, u"credentials-github-manage"_s);
-                    buttons->addWidget(manage);
+                    buttons->addItem(kept(manage));
                 }
                 auto *disconnect = new KitButton({ .title = CredentialWords::disconnectGitHub(),
                     .style = KitButton::Style::outline,
@@ -771,7 +778,7 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                             self->disconnectGitHub();
                     } });
                 KitIdentity::setIdentifier(*disconnect, u"credentials-github-disconnect"_s);
-                buttons->addWidget(disconnect);
+                buttons->addItem(kept(disconnect));
             } else {
                 auto *connecting = new KitButton({ .title = CredentialWords::connectGitHub(),
                     .style = KitButton::Style::ink,
@@ -781,12 +788,10 @@ void CredentialsPage::drawNotices(const QList<CredentialGroup> &)
                             self->connectGitHub();
                     } });
                 KitIdentity::setIdentifier(*connecting, u"credentials-github-connect"_s);
-                buttons->addWidget(connecting);
+                buttons->addItem(kept(connecting));
             }
             line->addLayout(buttons, 0);
-            m_gitHubButtons = buttons;
         }
-        placeGitHub();
     }
 
     const ThisMacModel *thisMac = m_props.thisMac;
@@ -1026,7 +1031,7 @@ QWidget *CredentialsPage::makeCard(const QString &id)
     const CredentialLine &line = face->line;
     LibraryItem item;
     item.title = line.name;
-    item.description = CredentialWords::cardUse(line.usedBy, line.section);
+    item.description = CredentialWords::cardUse(line.usedBy);
     item.chips = LibraryViews::chips(line.users, 2);
     item.menu = face->menu;
     item.runMenu = [this, id](const RowAction &action) {
@@ -1110,8 +1115,6 @@ void CredentialsPage::drawSidePanel()
     if (m_sideCard->isHidden() == line.has_value()) {
         m_sideCard->setVisible(line.has_value());
         placeSide();
-        // The list's room changes once the row is laid out again.
-        QMetaObject::invokeMethod(this, [this] { placeGitHub(); }, Qt::QueuedConnection);
     }
     if (!line)
         return;
@@ -1302,40 +1305,18 @@ void CredentialsPage::hideEvent(QHideEvent *event)
     ++m_visit;
 }
 
-void CredentialsPage::placeGitHub()
-{
-    auto *line = m_gitHubPanel ? qobject_cast<QBoxLayout *>(m_gitHubPanel->content()->layout()) : nullptr;
-    if (!line || !m_gitHubButtons)
-        return;
-    // Too narrow for the words beside the buttons: the buttons go under the words, so the
-    // sentence keeps a readable measure.
-    const int room = m_scroll->viewport()->width() - listMargins.left() - listMargins.right() - 28;
-    const bool beside = room >= gitHubWordsWidth + gitHubSpacing + m_gitHubButtons->sizeHint().width();
-    line->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    line->setSpacing(beside ? gitHubSpacing : 12);
-    line->setAlignment(m_gitHubButtons, beside ? Qt::Alignment() : Qt::AlignLeft);
-    // Narrower still (the side panel beside a small window): one button under the other.
-    m_gitHubButtons->setDirection(QBoxLayout::LeftToRight);
-    const bool inRow = beside || room >= m_gitHubButtons->sizeHint().width();
-    m_gitHubButtons->setDirection(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-}
-
 void CredentialsPage::placeSide()
 {
     const bool shown = !m_sideCard->isHidden();
     // Its fixed width, never its hint: a line with long names asks for more, and a frame
     // that wide put the card, held to its width, at the frame's left in the middle of the page.
     const int slot = m_sideCard->maximumWidth();
-    // Cards wrap to any width; the table needs its columns, and beside the panel in a small
-    // window it was cut at the list's edge.
-    const bool table = m_tableScroll && !m_tableScroll->isHidden();
-    const int listNeeds = table ? tableMinWidth + listMargins.left() + listMargins.right() : 0;
-    m_sideOver = shown && m_body->width() - slot < listNeeds;
+    // The list keeps the width left beside the panel; a table wider than that scrolls sideways.
     const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
     if (m_sideCard->geometry() != frame)
         m_sideCard->setGeometry(frame);
     m_sideCard->raise();
-    const QMargins beside(0, 0, shown && !m_sideOver ? slot : 0, 0);
+    const QMargins beside(0, 0, shown ? slot : 0, 0);
     if (m_body->layout()->contentsMargins() != beside)
         m_body->layout()->setContentsMargins(beside);
 }
@@ -1381,9 +1362,6 @@ bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)
 void CredentialsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The side panel takes its width first: what is left is the list's room.
-    QMetaObject::invokeMethod(this, [this] { placeGitHub(); }, Qt::QueuedConnection);
-    placeGitHub();
     coverCredentialsPage(*this, m_deleteDialog);
 }
 

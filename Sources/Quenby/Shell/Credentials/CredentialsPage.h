@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -89,8 +88,6 @@ public:
     static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;
-    // The narrowest the GitHub sentence is kept beside its buttons.
-    static constexpr int gitHubWordsWidth = 320;
     static constexpr char layoutKey[] = "credentialsLayout";
 
     explicit CredentialsPage(Props props, QWidget *parent = nullptr);
@@ -153,8 +150,6 @@ public:
     [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] CredentialSidePanel *sidePanel() const { return m_sidePanel; }
     [[nodiscard]] SidePanelCard *sideCard() const { return m_sideCard; }
-    // Whether the side panel lies over the list rather than beside it.
-    [[nodiscard]] bool sideOver() const { return m_sideOver; }
     [[nodiscard]] CredentialRowView *row(const QString &id) const { return m_rows.value(id); }
     // The table's rows in their order, by line id.
     [[nodiscard]] QStringList rowOrder() const { return m_rowOrder; }
@@ -187,9 +182,7 @@ private:
     void drawSheets();
     void drawDialog();
     void crumb();
-    void placeGitHub();
-    // Stands the side panel at the body's trailing edge: beside the list, or over it when the
-    // list would be too narrow for its table beside the panel.
+    // Stands the side panel at the body's trailing edge, beside the list.
     void placeSide();
     // A row or card clicked: selects its line, which opens it in the side panel (a second
     // click keeps it there; Escape or a press outside puts the panel away).
@@ -223,13 +216,11 @@ private:
     QScrollArea *m_scroll = nullptr;
     CredentialSidePanel *m_sidePanel = nullptr;
     SidePanelCard *m_sideCard = nullptr;
-    bool m_sideOver = false;
     QVBoxLayout *m_column = nullptr;
     KitBanner *m_failureBanner = nullptr;
     ConnectPanel *m_connectPanel = nullptr;
     KitPanel *m_gitHubPanel = nullptr;
     QString m_gitHubKey;
-    QPointer<QBoxLayout> m_gitHubButtons;
     KitBanner *m_adoptBanner = nullptr;
     LibraryTools *m_tools = nullptr;
     LibraryPills *m_pills = nullptr;

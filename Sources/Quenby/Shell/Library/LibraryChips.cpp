@@ -113,42 +113,22 @@ void LibraryChips::measure()
     m_shownWidth = -1;
 }
 
-std::optional<QString> LibraryChips::moreText(int folded) const
-{
-    return LibraryViews::Chips { {}, m_props.chips.more + folded }.moreText();
-}
-
 LibraryChips::Frames LibraryChips::frames(qreal width) const
 {
+    // Every name keeps its chip; a short line narrows the chips, never the remainder.
     const QList<qreal> wants = naturalWidths();
-    // Fewer chips while the ones kept would be cut below a few letters; the first always stays.
-    for (qsizetype keep = wants.size(); keep >= 0; --keep) {
-        const int folded = int(wants.size() - keep);
-        qreal more = moreWidth();
-        if (folded > 0) {
-            const std::optional<QString> words = moreText(folded);
-            more = words ? std::ceil(QFontMetricsF(libraryChipsFont()).horizontalAdvance(*words)) : 0;
-        }
-        const qreal gaps = spacing * qreal(keep + (more > 0 ? 1 : 0) - 1);
-        const QList<qreal> kept = wants.first(keep);
-        const QList<qreal> widths = libraryChipsShare(kept, width - more - std::max<qreal>(0, gaps));
-        bool readable = true;
-        for (qsizetype index = 0; index < widths.size(); ++index)
-            readable = readable && widths.at(index) >= std::min<qreal>(kept.at(index), readableWidth);
-        if (!readable && keep > 1)
-            continue;
-        Frames frames;
-        frames.folded = folded;
-        qreal x = 0;
-        for (qreal chip : widths) {
-            frames.chips.append(QRectF(x, 0, chip, height));
-            x += chip + spacing;
-        }
-        if (more > 0)
-            frames.more = QRectF(x, 0, more, height);
-        return frames;
+    const qreal more = moreWidth();
+    const qreal gaps = spacing * qreal(wants.size() + (more > 0 ? 1 : 0) - 1);
+    const QList<qreal> widths = libraryChipsShare(wants, width - more - std::max<qreal>(0, gaps));
+    Frames frames;
+    qreal x = 0;
+    for (qreal chip : widths) {
+        frames.chips.append(QRectF(x, 0, chip, height));
+        x += chip + spacing;
     }
-    return {};
+    if (more > 0)
+        frames.more = QRectF(x, 0, more, height);
+    return frames;
 }
 
 QSize LibraryChips::sizeHint() const
@@ -184,7 +164,7 @@ void LibraryChips::paintEvent(QPaintEvent *)
     }
     for (qsizetype index = 0; index < placed.chips.size(); ++index) {
         const QRectF chip = placed.chips.at(index);
-        if (chip.width() < 2 * radius)
+        if (chip.width() <= 0)
             continue;
         libraryChipFace(painter, chip);
         const QRectF text = chip.adjusted(chipPadding, 0, -chipPadding, 0);
@@ -193,7 +173,7 @@ void LibraryChips::paintEvent(QPaintEvent *)
             m_shaped.push_back(std::make_unique<KitShapedLine>());
         m_shaped[size_t(index)]->draw(painter, text, m_shown.value(index));
     }
-    if (const auto more = moreText(placed.folded)) {
+    if (const auto more = m_props.chips.moreText()) {
         painter.setPen(WorkspaceTheme::text3());
         painter.drawText(placed.more.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, *more);
     }

@@ -12,8 +12,7 @@ namespace quenby {
 
 // A one-line run of small name chips, 4 points apart, then "+N" for the names left out. The
 // remainder keeps its natural width; when the line is short the chips give up width and
-// elide their names, the shortest keeping theirs longest, and a chip that would be cut below
-// a few readable letters goes into the remainder instead ("Backend Dev… +2", never "Ba… Re…").
+// elide their names, the shortest keeping theirs longest.
 class LibraryChips final : public QWidget
 {
     Q_OBJECT
@@ -28,8 +27,6 @@ public:
     static constexpr int spacing = 4;
     static constexpr int chipPadding = 7;
     static constexpr int radius = 8;
-    // The least a cut chip keeps: its padding and about four letters with the ellipsis.
-    static constexpr int readableWidth = 2 * chipPadding + 40;
 
     explicit LibraryChips(Props props, QWidget *parent = nullptr);
 
@@ -41,8 +38,6 @@ public:
     {
         QList<QRectF> chips;
         QRectF more;
-        // Names of the run folded into the remainder for want of room.
-        int folded = 0;
     };
     [[nodiscard]] Frames frames(qreal width) const;
 
@@ -55,8 +50,6 @@ protected:
 private:
     [[nodiscard]] QList<qreal> naturalWidths() const { return m_natural; }
     [[nodiscard]] qreal moreWidth() const { return m_more; }
-    // The remainder's words with `folded` more names in it.
-    [[nodiscard]] std::optional<QString> moreText(int folded) const;
     void measure();
 
     Props m_props;

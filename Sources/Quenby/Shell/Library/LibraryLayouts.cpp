@@ -26,8 +26,7 @@ LibraryLayouts::LibraryLayouts(std::shared_ptr<DefaultsStore> defaults, QObject 
     : QObject(parent)
     , m_defaults(std::move(defaults))
 {
-    // Entries that are not text are left out by the reader; the readable ones are kept so
-    // the next write does not throw away the person's other choices.
+    // Read once; a stored map the reader does not take stays until the next write replaces it.
     if (m_defaults)
         m_memory = LibraryViews::Memory::load(*m_defaults);
 }

@@ -3,7 +3,6 @@
 #include "Platform/PlatformAgent.h"
 #include "Presentation/InspectorActionLayout.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitWrapText.h"
 
 #include "Support/WidgetProbe.h"
 
@@ -107,23 +106,4 @@ TEST(AgentInspectorActionsTest, ButtonsStayWhileTheActionsStayAndRunTheirAction)
     EXPECT_EQ(ran, (QList<Action> { Action::move, Action::end }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area.findChildren<KitButton *>().size(), 2);
-}
-
-TEST(AgentInspectorActionsTest, AFailureShowsUnderTheButtonsAsPlainText)
-{
-    AgentInspectorActions::Props props = actionsProps({ Action::starting(u"Start"_s), Action::end });
-    props.failure = u"<b>Not now</b>"_s;
-    AgentInspectorActions area(props);
-    layOut(area, 316);
-    KitWrapText *line = area.failureLine();
-    ASSERT_TRUE(shownIn(area, line));
-    EXPECT_EQ(line->objectName(), u"agent-start-failure"_s);
-    EXPECT_EQ(line->text(), u"<b>Not now</b>"_s);
-    EXPECT_EQ(line->props().color, WorkspaceTheme::Token::accent);
-    EXPECT_GT(frameIn(area, *line).top(), frameIn(area, *area.buttons().last()).bottom());
-
-    props.failure.reset();
-    area.setProps(props);
-    EXPECT_EQ(area.failureLine(), nullptr);
-    EXPECT_FALSE(line->isVisibleTo(&area));
 }

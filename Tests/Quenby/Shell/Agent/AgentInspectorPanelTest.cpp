@@ -86,66 +86,46 @@ protected:
         runTask(model->refresh());
         return id;
     }
-
-    [[nodiscard]] QString failureText() const
-    {
-        KitWrapText *line = panel->actions()->failureLine();
-        return line && line->isVisibleTo(panel.get()) ? line->text() : QString();
-    }
 };
 
 } // namespace
 
-TEST_F(AgentInspectorPanelTest, AFailedStartShowsItsSentenceUntilTheNextAction)
+// A start the platform refuses is dropped: the panel shows no text of it, under the buttons or
+// anywhere else, and the buttons stay as they were for another try.
+TEST_F(AgentInspectorPanelTest, AFailedStartShowsNoTextAndLeavesTheButtons)
 {
     addAgent(kPanelAgent, u"failed"_s);
     liveShell();
-    // A detail that looks like markup stays as written.
-    agents.force(FakeAgentsArea::Route::start, FakeResponse::error(409, u"agent_busy"_s, u"<b>busy</b>"_s));
+    agents.force(FakeAgentsArea::Route::start, FakeResponse::error(409, u"agent_busy"_s, u"busy"_s));
     showPanel(kPanelAgent);
     ASSERT_EQ(titles().value(0), u"Start"_s);
     EXPECT_EQ(button(u"Start"_s)->props().style, KitButton::Style::ink);
+    const auto shownTexts = [this] {
+        QStringList texts;
+        for (const KitWrapText *text : panel->findChildren<KitWrapText *>()) {
+            if (text->isVisibleTo(panel.get()))
+                texts.append(text->text());
+        }
+        return texts;
+    };
+    const QStringList before = shownTexts();
+    const QStringList buttons = titles();
 
     click(button(u"Start"_s));
-    ASSERT_TRUE(spinFor([&] { return panel->startFailure().has_value(); }));
-    const QString sentence = CloudFailure(u"agent_busy"_s, u"<b>busy</b>"_s).userText();
-    EXPECT_EQ(*panel->startFailure(), sentence);
-    EXPECT_EQ(failureText(), sentence);
-    EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/agents/"_s + kPanelAgent + u"/start"_s });
+    ASSERT_TRUE(spinFor([&] { return sentCount(u"POST /v1/platform/agents/"_s + kPanelAgent + u"/start"_s) == 1; }));
+    // A list read asked after the start is answered after it.
+    runTask(model->refresh());
+    const QString sentence = CloudFailure(u"agent_busy"_s, u"busy"_s).userText();
+    EXPECT_EQ(shownTexts(), before);
+    EXPECT_FALSE(shownTexts().join(u'\n').contains(sentence));
+    EXPECT_TRUE(panel->actions()->findChildren<KitWrapText *>().isEmpty());
+    EXPECT_EQ(titles(), buttons);
+    EXPECT_EQ(listedAgent(kPanelAgent)->state, PlatformAgentState::failed);
 
-    // Any action puts it away, whatever it does.
-    click(button(u"Browse files"_s));
-    EXPECT_EQ(panel->startFailure(), std::nullopt);
-    EXPECT_EQ(failureText(), QString());
-    EXPECT_EQ(shell->section(), AppSection::agent(kPanelAgent));
-    EXPECT_EQ(shell->agentTab().value(kPanelAgent, AgentPageTab::shell), AgentPageTab::files);
-
-    // A start that goes through leaves no line.
+    // A start that goes through redraws the panel from the new record.
     agents.force(FakeAgentsArea::Route::start, std::nullopt);
     click(button(u"Start"_s));
     ASSERT_TRUE(spinFor([&] { return listedAgent(kPanelAgent)->state == PlatformAgentState::starting; }));
-    EXPECT_EQ(panel->startFailure(), std::nullopt);
-}
-
-TEST_F(AgentInspectorPanelTest, AFailureForAnAgentNoLongerChosenIsNotShown)
-{
-    addAgent(kPanelAgent, u"failed"_s);
-    addAgent(u"agt-00000000e002"_s, u"failed"_s, u"Other"_s);
-    liveShell();
-    agents.refuse(FakeAgentsArea::Route::start, 409, u"agent_busy"_s);
-    const std::shared_ptr<FakePlatform::Hold> held
-        = fake.hold("POST", u"/v1/platform/agents/"_s + kPanelAgent + u"/start"_s);
-    showPanel(kPanelAgent);
-    click(button(u"Start"_s));
-    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
-
-    AgentInspectorPanel::Props props = panel->props();
-    props.agent = *listedAgent(u"agt-00000000e002"_s);
-    panel->setProps(std::move(props));
-    held->release();
-    ASSERT_TRUE(spinFor([&] { return sentCount(u"POST /v1/platform/agents/"_s + kPanelAgent + u"/start"_s) == 1; }));
-    QTest::qWait(50);
-    EXPECT_EQ(panel->startFailure(), std::nullopt);
 }
 
 TEST_F(AgentInspectorPanelTest, StartingAnEndedAgentGoesToTheHostWhenItHasOne)
@@ -161,11 +141,10 @@ TEST_F(AgentInspectorPanelTest, StartingAnEndedAgentGoesToTheHostWhenItHasOne)
     EXPECT_EQ(startsEnded, 1);
     EXPECT_EQ(fake.requestCount(), 0);
 
-    // Without the host's own start the model starts it; the platform refuses an ended agent.
+    // Without the host's own start the model starts it.
     showPanel(kPanelAgent, false);
     click(button(u"Start"_s));
-    ASSERT_TRUE(spinFor([&] { return panel->startFailure().has_value(); }));
-    EXPECT_EQ(*panel->startFailure(), panelSentence(u"agent_state_conflict"_s));
+    ASSERT_TRUE(spinFor([&] { return sentCount(u"POST /v1/platform/agents/"_s + kPanelAgent + u"/start"_s) == 1; }));
     EXPECT_EQ(startsEnded, 1);
 }
 
@@ -215,7 +194,7 @@ TEST_F(AgentInspectorPanelTest, ARefusedCancelBecomesTheModelsMoveRefusal)
     ASSERT_TRUE(spinFor([&] { return !panel->cancelling(); }));
     EXPECT_EQ(model->moveRefusals().value(kPanelAgent).code, u"move_not_cancellable"_s);
     // The panel shows no failure of its own.
-    EXPECT_EQ(failureText(), QString());
+    EXPECT_TRUE(panel->actions()->findChildren<KitWrapText *>().isEmpty());
     EXPECT_EQ(button(u"Cancel move"_s)->props().title, u"Cancel move"_s);
 }
 
@@ -284,7 +263,7 @@ TEST_F(AgentInspectorPanelTest, RestartReadsRestartingWhileTheReplyIsHeld)
             EXPECT_EQ(panel->header()->chip()->props().word, chosenWord);
             EXPECT_EQ(restart->props().title, u"Restart"_s);
             EXPECT_TRUE(restart->isEnabled());
-            EXPECT_EQ(failureText(), QString());
+            EXPECT_TRUE(panel->actions()->findChildren<KitWrapText *>().isEmpty());
         } else {
             EXPECT_EQ(listedAgent(kPanelAgent)->state, PlatformAgentState::starting);
             EXPECT_NE(panel->header()->chip()->props().word, u"Restarting…"_s);

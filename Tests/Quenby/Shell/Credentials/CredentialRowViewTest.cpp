@@ -147,6 +147,10 @@ TEST(CredentialRowViewTest, AtTheTablesLeastWidthEveryColumnShowsAndTheMenuStays
         EXPECT_EQ(row.nameLabel()->shownText(), line.name);
         auto *chips = qobject_cast<LibraryChips *>(row.usedByCell());
         ASSERT_NE(chips, nullptr);
+        // Two chips and the count of the rest at every width, however narrow the column.
+        EXPECT_EQ(chips->props().chips.shown, (QStringList { u"Backend Developer"_s, u"Build runner"_s }));
+        EXPECT_EQ(chips->props().chips.more, 1);
+        EXPECT_EQ(chips->frames(chips->width()).chips.size(), 2);
         EXPECT_GE(chips->geometry().left(), row.nameLabel()->geometry().right());
         EXPECT_LE(chips->geometry().right(), row.trailing()->geometry().left());
     }
@@ -176,10 +180,10 @@ TEST(CredentialRowViewTest, ALineNothingUsesIsFaintAndSaysNothingAndAnEmptyMenuK
     // A line agents use: the plain colours.
     row.setProps({ .line = credentialRowLine(u"old-key"_s, CredentialSection::usedByAgents, CredentialStatus::ok) });
     (void)test::picture(row, WorkspaceTheme::surface());
-    // Listed as used (the default, or before the agents' uses are read), it is not called unused.
-    auto *dash = qobject_cast<QLabel *>(row.usedByCell());
-    ASSERT_NE(dash, nullptr);
-    EXPECT_EQ(dash->text(), u"\u2014"_s);
+    // With no users to name it reads "Nothing" in whichever section it is listed.
+    auto *nobody = qobject_cast<QLabel *>(row.usedByCell());
+    ASSERT_NE(nobody, nullptr);
+    EXPECT_EQ(nobody->text(), u"Nothing"_s);
     EXPECT_EQ(row.kindLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::secondary());
     EXPECT_EQ(row.nameLabel()->props().color(), WorkspaceTheme::ink());
 }

@@ -20,11 +20,13 @@
 #include "Shell/Models/CredentialsPageModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/MemoryDefaultsStore.h"
+#include "Files/PlatformGitHubWords.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
 #include "Support/JsonText.h"
+#include "Support/WidgetProbe.h"
 
 #include <QApplication>
 #include <QTest>
@@ -336,6 +338,43 @@ TEST_F(CredentialsPageTest, TheNoticesFollowTheModels)
     EXPECT_FALSE(page->connecting());
 }
 
+// The GitHub row is one row at every width: the tile and its words, then the buttons at their
+// natural size at the trailing side, 40 points from the words and from each other; a narrow
+// list wraps the sentence, never moves the buttons under it.
+TEST_F(CredentialsPageTest, TheGitHubRowIsOneRowAtEveryWidth)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    PlatformModel::Context(*model).setGithub(
+        PlatformGitHubStatus(true, u"octo"_s, QUrl(u"https://github.com/settings/installations/1"_s)));
+    for (const int width : { 1208, 760, 560 }) {
+        SCOPED_TRACE(width);
+        page->resize(width, 700);
+        page->show();
+        QApplication::processEvents();
+        QWidget *panel = page->gitHubPanel();
+        ASSERT_TRUE(panel->isVisibleTo(page.get()));
+        const QList<KitButton *> buttons = panel->findChildren<KitButton *>();
+        ASSERT_EQ(buttons.size(), 2);
+        const QRect manage = frameIn(*page, *buttons.at(0));
+        const QRect disconnect = frameIn(*page, *buttons.at(1));
+        QLabel *sentence = nullptr;
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            if (label->text() == PlatformGitHubWords::status(*model->github()))
+                sentence = label;
+        }
+        ASSERT_NE(sentence, nullptr);
+        const QRect words = frameIn(*page, *sentence);
+        EXPECT_EQ(buttons.at(0)->size(), buttons.at(0)->sizeHint());
+        EXPECT_EQ(buttons.at(1)->size(), buttons.at(1)->sizeHint());
+        EXPECT_EQ(manage.center().y(), disconnect.center().y());
+        EXPECT_EQ(disconnect.left() - manage.right() - 1, CredentialsPage::gitHubSpacing);
+        EXPECT_GE(manage.left() - words.right() - 1, CredentialsPage::gitHubSpacing);
+        EXPECT_LT(manage.top(), words.bottom()) << "beside the words, not under them";
+    }
+}
+
 TEST_F(CredentialsPageTest, TheLayoutIsReadAndWrittenUnderItsKey)
 {
     start();
@@ -452,7 +491,9 @@ TEST_F(CredentialsPageTest, TheSidePanelShowsWhileTheSelectionNamesALineAndActsT
     EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
 }
 
-TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheListInstead)
+// The side panel stands beside the list at every width: the list keeps the width left beside
+// it, and a table wider than that keeps its columns and scrolls sideways.
+TEST_F(CredentialsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScrollsSideways)
 {
     start();
     list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
@@ -462,32 +503,34 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
     const struct
     {
         int width;
-        bool over;
+        bool scrolls;
     } widths[] = { { 1440, false }, { 824, true }, { 768, true } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.width);
         page->resize(each.width, 700);
         page->show();
         QApplication::processEvents();
-        EXPECT_EQ(page->sideOver(), each.over);
         const QWidget *table = page->table();
         ASSERT_TRUE(table->isVisibleTo(page.get()));
         // The page's own scroll area: the outermost one around the table.
         const QWidget *body = page->sideCard()->parentWidget();
         const QScrollArea *list = nullptr;
+        const KitNarrowScroll *narrow = nullptr;
         for (const QWidget *up = table->parentWidget(); up && up != body; up = up->parentWidget()) {
             if (const auto *area = qobject_cast<const QScrollArea *>(up))
                 list = area;
+            if (!narrow)
+                narrow = qobject_cast<const KitNarrowScroll *>(up);
         }
         ASSERT_NE(list, nullptr);
-        // Over, the list keeps the body's whole width; beside, it ends where the panel starts.
-        if (each.over)
-            EXPECT_EQ(list->geometry().width(), body->width());
-        else
-            EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
-        // The panel stands whole inside the page, at its trailing edge.
+        ASSERT_NE(narrow, nullptr);
+        // The list ends where the panel starts, and the panel stands whole at the trailing edge.
+        EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
+        EXPECT_EQ(list->geometry().width(), body->width() - page->sideCard()->width());
         EXPECT_EQ(body->width(), each.width);
         EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
+        EXPECT_EQ(narrow->scrolls(), each.scrolls);
+        EXPECT_EQ(table->width(), std::max(narrow->width(), 770));
     }
 }
 

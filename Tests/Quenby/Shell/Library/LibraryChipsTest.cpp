@@ -59,34 +59,29 @@ TEST(LibraryChipsTest, AShortLineNarrowsTheChipsNeverTheRemainder)
     EXPECT_DOUBLE_EQ(squeezed.more.right(), narrow);
 }
 
-// A line too short for its chips to keep a few letters each folds the last ones into the
-// remainder, so a table's narrow cell reads "Backend Dev… +3" rather than "Ba… Re… +2"; the
-// first chip always stays, and room enough folds nothing.
-TEST(LibraryChipsTest, ChipsThatWouldKeepTooFewLettersFoldIntoTheRemainder)
+// However short the line, every name keeps its chip and the remainder counts only the names
+// the page left out: the chips share what the remainder leaves, the shortest keeping its
+// width longest.
+TEST(LibraryChipsTest, EveryNameKeepsItsChipHoweverShortTheLine)
 {
     const LibraryChips chips({ { { u"Backend Developer"_s, u"Reviewer"_s }, 2 } });
-    const int natural = chips.sizeHint().width();
-    const struct
-    {
-        qreal width;
-        qsizetype chips;
-        int folded;
-    } rows[] = { { qreal(natural), 2, 0 }, { qreal(natural - 20), 2, 0 }, { 120, 1, 1 }, { 40, 1, 1 } };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.width);
-        const LibraryChips::Frames frames = chips.frames(row.width);
-        EXPECT_EQ(frames.chips.size(), row.chips);
-        EXPECT_EQ(frames.folded, row.folded);
-        ASSERT_FALSE(frames.more.isEmpty());
-        // Down to a line that holds one readable chip, the remainder ends inside it.
-        if (row.width >= 120) {
-            EXPECT_LE(frames.more.right(), row.width);
-        }
-        if (frames.chips.size() > 1) {
-            for (const QRectF &chip : frames.chips)
-                EXPECT_GE(chip.width(), LibraryChips::readableWidth);
-        }
+    const LibraryChips::Frames natural = chips.frames(chips.sizeHint().width());
+    ASSERT_EQ(natural.chips.size(), 2);
+    const qreal reviewer = natural.chips.at(1).width();
+    const qreal more = natural.more.width();
+    for (const qreal width : { qreal(chips.sizeHint().width()), qreal(chips.sizeHint().width() - 20), qreal(120),
+             qreal(60), qreal(40) }) {
+        SCOPED_TRACE(width);
+        const LibraryChips::Frames frames = chips.frames(width);
+        ASSERT_EQ(frames.chips.size(), 2);
+        EXPECT_DOUBLE_EQ(frames.more.width(), more);
+        const qreal room = width - more - 2 * LibraryChips::spacing;
+        const qreal share = room / 2;
+        EXPECT_DOUBLE_EQ(frames.chips.at(1).width(), std::min(reviewer, share));
+        EXPECT_DOUBLE_EQ(frames.chips.at(0).width() + frames.chips.at(1).width(), room);
+        EXPECT_DOUBLE_EQ(frames.more.right(), width);
     }
+    EXPECT_EQ(chips.accessibleName(), u"Backend Developer, Reviewer, +2"_s);
 }
 
 TEST(LibraryChipsTest, NothingToShowTakesNoHeight)

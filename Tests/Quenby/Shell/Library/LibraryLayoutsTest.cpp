@@ -63,9 +63,10 @@ TEST_F(LibraryLayoutsTest, StoredValuesGiveTheLayoutReadAndTheMapTheNextSwitchWr
         { "another letter case reads as cards", R"({"profiles":"LIST","teams":"list"})", std::nullopt, Layout::cards,
             Layout::list, Layout::cards, Section::skills, R"({"profiles":"LIST","skills":"cards","teams":"list"})",
             Layout::cards },
-        // The readable entries are kept; the number is dropped by the next write.
-        { "a number beside a text", R"({"profiles":"list","teams":3})", std::nullopt, Layout::list, Layout::cards,
-            Layout::list, Section::skills, R"({"profiles":"list","skills":"list"})", Layout::list },
+        // One value that is no text and the whole map is ignored: the next write holds only
+        // what was set since.
+        { "a number beside a text", R"({"profiles":"list","teams":3})", std::nullopt, Layout::cards, Layout::cards,
+            Layout::list, Section::skills, R"({"skills":"list"})", Layout::cards },
         { "an unrelated key survives", R"({"profiles":"list","zoom":"big"})", std::nullopt, Layout::list, Layout::cards,
             Layout::cards, Section::profiles, R"({"profiles":"cards","zoom":"big"})", Layout::cards },
         // The write reaches the settings, the forced layout still wins.

@@ -102,16 +102,11 @@ const QList<AgentsRenderState> &agentsRenderTable()
         { u"page-shell-three", page, W },
         { u"page-shell-split", page, W },
         { u"page-shell-split3", page, W },
-        { u"page-shell-crowded", page, W },
         { u"page-web-three", page, W },
         { u"page-web-split", page, W },
         { u"page-shell-three-smallest", page, S },
         { u"page-shell-split-smallest", page, S },
         { u"page-shell-split3-smallest", page, S },
-        // A pair, so the states before and after keep their appearance in the tests' tables.
-        { u"page-chat-ended", page, W },
-        { u"page-chat-ended-smallest", page, S },
-        { u"page-shell-crowded-smallest", page, S },
         { u"page-web-three-smallest", page, S },
         { u"page-web-split-smallest", page, S },
         { u"page-settings", settings, W },
@@ -332,11 +327,7 @@ void agentsRenderPage(AgentsRenderScene &scene, const LaunchRender::Request &req
     seed.webSamples = page.webSamples ? agentsRenderWebSamples() : QMap<QString, QString> {};
     seed.files = true;
 
-    PlatformAgent agent = AgentsSamples::pageAgent();
-    if (page.ended) {
-        agent.state = PlatformAgentState::terminated;
-        agent.updatedAt = AgentsSamples::now().addSecs(-2 * 3600);
-    }
+    const PlatformAgent agent = AgentsSamples::pageAgent();
     scene.platform = AgentsSamples::platform(
         agentsRenderFleetWith(agent), AgentsSamples::macs(), {}, agentsRenderGitHub(), AgentsSamples::connected());
     if (page.working)
@@ -493,7 +484,6 @@ PageScene pageScene(const QString &state)
     page.micHovered = base == u"page-chat-mic-hover";
     if (base == u"page-chat-heard")
         page.heard = u"Keep the hero under 200 KB, and check the footer links on the pricing page"_s;
-    page.ended = base == u"page-chat-ended";
     return page;
 }
 

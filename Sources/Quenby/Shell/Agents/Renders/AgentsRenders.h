@@ -86,8 +86,6 @@ struct PageScene
     bool micHovered = false;
     // Typed into the reply box, as if heard.
     std::optional<QString> heard;
-    // The agent has ended: its conversation ends in the ended bar.
-    bool ended = false;
 
     friend bool operator==(const PageScene &, const PageScene &) = default;
 };

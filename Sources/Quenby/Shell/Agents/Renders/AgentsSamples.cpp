@@ -565,12 +565,6 @@ PaneTabs panes(const QString &word, const QStringList &names)
             tabs.split(names.at(1), PaneTabs::Edge::right);
         if (word == u"split3" && names.size() > 2)
             tabs.split(names.at(2), PaneTabs::Edge::bottom);
-    } else if (word == u"crowded") {
-        // Every name in the left pane, the last one shown, beside one more on the right.
-        for (qsizetype i = 1; i < names.size(); ++i)
-            tabs.add(names.at(i));
-        tabs.split(tabs.nextName(names.value(0)), PaneTabs::Edge::right);
-        tabs.select(names.value(names.size() - 1));
     }
     return tabs;
 }

@@ -512,7 +512,7 @@ const QStringList &cardStates()
     static const QStringList states { u"running"_s, u"files-button"_s, u"needs-you"_s, u"working"_s,
         u"working-long"_s, u"last-turn"_s, u"not-sent"_s, u"not-sent-long"_s, u"long-draft"_s, u"not-sent-task"_s,
         u"mic"_s, u"mic-hover"_s, u"listening"_s, u"listening-written"_s, u"mic-working"_s, u"listening-working"_s,
-        u"moving"_s, u"asleep"_s, u"mac-offline"_s, u"long-place"_s, u"long-task"_s, u"restarted"_s, u"starting"_s, u"failed"_s,
+        u"moving"_s, u"asleep"_s, u"mac-offline"_s, u"long-place"_s, u"restarted"_s, u"starting"_s, u"failed"_s,
         u"archived"_s, u"ended"_s, u"out-of-credits"_s, u"out-of-credits-upgrade"_s };
     return states;
 }
@@ -589,11 +589,6 @@ std::optional<CardScene> cardScene(const QString &name, const QDateTime &now)
         // Thirty-three characters: the place line has to give way somewhere.
         scene.devices.append(boardRenderOtherMac(u"MacBook Air 15-inch (Priya Menon)"_s, true));
         scene.files = true;
-    } else if (name == u"long-task") {
-        scene.agent = boardRenderAgent(
-            u"agt-0000000000db"_s, u"Local try"_s, u"frontend-developer"_s, u"claude-code"_s, u"idle"_s);
-        scene.agent.placement = PlatformPlacement::local(BoardSamples::device().id);
-        scene.lines = BoardSamples::longTaskLines();
     } else if (name == u"restarted") {
         scene.agent = boardRenderAgent(
             u"agt-0000000000d2"_s, u"Data analyst"_s, u"data-analyst"_s, u"codex"_s, u"running"_s);

@@ -348,18 +348,6 @@ const Lines &lastTurnLines()
     return made;
 }
 
-const Lines &longTaskLines()
-{
-    static const Lines made {
-        stateLine(u"Claude Code"_s, u"idle"_s, false, 4),
-        user(1, u"Try the new sign-in flow on this computer and write down every step that asks twice."_s),
-        turn(2, u"started"_s),
-        message(3, u"Ready when you are."_s),
-        turn(4, u"ended"_s, u"2026-10-14T12:04:02.000Z"),
-    };
-    return made;
-}
-
 const Lines &workingLongLines()
 {
     static const Lines made {

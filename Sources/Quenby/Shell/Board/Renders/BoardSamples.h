@@ -68,8 +68,6 @@ using Lines = QList<QByteArray>;
 [[nodiscard]] const Lines &restartedLines();
 [[nodiscard]] const Lines &workingLines();
 [[nodiscard]] const Lines &lastTurnLines();
-// An idle agent whose task takes two lines on a new card, the summary under them.
-[[nodiscard]] const Lines &longTaskLines();
 [[nodiscard]] const Lines &workingLongLines();
 [[nodiscard]] const Lines &archivedLines();
 // The conversation of each "Launch week" agent, by agent id; a new map on every call.

@@ -14,6 +14,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -268,8 +269,14 @@ void CardPanel::resizeEvent(QResizeEvent *)
         top(m_approval);
     if (m_recorded && m_body == Body::recorded)
         top(m_recorded);
-    if (m_body == Body::panel)
-        m_fit->setGeometry(rect().marginsRemoved(padding));
+    if (m_body == Body::panel) {
+        // At rest the full form is never given up: on a short card its rows keep their
+        // heights and run on under the padding, cut off at the panel's own edge.
+        QRect content = rect().marginsRemoved(padding);
+        if (m_facts.boxAtRest)
+            content.setHeight(std::max(content.height(), m_rows->idealHeight(CardPanelFacts::Shown::full, content.width())));
+        m_fit->setGeometry(content);
+    }
 }
 
 void CardPanel::paintEvent(QPaintEvent *)

@@ -209,14 +209,11 @@ void CardPanelRows::place()
         row->setGeometry(0, top, width, height);
         top += height + rowSpacing;
     };
-    // The form at rest is the full one however short the card: a line of text the room
-    // would cut through (the reply box right under it) is left out whole, with those under it.
-    bool cut = false;
-    const auto wholly = [&](QWidget *row, bool shows, int height) {
-        const bool whole = shows && !cut && top + height <= this->height();
-        cut = cut || (shows && !whole);
-        row->setVisible(whole);
-        if (whole)
+    // Each row takes its own height; what the room cannot hold runs past the bottom, where
+    // the panel clips it.
+    const auto put = [&](QWidget *row, bool shows, int height) {
+        row->setVisible(shows);
+        if (shows)
             stack(row, height);
     };
     if (m_shown == Shown::empty) {
@@ -225,8 +222,8 @@ void CardPanelRows::place()
         return;
     }
     stack(m_header, std::max(headerHeight, m_header->sizeHint().height()));
-    wholly(m_task, facts.showsTask(m_shown), facts.task ? m_task->heightFor(width, facts.taskLines(m_shown)) : 0);
-    wholly(m_status, facts.showsStatus(m_shown), statusHeight(width));
+    put(m_task, facts.showsTask(m_shown), facts.task ? m_task->heightFor(width, facts.taskLines(m_shown)) : 0);
+    put(m_status, facts.showsStatus(m_shown), statusHeight(width));
     if (facts.showsButtons(m_shown)) {
         const int height = m_buttonRow->sizeHint().height();
         m_buttonRow->setGeometry(0, std::max(top, this->height() - height), width, height);

@@ -108,6 +108,11 @@ TEST(AgentsRendersTest, EachStateGoesToItsFamilyAtItsSizeAndEveryOtherToThePlace
         { u"page-chat-"_s, { Family::unknown, Size::window } },
         { u"move"_s, { Family::unknown, Size::window } },
         { u"nonsense"_s, { Family::unknown, Size::window } },
+        // Scenes the lane's table does not list, whatever the views could show.
+        { u"page-shell-crowded"_s, { Family::unknown, Size::window } },
+        { u"page-shell-crowded-smallest"_s, { Family::unknown, Size::window } },
+        { u"page-chat-ended"_s, { Family::unknown, Size::window } },
+        { u"page-chat-ended-smallest"_s, { Family::unknown, Size::window } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
@@ -115,7 +120,7 @@ TEST(AgentsRendersTest, EachStateGoesToItsFamilyAtItsSizeAndEveryOtherToThePlace
     }
     // Every listed state is drawn, once, and the "-smallest" forms are exactly the small ones.
     const QStringList &states = AgentsRenders::states();
-    EXPECT_EQ(states.size(), 75);
+    EXPECT_EQ(states.size(), 71);
     EXPECT_EQ(QSet<QString>(states.cbegin(), states.cend()).size(), states.size());
     for (const QString &state : states) {
         SCOPED_TRACE(state.toStdString());
@@ -177,8 +182,6 @@ TEST(AgentsRendersTest, APageStateIsReadFromItsNameWithoutTheSmallestWord)
     heard.heard = u"Keep the hero under 200 KB, and check the footer links on the pricing page"_s;
     AgentsRenders::PageScene hover = page(Tab::chat, Mode::chat, u"hover"_s, true, false);
     hover.micHovered = true;
-    AgentsRenders::PageScene ended = page(Tab::chat, Mode::chat, u"ended"_s, true, false);
-    ended.ended = true;
 
     const struct
     {
@@ -194,8 +197,6 @@ TEST(AgentsRendersTest, APageStateIsReadFromItsNameWithoutTheSmallestWord)
         { u"page-chat-listening"_s, listening },
         { u"page-chat-heard"_s, heard },
         { u"page-chat-mic-hover"_s, hover },
-        { u"page-chat-ended"_s, ended },
-        { u"page-chat-ended-smallest"_s, ended },
         // The terminal keeps the chat tab; only its mode changes.
         { u"page-terminal-smallest"_s, page(Tab::chat, Mode::terminal, u"terminal"_s, true, false) },
         { u"page-shell-split3-smallest"_s, page(Tab::shell, Mode::chat, u"split3"_s, true, false) },
@@ -324,8 +325,6 @@ TEST_F(AgentsRendersSceneTest, TheThreePaneShellSceneShowsThreeTerminalPanes)
         { u"page-shell-split3-smallest"_s, 3, QSize(824, 640) },
         { u"page-shell-split"_s, 2, QSize(1440, 900) },
         { u"page-shell-three"_s, 1, QSize(1440, 900) },
-        { u"page-shell-crowded"_s, 2, QSize(1440, 900) },
-        { u"page-shell-crowded-smallest"_s, 2, QSize(824, 640) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
@@ -458,7 +457,7 @@ TEST_F(AgentsRendersSceneTest, OneSceneOfEachFamilyLooksAsItDid)
 TEST(AgentsRendersTest, TheExecutableDrawsEveryStateOnceAndThePlaceholderForOthers)
 {
     QStringList states = AgentsRenders::states();
-    const QStringList unknown { u"Cards"_s, u"cards-smallest"_s, u"nonsense"_s };
+    const QStringList unknown { u"Cards"_s, u"cards-smallest"_s, u"nonsense"_s, u"page-chat-ended"_s };
     states += unknown;
     std::vector<LaneRenderRuns::Run> runs;
     for (qsizetype i = 0; i < states.size(); ++i) {

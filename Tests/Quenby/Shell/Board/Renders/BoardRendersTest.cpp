@@ -208,7 +208,7 @@ TEST(BoardRendersTest, TheRailSceneCollapsesTheSidebarAndShowsTheHoverLabelItsWo
 TEST(BoardRendersTest, EveryCardStateHasItsFactsAndNoOtherNameHasAny)
 {
     const QDateTime now = QDateTime::fromString(u"2027-03-01T09:00:00Z"_s, Qt::ISODate);
-    ASSERT_EQ(BoardRenders::cardStates().size(), 28);
+    ASSERT_EQ(BoardRenders::cardStates().size(), 27);
     QStringList fixtureProfiles;
     for (const PlatformDocument &profile : BoardSamples::profiles())
         fixtureProfiles.append(profile.id());
@@ -230,7 +230,8 @@ TEST(BoardRendersTest, EveryCardStateHasItsFactsAndNoOtherNameHasAny)
         EXPECT_EQ(scene->files, name == u"files-button" || name == u"long-place");
         EXPECT_EQ(scene->credits == CreditsMeter::State::plenty, !name.startsWith(u"out-of-credits"_s));
     }
-    for (const QString &name : { u"Working"_s, u""_s, u"working "_s, u"mic-hovered"_s }) {
+    // Only the states of the lane's table: a long task is no card state of its own.
+    for (const QString &name : { u"Working"_s, u""_s, u"working "_s, u"mic-hovered"_s, u"long-task"_s }) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(BoardRenders::cardScene(name, now).has_value());
     }

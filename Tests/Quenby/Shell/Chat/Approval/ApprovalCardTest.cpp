@@ -399,6 +399,15 @@ TEST_F(ApprovalCardTest, RendersForPeopleToLookAt)
         add(u"page, answered, a kind not known"_s,
             new ApprovalCard(props(unknown, ConversationStyle::page(), u"later"_s)), pageWidth);
         add(u"render style, waiting"_s, new ApprovalCard(props(shown, ConversationStyle::render())), pageWidth);
+        // A megabyte on one line: the box shows its start, cut, on the page and on the one line.
+        QString megabyte;
+        while (megabyte.size() < (1 << 20))
+            megabyte += u"git push --force origin main && "_s;
+        const ConversationApproval huge = approval(u"ap-1"_s, megabyte);
+        add(u"page, waiting, a detail of a megabyte"_s, new ApprovalCard(props(huge, ConversationStyle::page())),
+            pageWidth);
+        add(u"one line, waiting, a line of a megabyte"_s,
+            new ApprovalCard(props(huge, ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
         add(u"card at 0.6, no detail"_s,
             new ApprovalCard(props(approval(u"ap-1"_s, std::nullopt), ConversationStyle::card(0.6))), cardWidth);
         Q_UNUSED(bare);

@@ -140,7 +140,7 @@ TEST_F(CardPanelTest, TheReplyBoxInUseShrinksThePanelFormByForm)
     EXPECT_TRUE(panel.rows()->buttons().isEmpty());
 }
 
-TEST_F(CardPanelTest, AtRestALineTheRoomWouldCutIsLeftOutWhole)
+TEST_F(CardPanelTest, AtRestEveryRowKeepsItsHeightAndThePanelCutsWhatItsRoomCannotHold)
 {
     // An idle card whose task takes two lines: the summary comes under it, and the box at
     // rest keeps the full form however little room the card has.
@@ -155,36 +155,40 @@ TEST_F(CardPanelTest, AtRestALineTheRoomWouldCutIsLeftOutWhole)
     ASSERT_EQ(rows->taskLine()->props().maxLines, 2);
     const int full = heightOf(panel, Shown::full);
     place(panel, 260, full);
-    // The room the rows take below each of them, in the panel's height.
-    const int around = CardPanel::padding.top() + CardPanel::padding.bottom();
-    const int taskEnds = rows->taskLine()->geometry().bottom() + 1 + around;
-    const int statusEnds = rows->statusRow()->geometry().bottom() + 1 + around;
+    const int taskHeight = rows->taskLine()->height();
+    const int statusHeight = rows->statusRow()->height();
+    // Where each row ends in the panel, with room for all.
+    const auto bottomIn = [&panel](QWidget *row) { return row->mapTo(&panel, QPoint(0, row->height())).y(); };
+    const int taskEnds = bottomIn(rows->taskLine());
+    const int statusEnds = bottomIn(rows->statusRow());
     ASSERT_LT(taskEnds, statusEnds);
     const struct
     {
         const char *name;
         int height;
-        bool task;
-        bool status;
     } rooms[] = {
-        { "room for all", full, true, true },
-        { "the status line's last pixel missing", statusEnds - 1, true, false },
-        { "room for the task alone", taskEnds, true, false },
-        { "the task's last pixel missing", taskEnds - 1, false, false },
+        { "room for all", full },
+        { "the status line's last pixel missing", statusEnds - 1 },
+        { "the status line cut through its middle", statusEnds - statusHeight / 2 },
+        { "room for the task alone", taskEnds },
+        { "the task's last pixel missing", taskEnds - 1 },
+        { "the header alone", CardPanel::padding.top() + CardPanelRows::headerHeight },
     };
     for (const auto &room : rooms) {
         SCOPED_TRACE(room.name);
         place(panel, 260, room.height);
         EXPECT_EQ(panel.shown(), Shown::full);
-        EXPECT_EQ(shownIn(panel, rows->taskLine()), room.task);
-        EXPECT_EQ(shownIn(panel, rows->statusRow()), room.status);
-        // Whatever shows lies wholly inside the room the panel has.
-        const QRect inside = QRect(QPoint(), rows->size());
-        for (QWidget *row : { rows->headerRow(), static_cast<QWidget *>(rows->taskLine()), rows->statusRow() }) {
-            if (shownIn(panel, row) && row != rows->headerRow()) {
-                EXPECT_TRUE(inside.contains(row->geometry())) << row->geometry().bottom() << " > " << inside.bottom();
-            }
-        }
+        // No row is left out: each stands where it stood with room for all, at its own
+        // height, and the panel's edge cuts through whatever runs past it.
+        EXPECT_TRUE(shownIn(panel, rows->taskLine()));
+        EXPECT_TRUE(shownIn(panel, rows->statusRow()));
+        EXPECT_EQ(rows->taskLine()->height(), taskHeight);
+        EXPECT_EQ(rows->statusRow()->height(), statusHeight);
+        EXPECT_EQ(bottomIn(rows->taskLine()), taskEnds);
+        EXPECT_EQ(bottomIn(rows->statusRow()), statusEnds);
+        EXPECT_EQ(rows->taskLine()->props().maxLines, 2);
+        // The buttons come under the rows, never over them.
+        EXPECT_GE(rows->buttonRow()->geometry().top(), rows->statusRow()->geometry().bottom());
     }
 }
 

@@ -28,13 +28,6 @@ bool isSessionID(const QString &id)
     return pattern.matches(id);
 }
 
-QString pastedCode(const QString &code)
-{
-    QString cleaned = code.trimmed();
-    cleaned.removeIf([](QChar c) { return c.unicode() <= 0x1F || c.unicode() == 0x7F; });
-    return cleaned;
-}
-
 QCoro::Task<QString> connectStart(CloudHTTPClient client, ConnectRuntime runtime)
 {
     if (!runtime.signsIn())
@@ -60,7 +53,7 @@ QCoro::Task<ConnectSession> connectCode(
     CloudHTTPClient client, QString id, QString code, ConnectSession::PageHosts pageHosts)
 {
     const QString path = connectSessionPath(id) + u"/code"_s;
-    const QByteArray body = JSONValue(JSONValue::Object { { u"code"_s, JSONValue(pastedCode(code)) } }).toJSON();
+    const QByteArray body = JSONValue(JSONValue::Object { { u"code"_s, JSONValue(code) } }).toJSON();
     const QByteArray reply = co_await client.send(path, "POST", body);
     co_return ConnectSession::fromAnswer(reply, pageHosts);
 }

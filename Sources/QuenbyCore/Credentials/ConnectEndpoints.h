@@ -22,18 +22,13 @@ namespace ConnectEndpoints {
 // A session id may stand in a request path: 1 to 128 ASCII letters, digits, "_" or "-".
 [[nodiscard]] bool isSessionID(const QString &id);
 
-// What is sent for a pasted code: the text trimmed of white space at both ends, then without
-// any C0 control character or DEL. A code copied from a page or a terminal often brings a line
-// break or an escape along, and the platform would take those for characters of the code.
-[[nodiscard]] QString pastedCode(const QString &code);
-
 // Starts a sign-in whose result goes to the vault; yields the new session's id. OpenCode has
 // no sign-in of its own: "invalid_request".
 [[nodiscard]] QCoro::Task<QString> connectStart(CloudHTTPClient client, ConnectRuntime runtime);
 [[nodiscard]] QCoro::Task<ConnectSession> connectSession(
     CloudHTTPClient client, QString id, ConnectSession::PageHosts pageHosts, std::stop_token stop = {});
-// Hands the code the person pasted (cleaned by pastedCode) to the session; yields the session
-// after it.
+// Hands the code the person pasted to the session, as it is given (the connect sheet trims
+// it); yields the session after it.
 [[nodiscard]] QCoro::Task<ConnectSession> connectCode(
     CloudHTTPClient client, QString id, QString code, ConnectSession::PageHosts pageHosts);
 // Ends the session on the platform; a successful answer is not read.

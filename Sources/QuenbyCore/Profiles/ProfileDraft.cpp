@@ -99,20 +99,14 @@ bool documentHasAskingRule(const PlatformDocument &document)
     return false;
 }
 
-// The name with accents and compatibility forms taken off, lower-cased; the name itself when
-// nothing would be left.
+// The name with its accents taken off (a letter with an accent becomes the plain letter;
+// other characters stay as they are), lower-cased; the name itself when nothing would be left.
 QString foldedForProfileID(const QString &name)
 {
     QString kept;
-    for (const char32_t scalar : name.normalized(QString::NormalizationForm_KD).toUcs4()) {
-        switch (QChar::category(scalar)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-            break;
-        default:
+    for (const char32_t scalar : name.normalized(QString::NormalizationForm_D).toUcs4()) {
+        if (QChar::category(scalar) != QChar::Mark_NonSpacing)
             kept.append(TextRules::scalarText(scalar));
-        }
     }
     return (kept.isEmpty() ? name : kept).toLower();
 }

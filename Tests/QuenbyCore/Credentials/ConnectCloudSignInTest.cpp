@@ -97,7 +97,7 @@ TEST_F(ConnectCloudSignInTest, APastedCodeEndsTheWaitOnTheNextRead)
     area.setAfterCode(failed);
     onPause = [this](std::stop_token) -> QCoro::Task<void> {
         if (pauses.size() == 2)
-            co_await ConnectEndpoints::connectCode(client(), sessionID, u" Q7-XZ\n"_s, signInTestPageHost);
+            co_await ConnectEndpoints::connectCode(client(), sessionID, u"Q7-XZ"_s, signInTestPageHost);
     };
 
     const std::optional<ConnectSession> ended = runTask(follow(ConnectRuntime::codex));

@@ -92,12 +92,13 @@ TEST_F(ConnectEndpointsTest, SessionIdsOutsideTheRuleAreRefusedBeforeSending)
     EXPECT_EQ(tokenAsks, 1);
 }
 
-TEST_F(ConnectEndpointsTest, CodeIsSentTrimmedWithoutControlCharacters)
+TEST_F(ConnectEndpointsTest, CodeIsSentAsGiven)
 {
     area.setAfterCode(QJsonObject {
         { u"state"_s, u"done"_s }, { u"credential"_s, QJsonObject { { u"id"_s, u"claude-connect"_s } } } });
     const QString id = runTask(ConnectEndpoints::connectStart(client(), ConnectRuntime::claude));
-    const QString pasted = u"  \tab\u001b[0mc#d\u007fe\u0000f \u00e9\r\n"_s;
+    // Blanks, controls and letters beyond ASCII all travel: the sheet trims, the call does not.
+    const QString pasted = u" \tab\u001b[0mc#d\u007fe \u00e9\r\n"_s;
     const ConnectSession after = runTask(ConnectEndpoints::connectCode(client(), id, pasted, endpointTestPageHost));
     EXPECT_EQ(after.state.value(), ConnectSession::State::done);
     EXPECT_EQ(after.credential, (ConnectSession::Credential { u"claude-connect"_s, std::nullopt }));
@@ -105,31 +106,11 @@ TEST_F(ConnectEndpointsTest, CodeIsSentTrimmedWithoutControlCharacters)
     const RecordedRequest request = fake.lastRequest();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, u"/v1/platform/connect/sessions/cs_1/code"_s);
-    EXPECT_EQ(request.body, QByteArray(R"({"code":"ab[0mc#def )") + QByteArray("\xc3\xa9") + R"("})");
-    EXPECT_EQ(area.codes(), (QStringList { u"ab[0mc#def \u00e9"_s }));
-}
-
-TEST(ConnectPastedCodeTest, TrimsThenDropsC0ControlsAndDelete)
-{
-    struct Case
-    {
-        QString pasted, sent;
-    };
-    const Case cases[] = {
-        { u"abc"_s, u"abc"_s },
-        { u"\n abc \r\n"_s, u"abc"_s },
-        // Controls inside the code go; spaces inside it stay.
-        { u"a\tb c\u0007d"_s, u"ab cd"_s },
-        // Trimming comes first, so a control at an end leaves the blank it shielded.
-        { u"\u0001 abc \u0002"_s, u" abc "_s },
-        // Only C0 and DEL: C1 controls and other letters pass.
-        { u"a\u0085b\u00a0"_s, u"a\u0085b"_s },
-        { u"\u001f\u007f"_s, QString() },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.pasted.toStdString());
-        EXPECT_EQ(ConnectEndpoints::pastedCode(c.pasted), c.sent);
-    }
+    const QJsonDocument body = QJsonDocument::fromJson(request.body);
+    ASSERT_TRUE(body.isObject());
+    EXPECT_EQ(body.object().keys(), QStringList { u"code"_s });
+    EXPECT_EQ(body.object().value(u"code"_s).toString(), pasted);
+    EXPECT_EQ(area.codes(), QStringList { pasted });
 }
 
 TEST_F(ConnectEndpointsTest, CancelDeletesWithAnEmptyObjectAndPassesRefusalsUp)

@@ -743,12 +743,23 @@ struct TerminalEngine::Private
     // that has shrunk since, and would then draw outside its own rows. Leaving the other
     // screen, it says the cursor went to the saved place and then keeps it on its shorter
     // screen without a word: the cursor drawn is set from where it really stands.
+    // It comes back to the nearest cell of the screen a row and a column at a time: in origin
+    // mode the state machine reads a cursor position inside the margins, and keeps every
+    // cursor move there, where the program's own text would have been drawn outside them. A
+    // reverse index past the screen's last row scrolls nothing (only one at the top margin
+    // does), and neither does a backspace.
     void keepCursorOnScreen()
     {
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        if (position.row < 0 || position.row >= rows || position.col < 0 || position.col >= columns)
-            placeCursor(std::clamp(position.row, 0, rows - 1), std::clamp(position.col, 0, columns - 1));
+        if (position.row >= rows) {
+            const QByteArray up = QByteArray("\x1bM").repeated(position.row - (rows - 1));
+            vterm_input_write(vt, up.constData(), size_t(up.size()));
+        }
+        if (position.col >= columns) {
+            const QByteArray back(position.col - (columns - 1), '\b');
+            vterm_input_write(vt, back.constData(), size_t(back.size()));
+        }
         vterm_state_get_cursorpos(state, &position);
         cursor.row = position.row;
         cursor.column = position.col;

@@ -492,8 +492,9 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
             m_bracketedPaste = final == 'h';
             m_bracketedPasteTurnedOn += final == 'h' ? 1 : 0;
         }
-        // Left and right margins.
-        if (final == 'h' && hasParameter(69))
+        // Left and right margins, and origin mode, in which the emulator reads every cursor
+        // move inside the margins: a run of plain text drawn here ends with one.
+        if (final == 'h' && (hasParameter(69) || hasParameter(6)))
             m_fancy = true;
         restores = hasParameter(1048) || hasParameter(1049);
     }

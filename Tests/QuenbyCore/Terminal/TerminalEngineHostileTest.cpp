@@ -323,6 +323,32 @@ std::vector<Entry> corpus()
         { "SavedCursorPastAShorterBottom", { 24, 80 },
             { QByteArray("\x1b[20;5H").append(escape('7')), Size { 10, 80 }, escape('8').append('x') }, nullptr,
             [](TerminalEngine &engine) { EXPECT_TRUE(engine.screenText().contains(u'x')); } },
+        // In origin mode the emulator reads a cursor position inside the margins: the cursor
+        // comes back to the nearest cell of the screen all the same, not into the margins.
+        { "SavedCursorPastAShorterBottomInOriginMode", { 24, 80 },
+            { QByteArray("\x1b[20;5H").append(escape('7')), Size { 10, 80 },
+                QByteArray("\x1b[2;8r\x1b[?6h").append(escape('8')).append('x') },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop() + 9, 4).text[0], U'x');
+                EXPECT_EQ(engine.cursor().row, 9);
+                EXPECT_EQ(engine.cursor().column, 5);
+            } },
+        { "SavedCursorPastANarrowerEdgeInOriginMode", { 10, 80 },
+            { QByteArray("\x1b[3;70H").append(escape('7')), Size { 10, 20 },
+                QByteArray("\x1b[5;9r\x1b[?6h").append(escape('8')).append('x') },
+            nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop() + 2, 19).text[0], U'x'); } },
+        // A saved cursor above the margins comes back there in origin mode, and the program's
+        // text follows it there, a long run of it drawn beside the emulator or not: a cursor
+        // move after such a run took the end of it inside the margins.
+        { "TextAfterACursorRestoredAboveTheMarginsInOriginMode", { 24, 80 },
+            { escape('7') + QByteArray("\x1b[5;20r\x1b[?6h") + escape('8') + QByteArray("Hello, world") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"Hello, world"_s));
+                EXPECT_EQ(engine.cursor().row, 0);
+                EXPECT_EQ(engine.cursor().column, 12);
+            } },
         // Quitting a full-screen program in a window made smaller: the cursor saved on entering
         // the other screen is put back on the shorter one, not below it.
         { "AlternateScreenLeftAfterTheScreenShrank", { 20, 80 },

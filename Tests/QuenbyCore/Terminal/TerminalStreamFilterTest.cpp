@@ -337,6 +337,7 @@ TEST(TerminalStreamFilterTest, PlainTextIsMarkedWhileTextIsDrawnPlainly)
         { "", true }, { "\x1b[1;31m\x1b(B\r\n\x1b[?25l", true }, { "\x1b(0", false }, { "\x1b)0\x0e", false },
         { "\x1b)0", true }, // designated but not shifted to: only the shift counts
         { "\x1b[4h", false }, { "\x1b[4h\x1b[4l", true }, { "\x1b[4h\x1b[!p", true }, { "\x1b[?69h", false },
+        { "\x1b[?6h", false }, { "\x1b[?25;6h", false }, { "\x1b[6h", true }, // origin mode, not a mode 6 of ECMA-48
         { "\x1b#6", false }, { "\x1b[1\"q", false }, { "\x1bN", false },
         { "\x1b(0\x1b"
           "c",

@@ -797,6 +797,10 @@ struct TerminalEngine::Private
             outgoing.append("\x1bP0$r\x1b\\");
             return;
         }
+        if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action)) {
+            align(alignment->guarded);
+            return;
+        }
         const TerminalOscEvent &event = std::get<TerminalOscEvent>(mark.action);
         switch (event.kind) {
         case TerminalOscEvent::Kind::directory:
@@ -821,6 +825,19 @@ struct TerminalEngine::Private
             QMetaObject::invokeMethod(
                 q, [q = q] { Q_EMIT q->clipboardReadRequested(); }, Qt::QueuedConnection);
             break;
+        }
+    }
+
+    // The screen test, as the state machine draws it (the cursor, the margins and the last
+    // character it drew left as they are), in one fill a row: an E in every cell of a row, in
+    // half of one of double width.
+    void align(bool guarded)
+    {
+        for (int row = 0; row < rows; ++row) {
+            const VTermLineInfo *line = vterm_state_get_lineinfo(state, row);
+            const int width = line != nullptr && line->doublewidth ? columns / 2 : columns;
+            screen.align(row, width, guarded);
+            drawnGone({ row, row + 1, 0, width });
         }
     }
 
@@ -863,7 +880,7 @@ struct TerminalEngine::Private
     // character drawn, in the last column.
     qsizetype joinedMarks(const char *bytes, qsizetype size)
     {
-        if (static_cast<unsigned char>(bytes[0]) < 0xc0 || screen.lastRow() < 0)
+        if (static_cast<unsigned char>(bytes[0]) < 0xc0 || screen.lastRow() < 0 || !screen.lastStanding())
             return 0;
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);

@@ -349,6 +349,37 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(engine.cursor().row, 0);
                 EXPECT_EQ(engine.cursor().column, 12);
             } },
+        // The screen test: an E in every cell, drawn with the pen (protected when the program
+        // asked, kept then by a selective erase), in half the cells of a line of double width;
+        // the cursor stays.
+        { "ScreenTestFillsTheScreenWithThePen", { 3, 4 }, { QByteArray("ab\x1b[31m\x1b[2;3H\x1b#8x") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EEEE\nEExE\nEEEE"_s));
+                EXPECT_EQ(engine.cell(engine.screenTop() + 2, 3).foreground, engine.cell(engine.screenTop(), 0).foreground);
+                EXPECT_NE(engine.cell(engine.screenTop(), 0).foreground, TerminalCell::defaultColor);
+            } },
+        { "ScreenTestOnALineOfDoubleWidth", { 3, 4 }, { QByteArray("abcd\x1b[1;1H\x1b#6\x1b#8") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EEcd\nEEEE\nEEEE"_s));
+            } },
+        { "ScreenTestOfProtectedLettersThenASelectiveErase", { 2, 3 },
+            { QByteArray("\x1b[1\"q\x1b#8\x1b[0\"q\x1b[2;2H\x1b[?2J") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"EEE\nEEE"_s)); } },
+        { "ScreenTestThenASelectiveErase", { 2, 3 }, { QByteArray("\x1b#8\x1b[2;2H\x1b[?2J") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), ""); } },
+        // The screen test writes over the last character the program drew: a mark after it
+        // joins nothing, in one read or cut after the first mark (which took the screen
+        // test's last E for the character the mark joins), and REP repeats the program's own
+        // last character, not an E.
+        { "MarksAfterTheScreenTestJoinNothing", { 2, 2 }, { QByteArray("abc\x1b#8") + utf8(u"\u0301\u0332"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EE\nEE"_s));
+                EXPECT_EQ(engine.cell(engine.screenTop() + 1, 1).text[1], 0U);
+            } },
+        { "RepeatAfterTheScreenTestRepeatsTheProgramsLetter", { 2, 2 },
+            { QByteArray("ab\x1b#8\x1b[2J\x1b[1;1H\x1b[3b") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"bb"_s)); } },
         // Quitting a full-screen program in a window made smaller: the cursor saved on entering
         // the other screen is put back on the shorter one, not below it.
         { "AlternateScreenLeftAfterTheScreenShrank", { 20, 80 },

@@ -2,6 +2,7 @@
 
 #include "Credentials/ConnectTerminal.h"
 #include "Support/TextRules.h"
+#include "Terminal/TerminalOutgoing.h"
 #include "Terminal/TerminalScreen.h"
 #include "Terminal/TerminalStreamFilter.h"
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -374,7 +374,10 @@ struct TerminalEngine::Private
     quint64 pasteTurnsSeen = 0;
     std::unique_ptr<QSocketNotifier> readNotifier;
     std::unique_ptr<QSocketNotifier> writeNotifier;
-    QByteArray outgoing;
+    TerminalOutgoing outgoing { mostAnswersWaiting };
+    // The state machine's output is an answer while it reads the program's output, input
+    // (keys, the mouse, focus) otherwise.
+    bool reading = false;
     bool started = false;
     bool running = false;
     std::optional<int> exitCode;
@@ -446,7 +449,8 @@ struct TerminalEngine::Private
     static void output(const char *bytes, size_t length, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->outgoing.append(bytes, qsizetype(length));
+        // The state machine hands each answer on in one piece.
+        self->outgoing.queue(QByteArrayView(bytes, qsizetype(length)), self->reading);
     }
 
     static int putGlyph(VTermGlyphInfo *info, VTermPos position, void *user)
@@ -794,7 +798,7 @@ struct TerminalEngine::Private
             return;
         }
         if (std::holds_alternative<TerminalStreamFilter::UnknownQuery>(mark.action)) {
-            outgoing.append("\x1bP0$r\x1b\\");
+            outgoing.queue("\x1bP0$r\x1b\\", true);
             return;
         }
         if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action)) {
@@ -932,7 +936,9 @@ struct TerminalEngine::Private
     // it asked for bracketed paste.
     void received(QByteArrayView bytes)
     {
+        reading = true;
         feed(bytes);
+        reading = false;
         if (filter.bracketedPasteTurnedOn() != pasteTurnsSeen) {
             pasteTurnsSeen = filter.bracketedPasteTurnedOn();
             pasteGroup = frontGroup();
@@ -969,24 +975,10 @@ struct TerminalEngine::Private
     // The child's side.
     void flush()
     {
-        if (!running || !terminal) {
+        // Bytes fed with no program go nowhere; with its terminal gone, the program has ended,
+        // and its end is read next.
+        if (!running || !terminal || !outgoing.writeTo(terminal->master()))
             outgoing.clear();
-            return;
-        }
-        while (!outgoing.isEmpty()) {
-            const ssize_t count = ::write(terminal->master(), outgoing.constData(), size_t(outgoing.size()));
-            if (count > 0) {
-                outgoing.remove(0, qsizetype(count));
-                continue;
-            }
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0 && errno == EAGAIN)
-                break;
-            // The terminal is gone: the program has ended, and its end is read next.
-            outgoing.clear();
-            break;
-        }
         if (writeNotifier)
             writeNotifier->setEnabled(!outgoing.isEmpty());
     }
@@ -1129,6 +1121,11 @@ std::optional<int> TerminalEngine::exitCode() const
 qint64 TerminalEngine::processId() const
 {
     return d->terminal ? qint64(d->terminal->pid()) : 0;
+}
+
+qsizetype TerminalEngine::bytesWaiting() const
+{
+    return d->outgoing.size();
 }
 
 void TerminalEngine::setMostWritten(qsizetype bytes)
@@ -1355,7 +1352,7 @@ void TerminalEngine::sendText(const QString &text)
 void TerminalEngine::sendBytes(QByteArrayView bytes)
 {
     d->typed();
-    d->outgoing.append(bytes);
+    d->outgoing.queue(bytes, false);
     d->flush();
 }
 
@@ -1372,9 +1369,7 @@ void TerminalEngine::paste(const QString &text)
     // typed; escapes (and the one-character CSI) go.
     pasted.remove(QChar(0x1b));
     pasted.remove(QChar(0x9b));
-    d->outgoing.append("\x1b[200~");
-    d->outgoing.append(pasted.toUtf8());
-    d->outgoing.append("\x1b[201~");
+    d->outgoing.queue(QByteArray("\x1b[200~" + pasted.toUtf8() + "\x1b[201~"), false);
     d->flush();
 }
 

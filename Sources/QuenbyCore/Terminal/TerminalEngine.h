@@ -76,6 +76,13 @@ public:
     void setMostWritten(qsizetype bytes);
     [[nodiscard]] qsizetype mostWritten() const;
 
+    // The most bytes of answers to the program's queries that wait for it to read them; past
+    // it answers are dropped, as a terminal whose reader is gone drops them. The person's own
+    // input is never dropped.
+    static constexpr qsizetype mostAnswersWaiting = 64 * 1024;
+    // Bytes waiting for the program to read them: answers and input.
+    [[nodiscard]] qsizetype bytesWaiting() const;
+
     [[nodiscard]] const TerminalConfig &config() const;
     void setConfig(const TerminalConfig &config);
 

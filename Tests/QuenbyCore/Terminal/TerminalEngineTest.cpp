@@ -214,6 +214,30 @@ TEST(TerminalEngineTest, SettingsQueriesAreAnswered)
     EXPECT_TRUE(terminal.shows(u"^[P0$r^[\\^[P0$r^[\\^[P1$r1;24r^[\\"_s));
 }
 
+// Any output can carry queries (a file shown with cat, a log followed): while the program does
+// not read, the answers that wait for it stay within the bound, however many it asks for, and
+// once it reads it gets those and answers to new queries.
+TEST(TerminalEngineTest, AnswersAProgramDoesNotReadWaitWithinABound)
+{
+    const test::TempDir folder;
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(
+        u"stty raw -echo; printf 'ready\\n'; while [ ! -e go ]; do sleep 0.01; done; cat -v"_s, {}, folder.path()));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    // 8 MB of queries, each with an answer of seven bytes: answers of some 300 times the bound.
+    const QByteArray queries = QByteArray("\x1b[c").repeated(1024 * 1024 / 3);
+    for (int round = 0; round < 8; ++round) {
+        terminal.engine.feed(queries);
+        ASSERT_LE(terminal.engine.bytesWaiting(), TerminalEngine::mostAnswersWaiting) << "after " << round + 1 << " MB";
+    }
+    EXPECT_GT(terminal.engine.bytesWaiting(), 0);
+    (void)folder.write(u"go"_s, {});
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bytesWaiting() == 0; }));
+    ASSERT_TRUE(terminal.shows(u"^[[?1;2c"_s));
+    terminal.engine.feed("\x1b[5n");
+    EXPECT_TRUE(terminal.shows(u"^[[0n"_s));
+}
+
 TEST(TerminalEngineTest, ReverseVideoFollowsTheProgram)
 {
     TerminalEngine engine(TerminalConfig {}, 24, 80);

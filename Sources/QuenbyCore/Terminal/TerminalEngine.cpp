@@ -1,6 +1,7 @@
 #include "TerminalEngine.h"
 
 #include "Credentials/ConnectTerminal.h"
+#include "Support/Clock.h"
 #include "Support/TextRules.h"
 #include "Terminal/TerminalOutgoing.h"
 #include "Terminal/TerminalScreen.h"
@@ -37,8 +38,14 @@ namespace {
 // few milliseconds, so keys, paints and the other terminals come between.
 constexpr qsizetype kReadChunk = 16 * 1024;
 constexpr qsizetype kReadsPerWake = 64;
-constexpr qint64 kReadBudgetMs = 1;
 constexpr int kEndPollMs = 10;
+// A read is shown a slice at a time, the budget looked at after each, so that it holds inside
+// a read too: one sequence can change every cell of the screen (the screen test, an erase under
+// a coloured background, columns moved inside side margins), and a read of 16 KB holds
+// thousands of them. A slice holds as many sequences as make this many cells of the screen, at
+// least one, and at most this many bytes.
+constexpr qint64 kCellsASlice = 64 * 1024;
+constexpr qsizetype kMostSliceBytes = 1024;
 // While the person types into one terminal, the others read one chunk a wake-up and then
 // pause: their programs wait on a full terminal instead of taking the processor from the one
 // whose echo the person waits for. Output is never dropped, only read later.
@@ -228,6 +235,25 @@ qsizetype pieceEnd(const char *bytes, qsizetype size, qsizetype most)
     return at;
 }
 
+// Where the slice from `at` ends: before the escape past the `sequences` it may hold, or after
+// kMostSliceBytes. The stream filter shows the same however a read is cut.
+qsizetype sliceEnd(const char *bytes, qsizetype at, qsizetype size, qint64 sequences)
+{
+    const qsizetype last = std::min(size, at + kMostSliceBytes);
+    qint64 held = bytes[at] == '\x1b' ? 1 : 0;
+    for (qsizetype from = at + 1; from < last;) {
+        const void *escape = std::memchr(bytes + from, '\x1b', size_t(last - from));
+        if (escape == nullptr)
+            break;
+        const qsizetype found = static_cast<const char *>(escape) - bytes;
+        if (held >= sequences)
+            return found;
+        ++held;
+        from = found + 1;
+    }
+    return last;
+}
+
 bool isTextByte(char byte)
 {
     const auto c = static_cast<unsigned char>(byte);
@@ -354,8 +380,12 @@ struct TerminalEngine::Private
     };
     Drawn drawn;
     TerminalScreen screen;
-    // Kept between reads, so their room is reused.
+    // Kept between reads, so their room is reused. The last read holds what the budget left
+    // of it from `readShown` on; nothing more is read until it is shown.
     QByteArray readBuffer;
+    qsizetype readShown = 0;
+    QTimer showRest;
+    std::shared_ptr<Clock> clock = Clock::system();
     QByteArray filtered;
     QList<TerminalStreamFilter::Mark> marks;
     qsizetype mostWritten = TerminalEngine::usualMostWritten;
@@ -382,6 +412,8 @@ struct TerminalEngine::Private
     bool running = false;
     std::optional<int> exitCode;
     QTimer endPoll;
+    // Reading waits a moment while another terminal is typed into.
+    bool yielding = false;
 
     explicit Private(TerminalEngine *owner, const TerminalConfig &configuration, int rowCount, int columnCount)
         : q(owner)
@@ -413,6 +445,8 @@ struct TerminalEngine::Private
         vterm_state_reset(state, 1);
         endPoll.setInterval(kEndPollMs);
         QObject::connect(&endPoll, &QTimer::timeout, q, [this] { collectExit(); });
+        showRest.setSingleShot(true);
+        QObject::connect(&showRest, &QTimer::timeout, q, [this] { readAvailable(); });
     }
 
     ~Private()
@@ -805,6 +839,10 @@ struct TerminalEngine::Private
             align(alignment->guarded);
             return;
         }
+        if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action)) {
+            align(alignment->guarded);
+            return;
+        }
         const TerminalOscEvent &event = std::get<TerminalOscEvent>(mark.action);
         switch (event.kind) {
         case TerminalOscEvent::Kind::directory:
@@ -983,16 +1021,21 @@ struct TerminalEngine::Private
             writeNotifier->setEnabled(!outgoing.isEmpty());
     }
 
+    // Reads the program's output and shows it, the rest of the last read first, for as long
+    // as the budget lasts. What it leaves of a read is shown on the next turns, with nothing
+    // more read until it is; while another terminal is typed into, a few milliseconds apart.
     void readAvailable()
     {
-        QByteArray &buffer = readBuffer;
-        QElapsedTimer spent;
-        spent.start();
-        for (qsizetype round = 0; round < kReadsPerWake && spent.elapsed() < kReadBudgetMs; ++round) {
-            buffer.resize(0);
-            const ConnectTerminal::ReadResult result = terminal->read(buffer, kReadChunk);
-            if (!buffer.isEmpty())
-                received(buffer);
+        const std::chrono::nanoseconds start = clock->monotonic();
+        const auto spent = [&] { return clock->monotonic() - start >= readBudget; };
+        bool shown = showRead(start);
+        for (qsizetype round = 0; shown && round < kReadsPerWake; ++round) {
+            if (round > 0 && spent())
+                break;
+            readBuffer.resize(0);
+            readShown = 0;
+            const ConnectTerminal::ReadResult result = terminal->read(readBuffer, kReadChunk);
+            shown = showRead(start);
             if (result == ConnectTerminal::ReadResult::End) {
                 ended();
                 break;
@@ -1004,7 +1047,28 @@ struct TerminalEngine::Private
                 break;
             }
         }
+        if (!shown && readNotifier) {
+            readNotifier->setEnabled(false);
+            showRest.start(anotherTyped() ? kYieldMs : 0);
+        } else if (shown && readNotifier && !yielding) {
+            readNotifier->setEnabled(true);
+        }
         Q_EMIT q->changed();
+    }
+
+    // Shows the last read from where it was left, a slice at a time, until it is all shown
+    // (true) or the budget since `start` is spent.
+    bool showRead(std::chrono::nanoseconds start)
+    {
+        const qint64 sequences = std::max<qint64>(1, kCellsASlice / (qint64(rows) * qint64(columns)));
+        while (readShown < readBuffer.size()) {
+            const qsizetype end = sliceEnd(readBuffer.constData(), readShown, readBuffer.size(), sequences);
+            received(QByteArrayView(readBuffer).sliced(readShown, end - readShown));
+            readShown = end;
+            if (readShown < readBuffer.size() && clock->monotonic() - start >= readBudget)
+                return false;
+        }
+        return true;
     }
 
     void typed()
@@ -1025,7 +1089,9 @@ struct TerminalEngine::Private
         if (!readNotifier)
             return;
         readNotifier->setEnabled(false);
+        yielding = true;
         QTimer::singleShot(kYieldMs, q, [this] {
+            yielding = false;
             if (readNotifier)
                 readNotifier->setEnabled(true);
         });
@@ -1121,6 +1187,11 @@ std::optional<int> TerminalEngine::exitCode() const
 qint64 TerminalEngine::processId() const
 {
     return d->terminal ? qint64(d->terminal->pid()) : 0;
+}
+
+void TerminalEngine::setClock(std::shared_ptr<Clock> clock)
+{
+    d->clock = clock ? std::move(clock) : Clock::system();
 }
 
 qsizetype TerminalEngine::bytesWaiting() const

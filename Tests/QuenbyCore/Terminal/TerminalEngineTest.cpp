@@ -2,6 +2,7 @@
 
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/TestClock.h"
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalScreen.h"
 
@@ -236,6 +237,34 @@ TEST(TerminalEngineTest, AnswersAProgramDoesNotReadWaitWithinABound)
     ASSERT_TRUE(terminal.shows(u"^[[?1;2c"_s));
     terminal.engine.feed("\x1b[5n");
     EXPECT_TRUE(terminal.shows(u"^[[0n"_s));
+}
+
+// One read of sequences that each change the whole screen (the screen test, each followed by
+// a line feed that scrolls the screen into the history) is shown over many turns, not in one:
+// with every reading of the clock a budget later, a turn shows one slice of it, which at this
+// size holds one sequence. All of it is shown, in order.
+TEST(TerminalEngineTest, AReadOfScreenWideSequencesIsShownWithinTheBudgetOfATurn)
+{
+    constexpr int kRows = 300;
+    constexpr int kTests = 500;
+    auto clock = std::make_shared<test::TestClock>();
+    clock->stepEachReading(TerminalEngine::readBudget * 2);
+    LiveTerminal terminal(kRows, 400);
+    terminal.engine.setClock(clock);
+    qint64 scrolled = 0;
+    qint64 mostInATurn = 0;
+    QObject::connect(&terminal.engine, &TerminalEngine::changed, [&] {
+        mostInATurn = std::max(mostInATurn, terminal.engine.screenTop() - scrolled);
+        scrolled = terminal.engine.screenTop();
+    });
+    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[%d;1H' "_s + QString::number(kRows)
+        + u"; printf '\\033#8\\n%.0s' $(seq "_s + QString::number(kTests) + u"); printf END; sleep 30"_s));
+    // Read on the screen's last row alone: the whole screen and history, read at every turn,
+    // took most of the time.
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.lineText(terminal.engine.screenTop() + kRows - 1) == u"END"_s; }));
+    EXPECT_EQ(scrolled, kTests);
+    EXPECT_EQ(mostInATurn, 1);
+    EXPECT_EQ(terminal.engine.lineText(terminal.engine.screenTop() + kRows - 2).toStdString(), std::string(400, 'E'));
 }
 
 TEST(TerminalEngineTest, ReverseVideoFollowsTheProgram)

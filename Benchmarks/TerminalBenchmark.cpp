@@ -182,8 +182,10 @@ BENCHMARK(LineFeedsInsideMargins)
 // One 16 KiB read of the screen test (DECALN, ESC # 8 5,461 times, each an E in every cell)
 // beside the same read of text (the plain corpus's first 16 KiB), on a screen of rows x columns:
 // `decaln_ms` and `text_ms` are the work of each read in all, which the read budget spreads
-// over as many turns as it takes (ScreenTestTurns); `ratio` is the one over the other. The
-// screen test was drawn a cell at a time, 12.3 s a read at 300 x 400.
+// over as many turns as it takes (ScreenTestTurns); `ratio` is the one over the other.
+// Measured (measure preset, a machine under a load of 6 to 8): the screen test 5.6 ms at
+// 24 x 80, 47 ms at 70 x 280 and 286 ms at 300 x 400, where text took 0.19 to 0.25 ms; drawn a
+// cell at a time by the emulator, it took 316 ms, 2.0 s and 12.3 s.
 void ScreenTestRead(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -265,7 +267,8 @@ struct BareTerminal
 // screen of 300 x 400, until it ends: `longest_turn_ms` is the longest the thread the terminal
 // lives on (the window's) was held between two turns of its loop, as a timer of no delay sees
 // it, and `total_ms` how long the terminal took to show it all. A read was shown whole in one
-// turn: seconds of the screen test.
+// turn: seconds of the screen test. Measured (as above): the longest turn 1.3 ms over the
+// 1.2 s the screen test took to show, 1.2 ms for text.
 void ScreenTestTurns(benchmark::State &state)
 {
     const bool tests = state.range(0) != 0;

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -178,6 +179,48 @@ BENCHMARK(LineFeedsInsideMargins)
     ->Args({ 300, 400 })
     ->Unit(benchmark::kMillisecond);
 
+// One 16 KiB read of the screen test (DECALN, ESC # 8 5,461 times, each an E in every cell)
+// beside the same read of text (the plain corpus's first 16 KiB), on a screen of rows x columns:
+// `decaln_ms` and `text_ms` are the work of each read in all, which the read budget spreads
+// over as many turns as it takes (ScreenTestTurns); `ratio` is the one over the other.
+// Measured (measure preset, a machine under a load of 6 to 8): the screen test 5.6 ms at
+// 24 x 80, 47 ms at 70 x 280 and 286 ms at 300 x 400, where text took 0.19 to 0.25 ms; drawn a
+// cell at a time by the emulator, it took 316 ms, 2.0 s and 12.3 s.
+void ScreenTestRead(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int columns = int(state.range(1));
+    const QByteArray tests = QByteArray("\x1b#8").repeated(16 * 1024 / 3);
+    const QByteArray text = corpus(0).first(16 * 1024);
+    TerminalEngine aligned(TerminalConfig {}, rows, columns);
+    TerminalEngine written(TerminalConfig {}, rows, columns);
+    double testsMs = 0;
+    double textMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        aligned.feed(tests);
+        benchmark::DoNotOptimize(aligned.keptCells(aligned.screenTop()).data());
+        testsMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        written.feed(text);
+        benchmark::DoNotOptimize(written.keptCells(written.screenTop()).data());
+        textMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    if (aligned.lineText(aligned.screenTop() + rows - 1) != QString(columns, u'E'))
+        state.SkipWithError("the screen test did not fill the screen");
+    const double reads = double(state.iterations());
+    state.counters["decaln_ms"] = testsMs / reads;
+    state.counters["text_ms"] = textMs / reads;
+    state.counters["ratio"] = textMs > 0 ? testsMs / textMs : 0;
+}
+BENCHMARK(ScreenTestRead)
+    ->ArgNames({ "rows", "columns" })
+    ->Args({ 24, 80 })
+    ->Args({ 70, 280 })
+    ->Args({ 300, 400 })
+    ->Unit(benchmark::kMillisecond);
+
 QMap<QString, QString> childEnvironment()
 {
     return TerminalEnvironment::build(
@@ -219,6 +262,41 @@ struct BareTerminal
     TerminalEngine terminal { TerminalConfig {}, 50, 200 };
     TerminalEngine &engine() { return terminal; }
 };
+
+// A program writing 64 KiB of the screen test (or of text, with `decaln` 0) at once on a
+// screen of 300 x 400, until it ends: `longest_turn_ms` is the longest the thread the terminal
+// lives on (the window's) was held between two turns of its loop, as a timer of no delay sees
+// it, and `total_ms` how long the terminal took to show it all. A read was shown whole in one
+// turn: seconds of the screen test. Measured (as above): the longest turn 1.3 ms over the
+// 1.2 s the screen test took to show, 1.2 ms for text.
+void ScreenTestTurns(benchmark::State &state)
+{
+    const bool tests = state.range(0) != 0;
+    const QByteArray bytes
+        = tests ? QByteArray("\x1b#8").repeated(64 * 1024 / 3) : corpus(0).first(64 * 1024);
+    const test::TempDir folder;
+    (void)folder.write(u"output"_s, bytes);
+    for (auto _ : state) {
+        TerminalEngine engine(TerminalConfig {}, 300, 400);
+        qint64 longest = 0;
+        QElapsedTimer sinceTurn;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (sinceTurn.isValid())
+                longest = std::max(longest, sinceTurn.nsecsElapsed());
+            sinceTurn.start();
+        });
+        turns.start(0);
+        QElapsedTimer total;
+        total.start();
+        (void)engine.start({ folder.path(), u"stty raw; cat output"_s, childEnvironment() });
+        if (!spin([&] { return engine.exitCode().has_value(); }, 600000))
+            state.SkipWithError("the program did not end");
+        state.counters["total_ms"] = double(total.nsecsElapsed()) / 1e6;
+        state.counters["longest_turn_ms"] = double(longest) / 1e6;
+    }
+}
+BENCHMARK(ScreenTestTurns)->ArgName("decaln")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void CatThroughEngine(benchmark::State &state)
 {

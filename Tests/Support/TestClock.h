@@ -27,7 +27,9 @@ public:
     std::chrono::nanoseconds monotonic() const override
     {
         std::lock_guard guard(m_lock);
-        return m_monotonic;
+        const std::chrono::nanoseconds reading = m_monotonic;
+        m_monotonic += m_stepEachReading;
+        return reading;
     }
 
     // Moves both readings forward (or the wall clock backward, with a negative step).
@@ -39,6 +41,14 @@ public:
             m_monotonic += step;
     }
 
+    // Each monotonic reading comes `step` after the one before, as if every piece of work
+    // between two readings took that long.
+    void stepEachReading(std::chrono::nanoseconds step)
+    {
+        std::lock_guard guard(m_lock);
+        m_stepEachReading = step;
+    }
+
     void setNow(QDateTime now)
     {
         std::lock_guard guard(m_lock);
@@ -48,7 +58,8 @@ public:
 private:
     mutable std::mutex m_lock;
     QDateTime m_now;
-    std::chrono::nanoseconds m_monotonic { 0 };
+    mutable std::chrono::nanoseconds m_monotonic { 0 };
+    std::chrono::nanoseconds m_stepEachReading { 0 };
 };
 
 } // namespace quenby::test

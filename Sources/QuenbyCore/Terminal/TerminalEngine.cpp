@@ -1,7 +1,9 @@
 #include "TerminalEngine.h"
 
 #include "Credentials/ConnectTerminal.h"
+#include "Support/Clock.h"
 #include "Support/TextRules.h"
+#include "Terminal/TerminalOutgoing.h"
 #include "Terminal/TerminalScreen.h"
 #include "Terminal/TerminalStreamFilter.h"
 
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -37,8 +38,14 @@ namespace {
 // few milliseconds, so keys, paints and the other terminals come between.
 constexpr qsizetype kReadChunk = 16 * 1024;
 constexpr qsizetype kReadsPerWake = 64;
-constexpr qint64 kReadBudgetMs = 1;
 constexpr int kEndPollMs = 10;
+// A read is shown a slice at a time, the budget looked at after each, so that it holds inside
+// a read too: one sequence can change every cell of the screen (the screen test, an erase under
+// a coloured background, columns moved inside side margins), and a read of 16 KB holds
+// thousands of them. A slice holds as many sequences as make this many cells of the screen, at
+// least one, and at most this many bytes.
+constexpr qint64 kCellsASlice = 64 * 1024;
+constexpr qsizetype kMostSliceBytes = 1024;
 // While the person types into one terminal, the others read one chunk a wake-up and then
 // pause: their programs wait on a full terminal instead of taking the processor from the one
 // whose echo the person waits for. Output is never dropped, only read later.
@@ -228,6 +235,25 @@ qsizetype pieceEnd(const char *bytes, qsizetype size, qsizetype most)
     return at;
 }
 
+// Where the slice from `at` ends: before the escape past the `sequences` it may hold, or after
+// kMostSliceBytes. The stream filter shows the same however a read is cut.
+qsizetype sliceEnd(const char *bytes, qsizetype at, qsizetype size, qint64 sequences)
+{
+    const qsizetype last = std::min(size, at + kMostSliceBytes);
+    qint64 held = bytes[at] == '\x1b' ? 1 : 0;
+    for (qsizetype from = at + 1; from < last;) {
+        const void *escape = std::memchr(bytes + from, '\x1b', size_t(last - from));
+        if (escape == nullptr)
+            break;
+        const qsizetype found = static_cast<const char *>(escape) - bytes;
+        if (held >= sequences)
+            return found;
+        ++held;
+        from = found + 1;
+    }
+    return last;
+}
+
 bool isTextByte(char byte)
 {
     const auto c = static_cast<unsigned char>(byte);
@@ -354,8 +380,12 @@ struct TerminalEngine::Private
     };
     Drawn drawn;
     TerminalScreen screen;
-    // Kept between reads, so their room is reused.
+    // Kept between reads, so their room is reused. The last read holds what the budget left
+    // of it from `readShown` on; nothing more is read until it is shown.
     QByteArray readBuffer;
+    qsizetype readShown = 0;
+    QTimer showRest;
+    std::shared_ptr<Clock> clock = Clock::system();
     QByteArray filtered;
     QList<TerminalStreamFilter::Mark> marks;
     qsizetype mostWritten = TerminalEngine::usualMostWritten;
@@ -374,11 +404,16 @@ struct TerminalEngine::Private
     quint64 pasteTurnsSeen = 0;
     std::unique_ptr<QSocketNotifier> readNotifier;
     std::unique_ptr<QSocketNotifier> writeNotifier;
-    QByteArray outgoing;
+    TerminalOutgoing outgoing { mostAnswersWaiting };
+    // The state machine's output is an answer while it reads the program's output, input
+    // (keys, the mouse, focus) otherwise.
+    bool reading = false;
     bool started = false;
     bool running = false;
     std::optional<int> exitCode;
     QTimer endPoll;
+    // Reading waits a moment while another terminal is typed into.
+    bool yielding = false;
 
     explicit Private(TerminalEngine *owner, const TerminalConfig &configuration, int rowCount, int columnCount)
         : q(owner)
@@ -410,6 +445,8 @@ struct TerminalEngine::Private
         vterm_state_reset(state, 1);
         endPoll.setInterval(kEndPollMs);
         QObject::connect(&endPoll, &QTimer::timeout, q, [this] { collectExit(); });
+        showRest.setSingleShot(true);
+        QObject::connect(&showRest, &QTimer::timeout, q, [this] { readAvailable(); });
     }
 
     ~Private()
@@ -446,7 +483,8 @@ struct TerminalEngine::Private
     static void output(const char *bytes, size_t length, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->outgoing.append(bytes, qsizetype(length));
+        // The state machine hands each answer on in one piece.
+        self->outgoing.queue(QByteArrayView(bytes, qsizetype(length)), self->reading);
     }
 
     static int putGlyph(VTermGlyphInfo *info, VTermPos position, void *user)
@@ -743,12 +781,23 @@ struct TerminalEngine::Private
     // that has shrunk since, and would then draw outside its own rows. Leaving the other
     // screen, it says the cursor went to the saved place and then keeps it on its shorter
     // screen without a word: the cursor drawn is set from where it really stands.
+    // It comes back to the nearest cell of the screen a row and a column at a time: in origin
+    // mode the state machine reads a cursor position inside the margins, and keeps every
+    // cursor move there, where the program's own text would have been drawn outside them. A
+    // reverse index past the screen's last row scrolls nothing (only one at the top margin
+    // does), and neither does a backspace.
     void keepCursorOnScreen()
     {
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        if (position.row < 0 || position.row >= rows || position.col < 0 || position.col >= columns)
-            placeCursor(std::clamp(position.row, 0, rows - 1), std::clamp(position.col, 0, columns - 1));
+        if (position.row >= rows) {
+            const QByteArray up = QByteArray("\x1bM").repeated(position.row - (rows - 1));
+            vterm_input_write(vt, up.constData(), size_t(up.size()));
+        }
+        if (position.col >= columns) {
+            const QByteArray back(position.col - (columns - 1), '\b');
+            vterm_input_write(vt, back.constData(), size_t(back.size()));
+        }
         vterm_state_get_cursorpos(state, &position);
         cursor.row = position.row;
         cursor.column = position.col;
@@ -783,7 +832,15 @@ struct TerminalEngine::Private
             return;
         }
         if (std::holds_alternative<TerminalStreamFilter::UnknownQuery>(mark.action)) {
-            outgoing.append("\x1bP0$r\x1b\\");
+            outgoing.queue("\x1bP0$r\x1b\\", true);
+            return;
+        }
+        if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action)) {
+            align(alignment->guarded);
+            return;
+        }
+        if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action)) {
+            align(alignment->guarded);
             return;
         }
         const TerminalOscEvent &event = std::get<TerminalOscEvent>(mark.action);
@@ -810,6 +867,19 @@ struct TerminalEngine::Private
             QMetaObject::invokeMethod(
                 q, [q = q] { Q_EMIT q->clipboardReadRequested(); }, Qt::QueuedConnection);
             break;
+        }
+    }
+
+    // The screen test, as the state machine draws it (the cursor, the margins and the last
+    // character it drew left as they are), in one fill a row: an E in every cell of a row, in
+    // half of one of double width.
+    void align(bool guarded)
+    {
+        for (int row = 0; row < rows; ++row) {
+            const VTermLineInfo *line = vterm_state_get_lineinfo(state, row);
+            const int width = line != nullptr && line->doublewidth ? columns / 2 : columns;
+            screen.align(row, width, guarded);
+            drawnGone({ row, row + 1, 0, width });
         }
     }
 
@@ -852,7 +922,7 @@ struct TerminalEngine::Private
     // character drawn, in the last column.
     qsizetype joinedMarks(const char *bytes, qsizetype size)
     {
-        if (static_cast<unsigned char>(bytes[0]) < 0xc0 || screen.lastRow() < 0)
+        if (static_cast<unsigned char>(bytes[0]) < 0xc0 || screen.lastRow() < 0 || !screen.lastStanding())
             return 0;
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
@@ -904,7 +974,9 @@ struct TerminalEngine::Private
     // it asked for bracketed paste.
     void received(QByteArrayView bytes)
     {
+        reading = true;
         feed(bytes);
+        reading = false;
         if (filter.bracketedPasteTurnedOn() != pasteTurnsSeen) {
             pasteTurnsSeen = filter.bracketedPasteTurnedOn();
             pasteGroup = frontGroup();
@@ -941,38 +1013,29 @@ struct TerminalEngine::Private
     // The child's side.
     void flush()
     {
-        if (!running || !terminal) {
+        // Bytes fed with no program go nowhere; with its terminal gone, the program has ended,
+        // and its end is read next.
+        if (!running || !terminal || !outgoing.writeTo(terminal->master()))
             outgoing.clear();
-            return;
-        }
-        while (!outgoing.isEmpty()) {
-            const ssize_t count = ::write(terminal->master(), outgoing.constData(), size_t(outgoing.size()));
-            if (count > 0) {
-                outgoing.remove(0, qsizetype(count));
-                continue;
-            }
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0 && errno == EAGAIN)
-                break;
-            // The terminal is gone: the program has ended, and its end is read next.
-            outgoing.clear();
-            break;
-        }
         if (writeNotifier)
             writeNotifier->setEnabled(!outgoing.isEmpty());
     }
 
+    // Reads the program's output and shows it, the rest of the last read first, for as long
+    // as the budget lasts. What it leaves of a read is shown on the next turns, with nothing
+    // more read until it is; while another terminal is typed into, a few milliseconds apart.
     void readAvailable()
     {
-        QByteArray &buffer = readBuffer;
-        QElapsedTimer spent;
-        spent.start();
-        for (qsizetype round = 0; round < kReadsPerWake && spent.elapsed() < kReadBudgetMs; ++round) {
-            buffer.resize(0);
-            const ConnectTerminal::ReadResult result = terminal->read(buffer, kReadChunk);
-            if (!buffer.isEmpty())
-                received(buffer);
+        const std::chrono::nanoseconds start = clock->monotonic();
+        const auto spent = [&] { return clock->monotonic() - start >= readBudget; };
+        bool shown = showRead(start);
+        for (qsizetype round = 0; shown && round < kReadsPerWake; ++round) {
+            if (round > 0 && spent())
+                break;
+            readBuffer.resize(0);
+            readShown = 0;
+            const ConnectTerminal::ReadResult result = terminal->read(readBuffer, kReadChunk);
+            shown = showRead(start);
             if (result == ConnectTerminal::ReadResult::End) {
                 ended();
                 break;
@@ -984,7 +1047,28 @@ struct TerminalEngine::Private
                 break;
             }
         }
+        if (!shown && readNotifier) {
+            readNotifier->setEnabled(false);
+            showRest.start(anotherTyped() ? kYieldMs : 0);
+        } else if (shown && readNotifier && !yielding) {
+            readNotifier->setEnabled(true);
+        }
         Q_EMIT q->changed();
+    }
+
+    // Shows the last read from where it was left, a slice at a time, until it is all shown
+    // (true) or the budget since `start` is spent.
+    bool showRead(std::chrono::nanoseconds start)
+    {
+        const qint64 sequences = std::max<qint64>(1, kCellsASlice / (qint64(rows) * qint64(columns)));
+        while (readShown < readBuffer.size()) {
+            const qsizetype end = sliceEnd(readBuffer.constData(), readShown, readBuffer.size(), sequences);
+            received(QByteArrayView(readBuffer).sliced(readShown, end - readShown));
+            readShown = end;
+            if (readShown < readBuffer.size() && clock->monotonic() - start >= readBudget)
+                return false;
+        }
+        return true;
     }
 
     void typed()
@@ -1005,7 +1089,9 @@ struct TerminalEngine::Private
         if (!readNotifier)
             return;
         readNotifier->setEnabled(false);
+        yielding = true;
         QTimer::singleShot(kYieldMs, q, [this] {
+            yielding = false;
             if (readNotifier)
                 readNotifier->setEnabled(true);
         });
@@ -1101,6 +1187,16 @@ std::optional<int> TerminalEngine::exitCode() const
 qint64 TerminalEngine::processId() const
 {
     return d->terminal ? qint64(d->terminal->pid()) : 0;
+}
+
+void TerminalEngine::setClock(std::shared_ptr<Clock> clock)
+{
+    d->clock = clock ? std::move(clock) : Clock::system();
+}
+
+qsizetype TerminalEngine::bytesWaiting() const
+{
+    return d->outgoing.size();
 }
 
 void TerminalEngine::setMostWritten(qsizetype bytes)
@@ -1327,7 +1423,7 @@ void TerminalEngine::sendText(const QString &text)
 void TerminalEngine::sendBytes(QByteArrayView bytes)
 {
     d->typed();
-    d->outgoing.append(bytes);
+    d->outgoing.queue(bytes, false);
     d->flush();
 }
 
@@ -1344,9 +1440,7 @@ void TerminalEngine::paste(const QString &text)
     // typed; escapes (and the one-character CSI) go.
     pasted.remove(QChar(0x1b));
     pasted.remove(QChar(0x9b));
-    d->outgoing.append("\x1b[200~");
-    d->outgoing.append(pasted.toUtf8());
-    d->outgoing.append("\x1b[201~");
+    d->outgoing.queue(QByteArray("\x1b[200~" + pasted.toUtf8() + "\x1b[201~"), false);
     d->flush();
 }
 

@@ -11,11 +11,14 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <span>
 
 namespace quenby {
+
+class Clock;
 
 // One terminal: a program on a pseudo-terminal of its own and the emulation of the screen it
 // draws, with the history that scrolled off it. It reads the program's output on the thread it
@@ -75,6 +78,18 @@ public:
     // shorter feed is cut into as many writes as a longer one.
     void setMostWritten(qsizetype bytes);
     [[nodiscard]] qsizetype mostWritten() const;
+
+    // How long the program's output is read and shown at a time, by this clock (the system's
+    // unless set): the window's other work comes between, however much one read holds.
+    static constexpr std::chrono::milliseconds readBudget { 1 };
+    void setClock(std::shared_ptr<Clock> clock);
+
+    // The most bytes of answers to the program's queries that wait for it to read them; past
+    // it answers are dropped, as a terminal whose reader is gone drops them. The person's own
+    // input is never dropped.
+    static constexpr qsizetype mostAnswersWaiting = 64 * 1024;
+    // Bytes waiting for the program to read them: answers and input.
+    [[nodiscard]] qsizetype bytesWaiting() const;
 
     [[nodiscard]] const TerminalConfig &config() const;
     void setConfig(const TerminalConfig &config);

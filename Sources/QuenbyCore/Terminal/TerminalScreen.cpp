@@ -188,6 +188,23 @@ void TerminalScreen::putPlain(const char *text, int length, int row, int column)
     remember(last, 1, row, column + length - 1);
 }
 
+void TerminalScreen::align(int row, int columns, bool guarded)
+{
+    columns = std::min(columns, m_columns);
+    if (row < 0 || row >= m_rows || columns <= 0)
+        return;
+    const Line cells = line(row);
+    separate(cells, columns);
+    TerminalCell letter = m_pen;
+    letter.text[0] = U'E';
+    letter.text[1] = 0;
+    letter.attributes = quint16((m_pen.attributes & ~kHalves) | (guarded ? quint16(TerminalCell::protectedCell) : 0));
+    cells.fill(0, columns, letter);
+    dirty(row) = std::max(dirty(row), std::min(columns + 1, m_columns));
+    if (row == m_lastRow && m_lastColumn < columns)
+        m_lastStanding = false;
+}
+
 void TerminalScreen::addMark(int row, int column, char32_t mark)
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)

@@ -68,6 +68,9 @@ public:
     void addMark(int row, int column, char32_t mark);
     // Printable ASCII from the cell on, all on the row; the caller keeps it off the last column.
     void putPlain(const char *text, int length, int row, int column);
+    // The screen test's letters (DECALN): the first `columns` cells of `row` each an E drawn
+    // with the pen. None of them is a character the program drew: REP still repeats its own.
+    void align(int row, int columns, bool guarded);
     // Moves the cells of `rect` up by `downward` rows and left by `rightward` columns (down
     // and right when negative); the cells left behind are erased. Lines that leave the top of
     // the main screen go to the history. Rows moved within left and right margins cost a row
@@ -95,6 +98,9 @@ public:
     [[nodiscard]] int lastWidth() const { return m_lastWidth; }
     [[nodiscard]] int lastRow() const { return m_lastRow; }
     [[nodiscard]] int lastColumn() const { return m_lastColumn; }
+    // Whether its cell still holds it as drawn, for a mark to join: the screen test writes
+    // over it.
+    [[nodiscard]] bool lastStanding() const { return m_lastStanding; }
 
 private:
     struct Buffer
@@ -158,6 +164,7 @@ private:
     {
         m_lastRow = row;
         m_lastColumn = column;
+        m_lastStanding = true;
         m_last[0] = characters[0];
         m_last[1] = characters[1];
         for (int count = 2; count < mostCharacters && m_last[count - 1] != 0; ++count)
@@ -195,6 +202,7 @@ private:
     int m_lastWidth = 0;
     int m_lastRow = -1;
     int m_lastColumn = -1;
+    bool m_lastStanding = false;
 };
 
 } // namespace quenby

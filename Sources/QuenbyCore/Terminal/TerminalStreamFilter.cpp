@@ -357,6 +357,14 @@ void TerminalStreamFilter::escape(unsigned char c, QByteArray &output, QList<Mar
     static constexpr char kKnownMiddles[] = "()*+-./#% ";
     const bool known = m_markers.isEmpty() || std::strchr(kKnownMiddles, m_markers.front()) != nullptr;
     if (!m_tooMany && known && !(m_markers.size() > 0 && std::strchr("P[]X^_\\", char(c)) != nullptr)) {
+        // The emulator draws the screen test's letters a cell at a time, the whole screen for
+        // each: a read of them held the window for seconds on a large screen.
+        if (m_markers == "#" && c == '8') {
+            marks.append({ output.size(), Alignment { m_protected } });
+            m_endsInText = false;
+            m_state = State::ground;
+            return;
+        }
         output.append(char(kEscape));
         output.append(m_markers);
         output.append(char(c));
@@ -377,6 +385,7 @@ void TerminalStreamFilter::finishEscape(unsigned char final, QByteArray &output,
             m_fancy = false;
             m_insert = false;
             m_margins = false;
+            m_protected = false;
             // The bytes before the reset in this call were still read through the sets chosen.
             m_characterSets = false;
         } else if (final == '8') {
@@ -492,8 +501,9 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
             m_bracketedPaste = final == 'h';
             m_bracketedPasteTurnedOn += final == 'h' ? 1 : 0;
         }
-        // Left and right margins.
-        if (final == 'h' && hasParameter(69))
+        // Left and right margins, and origin mode, in which the emulator reads every cursor
+        // move inside the margins: a run of plain text drawn here ends with one.
+        if (final == 'h' && (hasParameter(69) || hasParameter(6)))
             m_fancy = true;
         restores = hasParameter(1048) || hasParameter(1049);
     }
@@ -503,9 +513,16 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
         m_margins = m_parameterCount > 0;
     if ((final == 'h' || final == 'l') && m_markers.isEmpty() && m_intermediates.isEmpty() && hasParameter(4))
         m_insert = final == 'h';
-    // DECSCA, protected characters; DECSTR, the soft reset, ends insert mode.
-    if (final == 'q' && m_intermediates == "\"" && m_markers.isEmpty())
+    // DECSCA, protected characters, as the emulator reads its first parameter (any other
+    // value changes nothing); DECSTR, the soft reset, ends insert mode.
+    if (final == 'q' && m_intermediates == "\"" && m_markers.isEmpty()) {
         m_fancy = true;
+        const int first = m_parameterCount > 0 ? m_parameters[0].value : -1;
+        if (first == 1)
+            m_protected = true;
+        else if (first <= 0 || first == 2)
+            m_protected = false;
+    }
     const bool softReset = final == 'p' && m_intermediates == "!" && m_markers.isEmpty();
     if (softReset)
         m_insert = false;

@@ -18,7 +18,8 @@ namespace quenby {
 // the strings it acts on soundly: titles (OSC 0, 1 and 2) and the settings queries (DECRQSS)
 // it answers. A character or sequence split between two reads is kept until the rest comes. What the emulator does not
 // do, or does unsoundly, comes out as marks at their place in the stream: the working directory (OSC 7), links (OSC 8),
-// clipboard requests (OSC 52), REP, the repetition of the last character, and settings queries it does not know.
+// clipboard requests (OSC 52), REP, the repetition of the last character, settings queries it does not know, and the
+// screen test (DECALN), which it draws a cell at a time.
 class TerminalStreamFilter
 {
 public:
@@ -62,6 +63,13 @@ public:
     {
         friend bool operator==(const UnknownQuery &, const UnknownQuery &) = default;
     };
+    // The screen test (DECALN): every cell of the screen an E, drawn with the pen; `guarded`
+    // when the program asked for protected characters (DECSCA), as the letters then are.
+    struct Alignment
+    {
+        bool guarded = false;
+        friend bool operator==(const Alignment &, const Alignment &) = default;
+    };
     // Runs shorter than this go to the emulator: drawing them apart would save nothing.
     static constexpr qsizetype shortestPlainText = 8;
 
@@ -69,7 +77,7 @@ public:
     {
         // Offset in the filtered bytes: the bytes before it are read by the emulator first.
         qsizetype at = 0;
-        std::variant<TerminalOscEvent, Repeat, PlainText, CursorRestored, UnknownQuery> action;
+        std::variant<TerminalOscEvent, Repeat, PlainText, CursorRestored, UnknownQuery, Alignment> action;
         friend bool operator==(const Mark &, const Mark &) = default;
     };
 
@@ -146,6 +154,9 @@ private:
     bool m_fancy = false;
     bool m_insert = false;
     bool m_margins = false;
+    // Characters drawn now are protected (DECSCA); only the full reset ends it, as in the
+    // emulator.
+    bool m_protected = false;
     bool m_endsInText = false;
     bool m_characterSets = false;
     bool m_characterSetsInCall = false;

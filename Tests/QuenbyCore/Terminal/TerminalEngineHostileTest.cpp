@@ -323,6 +323,63 @@ std::vector<Entry> corpus()
         { "SavedCursorPastAShorterBottom", { 24, 80 },
             { QByteArray("\x1b[20;5H").append(escape('7')), Size { 10, 80 }, escape('8').append('x') }, nullptr,
             [](TerminalEngine &engine) { EXPECT_TRUE(engine.screenText().contains(u'x')); } },
+        // In origin mode the emulator reads a cursor position inside the margins: the cursor
+        // comes back to the nearest cell of the screen all the same, not into the margins.
+        { "SavedCursorPastAShorterBottomInOriginMode", { 24, 80 },
+            { QByteArray("\x1b[20;5H").append(escape('7')), Size { 10, 80 },
+                QByteArray("\x1b[2;8r\x1b[?6h").append(escape('8')).append('x') },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop() + 9, 4).text[0], U'x');
+                EXPECT_EQ(engine.cursor().row, 9);
+                EXPECT_EQ(engine.cursor().column, 5);
+            } },
+        { "SavedCursorPastANarrowerEdgeInOriginMode", { 10, 80 },
+            { QByteArray("\x1b[3;70H").append(escape('7')), Size { 10, 20 },
+                QByteArray("\x1b[5;9r\x1b[?6h").append(escape('8')).append('x') },
+            nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cell(engine.screenTop() + 2, 19).text[0], U'x'); } },
+        // A saved cursor above the margins comes back there in origin mode, and the program's
+        // text follows it there, a long run of it drawn beside the emulator or not: a cursor
+        // move after such a run took the end of it inside the margins.
+        { "TextAfterACursorRestoredAboveTheMarginsInOriginMode", { 24, 80 },
+            { escape('7') + QByteArray("\x1b[5;20r\x1b[?6h") + escape('8') + QByteArray("Hello, world") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"Hello, world"_s));
+                EXPECT_EQ(engine.cursor().row, 0);
+                EXPECT_EQ(engine.cursor().column, 12);
+            } },
+        // The screen test: an E in every cell, drawn with the pen (protected when the program
+        // asked, kept then by a selective erase), in half the cells of a line of double width;
+        // the cursor stays.
+        { "ScreenTestFillsTheScreenWithThePen", { 3, 4 }, { QByteArray("ab\x1b[31m\x1b[2;3H\x1b#8x") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EEEE\nEExE\nEEEE"_s));
+                EXPECT_EQ(engine.cell(engine.screenTop() + 2, 3).foreground, engine.cell(engine.screenTop(), 0).foreground);
+                EXPECT_NE(engine.cell(engine.screenTop(), 0).foreground, TerminalCell::defaultColor);
+            } },
+        { "ScreenTestOnALineOfDoubleWidth", { 3, 4 }, { QByteArray("abcd\x1b[1;1H\x1b#6\x1b#8") }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EEcd\nEEEE\nEEEE"_s));
+            } },
+        { "ScreenTestOfProtectedLettersThenASelectiveErase", { 2, 3 },
+            { QByteArray("\x1b[1\"q\x1b#8\x1b[0\"q\x1b[2;2H\x1b[?2J") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"EEE\nEEE"_s)); } },
+        { "ScreenTestThenASelectiveErase", { 2, 3 }, { QByteArray("\x1b#8\x1b[2;2H\x1b[?2J") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), ""); } },
+        // The screen test writes over the last character the program drew: a mark after it
+        // joins nothing, in one read or cut after the first mark (which took the screen
+        // test's last E for the character the mark joins), and REP repeats the program's own
+        // last character, not an E.
+        { "MarksAfterTheScreenTestJoinNothing", { 2, 2 }, { QByteArray("abc\x1b#8") + utf8(u"\u0301\u0332"_s) },
+            nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(readable(engine.screenText()), readable(u"EE\nEE"_s));
+                EXPECT_EQ(engine.cell(engine.screenTop() + 1, 1).text[1], 0U);
+            } },
+        { "RepeatAfterTheScreenTestRepeatsTheProgramsLetter", { 2, 2 },
+            { QByteArray("ab\x1b#8\x1b[2J\x1b[1;1H\x1b[3b") }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(readable(engine.screenText()), readable(u"bb"_s)); } },
         // Quitting a full-screen program in a window made smaller: the cursor saved on entering
         // the other screen is put back on the shorter one, not below it.
         { "AlternateScreenLeftAfterTheScreenShrank", { 20, 80 },

@@ -2,6 +2,7 @@
 
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/TestClock.h"
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalScreen.h"
 
@@ -212,6 +213,58 @@ TEST(TerminalEngineTest, SettingsQueriesAreAnswered)
                                u"\\033P$qr\\033\\\\'; head -c 26 | cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"go"_s));
     EXPECT_TRUE(terminal.shows(u"^[P0$r^[\\^[P0$r^[\\^[P1$r1;24r^[\\"_s));
+}
+
+// Any output can carry queries (a file shown with cat, a log followed): while the program does
+// not read, the answers that wait for it stay within the bound, however many it asks for, and
+// once it reads it gets those and answers to new queries.
+TEST(TerminalEngineTest, AnswersAProgramDoesNotReadWaitWithinABound)
+{
+    const test::TempDir folder;
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(
+        u"stty raw -echo; printf 'ready\\n'; while [ ! -e go ]; do sleep 0.01; done; cat -v"_s, {}, folder.path()));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    // 8 MB of queries, each with an answer of seven bytes: answers of some 300 times the bound.
+    const QByteArray queries = QByteArray("\x1b[c").repeated(1024 * 1024 / 3);
+    for (int round = 0; round < 8; ++round) {
+        terminal.engine.feed(queries);
+        ASSERT_LE(terminal.engine.bytesWaiting(), TerminalEngine::mostAnswersWaiting) << "after " << round + 1 << " MB";
+    }
+    EXPECT_GT(terminal.engine.bytesWaiting(), 0);
+    (void)folder.write(u"go"_s, {});
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bytesWaiting() == 0; }));
+    ASSERT_TRUE(terminal.shows(u"^[[?1;2c"_s));
+    terminal.engine.feed("\x1b[5n");
+    EXPECT_TRUE(terminal.shows(u"^[[0n"_s));
+}
+
+// One read of sequences that each change the whole screen (the screen test, each followed by
+// a line feed that scrolls the screen into the history) is shown over many turns, not in one:
+// with every reading of the clock a budget later, a turn shows one slice of it, which at this
+// size holds one sequence. All of it is shown, in order.
+TEST(TerminalEngineTest, AReadOfScreenWideSequencesIsShownWithinTheBudgetOfATurn)
+{
+    constexpr int kRows = 300;
+    constexpr int kTests = 500;
+    auto clock = std::make_shared<test::TestClock>();
+    clock->stepEachReading(TerminalEngine::readBudget * 2);
+    LiveTerminal terminal(kRows, 400);
+    terminal.engine.setClock(clock);
+    qint64 scrolled = 0;
+    qint64 mostInATurn = 0;
+    QObject::connect(&terminal.engine, &TerminalEngine::changed, [&] {
+        mostInATurn = std::max(mostInATurn, terminal.engine.screenTop() - scrolled);
+        scrolled = terminal.engine.screenTop();
+    });
+    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[%d;1H' "_s + QString::number(kRows)
+        + u"; printf '\\033#8\\n%.0s' $(seq "_s + QString::number(kTests) + u"); printf END; sleep 30"_s));
+    // Read on the screen's last row alone: the whole screen and history, read at every turn,
+    // took most of the time.
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.lineText(terminal.engine.screenTop() + kRows - 1) == u"END"_s; }));
+    EXPECT_EQ(scrolled, kTests);
+    EXPECT_EQ(mostInATurn, 1);
+    EXPECT_EQ(terminal.engine.lineText(terminal.engine.screenTop() + kRows - 2).toStdString(), std::string(400, 'E'));
 }
 
 TEST(TerminalEngineTest, ReverseVideoFollowsTheProgram)

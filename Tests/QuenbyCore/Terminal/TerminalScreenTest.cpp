@@ -119,6 +119,7 @@ TEST(TerminalScreenTest, AWideCharacterIsNeverLeftWithOneHalf)
                 s.scroll({ 0, 1, 3, 8 }, 0, 1);
             },
             "ab.#+..." },
+        { "screen test up to the middle", [](TerminalScreen &s) { s.align(0, 3, false); }, "EEE.#+.." },
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.name);
@@ -128,6 +129,26 @@ TEST(TerminalScreenTest, AWideCharacterIsNeverLeftWithOneHalf)
         item.change(screen);
         EXPECT_EQ(rowText(screen, 0), item.expected);
     }
+}
+
+// The screen test's letters are no character the program drew: REP repeats the program's own,
+// and a mark joins it only while its cell still holds it.
+TEST(TerminalScreenTest, TheScreenTestKeepsTheLastCharacterDrawnForRepeatsOnly)
+{
+    TerminalScreen screen(2, 4, 1'000'000);
+    draw(screen, 1, 2, U"bc");
+    screen.align(1, 3, true);
+    EXPECT_EQ(rowText(screen, 1), "EEEc");
+    EXPECT_TRUE(screen.row(1)[0].has(TerminalCell::protectedCell));
+    EXPECT_TRUE(screen.lastStanding());
+    screen.align(1, 4, false);
+    EXPECT_EQ(rowText(screen, 1), "EEEE");
+    EXPECT_FALSE(screen.row(1)[3].has(TerminalCell::protectedCell));
+    EXPECT_FALSE(screen.lastStanding());
+    EXPECT_EQ(screen.lastCharacters()[0], quint32(U'c'));
+    EXPECT_EQ(screen.lastColumn(), 3);
+    draw(screen, 0, 0, U"d");
+    EXPECT_TRUE(screen.lastStanding());
 }
 
 TEST(TerminalScreenTest, ScrollsAndErasesAreClippedToTheScreen)

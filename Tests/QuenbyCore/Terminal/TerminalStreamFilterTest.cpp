@@ -18,6 +18,8 @@ void PrintTo(const TerminalStreamFilter::Mark &mark, std::ostream *out)
         *out << "plain " << plain->length;
     else if (std::holds_alternative<TerminalStreamFilter::UnknownQuery>(mark.action))
         *out << "unknown query";
+    else if (const auto *alignment = std::get_if<TerminalStreamFilter::Alignment>(&mark.action))
+        *out << "screen test" << (alignment->guarded ? " guarded" : "");
     else
         *out << "cursor restored";
     *out << " @" << mark.at;
@@ -185,7 +187,8 @@ TEST(TerminalStreamFilterTest, SequencesReachTheEmulatorOnlyInABoundedForm)
           "2H",
             "2H" }, // cancelled
         { "\x1b[31\x1b[32m", "\x1b[32m" }, // abandoned by the next escape
-        { "\x1b(0q\x1b(B", "\x1b(0q\x1b(B" }, { "\x1b#8", "\x1b#8" },
+        { "\x1b(0q\x1b(B", "\x1b(0q\x1b(B" }, { "\x1b#3", "\x1b#3" },
+        { "\x1b#8", "" }, // the screen test is the terminal's own to draw
         // Middle bytes of families the emulator does not know, or that it would read as a
         // string's start, swallowing the text after them.
         { "\x1b P00#zM?1x", "00#zM?1x" }, { "\x1b!Gx", "x" }, { "\x1b F", "\x1b F" },
@@ -197,6 +200,41 @@ TEST(TerminalStreamFilterTest, SequencesReachTheEmulatorOnlyInABoundedForm)
     for (const Case &item : cases) {
         SCOPED_TRACE(item.input.toStdString());
         EXPECT_EQ(filtered(item.input).bytes, item.passed);
+    }
+}
+
+// The screen test (DECALN) is marked for the terminal to draw in one fill, with the protection
+// the emulator would give its letters: DECSCA's first parameter, 1 on, 0, 2 or none off, any
+// other leaving it; neither the soft reset nor a saved cursor changes it, the full reset ends it.
+TEST(TerminalStreamFilterTest, TheScreenTestIsMarkedWithItsLettersProtection)
+{
+    using Alignment = TerminalStreamFilter::Alignment;
+    struct Case
+    {
+        QByteArray input;
+        QByteArray passed;
+        QList<Mark> marks;
+    };
+    const QList<Case> cases {
+        { "\x1b#8", "", { { 0, Alignment { false } } } },
+        { "ab\x1b#8c", "abc", { { 2, Alignment { false } } } },
+        { "\x1b[1\"q\x1b#8", "\x1b[1\"q", { { 5, Alignment { true } } } },
+        { "\x1b[1:3\"q\x1b#8", "\x1b[1:3\"q", { { 7, Alignment { true } } } },
+        { "\x1b[1\"q\x1b[0\"q\x1b#8", "\x1b[1\"q\x1b[0\"q", { { 10, Alignment { false } } } },
+        { "\x1b[1\"q\x1b[2\"q\x1b#8", "\x1b[1\"q\x1b[2\"q", { { 10, Alignment { false } } } },
+        { "\x1b[1\"q\x1b[\"q\x1b#8", "\x1b[1\"q\x1b[\"q", { { 9, Alignment { false } } } },
+        { "\x1b[1\"q\x1b[5\"q\x1b#8", "\x1b[1\"q\x1b[5\"q", { { 10, Alignment { true } } } },
+        { "\x1b[1\"q\x1b[!p\x1b#8", "\x1b[1\"q\x1b[!p\x1b[4l", { { 13, Alignment { true } } } },
+        { "\x1b[1\"q\x1b" "7\x1b[0\"q\x1b" "8\x1b#8", "\x1b[1\"q\x1b" "7\x1b[0\"q\x1b" "8",
+            { { 14, TerminalStreamFilter::CursorRestored {} }, { 14, Alignment { false } } } },
+        { "\x1b[1\"q\x1b" "c\x1b#8", "\x1b[1\"q\x1b" "c\x1b[?5l", { { 12, Alignment { false } } } },
+        { "\x1b[?1\"q\x1b#8", "\x1b[?1\"q", { { 6, Alignment { false } } } }, // not DECSCA
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.input.toStdString());
+        const Filtered result = filtered(item.input);
+        EXPECT_EQ(result.bytes, item.passed);
+        EXPECT_EQ(result.marks, item.marks);
     }
 }
 
@@ -337,6 +375,7 @@ TEST(TerminalStreamFilterTest, PlainTextIsMarkedWhileTextIsDrawnPlainly)
         { "", true }, { "\x1b[1;31m\x1b(B\r\n\x1b[?25l", true }, { "\x1b(0", false }, { "\x1b)0\x0e", false },
         { "\x1b)0", true }, // designated but not shifted to: only the shift counts
         { "\x1b[4h", false }, { "\x1b[4h\x1b[4l", true }, { "\x1b[4h\x1b[!p", true }, { "\x1b[?69h", false },
+        { "\x1b[?6h", false }, { "\x1b[?25;6h", false }, { "\x1b[6h", true }, // origin mode, not a mode 6 of ECMA-48
         { "\x1b#6", false }, { "\x1b[1\"q", false }, { "\x1bN", false },
         { "\x1b(0\x1b"
           "c",

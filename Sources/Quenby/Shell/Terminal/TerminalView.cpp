@@ -187,7 +187,9 @@ double inkLuminance(const QColor &color)
 // Whether a person tells ink in `fg` from its ground `bg`. A few levels off in every channel
 // still reads as the ground, dark or light, so the measure is the contrast of their lightness:
 // under 1.5 to 1 (the dimmest ink terminals draw with is past 2), ink reads as the ground
-// unless the two are far apart in hue, as red on green is.
+// unless the two are far apart in red or green, as red on green is. Blue alone does not count:
+// the eye makes out the strokes of a letter hardly at all by blue, so dark blue on a dark
+// ground, or yellow on white, reads as the ground for all its hue.
 constexpr double kSeenInkContrast = 1.5;
 constexpr int kSeenHueDistance = 128;
 bool inkSeen(const QColor &fg, const QColor &bg)
@@ -196,8 +198,7 @@ bool inkSeen(const QColor &fg, const QColor &bg)
     const double ground = inkLuminance(bg);
     if ((std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05) >= kSeenInkContrast)
         return true;
-    return std::abs(fg.red() - bg.red()) >= kSeenHueDistance || std::abs(fg.green() - bg.green()) >= kSeenHueDistance
-        || std::abs(fg.blue() - bg.blue()) >= kSeenHueDistance;
+    return std::abs(fg.red() - bg.red()) >= kSeenHueDistance || std::abs(fg.green() - bg.green()) >= kSeenHueDistance;
 }
 
 // Without bracketed paste the program reads a paste as typing: a line break runs what came

@@ -850,6 +850,13 @@ TEST(TerminalViewTest, ALinkThatDoesNotShowItsAddressAsksWithTheAddressFirst)
         { "a tail drawn reversed onto the ground", "https://example.com/x/evil",
             QString::fromLatin1("https://example.com/x\x1b[7m" + sgrColor(38, colors.background) + "/evil\x1b[m"),
             u"https://example.com/x/evil"_s },
+        // Far apart in blue alone: 1.34 to 1, and 1.07 to 1.
+        { "a tail in dark blue on the dark ground", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, 0x0000aa) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
+        { "a tail in yellow on white", "https://example.com/x/evil",
+            QString::fromLatin1("https://example.com/x" + sgrColor(38, 0xffff00) + sgrColor(48, 0xffffff) + "/evil\x1b[m"),
+            u"https://example.com/x/evil"_s },
         // "gіthub" with a Cyrillic і: the text looks like the address, but is not it.
         { "look-alike host", "https://g\xd1\x96thub.com/", u"https://gіthub.com/"_s, u"https://xn--gthub-n2e.com/"_s },
     };

@@ -253,6 +253,52 @@ TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwarde
     EXPECT_EQ(pages(server).mid(before), QList<QByteArray> { "/" });
 }
 
+// The agent's page registers a service worker, whose sockets would never come before the
+// previews' policy: it gets none, and the worker's socket to another service of this
+// computer never opens.
+TEST_F(WebEngineAgentWebTest, TheAgentsPageGetsNoServiceWorker)
+{
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    int reached = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, &service, [&] {
+        while (QTcpSocket *socket = service.nextPendingConnection()) {
+            ++reached;
+            // Closed at once, so that the worker's socket ends and the worker says so.
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    const QByteArray worker = "var socket = new WebSocket('ws://127.0.0.1:" + QByteArray::number(service.serverPort())
+        + "/'); socket.onerror = socket.onclose = function () { fetch('/worker-over'); };";
+    AgentWebServer server;
+    server.answer("/",
+        AgentWebServer::ok("<html><body><script>"
+                           "if (!navigator.serviceWorker) { fetch('/refused'); } else {"
+                           " navigator.serviceWorker.register('/worker.js').catch(function () { fetch('/refused'); }); }"
+                           "</script></body></html>"));
+    server.answer("/worker.js",
+        "HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nContent-Length: " + QByteArray::number(worker.size())
+            + "\r\nConnection: close\r\n\r\n" + worker);
+    server.answer("/refused", AgentWebServer::ok("refused"));
+    server.answer("/worker-over", AgentWebServer::ok("over"));
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+
+    AgentWeb &web = engineWeb();
+    runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    const bool done = opened(
+        web, u"the agent page's worker to be refused or to end"_s,
+        [&] { return server.paths().contains("/refused") || server.paths().contains("/worker-over"); },
+        [&] { return askedOf("the agent", server); });
+    if (server.paths().isEmpty())
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(server.paths().contains("/refused")) << askedOf("the agent", server).toStdString();
+    EXPECT_FALSE(server.paths().contains("/worker.js"));
+    EXPECT_EQ(reached, 0);
+}
+
 // A shared worker's sockets never come before the previews' policy: an outside page's worker
 // that opens a socket to another service of this computer reaches nothing, as the page's own
 // socket would not.

@@ -228,9 +228,12 @@ TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwarde
     // The forward's own port is known once the preview opened it; the frame is served after.
     outside.answer("/", AgentWebServer::ok("<html><body>not yet</body></html>"));
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    // The frame's name is looked up first, and the page loaded again once it has answered: the
+    // frame is in once the outside server was asked for it.
     const bool done = opened(
-        web, u"the agent's page"_s, [&] { return server.paths().contains("/"); },
-        [&] { return askedOf("the agent", server); });
+        web, u"the agent's page with its outside frame"_s,
+        [&] { return server.paths().contains("/") && outside.paths().contains("/"); },
+        [&] { return QStringList { askedOf("the agent", server), askedOf("the outside server", outside) }.join(u"; "_s); });
     if (server.paths().isEmpty())
         GTEST_SKIP() << notStarted(web).toStdString();
     ASSERT_TRUE(done);

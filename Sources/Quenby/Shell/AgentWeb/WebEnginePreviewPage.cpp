@@ -55,12 +55,13 @@ public:
             return;
         }
         // A part of a page is judged by the frame that asked for it: an outside frame inside
-        // an agent's page is no page of the agent's, though the page around it is. A request
-        // no document asked for (the engine's own) is judged by the page shown.
-        const QUrl asker = info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-                && !info.initiator().isEmpty()
-            ? info.initiator()
-            : info.firstPartyUrl();
+        // an agent's page is no page of the agent's, though the page around it is. A frame
+        // with no origin of its own (a sandboxed or data: document) asks without one, and the
+        // engine does not tell which frame made it: it is judged as a page of no known maker.
+        // The main frame's own load is judged by the page it loads.
+        const QUrl asker = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+            ? info.firstPartyUrl()
+            : info.initiator();
         if (!m_owner.fetches(info.requestUrl(), asker))
             info.block(true);
     }

@@ -562,15 +562,26 @@ static int user_slot(struct notify_state *st, kuid_t uid)
 }
 
 /*
+ * The person's reports within their share: another user's report never takes their place, or
+ * as many uids as set-uid programs run as would push the person's out one by one, the person
+ * being the one user with more than one or two waiting.
+ */
+static bool within_share(const struct notify_state *st, int k)
+{
+	return uid_eq(st->users[k].uid, st->owner) && st->users[k].queued <= NOTIFY_OWN_SHARE;
+}
+
+/*
  * Room in a full queue for a report of the user in slot mine: the oldest report of the user
  * with the most waiting gives way, when that user would still have more waiting than mine
  * afterwards. So one user's flood of renames cannot keep another's report out, and two users
  * with as many waiting do not push each other's out in turn. A report of the attached person
  * (own) with fewer than NOTIFY_OWN_SHARE of theirs waiting always finds room, the other user
  * with the most waiting giving way: set-uid programs run as many uids, each with one report
- * waiting, would otherwise keep the person's out. Under queue_lock; false when mine has as
- * many as anyone, or too many have given way since the reader last passed (the person's share
- * may give NOTIFY_OWN_SHARE more their way).
+ * waiting, would otherwise keep the person's out. The person's reports within that share
+ * never give way. Under queue_lock; false when mine has as many as anyone, or too many have
+ * given way since the reader last passed (the person's share may give NOTIFY_OWN_SHARE more
+ * their way).
  */
 static bool make_room(struct notify_state *st, int mine, bool own)
 {
@@ -590,7 +601,7 @@ static bool make_room(struct notify_state *st, int mine, bool own)
 			return false;
 	} else {
 		for (k = 0; k < (int)ARRAY_SIZE(st->users); k++)
-			if (st->users[k].queued > st->users[most].queued)
+			if (st->users[k].queued > st->users[most].queued && !within_share(st, k))
 				most = k;
 		if (st->users[mine].queued + 1 >= st->users[most].queued)
 			return false;

@@ -1936,13 +1936,45 @@ static int suid_copy(const char *path, uid_t uid)
 	return 0;
 }
 
-static int suid_flood(void)
+/* The person's own case-only renames in dir, count of them named tag0.., as uid 0. */
+static int own_renames(const char *dir, const char *tag, int count)
 {
-	struct read_record rec;
-	char path[64], tag[16];
-	int fd, i, mine = 0, theirs = 0;
-	long r;
+	char a[32], b[32];
+	int k;
 
+	for (k = 0; k < count; k++) {
+		snprintf(a, sizeof(a), "%s%d", tag, k);
+		snprintf(b, sizeof(b), "%s%d", tag, k);
+		b[0] = (char)(b[0] - 'a' + 'A');
+		if (two_names(dir, a, b) != 0)
+			return -1;
+	}
+	return 0;
+}
+
+/*
+ * The person's renames before the copies run and after: the share holds those that waited as
+ * well as it admits the new ones.
+ */
+struct suid_case {
+	const char *name;
+	int before, after;
+};
+
+static const struct suid_case suid_cases[] = {
+	{ "one of the person's after", 0, 1 },
+	{ "ten of the person's before", 10, 0 },
+	{ "ten before and one after", 10, 1 },
+};
+
+static int suid_copies(void)
+{
+	static int made;
+	char path[64];
+	int i;
+
+	if (made)
+		return PASS;
 	mkdir("/tmp", 01777);
 	mkdir("/tmp/suid", 0755);
 	for (i = 0; i < SUID_COPIES; i++) {
@@ -1950,8 +1982,24 @@ static int suid_flood(void)
 		EXPECT(suid_copy(path, (uid_t)(NS_FIRST_KUID + i)) == 0, "copy %d: %s", i,
 		       strerror(errno));
 	}
-	fd = flood_share("/share/suidflood", "/share/suidfair");
-	EXPECT(fd >= 0, "attach refused");
+	made = 1;
+	return PASS;
+}
+
+static int suid_case(const struct suid_case *c, int index)
+{
+	struct read_record rec;
+	char path[64], tag[16], flood[48], fair[48], fair_rel[48];
+	int fd, i, early = 0, late = 0, theirs = 0;
+	long r;
+
+	snprintf(flood, sizeof(flood), "/share/suidflood%d", index);
+	snprintf(fair, sizeof(fair), "/share/suidfair%d", index);
+	snprintf(fair_rel, sizeof(fair_rel), "suidfair%d/", index);
+	fd = flood_share(flood, fair);
+	EXPECT(fd >= 0, "%s: attach refused", c->name);
+	EXPECT(own_renames(fair, "early", c->before) == 0, "%s: rename: %s", c->name,
+	       strerror(errno));
 	for (i = 0; i < SUID_COPIES; i++) {
 		pid_t pid;
 		int exit_code;
@@ -1961,8 +2009,7 @@ static int suid_flood(void)
 		pid = fork();
 		EXPECT(pid >= 0, "fork: %s", strerror(errno));
 		if (pid == 0) {
-			char *const argv[] = { path, (char *)"--suid-renames", (char *)"/share/suidflood",
-					       tag, NULL };
+			char *const argv[] = { path, (char *)"--suid-renames", flood, tag, NULL };
 
 			if (setgroups(0, NULL) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
 				_exit(100);
@@ -1970,21 +2017,38 @@ static int suid_flood(void)
 			_exit(101);
 		}
 		exit_code = child_exit(pid);
-		EXPECT(exit_code == 0, "copy %d ended with %d", i, exit_code);
+		EXPECT(exit_code == 0, "%s: copy %d ended with %d", c->name, i, exit_code);
 	}
-	EXPECT(two_names("/share/suidfair", "mine", "MINE") == 0, "rename: %s", strerror(errno));
+	EXPECT(own_renames(fair, "late", c->after) == 0, "%s: rename: %s", c->name,
+	       strerror(errno));
 	while ((r = take(fd, RECORD_MAX, &rec)) > 0) {
-		if (strcmp(rec.path1, "suidfair/mine") == 0 && strcmp(rec.path2, "suidfair/MINE") == 0)
-			mine++;
-		else
+		size_t n = strlen(fair_rel);
+
+		if (strncmp(rec.path1, fair_rel, n) != 0)
 			theirs++;
+		else if (strncmp(rec.path1 + n, "early", 5) == 0)
+			early++;
+		else if (strncmp(rec.path1 + n, "late", 4) == 0)
+			late++;
 	}
 	close(fd);
-	EXPECT(r == -EAGAIN, "read answered %ld", r);
-	EXPECT(theirs > 0, "none of the %d set-uid copies' reports waited", SUID_COPIES);
-	EXPECT(mine == 1, "%d of uid 0's reports beside %d of %d set-uid copies' uids", mine, theirs,
+	EXPECT(r == -EAGAIN, "%s: read answered %ld", c->name, r);
+	EXPECT(theirs > 0, "%s: none of the %d set-uid copies' reports waited", c->name,
 	       SUID_COPIES);
+	EXPECT(early == c->before && late == c->after,
+	       "%s: %d of uid 0's %d renames before and %d of %d after, beside %d of %d set-uid "
+	       "copies' uids", c->name, early, c->before, late, c->after, theirs, SUID_COPIES);
 	return PASS;
+}
+
+static int suid_flood(void)
+{
+	size_t i;
+	int verdict = suid_copies();
+
+	for (i = 0; verdict == PASS && i < sizeof(suid_cases) / sizeof(suid_cases[0]); i++)
+		verdict = suid_case(&suid_cases[i], (int)i);
+	return verdict;
 }
 
 static int kernel_log(void)

@@ -251,12 +251,22 @@ void AgentPortLink::received(const QByteArray &message)
     // go to the stream before the link closes.
     if (m_closed || m_clientDone)
         return;
+    // Followed before the client has it, so that what it sends on seeing a switch is
+    // relayed as the new protocol.
+    const bool switched = m_requests.answered(message);
     if (m_connection->state() != QAbstractSocket::ConnectedState || m_connection->write(message) != message.size()) {
         close();
         return;
     }
-    if (m_connection->bytesToWrite() > waitingLimit)
+    if (m_connection->bytesToWrite() > waitingLimit) {
         close();
+        return;
+    }
+    if (switched) {
+        // What waited to be judged as a head is the new protocol's.
+        m_pending = std::exchange(m_head, {}) + m_pending;
+        readConnection();
+    }
 }
 
 void AgentPortLink::receivedText(const QString &text)

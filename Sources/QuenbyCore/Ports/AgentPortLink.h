@@ -35,7 +35,9 @@ class ActionTimer;
 // (AgentPortRequestCheck): only a request for the listener's own address wants a token and a
 // stream; any other gets a short refusal and the link closes. Every later request on the
 // connection is judged the same way before it goes on: its body is followed by its framing
-// (AgentPortRequestStream), and a request whose body cannot be framed is refused too.
+// (AgentPortRequestStream), and a request whose body cannot be framed is refused too. The
+// agent's answers are followed as they pass: only once one says the server switched
+// protocols (101) is the rest of what the client sends relayed unread.
 //
 // The first failure of either side, a refusal frame, or the local client finishing its
 // sending closes the whole link; it never reopens.

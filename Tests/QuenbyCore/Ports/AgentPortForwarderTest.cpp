@@ -39,8 +39,12 @@ namespace {
 
 const QString kPortAgent = u"agt-00112233aabb"_s;
 
-// The agent's server as the fake platform reaches it: echoes every byte, or answers one
-// HTTP request with a body and closes, as a server asked for "Connection: close" does.
+// What the agent's server answers a request for another protocol when it switches to it.
+const QByteArray kSwitched = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n";
+
+// The agent's server as the fake platform reaches it: switches protocols at the first request
+// and then echoes every byte, or answers one HTTP request with a body and closes, as a server
+// asked for "Connection: close" does.
 class AgentServer
 {
 public:
@@ -67,13 +71,23 @@ private:
     void serve(QTcpSocket *socket)
     {
         auto request = std::make_shared<QByteArray>();
+        auto switched = std::make_shared<bool>(false);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            if (m_mode == Mode::echo) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request, switched] {
+            if (m_mode == Mode::echo && *switched) {
                 socket->write(socket->readAll());
                 return;
             }
             *request += socket->readAll();
+            if (m_mode == Mode::echo) {
+                const qsizetype headEnd = request->indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                m_requests.append(request->first(headEnd + 4));
+                *switched = true;
+                socket->write(kSwitched + request->sliced(headEnd + 4));
+                return;
+            }
             if (m_mode == Mode::kept) {
                 answerKept(*socket, *request);
                 return;
@@ -141,6 +155,10 @@ struct LocalClient
         return spinFor([this] { return closed; });
     }
 
+    // Asks the agent for another protocol and waits for it to switch, as a WebSocket's
+    // handshake does before the socket sends anything.
+    [[nodiscard]] bool switchOn(quint16 port);
+
     QTcpSocket socket;
     QByteArray received;
     bool closed = false;
@@ -160,6 +178,12 @@ QByteArray ownHead(quint16 port, const QByteArray &path = "/")
 {
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
         + "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n";
+}
+
+bool LocalClient::switchOn(quint16 port)
+{
+    socket.write(ownHead(port));
+    return spinFor([this] { return received == kSwitched || closed; }) && received == kSwitched;
 }
 
 bool portAccepts(const QHostAddress &address, quint16 port)
@@ -258,15 +282,16 @@ TEST_F(AgentPortForwarderTest, LargeTransfersArriveWholeAndInOrderBothWays)
     auto relay = forwarder(8081, server.port());
     const quint16 port = started(*relay);
 
-    const QByteArray sent = ownHead(port) + seededBytes(8 * 1024 * 1024, 42);
+    const QByteArray sent = seededBytes(8 * 1024 * 1024, 42);
     LocalClient client(port);
+    ASSERT_TRUE(client.switchOn(port));
     client.socket.write(sent);
-    ASSERT_TRUE(spinFor([&] { return client.received.size() >= sent.size(); }));
-    EXPECT_TRUE(client.received == sent) << "the echo differs from what was sent";
+    ASSERT_TRUE(spinFor([&] { return client.received.size() >= kSwitched.size() + sent.size(); }));
+    EXPECT_TRUE(client.received == kSwitched + sent) << "the echo differs from what was sent";
 
     const QList<FakePortStreamArea::Connection> seen = streams.connections();
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(seen[0].input == sent);
+    EXPECT_TRUE(seen[0].input == ownHead(port) + sent);
     for (const qsizetype size : seen[0].messageSizes) {
         ASSERT_GE(size, 1);
         ASSERT_LE(size, 65'536);
@@ -306,8 +331,9 @@ TEST_F(AgentPortForwarderTest, ListensOnTheAgentsPortWhenFreeAndElsewhereWhenTak
 
     // The moved listener relays to the agent's port all the same, and only on 127.0.0.1.
     LocalClient client(port);
-    client.socket.write(ownHead(port) + "ping");
-    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port) + "ping"; }));
+    ASSERT_TRUE(client.switchOn(port));
+    client.socket.write("ping");
+    ASSERT_TRUE(spinFor([&] { return client.received == kSwitched + "ping"; }));
     EXPECT_EQ(streams.connections().last().port, taken);
     EXPECT_FALSE(portAccepts(QHostAddress(u"127.0.0.2"_s), port));
 }
@@ -324,8 +350,9 @@ TEST_F(AgentPortForwarderTest, TextThatIsNoRefusalIsIgnored)
     for (const QString &text : others) {
         SCOPED_TRACE(text.toStdString());
         LocalClient client(port);
-        client.socket.write(ownHead(port) + "still here");
-        EXPECT_TRUE(spinFor([&] { return client.received == ownHead(port) + "still here"; }));
+        ASSERT_TRUE(client.switchOn(port));
+        client.socket.write("still here");
+        EXPECT_TRUE(spinFor([&] { return client.received == kSwitched + "still here"; }));
         EXPECT_FALSE(client.closed);
     }
     EXPECT_TRUE(refusals.isEmpty());
@@ -422,10 +449,9 @@ TEST_F(AgentPortForwarderTest, AClientThatLeavesClosesItsStreamNormally)
     auto relay = forwarder(8084, server.port());
     const quint16 port = started(*relay);
 
-    // Once the stream is open (the echo came back), the client goes without another byte.
+    // Once the stream is open (the agent answered), the client goes without another byte.
     LocalClient client(port);
-    client.socket.write(ownHead(port));
-    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port); }));
+    ASSERT_TRUE(client.switchOn(port));
     client.socket.disconnectFromHost();
     ASSERT_TRUE(spinFor([&] { return streams.openStreams() == 0; }));
     EXPECT_EQ(streams.connections().at(0).clientCloseCode, std::optional<int>(1000));
@@ -438,19 +464,20 @@ TEST_F(AgentPortForwarderTest, AClientThatFinishesSendingHasItsLastBytesSentThen
     const quint16 port = started(*relay);
 
     // Sent at once, then the client finishes sending and waits for the answer.
-    const QByteArray sent = ownHead(port) + seededBytes(200'000, 3);
+    const QByteArray sent = seededBytes(200'000, 3);
     LocalClient client(port);
     ASSERT_TRUE(client.socket.waitForConnected(quenby::test::untilDoneMs));
+    ASSERT_TRUE(client.switchOn(port));
     client.socket.write(sent);
     ASSERT_TRUE(spinFor([&] { return client.socket.bytesToWrite() == 0; }));
     ASSERT_EQ(::shutdown(int(client.socket.socketDescriptor()), SHUT_WR), 0);
     ASSERT_TRUE(client.waitClosed());
     // Echoes may arrive while the last bytes are still on their way, but never all of them.
-    EXPECT_LT(client.received.size(), sent.size());
+    EXPECT_LT(client.received.size(), kSwitched.size() + sent.size());
     ASSERT_TRUE(spinFor([&] { return streams.openStreams() == 0 && !streams.connections().isEmpty(); }));
 
     const FakePortStreamArea::Connection seen = streams.connections().at(0);
-    EXPECT_TRUE(seen.input == sent) << seen.input.size() << " of " << sent.size() << " bytes";
+    EXPECT_TRUE(seen.input == ownHead(port) + sent) << seen.input.size() << " of " << sent.size() << " bytes";
     for (const qsizetype size : seen.messageSizes)
         EXPECT_LE(size, 65'536);
     EXPECT_EQ(seen.clientCloseCode, std::optional<int>(1000));
@@ -476,8 +503,9 @@ TEST_F(AgentPortForwarderTest, ASlowReaderPastTheLimitClosesItsLinkAndTheRestGoe
     EXPECT_LT(flooded.sent, 64 * 1024 * 1024);
 
     LocalClient other(port);
-    other.socket.write(ownHead(port) + "next");
-    EXPECT_TRUE(spinFor([&] { return other.received == ownHead(port) + "next"; }));
+    ASSERT_TRUE(other.switchOn(port));
+    other.socket.write("next");
+    EXPECT_TRUE(spinFor([&] { return other.received == kSwitched + "next"; }));
 }
 
 // A page that reaches the forwarder's port by another name (a foreign name a name server
@@ -633,6 +661,57 @@ TEST_F(AgentPortForwarderTest, EveryRequestOnAKeptConnectionIsJudged)
     }
 }
 
+// A request that asks for another protocol switches nothing by itself: the agent's server
+// that answers it as HTTP (it speaks no WebSocket) keeps the connection HTTP, and an outside
+// frame's request after it, sent after the answer or right behind the asking, is judged and
+// refused. Once a server has answered that it switched, what follows is its protocol's, a
+// head-like text too, and goes on unread.
+TEST_F(AgentPortForwarderTest, ARequestForAnotherProtocolIsJudgedOnUntilTheAgentSwitches)
+{
+    AgentServer server(AgentServer::Mode::kept, "part");
+    auto relay = forwarder(8095, server.port());
+    const quint16 port = started(*relay);
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\npart";
+    const QByteArray page = "GET / HTTP/1.1\r\n" + host + "Sec-Fetch-Site: none\r\n\r\n";
+    const QByteArray asking = "GET /ws HTTP/1.1\r\n" + host + "Connection: Upgrade\r\nUpgrade: websocket\r\nOrigin: http://127.0.0.1:"
+        + QByteArray::number(port) + "\r\n\r\n";
+    const QByteArray outside = "GET /secret HTTP/1.1\r\n" + host + "Sec-Fetch-Site: cross-site\r\n\r\n";
+    const QByteArray forbidden = "HTTP/1.1 403 Forbidden\r\n";
+    for (const bool behind : { false, true }) {
+        SCOPED_TRACE(behind ? "right behind the asking" : "after its answer");
+        const qsizetype before = server.requests().size();
+        LocalClient client(port);
+        client.socket.write(page);
+        ASSERT_TRUE(spinFor([&] { return client.received == ok; }));
+        if (behind) {
+            client.socket.write(asking + outside);
+        } else {
+            client.socket.write(asking);
+            ASSERT_TRUE(spinFor([&] { return client.received == ok + ok; }));
+            client.socket.write(outside);
+        }
+        ASSERT_TRUE(client.waitClosed());
+        EXPECT_TRUE(client.received.contains(forbidden)) << client.received.toStdString();
+        // Right behind it, the asking itself may still be on its way when the refusal ends
+        // the stream; the outside request never goes.
+        if (behind)
+            EXPECT_FALSE(server.requests().mid(before).contains(outside));
+        else
+            EXPECT_EQ(server.requests().mid(before), (QList<QByteArray> { page, asking }));
+    }
+
+    AgentServer switching(AgentServer::Mode::echo);
+    auto other = forwarder(8096, switching.port());
+    const quint16 otherPort = started(*other);
+    const QByteArray headLike = "GET /secret HTTP/1.1\r\nHost: rebind.test\r\n\r\n";
+    LocalClient client(otherPort);
+    ASSERT_TRUE(client.switchOn(otherPort));
+    client.socket.write(headLike);
+    EXPECT_TRUE(spinFor([&] { return client.received == kSwitched + headLike; })) << client.received.toStdString();
+    EXPECT_FALSE(client.closed);
+}
+
 // A client that finishes sending before its head is whole sent no request.
 TEST_F(AgentPortForwarderTest, AClientThatFinishesMidHeadOpensNoStream)
 {
@@ -657,8 +736,9 @@ TEST_F(AgentPortForwarderTest, StopFreesThePortClosesEveryLinkAndEndsTheThread)
     EXPECT_TRUE(relay->running());
 
     LocalClient client(port);
-    client.socket.write(ownHead(port) + "open");
-    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port) + "open"; }));
+    ASSERT_TRUE(client.switchOn(port));
+    client.socket.write("open");
+    ASSERT_TRUE(spinFor([&] { return client.received == kSwitched + "open"; }));
 
     relay->stop();
     ASSERT_TRUE(spinFor([&] { return !relay->running(); }));
@@ -759,10 +839,11 @@ TEST_F(AgentPortForwarderTest, AnOpenedStreamHasNoLimitLeft)
     const quint16 port = started(relay);
 
     LocalClient local(port);
-    local.socket.write(ownHead(port) + "open");
-    ASSERT_TRUE(spinFor([&] { return local.received == ownHead(port) + "open"; }));
+    ASSERT_TRUE(local.switchOn(port));
+    local.socket.write("open");
+    ASSERT_TRUE(spinFor([&] { return local.received == kSwitched + "open"; }));
     EXPECT_FALSE(timers.onForwarderThread([&] { return timers.waits.size() == 1 && timers.waits[0]->fire(); }));
     local.socket.write(" still");
-    EXPECT_TRUE(spinFor([&] { return local.received == ownHead(port) + "open still"; }));
+    EXPECT_TRUE(spinFor([&] { return local.received == kSwitched + "open still"; }));
     relay.stop();
 }

@@ -27,7 +27,7 @@ TEST(AgentPortRequestStreamTest, AHeadSaysHowItsBodyIsFramedOrIsRefused)
         { "chunks beside a length", "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", Framing::unframed },
         { "another encoding", "Transfer-Encoding: gzip, chunked\r\n", Framing::unframed },
         { "two encodings", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", Framing::unframed },
-        { "another protocol", "Connection: Upgrade\r\nUpgrade: websocket\r\n", Framing::opaque },
+        { "another protocol", "Connection: Upgrade\r\nUpgrade: websocket\r\n", Framing::upgrade },
         { "another protocol with a body", "Upgrade: websocket\r\nContent-Length: 3\r\n", Framing::unframed },
     };
     for (const auto &c : cases) {
@@ -86,12 +86,69 @@ TEST(AgentPortRequestStreamTest, ABodyEndsWhereItsFramingSaysInAnyPieces)
             }
         }
     }
+}
 
-    // Nothing ends a stream of another protocol.
-    AgentPortRequestStream opaque;
-    ASSERT_TRUE(opaque.begin("GET / HTTP/1.1\r\nUpgrade: websocket\r\n\r\n"));
-    EXPECT_EQ(opaque.body(next), next.size());
-    EXPECT_TRUE(opaque.inBody());
+// Asking for another protocol switches nothing: the agent's answers are followed, each head
+// and its body, and only a 101 answer to a request that asked makes the rest unread, in
+// whatever pieces the answers come. Until then what the client sends next is a head.
+TEST(AgentPortRequestStreamTest, OnlyTheAgentsAnswerThatItSwitchedEndsTheJudging)
+{
+    const QByteArray get = "GET / HTTP/1.1\r\n\r\n";
+    const QByteArray head = "HEAD / HTTP/1.1\r\n\r\n";
+    const QByteArray asking = "GET /ws HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n";
+    const QByteArray switched = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n";
+    const QByteArray longHead
+        = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(AgentPortRequestStream::answerHeadLimit, 'a') + "\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> asked;
+        QByteArray answers;
+        bool switches;
+    } cases[] = {
+        { "a switch", { asking }, switched + "\x81\x02hi", true },
+        { "a refused switch", { asking }, "HTTP/1.1 426 Upgrade Required\r\nUpgrade: websocket\r\nContent-Length: 2\r\n\r\nno",
+            false },
+        { "a switch after an answer that informs", { asking }, "HTTP/1.1 100 Continue\r\n\r\n" + switched, true },
+        { "a switch nobody asked for", { get }, switched, false },
+        { "a switch in an earlier answer's body", { get, asking },
+            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(switched.size()) + "\r\n\r\n" + switched, false },
+        { "a switch after the asking was answered", { get, asking },
+            "HTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nokHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" + switched,
+            false },
+        { "a switch in chunks", { get, asking },
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(switched.size(), 16) + "\r\n"
+                + switched + "\r\n0\r\n\r\n",
+            false },
+        { "a switch after chunks", { get, asking },
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\nX-Sum: 1\r\n\r\n" + switched, true },
+        { "a switch after a HEAD's answer", { head, asking }, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n" + switched,
+            true },
+        { "a switch after an answer without content", { get, asking },
+            "HTTP/1.1 304 Not Modified\r\nContent-Length: 5\r\n\r\n" + switched, true },
+        { "a switch after a body that runs to the close", { get, asking }, "HTTP/1.1 200 OK\r\n\r\n" + switched, false },
+        { "a switch after an answer of lengths that disagree", { get, asking },
+            "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nxy" + switched, false },
+        { "a switch after no HTTP", { get, asking }, "\x16\x03\x01\x02\r\n\r\n" + switched, false },
+        { "a switch after a head past the limit", { get, asking }, longHead + switched, false },
+    };
+    const QByteArray next = "GET /next HTTP/1.1\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype piece : { qsizetype(1), qsizetype(2), qsizetype(7), c.answers.size() }) {
+            SCOPED_TRACE(piece);
+            AgentPortRequestStream stream;
+            for (const QByteArray &request : c.asked)
+                ASSERT_TRUE(stream.begin(request));
+            int told = 0;
+            for (qsizetype at = 0; at < c.answers.size(); at += piece)
+                told += stream.answered(QByteArrayView(c.answers).sliced(at, std::min(piece, c.answers.size() - at)));
+            EXPECT_EQ(stream.switched(), c.switches);
+            EXPECT_EQ(told, c.switches ? 1 : 0);
+            EXPECT_EQ(stream.inBody(), c.switches);
+            EXPECT_EQ(stream.body(next), c.switches ? next.size() : 0);
+        }
+    }
 }
 
 } // namespace

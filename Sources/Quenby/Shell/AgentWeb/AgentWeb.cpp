@@ -558,8 +558,11 @@ bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
     if (toForward && url.host() == BrowserAddress::forwardHost())
         return fromAgentPage;
     // Only requests the answer can refuse wait for a lookup: the agent's pages, and requests
-    // for a forwarded port.
-    const BrowserAddress::Resolver resolve = fromAgentPage || toForward ? resolver() : BrowserAddress::Resolver {};
+    // for a forwarded port. A page of no known maker may be the agent's, and is held to both:
+    // no forwarded page, and no other service of this computer by any name.
+    const bool unknownPage = page.isEmpty();
+    const BrowserAddress::Resolver resolve
+        = fromAgentPage || toForward || unknownPage ? resolver() : BrowserAddress::Resolver {};
     if (!BrowserAddress::reachesLoopback(url.host(), resolve))
         return true;
     // This computer by another name or at another port: a forwarded port is never reached

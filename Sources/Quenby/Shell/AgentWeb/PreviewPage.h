@@ -51,7 +51,8 @@ public:
         std::function<void()> committed;
         std::function<void(const LoadError &error)> failed;
         // Every request of a page's resources (pictures, scripts, fetches), navigations
-        // included, with the address of the page it is for; false blocks it.
+        // included, with the address of the page it is for; false blocks it. An empty address
+        // stands for a page whose maker is not known (a frame of no origin of its own).
         std::function<bool(const QUrl &url, const QUrl &page)> fetch;
     };
 

@@ -47,13 +47,21 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
+        // Pages have no service workers, as they have no shared workers: a service worker's
+        // sockets never come before the previews' policy. Its script is never fetched, so
+        // registering one fails.
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker) {
+            info.block(true);
+            return;
+        }
         // A part of a page is judged by the frame that asked for it: an outside frame inside
-        // an agent's page is no page of the agent's, though the page around it is. A request
-        // no document asked for (the engine's own) is judged by the page shown.
-        const QUrl asker = info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-                && !info.initiator().isEmpty()
-            ? info.initiator()
-            : info.firstPartyUrl();
+        // an agent's page is no page of the agent's, though the page around it is. A frame
+        // with no origin of its own (a sandboxed or data: document) asks without one, and the
+        // engine does not tell which frame made it: it is judged as a page of no known maker.
+        // The main frame's own load is judged by the page it loads.
+        const QUrl asker = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+            ? info.firstPartyUrl()
+            : info.initiator();
         if (!m_owner.fetches(info.requestUrl(), asker))
             info.block(true);
     }
@@ -92,8 +100,9 @@ QString engineDomain(QWebEngineLoadingInfo::ErrorDomain domain)
 
 // Installs the engine for the executable this file is linked into. The engine reads its
 // switches once, when its first page is made, after this. It asks the previews' policy about
-// the requests of frames and of the workers a frame owns, never about a shared worker's
-// sockets, which would reach whatever the tunnels let through: pages have no shared workers.
+// the requests of frames and of the workers a frame owns, never about a shared or service
+// worker's sockets, which would reach whatever the tunnels let through: pages have no shared
+// workers, and no service workers (WebEnginePreviewRequests refuses their scripts).
 [[maybe_unused]] const bool engineInstalled = [] {
     const QByteArray noSharedWorkers = "--disable-shared-workers";
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

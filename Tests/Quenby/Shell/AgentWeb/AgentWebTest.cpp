@@ -449,6 +449,13 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
             QUrl(u"http://rebind.test:%1/"_s.arg(service)), agentPage, false },
         { "an outside page fetching it by a name that resolves here", QUrl(u"http://rebind.test:%1/"_s.arg(service)),
             outsidePage, true },
+        // A page of no known maker (a frame of no origin of its own) may be an outside frame's
+        // or the agent's, and is held to both.
+        { "a page of no known maker fetching it by a name that resolves here",
+            QUrl(u"http://rebind.test:%1/"_s.arg(service)), QUrl(), false },
+        { "a page of no known maker's socket to a forwarded page", QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(forward.local)),
+            QUrl(), false },
+        { "a page of no known maker's outside picture", QUrl(u"https://cdn.example.com/a.js"_s), QUrl(), true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,11 +32,21 @@ namespace {
 
 // A page whose script sends each request of `attempts` (JavaScript expressions of promises
 // that settle once their request is answered or refused) and then fetches its own "/done",
-// which tells the test that every attempt is over.
+// which tells the test that every attempt is over. opaque(sandboxed, text) makes a frame of no
+// origin of its own, sandboxed or of a data: address, that runs the promise of the expression
+// in `text` and settles once that is over.
 QByteArray settlingPage(const QList<QByteArray> &attempts, const QByteArray &afterwards = {})
 {
     QByteArray script
-        = "function element(tag, address) { return new Promise(function (done) {"
+        = "function opaque(sandboxed, text) { return new Promise(function (done) {"
+          " var made = document.createElement('iframe');"
+          " window.addEventListener('message', function (event) { if (event.source === made.contentWindow) done(); });"
+          " var html = '<script>Promise.resolve(' + text + ').catch(function () {})"
+          ".then(function () { parent.postMessage(0, \"*\"); });<' + '/script>';"
+          " if (sandboxed) { made.sandbox = 'allow-scripts'; made.srcdoc = html; }"
+          " else { made.src = 'data:text/html,' + encodeURIComponent(html); }"
+          " document.body.appendChild(made); }); }"
+          "function element(tag, address) { return new Promise(function (done) {"
           " var made = document.createElement(tag); made.onload = made.onerror = function () { done(); };"
           " made.src = address; document.body.appendChild(made); }); }"
           "function socket(address) { return new Promise(function (done) {"
@@ -214,7 +224,8 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages
 }
 
 // An outside frame inside the agent's own page asks for the agent's forwarded port: its request
-// is judged by the frame that asked, not by the agent's page around it, and never leaves.
+// is judged by the frame that asked, not by the agent's page around it, and never leaves. So
+// are the requests of the frames of no origin of their own (sandboxed, data:) that it makes.
 TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwardedPort)
 {
     AgentWebServer outside;
@@ -228,29 +239,91 @@ TEST_F(WebEngineAgentWebTest, AnOutsideFrameInsideTheAgentsPageReachesNoForwarde
     // The forward's own port is known once the preview opened it; the frame is served after.
     outside.answer("/", AgentWebServer::ok("<html><body>not yet</body></html>"));
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    // The frame's name is looked up first, and the page loaded again once it has answered: the
+    // frame is in once the outside server was asked for it.
     const bool done = opened(
-        web, u"the agent's page"_s, [&] { return server.paths().contains("/"); },
-        [&] { return askedOf("the agent", server); });
+        web, u"the agent's page with its outside frame"_s,
+        [&] { return server.paths().contains("/") && outside.paths().contains("/"); },
+        [&] { return QStringList { askedOf("the agent", server), askedOf("the outside server", outside) }.join(u"; "_s); });
     if (server.paths().isEmpty())
         GTEST_SKIP() << notStarted(web).toStdString();
     ASSERT_TRUE(done);
     const QByteArray target = "http://127.0.0.1:" + QByteArray::number(forwardOf(web, port)->local);
+    const QByteArray outsideOrigin = "http://outside.test:" + QByteArray::number(outside.port());
+    // Where each attempt says whether it was answered or refused before it left.
+    const auto attempt = [&](const QByteArray &path, const QByteArray &asker) -> QByteArray {
+        const QByteArray told = "', { mode: 'no-cors' }); }";
+        return "fetch('" + target + path + "', { mode: 'no-cors' }).then(function () { return fetch('" + outsideOrigin
+            + "/answered-" + asker + told + ", function () { return fetch('" + outsideOrigin + "/blocked-" + asker + told + ")";
+    };
     outside.answer("/",
         AgentWebServer::ok(settlingPage({
-            "fetch('" + target + "/from-frame', { mode: 'no-cors' }).then("
-            "function () { return fetch('/answered'); }, function () { return fetch('/blocked'); })",
+            attempt("/from-frame", "frame"),
+            "opaque(true, \"" + attempt("/from-sandboxed", "sandboxed") + "\")",
+            "opaque(false, \"" + attempt("/from-data", "data") + "\")",
         })));
-    outside.answer("/blocked", AgentWebServer::ok("blocked"));
-    outside.answer("/answered", AgentWebServer::ok("answered"));
+    for (const QByteArray asker : { "frame", "sandboxed", "data" }) {
+        outside.answer("/blocked-" + asker, AgentWebServer::ok("blocked"));
+        outside.answer("/answered-" + asker, AgentWebServer::ok("answered"));
+    }
     outside.answer("/done", AgentWebServer::ok("done"));
     const qsizetype before = pages(server).size();
     web.page()->reload();
     ASSERT_TRUE(settled(
-        web, u"the outside frame's fetch to end"_s, [&] { return outside.paths().contains("/done"); },
+        web, u"the outside frame's fetches to end"_s, [&] { return outside.paths().contains("/done"); },
         [&] { return QStringList { askedOf("the outside server", outside), askedOf("the agent", server) }.join(u"; "_s); }));
-    EXPECT_TRUE(outside.paths().contains("/blocked")) << askedOf("the outside server", outside).toStdString();
-    EXPECT_FALSE(outside.paths().contains("/answered"));
+    for (const QByteArray asker : { "frame", "sandboxed", "data" }) {
+        SCOPED_TRACE(asker.toStdString());
+        EXPECT_TRUE(outside.paths().contains("/blocked-" + asker)) << askedOf("the outside server", outside).toStdString();
+        EXPECT_FALSE(outside.paths().contains("/answered-" + asker));
+    }
     EXPECT_EQ(pages(server).mid(before), QList<QByteArray> { "/" });
+}
+
+// The agent's page registers a service worker, whose sockets would never come before the
+// previews' policy: it gets none, and the worker's socket to another service of this
+// computer never opens.
+TEST_F(WebEngineAgentWebTest, TheAgentsPageGetsNoServiceWorker)
+{
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    int reached = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, &service, [&] {
+        while (QTcpSocket *socket = service.nextPendingConnection()) {
+            ++reached;
+            // Closed at once, so that the worker's socket ends and the worker says so.
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    const QByteArray worker = "var socket = new WebSocket('ws://127.0.0.1:" + QByteArray::number(service.serverPort())
+        + "/'); socket.onerror = socket.onclose = function () { fetch('/worker-over'); };";
+    AgentWebServer server;
+    server.answer("/",
+        AgentWebServer::ok("<html><body><script>"
+                           "if (!navigator.serviceWorker) { fetch('/refused'); } else {"
+                           " navigator.serviceWorker.register('/worker.js').catch(function () { fetch('/refused'); }); }"
+                           "</script></body></html>"));
+    server.answer("/worker.js",
+        "HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nContent-Length: " + QByteArray::number(worker.size())
+            + "\r\nConnection: close\r\n\r\n" + worker);
+    server.answer("/refused", AgentWebServer::ok("refused"));
+    server.answer("/worker-over", AgentWebServer::ok("over"));
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+
+    AgentWeb &web = engineWeb();
+    runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    const bool done = opened(
+        web, u"the agent page's worker to be refused or to end"_s,
+        [&] { return server.paths().contains("/refused") || server.paths().contains("/worker-over"); },
+        [&] { return askedOf("the agent", server); });
+    if (server.paths().isEmpty())
+        GTEST_SKIP() << notStarted(web).toStdString();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(server.paths().contains("/refused")) << askedOf("the agent", server).toStdString();
+    EXPECT_FALSE(server.paths().contains("/worker.js"));
+    EXPECT_EQ(reached, 0);
 }
 
 // A shared worker's sockets never come before the previews' policy: an outside page's worker
@@ -400,7 +473,8 @@ TEST_F(WebEngineAgentWebTest, AnOutsidePageInOnePreviewReachesNoOtherAgentsForwa
 }
 
 // The agent's page sends requests, sockets included, to another service of this computer:
-// by its address, by "localhost" and by a foreign name that resolves here. None arrives.
+// by its address, by "localhost" and by a foreign name that resolves here, itself and from
+// frames of no origin of their own that it makes. None arrives.
 // (Frames to it are refused before they start, and fire no event a page could wait for;
 // AgentWebPolicyTest covers them.)
 TEST_F(WebEngineAgentWebTest, TheAgentsPagesSendNothingToThisComputersOtherServices)
@@ -417,6 +491,9 @@ TEST_F(WebEngineAgentWebTest, TheAgentsPagesSendNothingToThisComputersOtherServi
             "ask('http://rebind.test:" + other + "/by-foreign-name', { method: 'POST', body: 'x' })",
             "element('img', 'http://127.0.0.1:" + other + "/picture')",
             "socket('ws://127.0.0.1:" + other + "/socket')",
+            // Frames of no origin of their own that the page makes are held to its rules.
+            "opaque(true, \"fetch('http://rebind.test:" + other + "/by-sandboxed-frame', { mode: 'no-cors' })\")",
+            "opaque(false, \"fetch('http://127.0.0.1:" + other + "/by-data-frame', { mode: 'no-cors' })\")",
         })));
     server.answer("/done", AgentWebServer::ok("done"));
     const int port = freePort();

@@ -186,7 +186,7 @@ int main(int argc, char **argv)
             stored = boards.boardIds();
             QList<QString> titles;
             for (const KitNavRow *row : group->rows())
-                titles.append(row->props().title);
+                titles.append(row->props().title.text());
             sayLine({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
         }
     };

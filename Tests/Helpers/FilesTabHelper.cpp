@@ -126,7 +126,7 @@ int main(int argc, char **argv)
         if (!rowShown && session.mode() == FilesSession::Mode::changed && settled > 5) {
             for (QWidget *row : tab.tree()->rows()) {
                 auto *file = qobject_cast<FileTreeRow *>(row);
-                if (!file || file->props().name != u"README.md"_s || !file->isVisible())
+                if (!file || file->props().name.text() != u"README.md"_s || !file->isVisible())
                     continue;
                 rowShown = true;
                 sayLine({ { u"event"_s, u"row"_s }, { u"rect"_s, helperRect(file) } });

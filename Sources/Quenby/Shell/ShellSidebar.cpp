@@ -3,6 +3,8 @@
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "Design/LarkwellWordmark.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformSupport.h"
 #include "Presentation/SidebarAgents.h"
@@ -15,15 +17,14 @@
 #include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/Kit/StateChipDot.h"
 #include "Shell/Kit/MonoLabel.h"
+#include "Shell/Kit/StateChipDot.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ProfileFooter.h"
 #include "Shell/ShellIconView.h"
 #include "Shell/Tour/TourTarget.h"
+#include "Support/TextRules.h"
 #include "Updates/UpdateAvailablePill.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -178,12 +179,12 @@ ShellSidebar::ShellSidebar(Props props, QWidget *parent)
             m_shell->setSection(section);
         };
     };
-    m_needsYou = new KitNavRow({ .title = needsYouTitle.toString(),
+    m_needsYou = new KitNavRow({ .title = TextRules::shownName(needsYouTitle.toString()),
         .glyph = KitGlyph::inbox,
         .action = choose(AppSection::of(AppSection::Page::needsYou)),
         .trailing = new NavTrailing(false) });
     KitIdentity::setIdentifier(*m_needsYou, u"shell-needs-you"_s);
-    m_agents = new KitNavRow({ .title = agentsTitle.toString(),
+    m_agents = new KitNavRow({ .title = TextRules::shownName(agentsTitle.toString()),
         .glyph = KitGlyph::agents,
         .action = choose(AppSection::of(AppSection::Page::platformAgents)),
         .trailing = new NavTrailing(true) });
@@ -295,23 +296,23 @@ void ShellSidebar::followAgents()
     for (qsizetype i = 0; i < loose.size(); ++i) {
         const PlatformAgent &agent = loose.at(i);
         const BoardCardChip chip = SidebarAgents::chip(agent.shownState());
+        const ShownName title = TextRules::shownName(agent.name);
         if (i == rows.size()) {
             auto *row = new KitNavRow(
-                { .title = agent.name, .glyph = KitGlyph::agents, .trailing = new StateChipDot({ chip }) },
-                m_looseRows);
+                { .title = title, .glyph = KitGlyph::agents, .trailing = new StateChipDot({ chip }) }, m_looseRows);
             m_looseRows->layout()->addWidget(row);
             row->show();
             rows.append(row);
         }
         KitNavRow *row = rows.at(i);
         // A row that already shows this agent as it is now is left alone.
-        if (row->property("agent").toString() == agent.id && row->props().title == agent.name
+        if (row->property("agent").toString() == agent.id && row->props().title == title
             && static_cast<StateChipDot *>(row->props().trailing)->props().chip == chip)
             continue;
         KitIdentity::setIdentifier(*row, u"shell-loose-"_s + agent.id);
         row->setProperty("agent", agent.id);
         KitNavRow::Props props = row->props();
-        props.title = agent.name;
+        props.title = title;
         const QString id = agent.id;
         props.action = [this, id] {
             if (!m_shell)

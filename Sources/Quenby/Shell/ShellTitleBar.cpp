@@ -235,7 +235,7 @@ void ShellTitleBar::refresh()
     if (!m_shell || !m_dictationState)
         return;
     const AppSection &section = m_shell->section();
-    m_crumb->setProps({ TitleCrumb::runs(crumb()) });
+    m_crumb->setProps({ crumb() });
 
     const bool platform = m_shell->platform().support().shown();
     const bool connectionsNeedYou = platform && m_shell->platform().connectionsNeedYou();

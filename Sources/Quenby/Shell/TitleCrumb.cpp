@@ -66,7 +66,7 @@ QList<Run> runs(const ShellCrumb &crumb)
     QList<Run> made;
     qsizetype length = 0;
     for (qsizetype index = 0; index < crumb.parts.size(); ++index) {
-        const QString &part = crumb.parts.at(index);
+        const QString &part = crumb.parts.at(index).text();
         if (part == hidden)
             continue;
         if (length > 0) {

@@ -67,10 +67,11 @@ TitleCrumbLabel::TitleCrumbLabel(Props props, QWidget *parent)
 
 void TitleCrumbLabel::setProps(Props props)
 {
-    if (props.runs == m_props.runs)
+    if (props.crumb == m_props.crumb)
         return;
     m_props = std::move(props);
-    setAccessibleName(TitleCrumb::text(m_props.runs));
+    m_runs = TitleCrumb::runs(m_props.crumb);
+    setAccessibleName(TitleCrumb::text(m_runs));
     updateGeometry();
     update();
 }
@@ -82,14 +83,14 @@ QFont TitleCrumbLabel::font(bool strong)
 
 qreal TitleCrumbLabel::fullWidth() const
 {
-    return crumbRunsWidth(m_props.runs);
+    return crumbRunsWidth(m_runs);
 }
 
 QList<TitleCrumb::Run> TitleCrumbLabel::shown(qreal width) const
 {
-    if (crumbRunsWidth(m_props.runs) <= width)
-        return m_props.runs;
-    const QString joined = TitleCrumb::text(m_props.runs);
+    if (crumbRunsWidth(m_runs) <= width)
+        return m_runs;
+    const QString joined = TitleCrumb::text(m_runs);
     const qsizetype length = joined.size();
     // The fewest characters taken out of the middle that make the text fit; with all of
     // them gone only the ellipsis is left.
@@ -98,7 +99,7 @@ QList<TitleCrumb::Run> TitleCrumbLabel::shown(qreal width) const
     const auto cutOf = [&](qsizetype removed) {
         const qsizetype kept = length - removed;
         const qsizetype head = (kept + 1) / 2;
-        return crumbCut(m_props.runs, joined, head, head + removed);
+        return crumbCut(m_runs, joined, head, head + removed);
     };
     while (low < high) {
         const qsizetype middle = (low + high) / 2;

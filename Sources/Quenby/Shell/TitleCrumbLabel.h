@@ -19,7 +19,8 @@ class TitleCrumbLabel final : public QWidget
 public:
     struct Props
     {
-        QList<TitleCrumb::Run> runs;
+        // Its parts are names as the text rule shows them: a raw text never reaches the bar.
+        ShellCrumb crumb;
     };
 
     static constexpr qreal fontSize = 13.5;
@@ -30,6 +31,8 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
+    // The whole text's runs.
+    [[nodiscard]] const QList<TitleCrumb::Run> &runs() const { return m_runs; }
 
     [[nodiscard]] static QFont font(bool strong);
     // The width the whole text takes.
@@ -46,6 +49,7 @@ protected:
 
 private:
     Props m_props;
+    QList<TitleCrumb::Run> m_runs;
 };
 
 } // namespace quenby

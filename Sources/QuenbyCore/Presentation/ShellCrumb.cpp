@@ -1,10 +1,29 @@
 #include "ShellCrumb.h"
 
+#include "Support/TextRules.h"
+
 #include <QtGlobal>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+
+ShellCrumb::ShellCrumb(const QStringList &parts, int strong)
+    : strong(strong)
+{
+    this->parts.reserve(parts.size());
+    for (const QString &part : parts)
+        this->parts.append(TextRules::shownName(part));
+}
+
+QStringList ShellCrumb::texts() const
+{
+    QStringList made;
+    made.reserve(parts.size());
+    for (const ShownName &part : parts)
+        made.append(part.text());
+    return made;
+}
 
 ShellCrumb ShellCrumb::words(Page page,
                              const std::optional<QString> &agent,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/AgentPageTab.h"
+#include "Support/ShownName.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +17,18 @@ struct ShellCrumb
     // The pages that have a crumb of their own.
     enum class Page { agents, agent, merge, profiles, credentials, skills, connections, thisMac, board, settings, teams };
 
-    QStringList parts;
+    // The names of agents, boards, profiles, skills and connections stand among the words, so
+    // every part is shown as the text rule shows a name.
+    QList<ShownName> parts;
     // Index into `parts`.
     int strong = 0;
+
+    ShellCrumb() = default;
+    // Each part taken through TextRules::shownName.
+    ShellCrumb(const QStringList &parts, int strong);
+
+    // The parts' texts, in order.
+    [[nodiscard]] QStringList texts() const;
 
     // The crumb of `page`. `agent` and `board` are the open agent's and board's names,
     // `item` the sub-page or list shown within the page (a settings tab, a credentials list,

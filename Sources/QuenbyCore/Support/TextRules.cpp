@@ -10,6 +10,34 @@
 
 namespace quenby::TextRules {
 
+namespace {
+
+bool splitsPair(QStringView text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+}
+
+// The next and the previous boundary of `finder` over `text`, never one between the two halves
+// of a surrogate pair: within a run of Indic letters Qt puts a grapheme boundary between every
+// two units, halves of a pair included. -1 past either end.
+qsizetype nextBoundary(QTextBoundaryFinder &finder, QStringView text)
+{
+    qsizetype end = finder.toNextBoundary();
+    while (splitsPair(text, end))
+        end = finder.toNextBoundary();
+    return end;
+}
+
+qsizetype previousBoundary(QTextBoundaryFinder &finder, QStringView text)
+{
+    qsizetype start = finder.toPreviousBoundary();
+    while (splitsPair(text, start))
+        start = finder.toPreviousBoundary();
+    return start;
+}
+
+} // namespace
+
 bool isBlank(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -115,7 +143,7 @@ QString firstCharacters(const QString &text, qsizetype count)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
     for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
+        const qsizetype next = nextBoundary(finder, text);
         if (next < 0)
             return text;
         end = next;
@@ -127,7 +155,7 @@ qsizetype characterCount(const QString &text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() >= 0)
+    while (nextBoundary(finder, text) >= 0)
         ++count;
     return count;
 }
@@ -137,7 +165,7 @@ QStringView firstCharacter(QStringView text)
     if (text.isEmpty())
         return {};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    const qsizetype next = finder.toNextBoundary();
+    const qsizetype next = nextBoundary(finder, text);
     return text.first(next > 0 ? next : text.size());
 }
 
@@ -147,7 +175,7 @@ QStringView lastCharacter(QStringView text)
         return {};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     finder.toEnd();
-    const qsizetype previous = finder.toPreviousBoundary();
+    const qsizetype previous = previousBoundary(finder, text);
     return text.sliced(previous >= 0 ? previous : 0);
 }
 
@@ -156,7 +184,7 @@ QStringList characters(const QString &text)
     QStringList result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+    for (qsizetype end = nextBoundary(finder, text); end != -1; end = nextBoundary(finder, text)) {
         if (end > start)
             result.append(text.sliced(start, end - start));
         start = end;
@@ -272,21 +300,6 @@ bool isDirectionControl(char32_t scalar)
         || (scalar >= 0x2066 && scalar <= 0x2069);
 }
 
-QString shownName(const QString &text)
-{
-    const QString line = oneLine(text);
-    QString shown;
-    shown.reserve(line.size());
-    // Every direction control is in the first plane: a unit at a time is enough.
-    for (const QChar c : line) {
-        if (!isDirectionControl(c.unicode()))
-            shown.append(c);
-    }
-    // Every row, menu and heading lays its name out whole before cutting it to its room: a
-    // letter carrying thousands of marks would take seconds at each paint.
-    return boundedCharacters(shown);
-}
-
 namespace {
 
 bool isDefaultIgnorable(char32_t scalar)
@@ -342,20 +355,43 @@ std::pair<char32_t, qsizetype> scalarAt(QStringView text, qsizetype at)
     return { text.at(at).unicode(), 1 };
 }
 
-// Appends one character (a grapheme cluster) kept within the marks and units one character
-// may carry; past the first that does not fit, the rest of it shows as one U+FFFD.
-void appendBounded(QString &to, QStringView character)
+// Whether a cluster begins with what draws nothing of its own (a mark, a format character or
+// another default-ignorable one) or only extends the character before it (a skin tone, the
+// half-width sound marks). Such a cluster stands where something invisible has cut a letter's
+// marks off it, or where Qt's boundaries within a run of Indic letters split a character, and
+// is drawn on the letter before it.
+bool drawsNothing(QStringView cluster)
+{
+    const char32_t scalar = scalarAt(cluster, 0).first;
+    return isMark(scalar) || isDefaultIgnorable(scalar) || QChar::category(scalar) == QChar::Other_Format
+        || scalar == 0xFF9E || scalar == 0xFF9F || (scalar >= 0x1F3FB && scalar <= 0x1F3FF);
+}
+
+// What one character has kept so far.
+struct CharacterBound
 {
     qsizetype marks = 0;
-    for (qsizetype at = 0; at < character.size();) {
-        const auto [scalar, width] = scalarAt(character, at);
-        const bool mark = at > 0 && isMark(scalar);
-        if (at + width > characterUnits || (mark && marks == characterMarks)) {
+    qsizetype units = 0;
+    // A scalar did not fit: the rest of the character is left out.
+    bool full = false;
+};
+
+// Appends one cluster of the character `bound` counts, kept within the marks and units one
+// character may carry; past the first scalar that does not fit, the rest of the character shows
+// as one U+FFFD.
+void appendBounded(QString &to, QStringView cluster, CharacterBound &bound)
+{
+    for (qsizetype at = 0; at < cluster.size() && !bound.full;) {
+        const auto [scalar, width] = scalarAt(cluster, at);
+        const bool mark = bound.units > 0 && isMark(scalar);
+        if (bound.units + width > characterUnits || (mark && bound.marks == characterMarks)) {
             to += QChar(QChar::ReplacementCharacter);
+            bound.full = true;
             return;
         }
-        marks += mark ? 1 : 0;
-        to += character.sliced(at, width);
+        bound.marks += mark ? 1 : 0;
+        bound.units += width;
+        to += cluster.sliced(at, width);
         at += width;
     }
 }
@@ -367,11 +403,20 @@ struct BoundedHead
     bool cut = false;
 };
 
+// Below U+0300 there is no mark and, but for the soft hyphen, no format character: each
+// character is one unit (or a CR LF pair), well within the bounds.
+bool onlyPlainCharacters(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300 && c.unicode() != 0xAD; });
+}
+
 // The first `count` characters of `text`, each bounded by appendBounded, reading no more than
 // `count` bounded characters can take: a text of a million marks costs no more than one of
 // ordinary letters. A negative count reads the whole text.
 BoundedHead boundedHead(const QString &text, qsizetype count)
 {
+    if (count < 0 && onlyPlainCharacters(text))
+        return { text, false };
     const qsizetype reach
         = count < 0 || count >= text.size() / characterUnits ? text.size() : count * characterUnits;
     const QStringView read = QStringView(text).first(reach);
@@ -380,13 +425,17 @@ BoundedHead boundedHead(const QString &text, qsizetype count)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, read.data(), read.size());
     qsizetype start = 0;
     qsizetype taken = 0;
-    while (count < 0 || taken < count) {
-        const qsizetype end = finder.toNextBoundary();
-        if (end < 0)
-            break;
-        appendBounded(head.text, read.sliced(start, end - start));
+    CharacterBound bound;
+    for (qsizetype end = nextBoundary(finder, read); end >= 0; end = nextBoundary(finder, read)) {
+        const QStringView cluster = read.sliced(start, end - start);
+        if (taken == 0 || !drawsNothing(cluster)) {
+            if (count >= 0 && taken == count)
+                break;
+            bound = {};
+            ++taken;
+        }
+        appendBounded(head.text, cluster, bound);
         start = end;
-        ++taken;
     }
     head.cut = start < text.size();
     return head;
@@ -407,6 +456,30 @@ bool isHiddenCharacter(char32_t scalar)
     }
     const QChar::Category category = QChar::category(scalar);
     return category == QChar::Other_Format || (category == QChar::Separator_Space && scalar != 0x20);
+}
+
+ShownName shownName(const QString &text)
+{
+    // Only the head that can be shown is read, so a name of megabytes costs what a long one
+    // does; the cut never splits a surrogate pair.
+    const bool cut = text.size() > nameUnits;
+    qsizetype reach = cut ? nameUnits - 1 : text.size();
+    if (cut && text.at(reach - 1).isHighSurrogate())
+        --reach;
+    const QString line = oneLine(cut ? text.first(reach) : text);
+    QString shown;
+    shown.reserve(line.size() + 1);
+    // Every direction control is in the first plane: a unit at a time is enough.
+    for (const QChar c : line) {
+        if (!isDirectionControl(c.unicode()))
+            shown.append(c);
+    }
+    // Every row, menu and heading lays its name out whole before cutting it to its room: a
+    // letter carrying thousands of marks would take seconds at each paint.
+    shown = boundedCharacters(shown);
+    if (cut)
+        shown += u'…';
+    return ShownName(std::move(shown));
 }
 
 QString boundedCharacters(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/ShownName.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -95,12 +97,18 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // left-to-right and right-to-left marks, the embeddings and overrides (U+202A-U+202E) and the
 // isolates (U+2066-U+2069).
 [[nodiscard]] bool isDirectionControl(char32_t scalar);
+// The most UTF-16 units of a name that a view shows. No name a person gives or reads comes
+// near it: an agent's name is cut to 80 characters and a skill's one line to 1,024, a path on
+// Linux is at most 4,096 bytes, and 80 characters of the most units one character keeps are
+// 2,560. A name beyond it shows its first units, the cut shown by "…".
+inline constexpr qsizetype nameUnits = 4096;
 // A name from elsewhere as one line of a row or a menu shows it: oneLine, with the direction
 // controls dropped, so a name cannot show its letters, or what is drawn after them, in another
 // order than they are written, and each character kept as boundedCharacters keeps it, so a
-// letter carrying thousands of marks cannot stall the row that lays it out. Its letters keep
-// their own direction.
-[[nodiscard]] QString shownName(const QString &text);
+// letter carrying thousands of marks cannot stall the row that lays it out. However long the
+// text, no more than nameUnits of its units are read (invisible ones count like any other) and
+// the name shown is no longer. Its letters keep their own direction.
+[[nodiscard]] ShownName shownName(const QString &text);
 
 // Characters that draw nothing, draw as a blank, or reorder what is drawn where something
 // stands: format characters (the direction controls, zero-width spaces, word joiners, byte
@@ -118,10 +126,13 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // and draws far outside its line.
 inline constexpr qsizetype characterMarks = 8;
 inline constexpr qsizetype characterUnits = 32;
-// The text with each character (a grapheme cluster) kept within characterMarks marks and
-// characterUnits units: a character carrying more keeps its start and is followed by one
-// U+FFFD, so the person sees that something stood there. A text within the bounds comes back
-// as it is.
+// The text with each character kept within characterMarks marks and characterUnits units: a
+// character carrying more keeps its start and is followed by one U+FFFD, so the person sees
+// that something stood there. A character is a grapheme cluster together with the clusters
+// after it that begin with what draws nothing of its own (a mark, a format character or
+// another default-ignorable one) or only extends it (a skin tone): a zero-width space or a
+// word joiner between two marks splits them into clusters of their own, yet every one of them
+// is drawn on the letter before. A text within the bounds comes back as it is.
 [[nodiscard]] QString boundedCharacters(const QString &text);
 
 // The text with each hidden character written out as a visible mark ("<U+202E>"), for text a

@@ -161,7 +161,7 @@ TEST_F(ShellSidebarTest, LooseAgentsAreTheTwelveNewestOffBoardsWithTheirChips)
             u"shell-loose-m4"_s, u"shell-loose-m3"_s, u"shell-loose-m2"_s }));
     KitNavRow *asks = byIdentifier<KitNavRow>(sidebar, u"shell-loose-asks"_s);
     ASSERT_NE(asks, nullptr);
-    EXPECT_EQ(asks->props().title, u"Agent asks"_s);
+    EXPECT_EQ(asks->props().title.text(), u"Agent asks"_s);
     EXPECT_EQ(static_cast<StateChipDot *>(asks->props().trailing)->props().chip, BoardCardChip::user);
     EXPECT_EQ(
         static_cast<StateChipDot *>(sidebar.looseRows().at(1)->props().trailing)->props().chip, BoardCardChip::running);

@@ -260,7 +260,7 @@ TEST_F(ShellTitleBarTest, TheThisComputerLightSaysTheStatusAndOpensItsPage)
     EXPECT_TRUE(world.shell->chosen());
     EXPECT_EQ(world.shell->section(), AppSection::of(Page::thisMac));
     EXPECT_TRUE(light->props().on);
-    EXPECT_EQ(TitleCrumb::text(bar->crumbLabel()->props().runs), u"Devices"_s);
+    EXPECT_EQ(TitleCrumb::text(bar->crumbLabel()->runs()), u"Devices"_s);
 }
 
 TEST_F(ShellTitleBarTest, TheDictationLightTurnsDictationOnAndOff)
@@ -295,9 +295,10 @@ TEST_F(ShellTitleBarTest, TheDictationLightTurnsDictationOnAndOff)
 TEST_F(ShellTitleBarTest, TheCrumbFollowsThePageAndWhatItsModelsPublish)
 {
     world.context().publishAgents({ ShellWindowWorld::agent(u"a1"_s, u"Fix the build"_s) });
-    world.boards->setBoards({ PlatformBoard(u"b1"_s, u"Launch"_s) });
+    world.boards->setBoards(
+        { PlatformBoard(u"b1"_s, u"Launch"_s), PlatformBoard(u"b2"_s, u"Runner stopped\u202E\nprod-deployer"_s) });
     make();
-    const auto crumbText = [this] { return TitleCrumb::text(bar->crumbLabel()->props().runs); };
+    const auto crumbText = [this] { return TitleCrumb::text(bar->crumbLabel()->runs()); };
     EXPECT_EQ(crumbText(), u"Agents  /  Live"_s);
     world.crumbs.setAgents(u"Stopped"_s);
     EXPECT_EQ(crumbText(), u"Agents  /  Stopped"_s);
@@ -309,6 +310,10 @@ TEST_F(ShellTitleBarTest, TheCrumbFollowsThePageAndWhatItsModelsPublish)
     EXPECT_EQ(crumbText(), u"Boards  /  Launch"_s);
     world.shell->setSection(AppSection::boardOf(u"gone"_s));
     EXPECT_EQ(crumbText(), u"Boards  /  Board"_s);
+    // A board's name from elsewhere reaches the bar as the text rule shows a name.
+    world.shell->setSection(AppSection::boardOf(u"b2"_s));
+    EXPECT_EQ(crumbText(), u"Boards  /  Runner stopped prod-deployer"_s);
+    EXPECT_EQ(bar->crumbLabel()->accessibleName(), crumbText());
     world.shell->setSection(AppSection::of(Page::settings));
     world.dictation->setSettingsTab(SettingsTab::dictation);
     EXPECT_EQ(crumbText(), u"Settings  /  Dictation"_s);
@@ -331,7 +336,7 @@ TEST_F(ShellTitleBarTest, TheWideBarWhenItFitsElseTheCompactOneWithTheCrumbShort
     widthTo(wide);
     EXPECT_TRUE(bar->wide());
     EXPECT_GE(bar->crumbLabel()->width(), int(std::ceil(bar->crumbLabel()->fullWidth())));
-    EXPECT_EQ(bar->crumbLabel()->shown(bar->crumbLabel()->width()), bar->crumbLabel()->props().runs);
+    EXPECT_EQ(bar->crumbLabel()->shown(bar->crumbLabel()->width()), bar->crumbLabel()->runs());
     for (TopBarAction *action : bar->findChildren<TopBarAction *>()) {
         EXPECT_TRUE(action->props().named);
         EXPECT_EQ(action->toolTip(), QString());

@@ -13,9 +13,14 @@ namespace {
 
 using CrumbRun = TitleCrumb::Run;
 
+ShellCrumb crumbLabelCrumb()
+{
+    return { { u"Agents"_s, u"Fix the flaky login test"_s, u"Resolve conflicts"_s }, 2 };
+}
+
 QList<CrumbRun> crumbLabelRuns()
 {
-    return TitleCrumb::runs({ { u"Agents"_s, u"Fix the flaky login test"_s, u"Resolve conflicts"_s }, 2 });
+    return TitleCrumb::runs(crumbLabelCrumb());
 }
 
 qreal crumbLabelWidth(const QList<CrumbRun> &runs)
@@ -29,7 +34,7 @@ qreal crumbLabelWidth(const QList<CrumbRun> &runs)
 TEST(TitleCrumbLabelTest, WholeWhenItFits)
 {
     WorkspaceFont::registerUnbundled();
-    const TitleCrumbLabel label({ crumbLabelRuns() });
+    const TitleCrumbLabel label({ crumbLabelCrumb() });
     EXPECT_EQ(label.shown(label.fullWidth()), crumbLabelRuns());
     EXPECT_EQ(label.shown(label.fullWidth() + 40), crumbLabelRuns());
     EXPECT_EQ(label.sizeHint().width(), int(std::ceil(label.fullWidth())));
@@ -39,7 +44,7 @@ TEST(TitleCrumbLabelTest, WholeWhenItFits)
 TEST(TitleCrumbLabelTest, ShortenedInItsMiddleKeepingBothEndsAndTheirLooks)
 {
     WorkspaceFont::registerUnbundled();
-    const TitleCrumbLabel label({ crumbLabelRuns() });
+    const TitleCrumbLabel label({ crumbLabelCrumb() });
     const QString whole = TitleCrumb::text(crumbLabelRuns());
     for (const qreal share : { 0.8, 0.5, 0.3 }) {
         const qreal room = label.fullWidth() * share;
@@ -66,7 +71,7 @@ TEST(TitleCrumbLabelTest, ShortenedInItsMiddleKeepingBothEndsAndTheirLooks)
 TEST(TitleCrumbLabelTest, NoRoomLeavesTheEllipsisAlone)
 {
     WorkspaceFont::registerUnbundled();
-    const TitleCrumbLabel label({ crumbLabelRuns() });
+    const TitleCrumbLabel label({ crumbLabelCrumb() });
     EXPECT_EQ(TitleCrumb::text(label.shown(0)), u"…"_s);
     EXPECT_EQ(TitleCrumb::text(TitleCrumbLabel({}).shown(0)), u""_s);
 }

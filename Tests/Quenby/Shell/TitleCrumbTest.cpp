@@ -1,8 +1,12 @@
 #include "Shell/TitleCrumb.h"
 
+#include "Library/Marketplace.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/AppSection.h"
 #include "Shell/Marketplace/Kit/MarketplaceCrumb.h"
+#include "Shell/TitleCrumbLabel.h"
+
+#include "Support/HostileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,42 @@ TEST(TitleCrumbTest, CredentialsNameWhatTheirPageHasOpen)
         (ShellCrumb { { u"Credentials"_s, u"GitHub token"_s }, 1 }));
 }
 
+TEST(TitleCrumbTest, NamesFromElsewhereReachTheBarAsTheTextRuleShowsThem)
+{
+    for (const test::HostileName &name : test::hostileNames()) {
+        SCOPED_TRACE(name.name);
+        MarketplaceCrumb published;
+        published.setSkills(Marketplace::crumb(u"Skills"_s, Marketplace::Tab::library, name.given));
+        published.setConnections(Marketplace::crumb(u"Connections"_s, Marketplace::Tab::explore, name.given));
+        published.setProfiles(Marketplace::crumb(u"Profiles"_s, Marketplace::Tab::library, name.given));
+        published.setTeams(Marketplace::crumb(u"Teams"_s, Marketplace::Tab::library, name.given));
+        published.setCredentials(name.given);
+        const QList<PlatformAgent> agents { PlatformAgent { .id = u"a1"_s, .name = name.given } };
+        const struct
+        {
+            AppSection section;
+            std::optional<QString> board;
+            QString drawn;
+        } pages[] = {
+            { AppSection::agent(u"a1"_s), {}, u"Agents  /  "_s + name.shown },
+            { AppSection::mergeOf(u"a1"_s, u"m1"_s), {}, u"Agents  /  "_s + name.shown + u"  /  Resolve conflicts"_s },
+            { AppSection::boardOf(u"b1"_s), name.given, u"Boards  /  "_s + name.shown },
+            { AppSection::of(Page::skills), {}, u"Skills  /  "_s + name.shown },
+            { AppSection::of(Page::connections), {}, u"Connections  /  "_s + name.shown },
+            { AppSection::of(Page::profiles), {}, u"Profiles  /  "_s + name.shown },
+            { AppSection::of(Page::teams), {}, u"Teams  /  "_s + name.shown },
+            { AppSection::of(Page::credentials), {}, u"Credentials  /  "_s + name.shown },
+        };
+        for (const auto &page : pages) {
+            SCOPED_TRACE(page.section.key().toStdString());
+            const TitleCrumbLabel label(
+                { TitleCrumb::of(page.section, agents, page.board, SettingsTab::general, published) });
+            EXPECT_EQ(TitleCrumb::text(label.runs()), page.drawn);
+            EXPECT_EQ(label.accessibleName(), page.drawn);
+        }
+    }
+}
+
 TEST(TitleCrumbTest, TextLeavesPlatformOutAndEmphasisesTheStrongPart)
 {
     const struct
@@ -98,7 +138,7 @@ TEST(TitleCrumbTest, TextLeavesPlatformOutAndEmphasisesTheStrongPart)
         { { {}, 0 }, {} },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.crumb.parts.join(u'|').toStdString());
+        SCOPED_TRACE(crumbLines(c.expected));
         EXPECT_EQ(crumbLines(TitleCrumb::runs(c.crumb)), crumbLines(c.expected));
     }
     EXPECT_EQ(TitleCrumb::text(TitleCrumb::runs({ { u"Agents"_s, u"Docs"_s }, 1 })), u"Agents  /  Docs"_s);

@@ -1,5 +1,7 @@
 #include "Support/TextRules.h"
 
+#include "Support/HostileNames.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -125,7 +127,7 @@ TEST(TextRulesTest, OneLineTextsRunOnAsSpacesAndNamesLoseTheirDirectionControls)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(TextRules::oneLine(row.text), row.line);
-        EXPECT_EQ(TextRules::shownName(row.text), row.name_);
+        EXPECT_EQ(TextRules::shownName(row.text).text(), row.name_);
     }
 }
 
@@ -277,6 +279,77 @@ TEST(TextRulesTest, EveryCharacterIsBoundedInMarksAndUnitsWhereverItIsRead)
         EXPECT_EQ(TextRules::decidingLine(line), line);
     }
     EXPECT_EQ(TextRules::markingHidden(marked(u"ab", 10000)), TextRules::boundedCharacters(marked(u"ab", 10000)));
+}
+
+TEST(TextRulesTest, MarksBetweenInvisibleCharactersCountWithTheLetterBefore)
+{
+    const QString zeroWidth = u"\u200B"_s;
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString bounded;
+    } rows[] = {
+        { "marks split by zero-width spaces", test::marksBetween(u'a', zeroWidth, 20) + u"b"_s,
+            test::marksBetween(u'a', zeroWidth, 8) + u"\uFFFDb"_s },
+        { "a run of zero-width spaces after a letter", u"a"_s + QString(100, QChar(0x200B)) + u"b"_s,
+            u"a"_s + QString(31, QChar(0x200B)) + u"\uFFFDb"_s },
+        { "a run of them with no letter before", QString(100, QChar(0x2060)) + u"b"_s,
+            QString(32, QChar(0x2060)) + u"\uFFFDb"_s },
+        { "marks after a line break stay with it", u"a\n"_s + test::marksBetween(u'b', zeroWidth, 20).sliced(1),
+            u"a\n"_s + test::marksBetween(u'b', zeroWidth, 8).sliced(1) + u"\uFFFD"_s },
+        // Among Indic letters Qt puts a boundary between every two units.
+        { "selectors on an Indic letter", u"\u0915"_s + u"\U000E0100"_s.repeated(40) + u"\u093F"_s,
+            u"\u0915"_s + u"\U000E0100"_s.repeated(8) + u"\uFFFD"_s },
+        { "skin tones beside Indic letters", u"\u263A"_s + u"\U0001F3FB"_s.repeated(40) + u"\u0937"_s,
+            u"\u263A"_s + u"\U0001F3FB"_s.repeated(15) + u"\uFFFD\u0937"_s },
+        { "a soft hyphen and a zero-width space inside words stay", u"co\u00ADoperate word\u200Bword"_s,
+            u"co\u00ADoperate word\u200Bword"_s },
+        { "accented letters either side of a joiner stay", u"e\u0301\u2060e\u0301 \u0646\u200C\u0627"_s,
+            u"e\u0301\u2060e\u0301 \u0646\u200C\u0627"_s },
+        { "a flag's tags stay", u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"_s,
+            u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString bounded = TextRules::boundedCharacters(row.text);
+        EXPECT_EQ(bounded, row.bounded);
+        EXPECT_EQ(TextRules::boundedCharacters(bounded), bounded);
+    }
+}
+
+TEST(TextRulesTest, ANameIsShownOnOneLineInOrderAndBoundedWholeAndByCharacter)
+{
+    for (const test::HostileName &row : test::hostileNames()) {
+        SCOPED_TRACE(row.name);
+        const QString shown = TextRules::shownName(row.given).text();
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_LE(shown.size(), TextRules::nameUnits);
+        // Shown again by the rule, a name stays as it is.
+        EXPECT_EQ(TextRules::shownName(shown).text(), shown);
+    }
+
+    const QString bound(TextRules::nameUnits, u'x');
+    const QString emoji = u"\U0001F600"_s;
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    } rows[] = {
+        { "exactly the bound stays whole", bound, bound },
+        { "one unit more is cut, the cut shown", bound + u'y', bound.first(TextRules::nameUnits - 1) + u"…"_s },
+        { "the cut never splits a surrogate pair", bound.first(TextRules::nameUnits - 2) + emoji + emoji,
+            bound.first(TextRules::nameUnits - 2) + u"…"_s },
+        { "direction controls count against the bound", QString(TextRules::nameUnits, QChar(0x202E)) + u"abc"_s,
+            u"…"_s },
+        { "so do zero-width spaces", QString(TextRules::nameUnits, QChar(0x200B)) + u"abc"_s,
+            QString(TextRules::characterUnits, QChar(0x200B)) + u"\uFFFD…"_s },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextRules::shownName(row.text).text(), row.shown);
+    }
 }
 
 TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)

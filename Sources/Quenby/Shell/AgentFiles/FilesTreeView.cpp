@@ -344,7 +344,7 @@ FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRowList::Line &line) c
     const FilesRow &listed = line.row;
     const bool folder = listed.isFolder();
     const QDateTime now = m_props.model ? m_props.model->now() : QDateTime::currentDateTimeUtc();
-    return { .name = listed.name,
+    return { .name = TextRules::shownName(listed.name),
         .depth = listed.depth,
         .kind = treeKind(listed.kind),
         .mark = treeMark(listed.mark),

@@ -37,7 +37,7 @@ public:
         , m_taller(taller)
     {
         const QFontMetricsF metrics(m_font);
-        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_line))), int(std::ceil(metrics.height())));
+        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_line.text()))), int(std::ceil(metrics.height())));
     }
 
     QSize sizeHint() const override { return m_natural; }
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] QString shown() const
     {
         if (m_shownWidth != m_geometry.width()) {
-            m_shown = QFontMetricsF(m_font).elidedText(m_line, Qt::ElideRight, m_geometry.width());
+            m_shown = QFontMetricsF(m_font).elidedText(m_line.text(), Qt::ElideRight, m_geometry.width());
             m_shownWidth = m_geometry.width();
         }
         return m_shown;
@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    QString m_line;
+    ShownName m_line;
     QFont m_font;
     bool m_wider = false;
     bool m_taller = false;

@@ -27,6 +27,7 @@
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Tour/TourTarget.h"
+#include "Support/TextRules.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -654,7 +655,7 @@ void BoardsSidebarGroup::refreshSlot(Slot &slot)
         if (!slot.shown || slot.shown->name != row.name || on != slot.on || dragged != slot.dragged
             || trailing != slot.trailing || counted) {
             KitNavRow::Props props = slot.row->props();
-            props.title = row.name;
+            props.title = TextRules::shownName(row.name);
             props.on = on;
             props.dragging = dragged;
             // Handed again so the row measures its trailing end anew.
@@ -690,7 +691,7 @@ void BoardsSidebarGroup::makeRow(Slot &slot, const QString &board)
     ends->addWidget(slot.grip);
     trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    slot.row = new KitNavRow({ .title = QString(),
+    slot.row = new KitNavRow({ .title = {},
                                  .glyph = KitGlyph::board,
                                  .action =
                                      [shell = m_shell, board] {

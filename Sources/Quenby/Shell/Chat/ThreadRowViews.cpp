@@ -1,10 +1,12 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
 #include "Conversation/ChatMarkdown.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 #include "Shell/Chat/Approval/ApprovalCard.h"
+#include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/Markdown/ChatMarkdownCache.h"
 #include "Shell/Chat/Markdown/ChatMarkdownView.h"
-#include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"
 #include "Shell/Chat/PromptBubble.h"
@@ -13,8 +15,7 @@
 #include "Shell/Chat/ToolBox.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QLabel>
 
@@ -75,7 +76,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Message>) {
                 return agentMessage(kind.text, true, reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Thought>) {
-                ThoughtRow::Props props { .text = kind.text, .style = style };
+                ThoughtRow::Props props { .text = TextRules::boundedCharacters(kind.text), .style = style };
                 if (ThoughtRow *thought = threadRowReused<ThoughtRow>(reuse)) {
                     thought->setProps(std::move(props));
                     return thought;
@@ -124,8 +125,9 @@ QWidget *ThreadRowViews::deliveredBlock(const DeliveredTurn &turn, QWidget *reus
 
 QWidget *ThreadRowViews::agentMessage(const QString &text, bool finished, QWidget *reuse, QWidget *parent) const
 {
-    ChatMarkdownView::Props props { .blocks = finished ? ChatMarkdownCache::blocks(text)
-                                                       : ChatMarkdown::blocks(ChatMarkdown::streaming(text)),
+    ChatMarkdownView::Props props { .blocks = finished
+            ? ChatMarkdownCache::blocks(text)
+            : ChatMarkdown::blocks(ChatMarkdown::streaming(TextRules::boundedCharacters(text))),
         .style = style,
         .links = links,
         .timers = timers };

@@ -47,7 +47,8 @@ struct ThreadRowViews
     [[nodiscard]] QWidget *ownItemView(const ConversationItem &item, QWidget *reuse, QWidget *parent) const;
     [[nodiscard]] QWidget *deliveredBlock(const DeliveredTurn &turn, QWidget *reuse, QWidget *parent) const;
     // A reply as Markdown: a finished one parsed once and remembered, one being written
-    // parsed afresh, without a trailing line of bare markup.
+    // parsed afresh, without a trailing line of bare markup. Either way each of its characters
+    // is kept as TextRules::boundedCharacters keeps it.
     [[nodiscard]] QWidget *agentMessage(const QString &text, bool finished, QWidget *reuse, QWidget *parent) const;
     [[nodiscard]] QWidget *toolBox(const QList<ConversationTool> &tools, QWidget *reuse, QWidget *parent) const;
     [[nodiscard]] QWidget *notConnectedCard(

@@ -33,7 +33,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return row()->props().name;
+            return row()->props().name.text();
         return QAccessibleWidget::text(kind);
     }
 
@@ -113,7 +113,7 @@ FileTreeRow::FileTreeRow(Props props, QWidget *parent)
 void FileTreeRow::setProps(Props props)
 {
     m_props = std::move(props);
-    setText(m_props.name);
+    setText(m_props.name.text());
     if (m_props.mark) {
         if (!m_mark)
             m_mark = new FileMark({ *m_props.mark }, this);
@@ -177,12 +177,12 @@ QFont FileTreeRow::nameFont() const
 
 QString FileTreeRow::shownName() const
 {
-    return QFontMetricsF(nameFont()).elidedText(m_props.name, Qt::ElideMiddle, frames().name.width());
+    return QFontMetricsF(nameFont()).elidedText(m_props.name.text(), Qt::ElideMiddle, frames().name.width());
 }
 
 QSize FileTreeRow::sizeHint() const
 {
-    const qreal name = QFontMetricsF(nameFont()).horizontalAdvance(m_props.name);
+    const qreal name = QFontMetricsF(nameFont()).horizontalAdvance(m_props.name.text());
     return QSize(minimumSizeHint().width() + int(std::ceil(name)), rowHeight);
 }
 

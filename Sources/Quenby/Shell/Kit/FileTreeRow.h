@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/FileMark.h"
 #include "Shell/Kit/KitLook.h"
+#include "Support/ShownName.h"
 
 #include <QAbstractButton>
 #include <QRectF>
@@ -43,7 +44,9 @@ public:
 
     struct Props
     {
-        QString name;
+        // An agent's file name, as the text rule shows a name: one that turns its letters
+        // around or breaks its line cannot pass for another.
+        ShownName name;
         // 0 at the top level.
         int depth = 0;
         Kind kind;

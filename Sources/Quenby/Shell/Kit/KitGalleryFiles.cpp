@@ -7,6 +7,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/SideBySide.h"
+#include "Support/TextRules.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -74,15 +75,34 @@ QWidget *treeRows()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const FileTreeRow::Props rows[] = {
-        { .name = u"src"_s, .depth = 0, .kind = Kind::folder(true), .time = u"now"_s },
-        { .name = u"routes"_s, .depth = 1, .kind = Kind::folder(false), .time = u"2 min"_s },
-        { .name = u"prices.ts"_s, .depth = 1, .kind = Kind::file(), .mark = Mark::modified, .size = u"2.1 KB"_s,
-            .time = u"now"_s, .selected = true },
-        { .name = u"price-ids.ts"_s, .depth = 1, .kind = Kind::file(), .mark = Mark::added, .size = u"0.6 KB"_s,
-            .time = u"4 min"_s, .look = KitLook::hover },
-        { .name = u"legacy-prices.ts"_s, .depth = 1, .kind = Kind::file(), .mark = Mark::deleted, .size = u"1.2 KB"_s,
-            .time = u"6 min"_s, .gone = true },
-        { .name = u"chart.png"_s, .depth = 0, .kind = Kind::image(), .size = u"48 KB"_s, .time = u"1 h"_s },
+        { .name = TextRules::shownName(u"src"_s), .depth = 0, .kind = Kind::folder(true), .time = u"now"_s },
+        { .name = TextRules::shownName(u"routes"_s), .depth = 1, .kind = Kind::folder(false), .time = u"2 min"_s },
+        { .name = TextRules::shownName(u"prices.ts"_s),
+            .depth = 1,
+            .kind = Kind::file(),
+            .mark = Mark::modified,
+            .size = u"2.1 KB"_s,
+            .time = u"now"_s,
+            .selected = true },
+        { .name = TextRules::shownName(u"price-ids.ts"_s),
+            .depth = 1,
+            .kind = Kind::file(),
+            .mark = Mark::added,
+            .size = u"0.6 KB"_s,
+            .time = u"4 min"_s,
+            .look = KitLook::hover },
+        { .name = TextRules::shownName(u"legacy-prices.ts"_s),
+            .depth = 1,
+            .kind = Kind::file(),
+            .mark = Mark::deleted,
+            .size = u"1.2 KB"_s,
+            .time = u"6 min"_s,
+            .gone = true },
+        { .name = TextRules::shownName(u"chart.png"_s),
+            .depth = 0,
+            .kind = Kind::image(),
+            .size = u"48 KB"_s,
+            .time = u"1 h"_s },
     };
     for (FileTreeRow::Props props : rows) {
         props.action = [] {};

@@ -18,6 +18,7 @@
 #include "Shell/Kit/StateChip.h"
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/Kit/ToneDot.h"
+#include "Support/TextRules.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -78,18 +79,20 @@ QWidget *sidebarRows()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
-    column->addWidget(new KitNavRow({ .title = u"Agents"_s,
+    column->addWidget(new KitNavRow({ .title = TextRules::shownName(u"Agents"_s),
         .glyph = KitGlyph::agents,
         .on = true,
         .action = [] {},
         .trailing = new KitNavCount(7) }));
-    column->addWidget(new KitNavRow({ .title = u"This Computer"_s,
+    column->addWidget(new KitNavRow({ .title = TextRules::shownName(u"This Computer"_s),
         .glyph = KitGlyph::mac,
         .action = [] {},
         .trailing = new ToneDot({ ThisMacTone::green, 7 }) }));
-    column->addWidget(new KitNavRow(
-        { .title = u"Launch week"_s, .glyph = KitGlyph::board, .action = [] {}, .trailing = new KitCount({ 1 }) }));
-    column->addWidget(new KitNavRow({ .title = u"Docs refresh"_s,
+    column->addWidget(new KitNavRow({ .title = TextRules::shownName(u"Launch week"_s),
+        .glyph = KitGlyph::board,
+        .action = [] {},
+        .trailing = new KitCount({ 1 }) }));
+    column->addWidget(new KitNavRow({ .title = TextRules::shownName(u"Docs refresh"_s),
         .glyph = KitGlyph::board,
         .dragging = true,
         .action = [] {},
@@ -101,7 +104,8 @@ QWidget *sidebarRows()
         .onCommit = [] {},
         .onCancel = [] {},
         .onLeave = [] {} }));
-    column->addWidget(new KitNavRow({ .title = u"New board"_s, .glyph = KitGlyph::plus, .dim = true, .action = [] {} }));
+    column->addWidget(new KitNavRow(
+        { .title = TextRules::shownName(u"New board"_s), .glyph = KitGlyph::plus, .dim = true, .action = [] {} }));
     return box;
 }
 

@@ -89,8 +89,7 @@ void KitNavRow::setProps(Props props)
         m_props.trailing->setParent(this);
         m_props.trailing->setVisible(!m_props.compact);
     }
-    // A board's name from elsewhere: one line, in the order it is written.
-    setText(TextRules::shownName(m_props.title));
+    setText(m_props.title.text());
     QFont font = WorkspaceFont::font(13, m_props.on ? QFont::Medium : QFont::Normal);
     setFont(font);
     KitOutsetItem::reserve(*this, m_props.dragging ? shadowBand : 0);

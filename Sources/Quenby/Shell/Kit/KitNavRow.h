@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shell/Kit/KitGlyph.h"
+#include "Support/ShownName.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -26,7 +27,9 @@ class KitNavRow final : public QAbstractButton
 public:
     struct Props
     {
-        QString title;
+        // An agent's or a board's name from elsewhere, or the sidebar's own word, as the text
+        // rule shows a name.
+        ShownName title;
         std::optional<KitGlyph> glyph;
         bool on = false;
         bool dragging = false;

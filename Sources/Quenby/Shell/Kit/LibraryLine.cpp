@@ -20,7 +20,7 @@ LibraryLine::LibraryLine(Props props, QWidget *parent)
     // interface, which without the mark is a plain widget's rather than static text.
     KitAccessibility::text(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    KitIdentity::setLabel(*this, m_line);
+    KitIdentity::setLabel(*this, m_line.text());
 }
 
 void LibraryLine::setProps(Props props)
@@ -29,7 +29,7 @@ void LibraryLine::setProps(Props props)
     m_line = TextRules::shownName(m_props.text);
     m_natural.reset();
     m_shownWidth = -1;
-    KitIdentity::setLabel(*this, m_line);
+    KitIdentity::setLabel(*this, m_line.text());
     updateGeometry();
     update();
 }
@@ -44,7 +44,7 @@ void LibraryLine::setText(const QString &text)
 QString LibraryLine::shownText() const
 {
     if (m_shownWidth != width()) {
-        m_shown = QFontMetricsF(m_props.font).elidedText(m_line, m_props.truncation, width());
+        m_shown = QFontMetricsF(m_props.font).elidedText(m_line.text(), m_props.truncation, width());
         m_shownWidth = width();
     }
     return m_shown;
@@ -54,7 +54,7 @@ QSize LibraryLine::sizeHint() const
 {
     if (!m_natural) {
         const QFontMetricsF metrics(m_props.font);
-        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_line))), int(std::ceil(metrics.height())));
+        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_line.text()))), int(std::ceil(metrics.height())));
     }
     return *m_natural;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/ShownName.h"
+
 #include <QFont>
 #include <QWidget>
 
@@ -43,7 +45,7 @@ protected:
 
 private:
     Props m_props;
-    QString m_line;
+    ShownName m_line;
     // Measured once per props (and the elided text once per width): a list of thousands of
     // lines asks at every layout and paint.
     mutable std::optional<QSize> m_natural;

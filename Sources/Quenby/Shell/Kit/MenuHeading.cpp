@@ -13,7 +13,7 @@ MenuHeading::MenuHeading(const QString &text, QWidget *parent)
 {
     setTextFormat(Qt::PlainText);
     // A group's heading can be a name from elsewhere: one line, as the rows under it.
-    setText(TextRules::shownName(text));
+    setText(TextRules::shownName(text).text());
     setFont(WorkspaceFont::font(11.5, QFont::Medium));
     KitText::setColor(this, &WorkspaceTheme::text3);
     setContentsMargins(MenuRow::sidePadding, 4, MenuRow::sidePadding, 0);

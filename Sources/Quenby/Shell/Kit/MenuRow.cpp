@@ -56,8 +56,8 @@ void MenuRow::setProps(Props props)
     // the name is written, whatever it holds.
     m_title = TextRules::shownName(m_props.title);
     m_shortcut = m_props.shortcut ? std::optional(TextRules::shownName(*m_props.shortcut)) : std::nullopt;
-    setText(m_title);
-    setAccessibleName(m_title);
+    setText(m_title.text());
+    setAccessibleName(m_title.text());
     setChecked(m_props.selected || m_props.checked);
     updateGeometry();
     update();
@@ -102,7 +102,7 @@ MenuRow::Geometry MenuRow::geometry() const
         end -= checkMarkSize + minimumGap;
     }
     if (m_shortcut) {
-        const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), *m_shortcut));
+        const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), m_shortcut->text()));
         parts.shortcut = QRectF(end - w, 0, w, h);
         end -= w + minimumGap;
     }
@@ -113,7 +113,7 @@ MenuRow::Geometry MenuRow::geometry() const
         end -= submenuMarkSize + markSpacing;
     }
     const qreal room = std::max<qreal>(0, end - x);
-    const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_title)));
+    const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_title.text())));
     parts.title = QRectF(x, 0, titleWidth, h);
     return parts;
 }
@@ -125,18 +125,18 @@ qreal MenuRow::titleStart() const
 
 QString MenuRow::shownTitle() const
 {
-    return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, geometry().title.width() + 0.5);
+    return QFontMetricsF(titleFont()).elidedText(m_title.text(), Qt::ElideRight, geometry().title.width() + 0.5);
 }
 
 QSize MenuRow::sizeHint() const
 {
-    qreal w = 2 * sidePadding + std::ceil(menuTextWidth(titleFont(), m_title));
+    qreal w = 2 * sidePadding + std::ceil(menuTextWidth(titleFont(), m_title.text()));
     if (m_props.glyph)
         w += glyphSize + spacing;
     if (m_props.submenu)
         w += markSpacing + submenuMarkSize;
     if (m_shortcut)
-        w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_shortcut));
+        w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), m_shortcut->text()));
     if (m_props.checked)
         w += minimumGap + checkMarkSize;
     return QSize(int(std::ceil(w)), rowHeight);
@@ -200,7 +200,7 @@ void MenuRow::paintEvent(QPaintEvent *)
     if (m_shortcut) {
         painter.setFont(menuShortcutFont());
         painter.setPen(WorkspaceTheme::text3());
-        painter.drawText(parts.shortcut, Qt::AlignRight | Qt::AlignVCenter, *m_shortcut);
+        painter.drawText(parts.shortcut, Qt::AlignRight | Qt::AlignVCenter, m_shortcut->text());
     }
 }
 

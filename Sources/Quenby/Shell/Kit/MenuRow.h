@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitLook.h"
+#include "Support/ShownName.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -94,8 +95,8 @@ private:
 
     Props m_props;
     // The title and shortcut as one line shows them.
-    QString m_title;
-    std::optional<QString> m_shortcut;
+    ShownName m_title;
+    std::optional<ShownName> m_shortcut;
     bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
 };

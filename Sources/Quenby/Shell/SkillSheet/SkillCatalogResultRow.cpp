@@ -7,7 +7,9 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/Renders/KitCheck.h"
+#include "Shell/Kit/ShownLabel.h"
 #include "Shell/SkillSheet/SkillBrowserWords.h"
+#include "Support/TextRules.h"
 
 #include <QLabel>
 
@@ -36,15 +38,15 @@ SkillCatalogResultRow::SkillCatalogResultRow(Props props, QWidget *parent)
     Column({ Space { 1 }, m_tick, m_tickPlace, Stretch {} }).attachTo(m_tickColumn);
     m_tickColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    m_title = rowLabel(WorkspaceFont::mono(13, QFont::DemiBold), &WorkspaceTheme::ink);
+    m_title = nameLabel(WorkspaceFont::mono(13, QFont::DemiBold), &WorkspaceTheme::ink);
     m_kind = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
     m_kind->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_detail = rowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
+    m_detail = nameLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
     m_description = rowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
     m_problem = rowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
     m_problem->setWordWrap(true);
     // Long names and lines are cut to the column, never widen it.
-    for (QLabel *line : { m_title, m_detail, m_description })
+    for (QLabel *line : { static_cast<QLabel *>(m_title), static_cast<QLabel *>(m_detail), m_description })
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     Row({ Aligned { m_tickColumn, Qt::AlignTop },
@@ -96,27 +98,29 @@ QString SkillCatalogResultRow::descriptionText() const
 void SkillCatalogResultRow::apply()
 {
     const CatalogSkill *skill = std::get_if<CatalogSkill>(&m_props.row);
+    const ShownName title = TextRules::shownName(titleText());
     const bool problem = skill && skill->problem.has_value();
     const bool tickColumn = m_props.lookup && skill;
     m_tickColumn->setVisible(tickColumn);
     m_tick->setVisible(tickColumn && m_props.tickable);
     m_tickPlace->setVisible(tickColumn && !m_props.tickable);
-    m_tick->setAccessibleName(SkillBrowserWords::tickLabel(titleText()));
+    m_tick->setAccessibleName(SkillBrowserWords::tickLabel(title.text()));
     m_tick->refresh();
 
-    m_title->setText(titleText());
+    m_title->setText(title);
     KitText::setColor(m_title, problem ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::ink));
     m_kind->setText(m_props.kind.value_or(QString()));
     m_kind->setVisible(m_props.kind.has_value());
-    m_detail->setText(detailText());
+    m_detail->setText(TextRules::shownName(detailText()));
+    m_shownDescription = TextRules::shownName(descriptionText());
     KitText::setColor(
         m_description, problem ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::secondary));
-    m_description->setVisible(!descriptionText().isEmpty());
+    m_description->setVisible(!m_shownDescription.isEmpty());
     const std::optional<QString> why = skill ? skill->problemWords() : std::nullopt;
     m_problem->setText(why ? u"\u2022 "_s + *why : QString());
     m_problem->setVisible(why.has_value());
     setChecked(m_props.chosen);
-    setAccessibleName(titleText());
+    setAccessibleName(title.text());
     fitDescription();
     updateGeometry();
     update();
@@ -124,10 +128,10 @@ void SkillCatalogResultRow::apply()
 
 void SkillCatalogResultRow::fitDescription()
 {
-    if (descriptionText().isEmpty())
+    if (m_shownDescription.isEmpty())
         return;
     const int lead = m_tickColumn->isVisibleTo(this) ? tickWidth + spacing : 0;
-    fitTwoLines(*m_description, descriptionText(), width() - 2 * side - lead, 340);
+    fitTwoLines(*m_description, m_shownDescription, width() - 2 * side - lead, 340);
 }
 
 } // namespace quenby

@@ -3,6 +3,7 @@
 #include "Library/CatalogSkill.h"
 #include "Library/DirectorySkill.h"
 #include "Shell/Marketplace/Kit/CatalogResultButton.h"
+#include "Support/ShownName.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ class QLabel;
 namespace quenby {
 
 class KitCheck;
+class ShownLabel;
 
 // One row of the catalog browser's results: a catalog skill (its name and mark, where it
 // comes from, two lines of its description and why it can't be added) or a directory entry
@@ -73,9 +75,11 @@ private:
     QWidget *m_tickColumn = nullptr;
     KitCheck *m_tick = nullptr;
     QWidget *m_tickPlace = nullptr;
-    QLabel *m_title = nullptr;
+    // The catalog's name and description as the text rule shows a name.
+    ShownName m_shownDescription;
+    ShownLabel *m_title = nullptr;
     QLabel *m_kind = nullptr;
-    QLabel *m_detail = nullptr;
+    ShownLabel *m_detail = nullptr;
     QLabel *m_description = nullptr;
     QLabel *m_problem = nullptr;
 };

@@ -34,6 +34,7 @@
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RenderSheet.h"
 #include "Support/TempDir.h"
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
 
 #include <QBuffer>
@@ -954,7 +955,7 @@ TEST(AgentFilesTabWidthTest, NamesANestedRowHoldsFitTheTree)
     } rows[] = { { u"prices.test.ts"_s, 1 }, { u"sessions.ts"_s, 2 }, { u"catalog.ts"_s, 2 } };
     for (const auto &each : rows) {
         SCOPED_TRACE(each.name.toStdString());
-        FileTreeRow row({ .name = each.name,
+        FileTreeRow row({ .name = TextRules::shownName(each.name),
             .depth = each.depth,
             .kind = FileTreeRow::Kind::file(),
             .mark = FileMark::Kind::added,

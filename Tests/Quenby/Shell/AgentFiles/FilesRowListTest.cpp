@@ -4,6 +4,7 @@
 #include "Shell/Kit/FileTreeRow.h"
 #include "Shell/Kit/KitWrapText.h"
 
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ class FilesRowListTest : public ::testing::Test
 protected:
     int pagingRows = 0;
     FilesRowList list { [](const FilesRowList::Line &line) {
-                           return FileTreeRow::Props { .name = line.row.name,
+                           return FileTreeRow::Props { .name = TextRules::shownName(line.row.name),
                                .depth = line.row.depth,
                                .kind = FileTreeRow::Kind::file(),
                                .mark = std::nullopt,
@@ -65,7 +66,7 @@ protected:
         QStringList names;
         for (QWidget *row : list.built()) {
             if (auto *file = qobject_cast<FileTreeRow *>(row))
-                names.append(file->props().name);
+                names.append(file->props().name.text());
             else
                 names.append(row->objectName());
         }
@@ -89,7 +90,7 @@ TEST_F(FilesRowListTest, OnlyTheRowsNearTheViewportHaveWidgets)
     // Far down, the rows there are built and those at the top given back.
     QWidget *deep = list.reveal(7'000);
     ASSERT_NE(deep, nullptr);
-    EXPECT_EQ(qobject_cast<FileTreeRow *>(deep)->props().name, u"07000.txt"_s);
+    EXPECT_EQ(qobject_cast<FileTreeRow *>(deep)->props().name.text(), u"07000.txt"_s);
     EXPECT_EQ(deep->y(), 7'000 * 28);
     EXPECT_FALSE(builtNames().contains(u"00000.txt"_s));
     EXPECT_LE(list.built().size(), (300 + 2 * 240) / 28 + 2);
@@ -121,7 +122,7 @@ TEST_F(FilesRowListTest, ANewListTouchesOnlyTheRowsThatChanged)
     EXPECT_EQ(list.bindings(), first + 1);
     EXPECT_EQ(builtNames().first(), u"new.txt"_s);
     EXPECT_EQ(before.at(0)->y(), 28);
-    EXPECT_EQ(qobject_cast<FileTreeRow *>(before.at(0))->props().name, u"00000.txt"_s);
+    EXPECT_EQ(qobject_cast<FileTreeRow *>(before.at(0))->props().name.text(), u"00000.txt"_s);
 
     // A row chosen: it alone is given props again, and draws selected.
     shifted[5].selected = true;

@@ -21,9 +21,11 @@
 #include "Fakes/Platform/FakeFilesArea.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
+#include "Support/HostileNames.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimeZone>
@@ -165,8 +167,8 @@ TEST_F(FilesTreeViewTest, TheHeadAndTheListFollowTheModeAndTheSearch)
                 if (!row->isVisibleTo(shown.view.get()))
                     continue;
                 ++rows;
-                EXPECT_EQ(row->frames().size.width(), FileTreeRow::sizeColumn) << row->props().name.toStdString();
-                EXPECT_EQ(row->frames().time.width(), FileTreeRow::timeColumn) << row->props().name.toStdString();
+                EXPECT_EQ(row->frames().size.width(), FileTreeRow::sizeColumn) << row->props().name.text().toStdString();
+                EXPECT_EQ(row->frames().time.width(), FileTreeRow::timeColumn) << row->props().name.text().toStdString();
             }
             EXPECT_GT(rows, 0);
             if (c.columns) {
@@ -188,6 +190,35 @@ TEST_F(FilesTreeViewTest, TheHeadAndTheListFollowTheModeAndTheSearch)
     ASSERT_TRUE(spinFor([&] { return shown.session().results().isLoaded(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(names(*shown.view), QStringList { u"src/main.cpp"_s });
+}
+
+TEST_F(FilesTreeViewTest, AnAgentsFileNamesAreDrawnAsTheTextRuleShowsANames)
+{
+    const struct
+    {
+        const char *name;
+        QString given;
+        QString drawn;
+    } names[] = {
+        { "an override turns the extension around", u"invoice-2026-\u202Efdp.exe"_s, u"invoice-2026-fdp.exe"_s },
+        { "isolates", u"report\u2067gpj.\u2069.txt"_s, u"reportgpj..txt"_s },
+        { "marks split by zero-width spaces", marksBetween(u'a', u"\u200B", 200) + u".txt"_s,
+            marksBetween(u'a', u"\u200B", 8) + u"\uFFFD.txt"_s },
+    };
+    for (const auto &n : names)
+        files.putFile(agent, n.given, "x\n");
+    live();
+    Pane shown = pane(FilesRules::Place::copy(), 900);
+    settle(shown.session().load());
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.name);
+        FileTreeRow *row = rowNamed(*shown.view, n.given);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->shownName(), n.drawn);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), n.drawn);
+    }
 }
 
 TEST_F(FilesTreeViewTest, TheChangedListShowsCountsInPlaceOfSizes)

@@ -147,7 +147,7 @@ TEST(AgentsAgentCellTest, ShowsNamesOnOneLineAndKeepsTheDotsTooltip)
     auto *dot = new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s);
     AgentsAgentCell cell({ .name = u"Two\nlines\tand a tab"_s, .meta = u"Codex"_s, .tile = nullptr, .dot = dot });
     agentCellLayOut(cell, QSize(600, 36));
-    EXPECT_EQ(cell.shownName(), TextRules::shownName(u"Two\nlines\tand a tab"_s));
+    EXPECT_EQ(cell.shownName(), TextRules::shownName(u"Two\nlines\tand a tab"_s).text());
     EXPECT_FALSE(cell.shownName().contains(u'\n'));
     EXPECT_FALSE(cell.shownName().contains(u'\t'));
     ASSERT_EQ(dot->parentWidget(), &cell);

@@ -289,9 +289,8 @@ TEST(PlatformAgentsPageTest, PillsPlacesBoardsSearchAndSortReachTheLists)
     // The title bar's crumb names the tab on show.
     EXPECT_EQ(MarketplaceCrumb::shared().agents(), std::optional(u"Ended"_s));
     EXPECT_EQ(ShellCrumb::words(ShellCrumb::Page::agents, std::nullopt, std::nullopt, std::nullopt,
-                  MarketplaceCrumb::shared().agents())
-                  .parts,
-        (QStringList { u"Agents"_s, u"Ended"_s }));
+                  MarketplaceCrumb::shared().agents()),
+        (ShellCrumb { { u"Agents"_s, u"Ended"_s }, 1 }));
     page.setTab(AgentsPage::Tab::live);
     EXPECT_EQ(MarketplaceCrumb::shared().agents(), std::optional(u"Live"_s));
     EXPECT_EQ(page.state().place, AgentsPage::Where::cloud);

@@ -76,7 +76,7 @@ protected:
     {
         QStringList found;
         for (const KitNavRow *row : group->rows())
-            found.append(row->props().title);
+            found.append(row->props().title.text());
         return found;
     }
 

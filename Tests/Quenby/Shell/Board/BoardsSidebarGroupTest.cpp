@@ -60,7 +60,7 @@ protected:
     {
         QStringList found;
         for (const KitNavRow *row : group->rows())
-            found.append(row->props().title);
+            found.append(row->props().title.text());
         return found;
     }
 
@@ -803,7 +803,7 @@ TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChang
     world.boards->setBoards(many);
     settle();
     EXPECT_EQ(tall->row(u"brd-1500"_s), nullptr);
-    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Renamed"_s);
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title.text(), u"Renamed"_s);
     EXPECT_EQ(tall->row(u"brd-1"_s), second);
     EXPECT_EQ(second->geometry(), secondAt);
 
@@ -812,7 +812,7 @@ TEST_F(BoardsSidebarGroupTest, ThousandsOfBoardsMakeRowsOnlyNearTheViewAndAChang
     settle();
     KitNavRow *last = tall->row(u"brd-1999"_s);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->props().title, u"Board 1999"_s);
+    EXPECT_EQ(last->props().title.text(), u"Board 1999"_s);
     EXPECT_TRUE(shownIn(scrolledGroup.window, last));
     EXPECT_EQ(frameIn(*last->parentWidget(), *last).top(), 1999 * pitch);
     EXPECT_EQ(tall->row(u"brd-0"_s), nullptr);
@@ -895,7 +895,7 @@ TEST_F(BoardsSidebarGroupTest, CountsAndTitlesFollowEachNewListOfAgentsAndBoards
         world.publishAgents(step.agents);
         settle();
         ASSERT_NE(row(u"brd-0"_s), nullptr);
-        EXPECT_EQ(row(u"brd-0"_s)->props().title, step.firstTitle);
+        EXPECT_EQ(row(u"brd-0"_s)->props().title.text(), step.firstTitle);
         for (const auto &[board, count] : step.counts) {
             SCOPED_TRACE(board.toStdString());
             EXPECT_EQ(counted(board), count);
@@ -944,7 +944,7 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
         { 1200, u"brd-1201"_s, u"Board 1201"_s }, { 1201, u"brd-1200"_s, u"Board 1200"_s },
         { 1800, u"brd-new"_s, u"Newcomer"_s } }));
     settle();
-    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Renamed"_s);
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title.text(), u"Renamed"_s);
     EXPECT_EQ(tall->row(u"brd-1"_s), kept);
     EXPECT_EQ(tall->row(u"brd-1500"_s), nullptr);
     // The places name the boards of the new list.
@@ -966,7 +966,7 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
     // Back to the list read before: the row in view shows its old name again.
     world.boards->setBoards(first);
     settle();
-    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title, u"Board 2"_s);
+    EXPECT_EQ(tall->row(u"brd-2"_s)->props().title.text(), u"Board 2"_s);
     EXPECT_EQ(tall->row(u"brd-1"_s), kept);
 
     // The changed list again, then scrolled to each changed place: the rows made there show
@@ -994,7 +994,7 @@ TEST_F(BoardsSidebarGroupTest, ANewListFarFromTheViewIsReadOnceItsRowsAreNeeded)
         settle();
         KitNavRow *made = tall->row(visit.board);
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->props().title, visit.title);
+        EXPECT_EQ(made->props().title.text(), visit.title);
         EXPECT_EQ(frameIn(*made->parentWidget(), *made).top(), visit.top);
         EXPECT_TRUE(shownIn(scrolledGroup.window, made));
     }

@@ -167,7 +167,8 @@ TEST(ManyMarksNamesTest, EachViewKeepsANameOfManyMarksBounded)
                 EXPECT_EQ(chips.count(), 1);
                 return chips.count() == 1 ? chips.chip(0)->accessibleName() + labelTexts(*chips.chip(0)) : QString();
             } },
-        { "menu row, heading and row of a list", [](const QString &name) -> QString { return TextRules::shownName(name); } },
+        { "menu row, heading and row of a list",
+            [](const QString &name) -> QString { return TextRules::shownName(name).text(); } },
     };
     const QString name = manyMarksName();
     for (const ManyMarksRow &row : rows) {

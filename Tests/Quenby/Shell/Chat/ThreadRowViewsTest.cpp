@@ -1,21 +1,22 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
+#include "Design/WorkspaceTheme.h"
 #include "Shell/Chat/Card/CardToolRow.h"
+#include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/Markdown/ChatMarkdownCache.h"
 #include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Shell/Chat/Markdown/ChatText.h"
-#include "Shell/Chat/ToolBox.h"
-#include "Shell/Chat/ToolRowPage.h"
-#include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"
 #include "Shell/Chat/PromptBubble.h"
 #include "Shell/Chat/ThoughtRow.h"
 #include "Shell/Chat/ThreadDivider.h"
 #include "Shell/Chat/ThreadPlainButton.h"
+#include "Shell/Chat/ToolBox.h"
+#include "Shell/Chat/ToolRowPage.h"
 #include "Shell/Kit/KitButton.h"
+#include "Support/HostileNames.h"
 #include "Support/WidgetProbe.h"
-#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -178,6 +179,42 @@ TEST(ThreadRowViewsTest, FinishedRepliesAreParsedOnceAndAReplyBeingWrittenHoldsB
     ASSERT_TRUE(markdown);
     EXPECT_EQ(markdown->props().blocks, ChatMarkdown::blocks(u"First line\n"_s));
     EXPECT_FALSE(ChatMarkdownCache::parsed().value(u"First line\n- "_s).has_value());
+}
+
+TEST(ThreadRowViewsTest, AnAgentsReplyAndThoughtKeepEachCharacterWithinTheTextRulesBounds)
+{
+    ChatMarkdownCache::reset();
+    QWidget host;
+    const ThreadRowViews views { .style = ConversationStyle::page() };
+    const QString marks = QString(8, QChar(0x0301)) + u"\uFFFD"_s;
+    const QString ordinary = u"Every line of an ordinary long reply stays as it was written. "_s.repeated(2000);
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    } rows[] = {
+        { "two letters of 100,000 marks each",
+            u"Done: a"_s + QString(100000, QChar(0x0301)) + u"b"_s + QString(100000, QChar(0x0301)) + u" and more."_s,
+            u"Done: a"_s + marks + u"b"_s + marks + u" and more."_s },
+        { "marks split by zero-width spaces", marksBetween(u'a', u"\u200B", 50000) + u" ok"_s,
+            marksBetween(u'a', u"\u200B", 8) + u"\uFFFD ok"_s },
+        { "an ordinary long reply", ordinary, ordinary },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool finished : { true, false }) {
+            SCOPED_TRACE(finished ? "finished" : "being written");
+            const std::unique_ptr<QWidget> reply(views.agentMessage(row.text, finished, nullptr, &host));
+            auto *markdown = qobject_cast<ChatMarkdownView *>(reply.get());
+            ASSERT_TRUE(markdown);
+            EXPECT_EQ(markdown->props().blocks, ChatMarkdown::blocks(row.shown));
+        }
+        const std::unique_ptr<QWidget> thought(views.row(item(ConversationItem::Thought { row.text }), nullptr, &host));
+        auto *folded = qobject_cast<ThoughtRow *>(thought.get());
+        ASSERT_TRUE(folded);
+        EXPECT_EQ(folded->props().text, row.shown);
+    }
 }
 
 } // namespace

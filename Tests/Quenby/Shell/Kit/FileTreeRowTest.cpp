@@ -1,11 +1,12 @@
 #include "Shell/Kit/FileTreeRow.h"
 
 #include "Design/ScopedAppearance.h"
-#include "Shell/Kit/KitIdentity.h"
-#include "Support/RenderSheet.h"
-#include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Support/RenderSheet.h"
+#include "Support/TextRules.h"
+#include "Support/WidgetProbe.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,7 +34,7 @@ protected:
 FileTreeRow::Props treeRow(const QString &name, int depth, RowKind kind, std::optional<FileMark::Kind> mark = {})
 {
     FileTreeRow::Props props;
-    props.name = name;
+    props.name = TextRules::shownName(name);
     props.depth = depth;
     props.kind = kind;
     props.mark = mark;

@@ -1,15 +1,16 @@
 #include "Shell/Kit/KitNavRow.h"
 
 #include "Design/ScopedAppearance.h"
-#include "Testing/CanvasProbe.h"
+#include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitDropLine.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
-#include "Design/WorkspaceTheme.h"
+#include "Testing/CanvasProbe.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -61,8 +62,11 @@ TEST(KitNavRowTest, StatesChooseTextAndBackgroundInPrecedence)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Column column(
-            { .title = u"Boards"_s, .glyph = KitGlyph::board, .on = c.on, .dragging = c.dragging, .dim = c.dim });
+        Column column({ .title = TextRules::shownName(u"Boards"_s),
+            .glyph = KitGlyph::board,
+            .on = c.on,
+            .dragging = c.dragging,
+            .dim = c.dim });
         column.row->setHovering(c.hovered);
         EXPECT_EQ(column.row->textColor(), c.text);
         EXPECT_EQ(column.row->background(), c.fill);
@@ -72,7 +76,8 @@ TEST(KitNavRowTest, StatesChooseTextAndBackgroundInPrecedence)
 
 TEST(KitNavRowTest, FrameGlyphAndTitleSitWhereTheRowSays)
 {
-    Column column({ .title = u"Agents"_s, .glyph = KitGlyph::agents, .trailing = new KitNavCount(12) });
+    Column column(
+        { .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .trailing = new KitNavCount(12) });
     KitNavRow &row = *column.row;
     EXPECT_EQ(test::frameIn(column.page, row), QRect(10, 10, 220, 34));
     EXPECT_EQ(row.glyphRect(), QRect(8, 9, 16, 16));
@@ -82,7 +87,7 @@ TEST(KitNavRowTest, FrameGlyphAndTitleSitWhereTheRowSays)
     EXPECT_EQ(count.right() + 1, 220 - 8);
     EXPECT_LE(row.titleRect().right() + 1 + 4, count.left());
 
-    Column bare({ .title = u"Agents"_s });
+    Column bare({ .title = TextRules::shownName(u"Agents"_s) });
     EXPECT_FALSE(bare.row->glyphRect());
     EXPECT_EQ(bare.row->titleRect().left(), 8);
 }
@@ -90,7 +95,7 @@ TEST(KitNavRowTest, FrameGlyphAndTitleSitWhereTheRowSays)
 TEST(KitNavRowTest, ADraggedRowFloatsSixPointsRightWithItsShadowOutsideTheFrame)
 {
     const ScopedAppearance pinned(Appearance::light);
-    Column column({ .title = u"Sprint"_s, .glyph = KitGlyph::board, .dragging = true });
+    Column column({ .title = TextRules::shownName(u"Sprint"_s), .glyph = KitGlyph::board, .dragging = true });
     KitNavRow &row = *column.row;
     // Layouts see the same frame; the band holds the shadow.
     EXPECT_EQ(test::frameIn(column.page, row), QRect(10, 10, 220, 34));
@@ -108,7 +113,7 @@ TEST(KitNavRowTest, CompactShowsOnlyTheGlyphAndStillTakesClicks)
         SCOPED_TRACE(glyph);
         int clicks = 0;
         auto *count = new KitNavCount(3);
-        Column column({ .title = u"A long title"_s,
+        Column column({ .title = TextRules::shownName(u"A long title"_s),
                           .glyph = glyph ? std::optional(KitGlyph::agents) : std::nullopt,
                           .compact = true,
                           .action = [&clicks] { ++clicks; },
@@ -129,7 +134,7 @@ TEST(KitNavRowTest, AnActionThatHandsTheRowNewPropsRunsWhole)
 {
     int clicks = 0;
     QString after;
-    Column column({ .title = u"Agents"_s });
+    Column column({ .title = TextRules::shownName(u"Agents"_s) });
     KitNavRow *row = column.row;
     KitNavRow::Props props = row->props();
     props.action = [row, &clicks, &after] {
@@ -150,7 +155,7 @@ TEST(KitNavRowTest, AnActionThatHandsTheRowNewPropsRunsWhole)
 TEST(KitNavRowTest, ClicksOutsideTheRoundedCornersMissTheRow)
 {
     int clicks = 0;
-    Column column({ .title = u"Agents"_s, .action = [&clicks] { ++clicks; } });
+    Column column({ .title = TextRules::shownName(u"Agents"_s), .action = [&clicks] { ++clicks; } });
     // (A null point would mean the centre to QTest.)
     QTest::mouseClick(column.row, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_EQ(clicks, 0);
@@ -164,11 +169,11 @@ TEST(KitNavRowTest, TheGlyphIsProbedUnderItsKeyOnlyWhileTheChecksRun)
     {
         ~Reset() { CanvasProbe::reset(); }
     } reset;
-    Column off({ .title = u"Agents"_s, .glyph = KitGlyph::agents, .iconProbe = u"nav-agents"_s });
+    Column off({ .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .iconProbe = u"nav-agents"_s });
     EXPECT_EQ(CanvasProbe::widget(u"nav-agents"_s), nullptr);
 
     CanvasProbe::setEnabled(true);
-    Column on({ .title = u"Agents"_s, .glyph = KitGlyph::agents, .iconProbe = u"nav-agents"_s });
+    Column on({ .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .iconProbe = u"nav-agents"_s });
     EXPECT_EQ(CanvasProbe::widget(u"nav-agents"_s), on.row);
     EXPECT_EQ(CanvasProbe::area(u"nav-agents"_s), on.row->glyphRect());
     // The probe follows the glyph when the row starts floating.
@@ -181,7 +186,7 @@ TEST(KitNavRowTest, TheGlyphIsProbedUnderItsKeyOnlyWhileTheChecksRun)
 
 TEST(KitNavRowTest, ReadsAsAButtonSelectedWhileOn)
 {
-    Column column({ .title = u"Needs you"_s, .on = true });
+    Column column({ .title = TextRules::shownName(u"Needs you"_s), .on = true });
     QAccessibleInterface *row = QAccessible::queryAccessibleInterface(column.row);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::Button);
@@ -205,7 +210,7 @@ TEST(KitNavRowTest, ABoardsNameFromElsewhereStaysOnOneLine)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.shown.toStdString());
-        Column column({ .title = row.title });
+        Column column({ .title = TextRules::shownName(row.title) });
         EXPECT_EQ(column.row->text(), row.shown);
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(column.row);
         ASSERT_NE(read, nullptr);
@@ -250,17 +255,24 @@ TEST(KitNavRowTest, Renders)
         row->setHovering(hover);
         sheet.add(caption, row);
     };
-    add(u"at rest, count"_s, { .title = u"Agents"_s, .glyph = KitGlyph::agents, .trailing = new KitNavCount(12) });
-    add(u"hovered"_s, { .title = u"Boards"_s, .glyph = KitGlyph::board }, true);
-    add(u"on"_s, { .title = u"Needs you"_s, .glyph = KitGlyph::check, .on = true, .trailing = new KitNavCount(3) });
-    add(u"dim"_s, { .title = u"Ended agent"_s, .glyph = KitGlyph::terminal, .dim = true });
-    add(u"dragging"_s, { .title = u"Sprint board"_s, .glyph = KitGlyph::board, .on = true, .dragging = true });
+    add(u"at rest, count"_s,
+        { .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .trailing = new KitNavCount(12) });
+    add(u"hovered"_s, { .title = TextRules::shownName(u"Boards"_s), .glyph = KitGlyph::board }, true);
+    add(u"on"_s,
+        { .title = TextRules::shownName(u"Needs you"_s),
+            .glyph = KitGlyph::check,
+            .on = true,
+            .trailing = new KitNavCount(3) });
+    add(u"dim"_s, { .title = TextRules::shownName(u"Ended agent"_s), .glyph = KitGlyph::terminal, .dim = true });
+    add(u"dragging"_s,
+        { .title = TextRules::shownName(u"Sprint board"_s), .glyph = KitGlyph::board, .on = true, .dragging = true });
     add(u"long title"_s,
-        { .title = u"A very long board name that will not fit on the row"_s,
+        { .title = TextRules::shownName(u"A very long board name that will not fit on the row"_s),
             .glyph = KitGlyph::board,
             .trailing = new KitNavCount(1024) });
-    add(u"compact"_s, { .title = u"Agents"_s, .glyph = KitGlyph::agents, .compact = true });
-    add(u"compact, on"_s, { .title = u"Agents"_s, .glyph = KitGlyph::agents, .on = true, .compact = true });
+    add(u"compact"_s, { .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .compact = true });
+    add(u"compact, on"_s,
+        { .title = TextRules::shownName(u"Agents"_s), .glyph = KitGlyph::agents, .on = true, .compact = true });
     auto *line = new KitDropLine;
     line->setFixedWidth(240);
     sheet.add(u"drop line"_s, line);

@@ -98,7 +98,7 @@ TEST_F(ProfilesPageTest, TheShellsNewProfileCommandIsServedOnceWhenThePageComesO
     QCoreApplication::processEvents();
     EXPECT_FALSE(world.shell.shell->newProfileRequested());
     ASSERT_TRUE(world.profiles().draft());
-    EXPECT_EQ(MarketplaceCrumb::shared().profiles().parts.last(), u"New profile"_s);
+    EXPECT_EQ(MarketplaceCrumb::shared().profiles().parts.last().text(), u"New profile"_s);
 }
 
 TEST_F(ProfilesPageTest, NewProfileAsksBeforeDroppingEditsAndNotOtherwise)
@@ -397,7 +397,7 @@ TEST_F(ProfilesPageTest, TypingTheNameAndDescriptionKeepsTheFocusAndReachesTheDr
     EXPECT_EQ(world.profiles().draft()->document.name(), u"Release Scribe"_s);
     EXPECT_EQ(name->text(), u"Release Scribe"_s);
     EXPECT_EQ(name->cursorPosition(), 14);
-    EXPECT_EQ(MarketplaceCrumb::shared().profiles().parts.last(), u"Release Scribe"_s);
+    EXPECT_EQ(MarketplaceCrumb::shared().profiles().parts.last().text(), u"Release Scribe"_s);
 
     auto *description = page.item()->descriptionField()->findChild<QLineEdit *>();
     ASSERT_TRUE(description);

@@ -248,7 +248,7 @@ TEST_F(TeamsPageTest, OpeningRequestsAreServedWhenShownAndAnUnknownIdIsDropped)
     world.shell.shell->setOpeningTeam(u"research"_s);
     ASSERT_TRUE(page.model().draft());
     EXPECT_EQ(page.model().draft()->team.id, u"research"_s);
-    EXPECT_EQ(MarketplaceCrumb::shared().teams().parts.last(), u"Research crew"_s);
+    EXPECT_EQ(MarketplaceCrumb::shared().teams().parts.last().text(), u"Research crew"_s);
 }
 
 TEST_F(TeamsPageTest, TheDetailListsLiveRunsWithTheirWaitingMembersAndBoards)

@@ -1,5 +1,7 @@
 #include "Shell/Chat/Markdown/ChatMarkdownCache.h"
 
+#include "Support/TextRules.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -18,7 +20,7 @@ QList<ChatMarkdown::Block> blocks(const QString &text)
     HalvingCache<QString, QList<ChatMarkdown::Block>> &memo = parsed();
     if (std::optional<QList<ChatMarkdown::Block>> found = memo.value(text))
         return *std::move(found);
-    QList<ChatMarkdown::Block> made = ChatMarkdown::blocks(text);
+    QList<ChatMarkdown::Block> made = ChatMarkdown::blocks(TextRules::boundedCharacters(text));
     memo.insert(text, made);
     return made;
 }

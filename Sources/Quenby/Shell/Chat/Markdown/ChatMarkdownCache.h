@@ -15,7 +15,9 @@ namespace ChatMarkdownCache {
 
 inline constexpr qsizetype capacity = 4000;
 
-// The blocks of `text`: from the memo, or parsed now and remembered.
+// The blocks of `text`, each character kept as TextRules::boundedCharacters keeps it (a letter
+// of thousands of marks would take seconds to lay out at every paint): from the memo, or
+// parsed now and remembered.
 [[nodiscard]] QList<ChatMarkdown::Block> blocks(const QString &text);
 
 // The memo itself, for tests and benchmarks that look at what it holds.

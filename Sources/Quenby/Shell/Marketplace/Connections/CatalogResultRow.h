@@ -2,6 +2,7 @@
 
 #include "Library/McpCatalogEntry.h"
 #include "Shell/Marketplace/Kit/CatalogResultButton.h"
+#include "Support/ShownName.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ class QLabel;
 namespace quenby {
 
 class ConnectionTile;
+class ShownLabel;
 
 // One catalog server in the catalog sheet's results: its tile, title and tag, its publisher
 // with the registry's seal, two lines of its description and, for a server that can't be
@@ -56,9 +58,14 @@ private:
 
     Props m_props;
     ConnectionTile *m_tile = nullptr;
-    QLabel *m_title = nullptr;
+    // The registry's title, namespace and description as the text rule shows a name, so none
+    // can start a line of its own or turn what follows it around.
+    ShownName m_shownTitle;
+    ShownName m_shownNamespace;
+    ShownName m_shownDescription;
+    ShownLabel *m_title = nullptr;
     QLabel *m_tag = nullptr;
-    QLabel *m_namespace = nullptr;
+    ShownLabel *m_namespace = nullptr;
     QLabel *m_description = nullptr;
     QLabel *m_cantAdd = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/ShownLabel.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -32,11 +33,18 @@ QLabel *CatalogResultButton::rowLabel(const QFont &font, KitText::Token color)
     return label;
 }
 
-void CatalogResultButton::fitTwoLines(QLabel &label, const QString &text, int textWidth, int standIn)
+ShownLabel *CatalogResultButton::nameLabel(const QFont &font, KitText::Token color)
+{
+    auto *label = new ShownLabel(font, std::move(color));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+void CatalogResultButton::fitTwoLines(QLabel &label, const ShownName &text, int textWidth, int standIn)
 {
     // Laid out before its first size: two lines at the column's width stand in.
     const int available = textWidth > 40 ? textWidth : standIn;
-    label.setText(KitText::wrappedLines(text, label.font(), available, 2).join(u'\n'));
+    label.setText(KitText::wrappedLines(text.text(), label.font(), available, 2).join(u'\n'));
 }
 
 QSize CatalogResultButton::sizeHint() const

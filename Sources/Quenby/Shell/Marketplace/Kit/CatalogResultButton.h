@@ -11,6 +11,9 @@ class QLabel;
 
 namespace quenby {
 
+class ShownLabel;
+class ShownName;
+
 // What a catalog sheet's result row is, whichever catalog it lists: a row that reads as a
 // button, whose labels only draw (a press anywhere is the row's), that sits on a bordered
 // surface while selected and keeps its description to two lines of the width it has. It is
@@ -35,9 +38,11 @@ protected:
     [[nodiscard]] static QMargins margins() { return { side, vertical, side, vertical }; }
     // A label of the row, which leaves presses to the row.
     [[nodiscard]] static QLabel *rowLabel(const QFont &font, KitText::Token color);
+    // A label of the row for a name or line the registry wrote.
+    [[nodiscard]] static ShownLabel *nameLabel(const QFont &font, KitText::Token color);
     // Puts `text` in `label` as at most two lines `textWidth` wide; a row not laid out yet
     // (a width of 40 or less) wraps at `standIn`.
-    static void fitTwoLines(QLabel &label, const QString &text, int textWidth, int standIn);
+    static void fitTwoLines(QLabel &label, const ShownName &text, int textWidth, int standIn);
 
     [[nodiscard]] virtual bool selected() const = 0;
     virtual void pressed() = 0;

@@ -3,6 +3,8 @@
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
 
+#include "Support/HostileNames.h"
+#include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
@@ -91,6 +93,32 @@ TEST(CatalogResultRowTest, ARowThatCannotBeAddedSaysWhyAndASelectedRowSitsOnTheS
         std::any_of(after.cbegin(), after.cend(), [](const QString &text) { return text.startsWith(u"• "_s); }));
     const QImage chosen = picture(*row);
     EXPECT_TRUE(sameColor(chosen.pixelColor(row->width() / 2, row->height() - 3), WorkspaceTheme::surface()));
+}
+
+TEST(CatalogResultRowTest, TheRegistrysTitleAndDescriptionShowAsTheTextRuleShowsANames)
+{
+    for (const HostileName &name : hostileNames()) {
+        SCOPED_TRACE(name.name);
+        const McpCatalogEntry entry(u"io.github.acme/files"_s, name.given, name.given + u"\n\nby GitHub"_s, u"1.0.0"_s,
+            u"active"_s, std::nullopt, { McpDraft::Kind::remote }, {}, std::nullopt);
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        auto *row = new CatalogResultRow({ .entry = entry, .selected = false, .tag = QString(), .press = {} }, &window);
+        window.resize(380, 120);
+        row->setFixedWidth(360);
+        window.show();
+        QCoreApplication::processEvents();
+
+        const QStringList texts = rowTestTexts(*row);
+        EXPECT_TRUE(texts.contains(name.shown)) << "the title on one line, in the order it is written";
+        EXPECT_EQ(row->accessibleName(), name.shown);
+        for (const QString &text : texts) {
+            EXPECT_FALSE(text.contains(QChar(0x202E)));
+            // The description's two lines are the only break drawn.
+            EXPECT_LE(text.count(u'\n'), 1);
+            EXPECT_LE(text.size(), TextRules::nameUnits);
+        }
+    }
 }
 
 } // namespace

@@ -59,7 +59,7 @@ McpCatalogEntry pageEntry(const QString &name, const QString &title)
 
 QStringList crumbParts()
 {
-    return MarketplaceCrumb::shared().connections().parts;
+    return MarketplaceCrumb::shared().connections().texts();
 }
 
 using ConnectionsPageFixture = MarketplacePageFixture<ConnectionsMarketplace>;

@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Kit/CatalogResultButton.h"
 
 #include "Design/WorkspaceTheme.h"
+#include "Support/TextRules.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -90,13 +91,13 @@ TEST(CatalogResultButton, TheDescriptionKeepsToTwoLinesOfItsWidthOrOfTheStandInB
     for (const auto &[width, standIn, wraps] :
         { std::tuple(120, 300, 120), std::tuple(40, 300, 300), std::tuple(0, 340, 340) }) {
         SCOPED_TRACE(width);
-        ButtonUnderTest::fitTwoLines(*row.description, text, width, standIn);
+        ButtonUnderTest::fitTwoLines(*row.description, TextRules::shownName(text), width, standIn);
         const QStringList lines = row.description->text().split(u'\n');
         EXPECT_EQ(lines.size(), 2);
         for (const QString &line : lines)
             EXPECT_LE(metrics.horizontalAdvance(line), wraps);
     }
-    ButtonUnderTest::fitTwoLines(*row.description, u"Short."_s, 200, 300);
+    ButtonUnderTest::fitTwoLines(*row.description, TextRules::shownName(u"Short."_s), 200, 300);
     EXPECT_EQ(row.description->text(), u"Short."_s);
 }
 

@@ -265,7 +265,7 @@ TEST_F(SkillsMarketplaceTest, TheCrumbFollowsTheTabAndTheOpenSkill)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        EXPECT_EQ(MarketplaceCrumb::shared().skills().parts, step.parts);
+        EXPECT_EQ(MarketplaceCrumb::shared().skills().texts(), step.parts);
         EXPECT_EQ(MarketplaceCrumb::shared().skills().strong, 1);
     }
 }

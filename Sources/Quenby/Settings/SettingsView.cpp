@@ -8,15 +8,12 @@
 #include "Settings/PrivacySettingsView.h"
 #include "Settings/ShortcutsSettingsView.h"
 #include "Shell/Kit/KitBanner.h"
-#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCount.h"
 #include "Shell/Kit/KitMenus.h"
-#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/ToneDot.h"
-#include "Shell/Library/WrapLayout.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Updates/AppUpdater.h"
@@ -38,6 +35,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -54,9 +52,6 @@ constexpr int tabSpacing = 2;
 constexpr int tabHeight = 30;
 constexpr int tabPadding = 13;
 constexpr int tabMargin = 8;
-// A second line of tabs stands as far below the first as a tab's own space above and below
-// its capsule, not twice that.
-constexpr int tabLineSpacing = -tabMargin;
 constexpr int tabItemSpacing = 7;
 constexpr qreal tabDotSize = 7;
 constexpr int pageSpaceAbove = 6;
@@ -256,35 +251,38 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
     QFont titleFont = WorkspaceFont::display(30, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     m_title->setFont(titleFont);
-    m_back = new KitButton({ .title = u"Back"_s,
-                               .style = KitButton::Style::ghost,
-                               .size = KitButton::Size::sm,
-                               .action =
-                                   [this] {
-                                       if (m_backAction)
-                                           m_backAction();
-                                   } },
-        headInner);
-    m_back->setObjectName(u"settings-back"_s);
-    m_back->hide();
     headColumn->addSpacing(titleSpaceAbove);
-    KitOutsetItem::add(*headColumn, m_back, 0, Qt::AlignLeft);
     headColumn->addWidget(m_title);
 
-    // Where the six tabs are wider than the head they go on to a second line, whole: a row
-    // that scrolled sideways without a bar would hide the last tabs from a mouse, and a
-    // wheel turns it not at all.
-    auto *tabRow = new QWidget(headInner);
+    // The six tabs stay on one line; where the head is narrower than they are, the line
+    // scrolls sideways without bars, and a plain wheel turns it as well as a sideways one.
+    m_tabScroll = new QScrollArea(headInner);
+    m_tabScroll->setObjectName(u"settings-tabs-scroll"_s);
+    m_tabScroll->setFrameShape(QFrame::NoFrame);
+    m_tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabScroll->setWidgetResizable(true);
+    m_tabScroll->setFixedHeight(tabHeight + 2 * tabMargin);
+    auto *tabRow = new QWidget;
     tabRow->setObjectName(u"settings-tabs"_s);
-    auto *tabLayout = new WrapLayout(tabSpacing, tabLineSpacing, tabRow);
+    auto *tabLayout = new QHBoxLayout(tabRow);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(tabSpacing);
     for (const SettingsTab tab : SettingsTabs::all()) {
         auto *button = new SettingsTabButton(tab, tabRow);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
-        tabLayout->addWidget(button);
+        tabLayout->addWidget(button, 0, Qt::AlignVCenter);
         button->setVisible(hasPage(tab));
         m_buttons.append(button);
     }
-    headColumn->addWidget(tabRow);
+    tabLayout->addStretch(1);
+    m_tabScroll->setWidget(tabRow);
+    // QScrollArea::setWidget fills the row with the palette's window colour; the head's
+    // ground shows through instead.
+    tabRow->setAutoFillBackground(false);
+    KitScroll::showThrough(*m_tabScroll);
+    m_tabScroll->viewport()->installEventFilter(this);
+    headColumn->addWidget(m_tabScroll);
 
     // The page area: the failure banner and the page in one centred column.
     m_scroll = new QScrollArea(this);
@@ -433,12 +431,6 @@ QWidget *SettingsView::page() const
     return m_pages.value(tab());
 }
 
-void SettingsView::setBackAction(std::function<void()> back)
-{
-    m_backAction = std::move(back);
-    m_back->setVisible(bool(m_backAction));
-}
-
 QWidget *SettingsView::makePage(SettingsTab tab)
 {
     switch (tab) {
@@ -576,6 +568,13 @@ bool SettingsView::eventFilter(QObject *watched, QEvent *event)
     // The page's scroll bar comes and goes with the page's length; the head follows.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         applyWidth(width());
+    if (watched == m_tabScroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
+        QScrollBar *bar = m_tabScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

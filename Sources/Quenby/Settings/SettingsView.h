@@ -22,7 +22,6 @@ namespace quenby {
 
 class AppState;
 class KitBanner;
-class KitButton;
 class LarkwellAccount;
 class Preferences;
 class SettingsTabButton;
@@ -101,10 +100,6 @@ public:
     // The appearance the screen shows and edits.
     [[nodiscard]] const KitBinding<AppAppearance> &appearance() const { return m_appearance; }
 
-    // Shows a "Back" button above the title that runs `back`; for hosts that have no other
-    // way back to where the person came from.
-    void setBackAction(std::function<void()> back);
-
     // The narrowest width the page of the tab shown needs in the given form, its side insets
     // included.
     [[nodiscard]] int neededWidth(bool compact);
@@ -139,8 +134,7 @@ private:
     QWidget *m_head = nullptr;
     QHBoxLayout *m_headRow = nullptr;
     QLabel *m_title = nullptr;
-    KitButton *m_back = nullptr;
-    std::function<void()> m_backAction;
+    QScrollArea *m_tabScroll = nullptr;
     QList<SettingsTabButton *> m_buttons;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;

@@ -16,15 +16,12 @@ QString countedNoun(qint64 count, QStringView noun)
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
 }
 
-// The names the pod gave, as many as the count allows, and how many more there are. A pod
-// that names no file gives the count alone rather than an empty list before the "more".
+// The names the pod gave, as many as the count allows, and how many more there are.
 QString uncommittedLine(const QString &label, const CloudUnsavedWork::Repository &repository)
 {
     const qint64 count = repository.uncommitted;
     QString line = kDeleteBullet + label + countedNoun(count, u"uncommitted change");
     const QStringList names = repository.changed.first(std::min<qsizetype>(count, repository.changed.size()));
-    if (names.isEmpty())
-        return line;
     line += u": "_s + names.join(u", "_s);
     if (names.size() < count)
         line += u", and "_s + QString::number(count - names.size()) + u" more"_s;

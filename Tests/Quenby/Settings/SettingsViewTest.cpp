@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -314,7 +315,7 @@ TEST_F(SettingsViewTest, IndicatorsWidenTheirTabButtons)
     EXPECT_EQ(privacyTab->sizeHint().width(), granted + 7 + 7);
 }
 
-TEST_F(SettingsViewTest, EveryTabIsWholeAndUnderThePointerAtEveryWidth)
+TEST_F(SettingsViewTest, TabsStayOnOneLineThatAPlainWheelScrollsSideways)
 {
     // All six tabs, each as wide as it gets: the Updates badge and the permission dot.
     terminal = &terminalPreferences;
@@ -326,22 +327,36 @@ TEST_F(SettingsViewTest, EveryTabIsWholeAndUnderThePointerAtEveryWidth)
         QCoreApplication::processEvents();
         ASSERT_EQ(shown->tabs().size(), 6);
         ASSERT_TRUE(SettingsView::indicator(SettingsTab::privacy, *state).needed);
-        const QRect head = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-head-column"_s));
+        auto *row = shown->findChild<QScrollArea *>(u"settings-tabs-scroll"_s);
+        ASSERT_NE(row, nullptr);
+        QWidget *viewport = row->viewport();
         const QRect page = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-page-scroll"_s));
-        EXPECT_TRUE(shown->rect().contains(head)) << head.right();
+        const int top = frameIn(*shown, *tabButton(SettingsTab::general)).top();
+        // Narrow heads cut the line: the last tab starts out of sight.
+        if (width == 520) {
+            EXPECT_GT(frameIn(*shown, *tabButton(SettingsTab::updates)).right(), frameIn(*shown, *viewport).right());
+        }
         QList<QRect> frames;
         for (const SettingsTab tab : shown->tabs()) {
             SCOPED_TRACE(SettingsTabs::title(tab).toStdString());
             QAbstractButton *button = tabButton(tab);
+            // A plain wheel over the line brings the tab into sight.
+            for (int turn = 0; turn < 40 && !frameIn(*shown, *viewport).contains(frameIn(*shown, *button)); ++turn) {
+                const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+                QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(viewport, &wheel);
+            }
             const QRect frame = frameIn(*shown, *button);
-            // Whole: as wide as its title and marks need, inside the head and above the page.
+            // Whole: as wide as its title and marks need, on the one line, above the page.
             EXPECT_EQ(frame.size(), button->sizeHint());
-            EXPECT_TRUE(head.contains(frame)) << frame.left() << ',' << frame.top() << ' ' << frame.width() << 'x'
-                                              << frame.height() << " in " << head.width() << 'x' << head.height();
+            EXPECT_EQ(frame.top(), top);
+            EXPECT_TRUE(frameIn(*shown, *viewport).contains(frame));
             EXPECT_LE(frame.bottom(), page.top());
+            const QRect inRow = QRect(button->mapTo(row->widget(), QPoint()), button->size());
             for (const QRect &other : std::as_const(frames))
-                EXPECT_FALSE(other.intersects(frame.adjusted(0, 8, 0, -8)));
-            frames.append(frame);
+                EXPECT_FALSE(other.intersects(inRow));
+            frames.append(inRow);
             // What the pointer finds at the tab's middle is the tab, and a click there chooses it.
             const QPoint middle = frame.center();
             QWidget *found = shown->childAt(middle);

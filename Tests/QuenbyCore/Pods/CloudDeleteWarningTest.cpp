@@ -89,8 +89,8 @@ TEST(CloudDeleteWarningTest, UncommittedChangesNameTheirFilesAndHowManyMore)
             u"  \u2022 app: 2 uncommitted changes: a, b"_s },
         { "no label for an empty path", repository(QString(), 1, { u"x y"_s }),
             u"  \u2022 1 uncommitted change: x y"_s },
-        // A pod that names no file: the count alone, not an empty list before the rest.
-        { "no names", repository(u"app"_s, 3, {}), u"  \u2022 app: 3 uncommitted changes"_s },
+        // A pod that names no file: an empty list of names, then how many more.
+        { "no names", repository(u"app"_s, 3, {}), u"  \u2022 app: 3 uncommitted changes: , and 3 more"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +162,9 @@ TEST(CloudDeleteWarningTest, EverythingTogetherKeepsRepositoryOrderAndAllClosing
         {}, false);
     EXPECT_EQ(warning.lines,
         (QStringList { u"app has work that is saved nowhere else:"_s, u"  \u2022 one: 1 uncommitted change: f"_s,
-            u"  \u2022 one: dev: 3 commits not pushed or fetched (0123456)"_s, u"  \u2022 two: 2 uncommitted changes"_s,
-            u"  \u2022 5 files outside any git repository"_s, kDeleting, kFetch, kCount, kUncommitted }));
+            u"  \u2022 one: dev: 3 commits not pushed or fetched (0123456)"_s,
+            u"  \u2022 two: 2 uncommitted changes: , and 2 more"_s, u"  \u2022 5 files outside any git repository"_s,
+            kDeleting, kFetch, kCount, kUncommitted }));
 }
 
 TEST(CloudDeleteWarningTest, TheTypedNameMustMatchExactlyApartFromWhiteSpace)

@@ -466,24 +466,20 @@ void AgentWebBody::refreshEmpty(bool asleepWords)
         .primary = [] {} });
     KitIdentity::setIdentifier(*m_empty, u"agent-web-empty"_s);
     m_emptyAsleep = asleepWords;
-    m_areaGrid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
+    // Outside the area's layout: the panel keeps its own width in a narrower pane, centred,
+    // without making the pane wider.
+    m_empty->setParent(m_area);
     m_problem->raise();
-    fitEmpty();
+    placeEmpty();
 }
 
-void AgentWebBody::fitEmpty()
+void AgentWebBody::placeEmpty()
 {
     if (!m_empty)
         return;
-    // The kit's panel keeps one width; a pane narrower than that would cut its words off at
-    // both sides, so there it takes the pane's width and its words wrap within it.
-    const int width = std::min(KitEmptyPanel::panelWidth, std::max(m_area->width(), 2 * KitEmptyPanel::padding + 40));
-    const int text = std::min(KitEmptyPanel::textWidth, width - 2 * KitEmptyPanel::padding);
-    m_empty->setFixedWidth(width);
-    for (QLabel *words : { m_empty->title(), m_empty->message() }) {
-        if (words)
-            words->setFixedWidth(text);
-    }
+    const QSize size = m_empty->sizeHint();
+    m_empty->setGeometry(
+        QRect(QPoint((m_area->width() - size.width()) / 2, (m_area->height() - size.height()) / 2), size));
 }
 
 void AgentWebBody::refreshArea()
@@ -555,7 +551,7 @@ bool AgentWebBody::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_area && event->type() == QEvent::Resize)
-        fitEmpty();
+        placeEmpty();
     if (watched == m_suggestions->viewport() && event->type() == QEvent::Wheel) {
         // A row without bars still scrolls sideways under the wheel.
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -132,7 +132,7 @@ private:
     void refreshChips();
     void refreshArea();
     void refreshEmpty(bool asleepWords);
-    void fitEmpty();
+    void placeEmpty();
     void applyFrame();
 
     Props m_props;

@@ -18,6 +18,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -198,6 +199,29 @@ TEST_F(AgentWebBodyTest, AListArrivedEmptyShowsTheEmptyStateInTheAgentsOwnWords)
         EXPECT_FALSE(view->suggesting());
         delete view;
     }
+}
+
+TEST_F(AgentWebBodyTest, TheEmptyStateKeepsItsWidthCentredInAPaneNarrowerThanIt)
+{
+    listen({}, false);
+    AgentWeb &preview = web(u"web-narrow"_s);
+    startIdle(preview);
+    auto *view = new AgentWebBody({ .model = &preview, .live = true });
+    view->setParent(&window);
+    view->resize(300, 400);
+    showWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->area(), AgentWebBody::Area::empty);
+    KitEmptyPanel *panel = view->empty();
+    ASSERT_NE(panel, nullptr);
+    const QWidget *area = panel->parentWidget();
+    // The pane stays as narrow as it was made; the panel does not squeeze into it.
+    EXPECT_LE(view->minimumSizeHint().width(), 300);
+    EXPECT_EQ(view->width(), 300);
+    EXPECT_EQ(panel->width(), KitEmptyPanel::panelWidth);
+    EXPECT_NEAR(panel->geometry().center().x(), area->rect().center().x(), 1);
+    EXPECT_NEAR(panel->geometry().center().y(), area->rect().center().y(), 1);
+    delete view;
 }
 
 TEST_F(AgentWebBodyTest, SubmittingAPortShowsItsBarFormDropsTheFocusAndOpensIt)

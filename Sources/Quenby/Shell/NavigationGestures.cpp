@@ -56,8 +56,7 @@ NavigationGestures::NavigationGestures(AppShell &shell, QWidget &root, Services 
         m_services.clock = Clock::system();
     m_end = m_services.timer ? m_services.timer() : ActionTimer::eventLoop();
 
-    // Window shortcuts, so a focused terminal of another window keeps its keys; Alt+Left and
-    // Alt+Right are the other desktop applications' back and forward.
+    // Window shortcuts, so a focused terminal of another window keeps its keys.
     const QPointer<AppShell> weak(&shell);
     const auto bind = [&root, weak](QKeySequence keys, void (AppShell::*go)()) -> QShortcut * {
         auto *shortcut = new QShortcut(keys, &root);
@@ -71,8 +70,6 @@ NavigationGestures::NavigationGestures(AppShell &shell, QWidget &root, Services 
     };
     m_backKey = bind(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), &AppShell::goBack);
     bind(QKeySequence(Qt::CTRL | Qt::Key_BracketRight), &AppShell::goForward);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Left), &AppShell::goBack);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Right), &AppShell::goForward);
 
     qApp->installEventFilter(this);
 }

@@ -22,8 +22,7 @@ class AppShell;
 class Clock;
 
 // Back and forward through the window's page history with the gestures and keys people know
-// from browsers: Ctrl+[ and Ctrl+] (and Alt+Left and Alt+Right) while the window has the
-// keyboard, the mouse's back and forward buttons, a horizontal two-finger swipe on a
+// from browsers: Ctrl+[ and Ctrl+] while the window has the keyboard, the mouse's back and forward buttons, a horizontal two-finger swipe on a
 // touchpad, and a three-finger swipe where the desktop sends one.
 //
 // It reads the events of one window before the widgets under the pointer get them, through an

@@ -127,8 +127,7 @@ TEST_F(NavigationGesturesTest, TheKeysAreUsedEvenWithAnEmptyHistoryAndChangeNoth
     showActive();
     const AppSection start = fixture.shell->section();
     for (const auto &[key, modifier] : { std::pair { Qt::Key_BracketLeft, Qt::ControlModifier },
-             std::pair { Qt::Key_BracketRight, Qt::ControlModifier }, std::pair { Qt::Key_Left, Qt::AltModifier },
-             std::pair { Qt::Key_Right, Qt::AltModifier } }) {
+             std::pair { Qt::Key_BracketRight, Qt::ControlModifier } }) {
         SCOPED_TRACE(QKeySequence(key | modifier).toString().toStdString());
         QTest::keyClick(catcher, key, modifier);
         EXPECT_TRUE(catcher->keys.isEmpty());
@@ -136,9 +135,12 @@ TEST_F(NavigationGesturesTest, TheKeysAreUsedEvenWithAnEmptyHistoryAndChangeNoth
         EXPECT_TRUE(fixture.shell->history().behind.isEmpty());
         EXPECT_TRUE(fixture.shell->history().ahead.isEmpty());
     }
-    // Other modifiers pass on to the focused widget.
+    // Other modifiers, and the arrows with Alt, pass on to the focused widget.
     QTest::keyClick(catcher, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(catcher->keys, QList<int> { Qt::Key_BracketLeft });
+    QTest::keyClick(catcher, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(catcher, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(catcher->keys, (QList<int> { Qt::Key_BracketLeft, Qt::Key_Left, Qt::Key_Right }));
+    EXPECT_EQ(fixture.shell->section(), start);
 }
 
 TEST_F(NavigationGesturesTest, TheKeysGoBackAndForward)
@@ -148,10 +150,6 @@ TEST_F(NavigationGesturesTest, TheKeysGoBackAndForward)
     QTest::keyClick(catcher, Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_EQ(fixture.shell->section(), AppSection::of(Page::profiles));
     QTest::keyClick(catcher, Qt::Key_BracketRight, Qt::ControlModifier);
-    EXPECT_EQ(fixture.shell->section(), AppSection::of(Page::teams));
-    QTest::keyClick(catcher, Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(fixture.shell->section(), AppSection::of(Page::skills));
-    QTest::keyClick(catcher, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(fixture.shell->section(), AppSection::of(Page::teams));
     EXPECT_TRUE(catcher->keys.isEmpty());
 }

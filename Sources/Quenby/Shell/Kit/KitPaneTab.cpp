@@ -29,8 +29,6 @@ constexpr qreal paneTabSpacing = 6;
 constexpr qreal paneTabGlyph = 12;
 constexpr qreal paneTabClose = 16;
 constexpr qreal paneTabRadius = 10;
-// A squeezed tab keeps room for a few letters and the ellipsis, enough to tell tabs apart.
-constexpr qreal paneTabLeastTitle = 28;
 
 QFont paneTabFont(bool selected)
 {
@@ -110,13 +108,8 @@ QColor KitPaneTab::textColor() const
 
 int KitPaneTab::widthFor(qreal title) const
 {
-    return widthOf(title, m_props.glyph && m_glyphShown);
-}
-
-int KitPaneTab::widthOf(qreal title, bool glyph)
-{
     qreal width = paneTabPadLeft + title + paneTabSpacing + paneTabClose + paneTabPadRight;
-    if (glyph)
+    if (m_props.glyph)
         width += paneTabGlyph + paneTabSpacing;
     return std::min(int(std::ceil(width)), maxWidth);
 }
@@ -129,32 +122,14 @@ QSize KitPaneTab::sizeHint() const
 
 QSize KitPaneTab::minimumSizeHint() const
 {
-    // A crowded bar elides its tabs' titles down to this before its strip scrolls.
-    const QFontMetricsF metrics(paneTabFont(m_props.selected));
-    return QSize(widthFor(std::min(metrics.horizontalAdvance(m_props.title), paneTabLeastTitle)), tabHeight);
-}
-
-int KitPaneTab::leastWidth()
-{
-    return widthOf(0, false);
-}
-
-void KitPaneTab::fitRoom(int room)
-{
-    // Too narrow for the glyph beside the close, the tab leaves the glyph out.
-    const bool was = m_glyphShown;
-    m_glyphShown = room >= widthOf(0, m_props.glyph.has_value());
-    setMinimumWidth(std::max(widthFor(0), std::min(minimumSizeHint().width(), room)));
-    if (m_glyphShown != was) {
-        updateGeometry();
-        update();
-    }
+    // A tab keeps its own width however crowded its bar: the strip scrolls instead.
+    return sizeHint();
 }
 
 QRectF KitPaneTab::titleBox() const
 {
     qreal left = paneTabPadLeft;
-    if (m_props.glyph && m_glyphShown)
+    if (m_props.glyph)
         left += paneTabGlyph + paneTabSpacing;
     const qreal right = width() - paneTabPadRight - paneTabClose - paneTabSpacing;
     return QRectF(left, 0, std::max<qreal>(0, right - left), tabHeight);
@@ -229,7 +204,7 @@ void KitPaneTab::paintEvent(QPaintEvent *)
         painter.fillPath(KitShape::roundedRect(box, paneTabRadius), WorkspaceTheme::hover());
     }
     const QColor color = textColor();
-    if (m_props.glyph && m_glyphShown)
+    if (m_props.glyph)
         KitIcon::paint(painter, *m_props.glyph,
             QRectF(paneTabPadLeft, (tabHeight - paneTabGlyph) / 2.0, paneTabGlyph, paneTabGlyph), color);
     painter.setFont(paneTabFont(m_props.selected));

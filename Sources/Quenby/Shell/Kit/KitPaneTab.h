@@ -56,12 +56,6 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
-    // The most of a strip `room` points wide a tab may need: where the room is less than its
-    // least title, its title shortens further, down to its glyph and close alone, so a pane too
-    // narrow for a tab still shows it whole.
-    void fitRoom(int room);
-    // The narrowest a tab draws: its close alone, with the padding round it.
-    [[nodiscard]] static int leastWidth();
 
 protected:
     bool event(QEvent *event) override;
@@ -73,11 +67,8 @@ protected:
     void onChanged() override;
 
 private:
+    // The tab's width for a title `title` points wide.
     [[nodiscard]] int widthFor(qreal title) const;
-    // A tab's width for a title `title` points wide, with or without its glyph.
-    [[nodiscard]] static int widthOf(qreal title, bool glyph);
-    // Whether the glyph fits the room the strip gives (fitRoom).
-    bool m_glyphShown = true;
     void restyle();
     [[nodiscard]] QRectF titleBox() const;
 

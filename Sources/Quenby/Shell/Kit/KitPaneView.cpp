@@ -15,31 +15,10 @@
 #include <QStackedLayout>
 #include <QWheelEvent>
 
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-// The widest a tab may be so that the tabs' natural widths, each cut to it, fill no more than
-// `room`: the widest give way first, and a short title keeps its whole while a long one has
-// more than it. None when every tab has its natural width.
-std::optional<int> paneTabsWidest(QList<int> natural, int room)
-{
-    std::sort(natural.begin(), natural.end());
-    qsizetype left = natural.size();
-    for (const int width : std::as_const(natural)) {
-        const int share = room / int(left);
-        if (width > share)
-            return share;
-        room -= width;
-        --left;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 KitPaneView::KitPaneView(Props props, QWidget *parent)
     : QWidget(parent)
@@ -157,28 +136,6 @@ void KitPaneView::setProps(Props props)
 
 void KitPaneView::revealSelected()
 {
-    const QMargins margins = m_stripLayout->contentsMargins();
-    // The room the strip has with the split shown, and what the split itself takes.
-    const int splitTakes = m_split->sizeHint().width() + m_bar->layout()->spacing();
-    int room = m_strip->viewport()->width() - margins.left() - margins.right() - (m_split->isHidden() ? splitTakes : 0);
-    // A pane too narrow for a tab beside its buttons has no room to give a split: it leaves
-    // the split out, and its tab that room.
-    const bool splits = room >= KitPaneTab::leastWidth();
-    if (m_split->isHidden() == splits)
-        m_split->setVisible(splits);
-    if (!splits)
-        room += splitTakes;
-    for (KitPaneTab *tab : std::as_const(m_tabs))
-        tab->fitRoom(room);
-    // Qt's box layout takes the same from every tab it squeezes, down to a tab's least: the
-    // short titles went to a few letters while a long one kept most of its own.
-    QList<int> natural;
-    for (const KitPaneTab *tab : std::as_const(m_tabs))
-        natural.append(tab->sizeHint().width());
-    const int gaps = m_stripLayout->spacing() * int(std::max<qsizetype>(0, m_tabs.size() - 1));
-    const std::optional<int> widest = paneTabsWidest(natural, room - gaps);
-    for (KitPaneTab *tab : std::as_const(m_tabs))
-        tab->setMaximumWidth(widest ? std::max(*widest, tab->minimumWidth()) : QWIDGETSIZE_MAX);
     if (!m_props.pane.selected)
         return;
     if (KitPaneTab *tab = m_tabs.value(*m_props.pane.selected)) {
@@ -281,6 +238,10 @@ bool KitPaneView::eventFilter(QObject *watched, QEvent *event)
         m_barRule->setGeometry(0, m_bar->height() - 1, m_bar->width(), 1);
         m_barRule->raise();
     }
+    // A tab that changed its width changes the row's least width: the strip, which sizes
+    // the row, is told so it can scroll across all of it.
+    if (watched == m_stripRow && event->type() == QEvent::LayoutRequest)
+        m_stripRow->updateGeometry();
     // The selected tab stays in view however the strip is squeezed; the row's layout has
     // placed the tabs by the time these reach a filter.
     if ((watched == m_stripRow && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))

@@ -84,7 +84,7 @@ protected:
 
 private:
     void rebuildTabs();
-    // Fits every tab to the room the strip shows, and scrolls the selected one into view.
+    // Scrolls the selected tab into view.
     void revealSelected();
     void placeOverlays();
 

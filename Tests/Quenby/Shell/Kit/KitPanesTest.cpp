@@ -567,31 +567,36 @@ TEST(KitPanesTest, ADividerDraggedFarStopsAtTheModelsLimits)
     EXPECT_EQ(f.panes->split(u"s1"_s), split);
 }
 
-// A crowded bar takes its room from the widest tabs first: short titles stay whole while a
-// long one gives way, rather than every tab losing the same and the short ones going to a
-// few letters.
-TEST(KitPanesTest, ACrowdedBarShortensItsWidestTabsFirst)
+// A crowded bar keeps every tab at its own width (up to the widest a tab may be) and scrolls
+// its strip; the buttons stay at the bar's end, the split button included.
+TEST(KitPanesTest, ACrowdedBarScrollsItsTabsWhole)
 {
-    PanesFixture f(PaneTabs(panesPane(u"p1"_s, { u"shell-1"_s, u"shell-2"_s, u"shell-3"_s }, u"shell-1"_s), u"p1"_s, 4),
-        QSize(420, 300));
-    KitPaneTab &longer = f.retitle(u"p1"_s, u"shell-2"_s, kPanesLongTitle);
+    for (const int width : { 420, 120 }) {
+        SCOPED_TRACE(width);
+        PanesFixture f(
+            PaneTabs(panesPane(u"p1"_s, { u"shell-1"_s, u"shell-2"_s, u"shell-3"_s }, u"shell-1"_s), u"p1"_s, 4),
+            QSize(width, 300));
+        KitPaneTab &longer = f.retitle(u"p1"_s, u"shell-2"_s, kPanesLongTitle);
 
-    KitPaneView &pane = f.pane(u"p1"_s);
-    const QList<KitPaneTab *> tabs { &f.tab(u"p1"_s, u"shell-1"_s), &longer, &f.tab(u"p1"_s, u"shell-3"_s) };
-    int natural = 0;
-    for (const KitPaneTab *tab : tabs)
-        natural += tab->sizeHint().width();
-    const int strip = test::frameIn(pane, *pane.newButton()).left() - test::frameIn(pane, *tabs.first()).left();
-    ASSERT_GT(natural, strip) << "the fixture must crowd the bar";
-    for (const KitPaneTab *tab : { tabs.first(), tabs.last() }) {
-        SCOPED_TRACE(tab->props().title.toStdString());
-        EXPECT_EQ(tab->shownTitle(), tab->props().title);
-        EXPECT_EQ(tab->width(), tab->sizeHint().width());
-        EXPECT_LE(tab->width(), longer.width());
+        KitPaneView &pane = f.pane(u"p1"_s);
+        const QList<KitPaneTab *> tabs { &f.tab(u"p1"_s, u"shell-1"_s), &longer, &f.tab(u"p1"_s, u"shell-3"_s) };
+        int natural = 0;
+        for (const KitPaneTab *tab : tabs)
+            natural += tab->sizeHint().width();
+        const int strip = test::frameIn(pane, *pane.newButton()).left() - test::frameIn(pane, *tabs.first()).left();
+        ASSERT_GT(natural, strip) << "the fixture must crowd the bar";
+        for (const KitPaneTab *tab : tabs) {
+            SCOPED_TRACE(tab->props().title.toStdString());
+            EXPECT_EQ(tab->width(), tab->sizeHint().width());
+            EXPECT_LE(tab->width(), KitPaneTab::maxWidth);
+        }
+        EXPECT_EQ(tabs.first()->shownTitle(), tabs.first()->props().title);
+        EXPECT_EQ(longer.width(), KitPaneTab::maxWidth);
+        // The last tab lies past the buttons: the strip scrolls to reach it.
+        EXPECT_GT(test::frameIn(pane, *tabs.last()).right(), test::frameIn(pane, *pane.newButton()).left());
+        EXPECT_TRUE(pane.newButton()->isVisible());
+        EXPECT_TRUE(pane.splitButton()->isVisible());
     }
-    EXPECT_TRUE(longer.shownTitle().contains(u'…'));
-    // All of them still fit beside the buttons: nothing scrolled away.
-    EXPECT_LE(test::frameIn(pane, *tabs.last()).right(), test::frameIn(pane, *pane.newButton()).left());
 }
 
 TEST(KitPanesTest, ALongTitleIsShortenedInTheMiddleWithinTheWidestTab)

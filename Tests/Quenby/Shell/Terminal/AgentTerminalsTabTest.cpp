@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -344,7 +346,7 @@ TEST_F(AgentTerminalsTabTest, TheBarsButtonsKeepTheirPlacesWhenATabIsAdded)
     EXPECT_EQ(tabs->layout().tabs().size(), 4);
 }
 
-TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWithItsClose)
+TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItKeepsItsWidthAndTheStripScrollsToIt)
 {
     PaneTabs layout(u"shell"_s);
     layout.split(u"shell-2"_s, PaneTabs::Edge::right);
@@ -353,10 +355,9 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
     PanelCloseKey::set(window.window, [] {});
     make();
     showAndFocus();
-    // Panes of a half and two quarters of the tab: at 600 the narrowest are 150 points, whose
-    // strips have room for a tab's close and a little of its title but not its least title; at
-    // 400 they are 100 points, where a tab fits only once the split leaves, the corner pane's
-    // beside its panel close as its close alone.
+    // Panes of a half and two quarters of the tab: at 840 every tab fits beside its pane's
+    // buttons; at 600 and 400 the quarters are too narrow for their tab, which keeps its own
+    // width and its glyph while the strip scrolls, and every pane keeps its split button.
     for (const int width : { 840, 600, 400 }) {
         SCOPED_TRACE(width);
         view->resize(width, window.window.height());
@@ -366,25 +367,33 @@ TEST_F(AgentTerminalsTabTest, ATabInAPaneTooNarrowForItsTitleStillShowsWholeWith
             KitPaneView *pane = view->panes()->pane(each.id);
             ASSERT_NE(pane, nullptr);
             ASSERT_EQ(pane->tabs().size(), 1);
-            const bool narrow = pane->width() < 120;
-            EXPECT_EQ(pane->splitButton()->isVisible(), !narrow) << "a pane " << pane->width() << " wide";
-            QWidget *viewport = pane->strip()->viewport();
-            const QRect visible(viewport->mapTo(pane, QPoint(0, 0)), viewport->size());
+            SCOPED_TRACE(pane->width());
+            EXPECT_TRUE(pane->splitButton()->isVisible());
             const KitPaneTab &tab = *pane->tabs().first();
-            EXPECT_TRUE(visible.contains(barFrameIn(tab, *pane)))
-                << "a pane " << pane->width() << " wide shows " << visible.width() << " of a tab " << tab.width();
-            // Beside its buttons the strip has the tab's room; at the narrowest only its
-            // margins may scroll away.
-            if (!narrow) {
-                EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
-            }
+            EXPECT_EQ(tab.width(), tab.sizeHint().width());
+            // The strip's row holds the whole tab, and scrolling reaches its far end.
+            const QWidget *row = pane->strip()->widget();
+            const int viewport = pane->strip()->viewport()->width();
+            EXPECT_GE(row->width(), tab.geometry().right() + 1);
+            EXPECT_EQ(pane->strip()->horizontalScrollBar()->maximum(), std::max(0, row->width() - viewport));
         }
     }
-    // With room again, every pane offers its split.
+    // The narrowest panes of 400 scroll; those of 840 do not.
+    view->resize(400, window.window.height());
+    QApplication::processEvents();
+    const QList<PaneTabs::Pane> narrowPanes = tabs->layout().panes();
+    EXPECT_TRUE(std::any_of(narrowPanes.cbegin(), narrowPanes.cend(), [this](const PaneTabs::Pane &each) {
+        return view->panes()->pane(each.id)->strip()->horizontalScrollBar()->maximum() > 0;
+    }));
+    // The half of 840 has room for its tab and does not scroll.
     view->resize(840, window.window.height());
     QApplication::processEvents();
-    for (const PaneTabs::Pane &each : tabs->layout().panes())
-        EXPECT_TRUE(view->panes()->pane(each.id)->splitButton()->isVisible());
+    const QList<PaneTabs::Pane> widePanes = tabs->layout().panes();
+    const auto widest = std::max_element(widePanes.cbegin(), widePanes.cend(),
+        [this](const PaneTabs::Pane &a, const PaneTabs::Pane &b) {
+            return view->panes()->pane(a.id)->width() < view->panes()->pane(b.id)->width();
+        });
+    EXPECT_EQ(view->panes()->pane(widest->id)->strip()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(AgentTerminalsTabTest, EveryPanesSelectedTabIsDrawnInItsStrip)
@@ -422,10 +431,14 @@ TEST_F(AgentTerminalsTabTest, EveryPanesSelectedTabIsDrawnInItsStrip)
                 for (KitPaneTab *tab : pane->tabs()) {
                     const QRect frame = barFrameIn(*tab, *pane);
                     const bool inView = visible.contains(frame);
-                    if (tab->props().selected || allShown) {
+                    // A selected tab wider than its strip is scrolled to, as much as shows.
+                    if (tab->props().selected && frame.width() > visible.width())
+                        EXPECT_TRUE(visible.intersects(frame)) << tab->props().title.toStdString();
+                    else if (tab->props().selected || allShown) {
                         EXPECT_TRUE(inView) << tab->props().title.toStdString() << " " << frame.x() << "," << frame.width() << " in " << visible.x() << "," << visible.width() << " scroll " << pane->strip()->horizontalScrollBar()->value() << "/" << pane->strip()->horizontalScrollBar()->maximum();
                     }
-                    // Squeezed tabs shorten their titles before the strip scrolls.
+                    // Tabs keep their own widths: the strip scrolls instead of squeezing them.
+                    EXPECT_EQ(tab->width(), tab->sizeHint().width());
                     EXPECT_FALSE(tab->shownTitle().isEmpty());
                 }
             }

@@ -241,7 +241,7 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     // Given the model once the page follows it (below).
     m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });
     // Not in the row: the page stands it at the trailing edge itself (placePanel), leaving the
-    // list its width beside it, or all of it when the panel lies over the list.
+    // list the width beside it.
     m_panelSlot = new AgentsPanelSlot(m_inspector, m_body);
     tourTarget(m_panelSlot, TourTarget::agentPanel);
     m_body->installEventFilter(this);

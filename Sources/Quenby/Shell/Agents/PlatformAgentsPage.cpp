@@ -58,7 +58,6 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -242,7 +241,7 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     // Given the model once the page follows it (below).
     m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });
     // Not in the row: the page stands it at the trailing edge itself (placePanel), leaving the
-    // list its width beside it, or all of it when the panel lies over the list.
+    // list the width beside it.
     m_panelSlot = new AgentsPanelSlot(m_inspector, m_body);
     tourTarget(m_panelSlot, TourTarget::agentPanel);
     m_body->installEventFilter(this);
@@ -351,8 +350,6 @@ void PlatformAgentsPage::setSearch(const QString &search)
 
 void PlatformAgentsPage::select(const QString &id)
 {
-    // Choosing a row, even the chosen one, brings a panel put aside back.
-    m_panelAside = false;
     change([&] { m_state.selected = id; });
 }
 
@@ -1394,8 +1391,7 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         };
         m_inspector->setProps(std::move(props));
     }
-    m_panelSlot->setShown(!(m_panelAside && m_panelOver));
-    // The table's narrowest width follows its rows.
+    m_panelSlot->setShown(true);
     placePanel();
 }
 
@@ -1448,38 +1444,15 @@ QCoro::Task<void> PlatformAgentsPage::appearing(QPointer<PlatformAgentsPage> sel
 
 void PlatformAgentsPage::placePanel()
 {
-    const KitTable *shown = table();
-    const int listNeeds = (shown ? shown->minimumTableWidth() : 0) + listMargins.left() + listMargins.right();
-    m_panelOver = m_body->width() - m_inspector->width() < listNeeds;
-    if (m_panelAside && !m_panelOver) {
-        // Room for both again: the chosen agent's panel stands beside the list as it always does.
-        m_panelAside = false;
-        if (!m_inspector->props().agent.id.isEmpty() && m_emptyPage->isHidden())
-            m_panelSlot->setShown(true);
-    }
+    // The list keeps the width left beside the panel; a table wider than that scrolls sideways.
     const int slot = m_panelSlot->width();
     const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
     if (m_panelSlot->geometry() != frame)
         m_panelSlot->setGeometry(frame);
     m_panelSlot->raise();
-    const QMargins beside(0, 0, m_panelOver ? 0 : slot, 0);
+    const QMargins beside(0, 0, slot, 0);
     if (m_body->layout()->contentsMargins() != beside)
         m_body->layout()->setContentsMargins(beside);
-}
-
-void PlatformAgentsPage::keyPressEvent(QKeyEvent *event)
-{
-    // Lying over the list, the panel hides the list's last columns and row buttons: Escape
-    // puts it aside, and choosing an agent brings it back.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_panelOver
-        && m_panelSlot->shown()) {
-        m_panelAside = true;
-        m_panelSlot->setShown(false);
-        placePanel();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool PlatformAgentsPage::eventFilter(QObject *watched, QEvent *event)

@@ -168,12 +168,6 @@ public:
     [[nodiscard]] PlatformMoveSheet *moveSheet() const;
     // Where the side panel comes and goes.
     [[nodiscard]] AgentsPanelSlot *panelSlot() const { return m_panelSlot; }
-    // The side panel lies over the list instead of beside it: the page is too narrow for the
-    // panel and the narrowest table together.
-    [[nodiscard]] bool panelOver() const { return m_panelOver; }
-    // The panel lying over the list was put aside (Escape) and stays so until an agent is
-    // chosen again or the page is wide enough for both.
-    [[nodiscard]] bool panelAside() const { return m_panelAside; }
     // The own-settings sheet while it is shown; null otherwise. It lays its own dimming layer
     // over the page and places its frame itself, so it is a layer of the page, not of a host.
     [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
@@ -187,7 +181,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     [[nodiscard]] DefaultsStore *defaults() const;
@@ -211,7 +204,7 @@ private:
     // The card of one row, chosen or not.
     [[nodiscard]] QWidget *cardOf(const AgentsTableRow &row, bool chosen);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
-    // Stands the side panel at the page's trailing edge, beside the list or over it.
+    // Stands the side panel at the page's trailing edge, beside the list.
     void placePanel();
     // Redraws the table after a change of a few agents: records changed in place, when those
     // agents keep their places in the order, agents come, placed in the order by their sort
@@ -437,8 +430,6 @@ private:
     AgentsSheetHost *m_launchHost = nullptr;
     CreditsBanner *m_credits = nullptr;
     AgentsPanelSlot *m_panelSlot = nullptr;
-    bool m_panelOver = false;
-    bool m_panelAside = false;
     QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;
 };

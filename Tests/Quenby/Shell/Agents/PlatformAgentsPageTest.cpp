@@ -1274,53 +1274,42 @@ bool wholeIn(const QWidget &widget)
 
 } // namespace
 
-TEST(PlatformAgentsPageTest, EscapePutsAsideAPanelLyingOverTheListUntilAnAgentIsChosenOrThereIsRoom)
+// The side panel stands beside the list at every width: the list keeps the width left beside
+// it, a table wider than that scrolls sideways, and Escape on the list leaves the panel shown.
+TEST(PlatformAgentsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScrollsSideways)
 {
     const KitMotion::Pin still(false);
-    AgentsPageWorld world;
-    world.publish(AgentsPageWorld::sampleAgents());
-    PlatformAgentsPage &page = world.makePage();
-    page.show();
-    // The window's narrowest content, the sidebar docked: too narrow for the list and the panel.
-    page.resize(792, 900);
-    layOut(page, 792);
-    page.resize(792, 900);
-    QCoreApplication::processEvents();
-    KitTable *table = page.table();
-    ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(page.panelOver());
-    ASSERT_TRUE(page.inspector()->isVisible());
+    const struct
+    {
+        int width;
+        bool scrolls;
+    } widths[] = { { 1440, false }, { 792, true } };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.width);
+        AgentsPageWorld world;
+        world.publish(AgentsPageWorld::sampleAgents());
+        PlatformAgentsPage &page = world.makePage();
+        page.show();
+        page.resize(each.width, 900);
+        layOut(page, each.width);
+        page.resize(each.width, 900);
+        QCoreApplication::processEvents();
+        KitTable *table = page.table();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(page.inspector()->isVisible());
+        const QRect panel = page.panelSlot()->geometry();
+        const QWidget *body = page.panelSlot()->parentWidget();
+        EXPECT_EQ(panel.right(), body->width() - 1);
+        const int listRight = table->mapTo(body, QPoint(table->width(), 0)).x();
+        EXPECT_LE(listRight, panel.left());
+        EXPECT_EQ(table->scrolls(), each.scrolls);
 
-    // Escape from the list itself reaches the page and uncovers the list's last columns.
-    QTest::keyClick(table, Qt::Key_Escape);
-    EXPECT_TRUE(page.panelAside());
-    EXPECT_FALSE(page.panelSlot()->shown());
-    EXPECT_FALSE(page.inspector()->isVisible());
-    // A redraw (the poll's next answer) leaves it aside.
-    page.refresh();
-    EXPECT_FALSE(page.inspector()->isVisible());
-
-    // Clicking a row, the chosen one too, brings the panel back for it.
-    ASSERT_GT(table->builtRowCount(), 0);
-    KitTableRow *first = table->row(0);
-    ASSERT_NE(first, nullptr);
-    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(8, first->height() / 2));
-    EXPECT_FALSE(page.panelAside());
-    EXPECT_TRUE(page.inspector()->isVisible());
-
-    // Put aside again, then the window widens: the panel stands beside the list as usual.
-    QTest::keyClick(table, Qt::Key_Escape);
-    ASSERT_FALSE(page.inspector()->isVisible());
-    page.resize(1440, 900);
-    layOut(page, 1440);
-    page.resize(1440, 900);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(page.panelOver());
-    EXPECT_FALSE(page.panelAside());
-    EXPECT_TRUE(page.inspector()->isVisible());
-    // Beside the list it covers nothing, and Escape leaves it where it is.
-    QTest::keyClick(table, Qt::Key_Escape);
-    EXPECT_TRUE(page.inspector()->isVisible());
+        QTest::keyClick(table, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page.panelSlot()->shown());
+        EXPECT_TRUE(page.inspector()->isVisible());
+        EXPECT_EQ(page.panelSlot()->geometry(), panel);
+    }
 }
 
 TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
@@ -1351,19 +1340,16 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
             KitTable *table = page.table();
             ASSERT_NE(table, nullptr);
             ASSERT_TRUE(page.inspector()->isVisible());
-            // Beside the list while the narrowest table still fits next to it, over the list
-            // otherwise; the table is never drawn narrower than its narrowest.
+            // Beside the list at every width; a table given less than its narrowest scrolls
+            // sideways rather than being drawn narrower.
             const int besideNeeds = table->minimumTableWidth() + PlatformAgentsPage::listMargins.left()
                 + PlatformAgentsPage::listMargins.right() + page.inspector()->width();
-            EXPECT_EQ(page.panelOver(), width < besideNeeds);
-            EXPECT_GE(table->width(), table->minimumTableWidth());
+            EXPECT_EQ(table->scrolls(), width < besideNeeds);
             const QRect panel = page.panelSlot()->geometry();
             EXPECT_EQ(panel.right(), page.panelSlot()->parentWidget()->width() - 1);
             EXPECT_EQ(panel.width(), page.inspector()->width());
             const int listRight = table->mapTo(page.panelSlot()->parentWidget(), QPoint(table->width(), 0)).x();
-            if (!page.panelOver()) {
-                EXPECT_LE(listRight, panel.left());
-            }
+            EXPECT_LE(listRight, panel.left());
 
             const QList<bool> shown = table->shownColumns();
             const QList<QWidget *> labels = table->header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

@@ -122,9 +122,7 @@ BoardLinePopover::BoardLinePopover(Props props, QWidget *parent)
             .set = [this](const bool &on) { popoverAction(m_props.setBothWays, on); } },
         .disabled = false,
         .look = std::nullopt });
-    // The hint names both agents, so it wraps beside the check instead of running past the
-    // card's edge when the names are long.
-    m_hint = popoverWrapping({}, WorkspaceFont::font(12), &WorkspaceTheme::text3);
+    m_hint = popoverOneLine({}, WorkspaceFont::font(12), &WorkspaceTheme::text3);
 
     m_taskLine = popoverWrapping({}, WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
     m_delete = new KitButton({ .title = PopoverWords::deleteLine.toString(),

@@ -496,10 +496,10 @@ TEST(LineEditPiecesTest, OutsideConnectingAWobblingClickOnALineStillSelectsIt)
     }
 }
 
-TEST(LineEditPiecesTest, TheBothWaysHintStaysInsideTheCardWhateverTheNames)
+TEST(LineEditPiecesTest, TheBothWaysHintKeepsToOneLineInsideTheCardWhateverTheNames)
 {
-    // Names as short as a word and as long as the sample roles: the hint wraps beside the
-    // check instead of running past the card's edge.
+    // Names as short as a word and as long as the sample roles: the hint stays one line beside
+    // the check, cut at the card's edge when the names are long.
     const struct
     {
         const char *name;
@@ -531,11 +531,7 @@ TEST(LineEditPiecesTest, TheBothWaysHintStaysInsideTheCardWhateverTheNames)
         ASSERT_NE(shown, nullptr);
         const QRect at(shown->mapTo(&popover, QPoint(0, 0)), shown->size());
         EXPECT_TRUE(body.contains(at)) << at.right() << " past " << body.right();
-        // Its whole text shows: on one line that fits, or wrapped onto lines it is tall enough for.
-        if (shown->wordWrap()) {
-            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
-        } else {
-            EXPECT_LE(shown->fontMetrics().horizontalAdvance(hint), shown->width());
-        }
+        EXPECT_FALSE(shown->wordWrap());
+        EXPECT_LT(shown->height(), 2 * shown->fontMetrics().lineSpacing());
     }
 }

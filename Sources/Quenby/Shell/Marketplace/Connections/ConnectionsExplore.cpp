@@ -375,12 +375,6 @@ void ConnectionsExplore::showEvent(QShowEvent *event)
     start();
 }
 
-void ConnectionsExplore::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fit(width());
-}
-
 void ConnectionsExplore::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);

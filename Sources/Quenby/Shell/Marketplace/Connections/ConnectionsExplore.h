@@ -103,8 +103,6 @@ public:
 
     // The wait before a typed search that the store does not hold is read.
     static constexpr std::chrono::milliseconds typingWait { 250 };
-    // Below this width the filters go under the search field.
-    static constexpr int narrowWidth = ExploreFrame::narrowWidth;
 
     // ---- The storefront's reads, keys and order ---------------------------------------------
 
@@ -190,7 +188,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Tasks;

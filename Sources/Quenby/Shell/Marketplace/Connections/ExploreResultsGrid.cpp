@@ -7,7 +7,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/CardRow.h"
 #include "Shell/Marketplace/Connections/ExploreCard.h"
 #include "Shell/Marketplace/Kit/MarketplaceFilter.h"
 
@@ -22,6 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int exploreGridEmptyPadding = 20;
+constexpr int exploreGridColumns = 4;
 
 } // namespace
 
@@ -55,7 +56,7 @@ ExploreResultsGrid::ExploreResultsGrid(QWidget *parent)
     KitIdentity::setIdentifier(*m_empty, u"explore-nothing"_s);
     column->addWidget(m_empty);
 
-    m_cards = new LibraryGrid(
+    m_cards = new CardRow(
         [this, entries = m_entries](const QString &id) -> QWidget * {
             const McpCatalogEntry entry = entries->value(id);
             const bool owned = m_props.owned && m_props.owned(entry);
@@ -64,7 +65,7 @@ ExploreResultsGrid::ExploreResultsGrid(QWidget *parent)
                     m_props.open(entry);
             });
         },
-        this);
+        exploreGridColumns, this);
     column->addWidget(m_cards);
 
     m_more = new KitButton({ .title = u"Show more"_s,

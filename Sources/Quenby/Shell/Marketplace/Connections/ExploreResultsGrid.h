@@ -25,7 +25,7 @@ class MarketplaceFilter;
 
 // The results of a storefront search: a header (the category's title or "Results", the
 // total, a spinner while a page is read, and the "Sort" drop-down), "Nothing matches…" when
-// no result passes, the cards in up to four columns by width, and "Show more" while there is a further page.
+// no result passes, the cards in four columns, and "Show more" while there is a further page.
 // It shows the results it is given, already filtered and sorted; cards are kept by server
 // name, so a further page builds only the new cards.
 class ExploreResultsGrid final : public QWidget

@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/CardRow.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/CardRow.h"
 #include "Shell/Marketplace/Connections/ExploreCard.h"
 #include "Shell/Marketplace/Kit/ShelfHeader.h"
 
@@ -89,11 +89,7 @@ ExploreShelves::Place ExploreShelves::makePlace(
     place.entries = std::make_shared<QHash<QString, McpCatalogEntry>>();
     auto card = [entries = place.entries, build = std::move(build)](
                     const QString &id) -> QWidget * { return build(entries->value(id)); };
-    // Category shelves take fewer columns on a narrow page, so the cards keep a readable width.
-    if (columns == shelfCards)
-        place.cards = new LibraryGrid(std::move(card), place.box);
-    else
-        place.cards = new CardRow(std::move(card), columns, place.box);
+    place.cards = new CardRow(std::move(card), columns, place.box);
     stack->addWidget(place.header);
     stack->addWidget(place.cards);
     return place;

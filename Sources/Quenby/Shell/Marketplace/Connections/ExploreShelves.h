@@ -53,7 +53,7 @@ public:
 
     // Recommended cards shown before "All N", in as many columns.
     static constexpr int fewRecommended = 3;
-    // Cards of a category shelf, in up to as many columns as the width allows.
+    // Cards of a category shelf, in as many columns.
     static constexpr int shelfCards = 4;
     static constexpr int sectionSpacing = 28;
     static constexpr int headerSpacing = 14;

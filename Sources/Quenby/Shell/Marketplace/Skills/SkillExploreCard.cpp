@@ -4,7 +4,6 @@
 #include "Library/DirectorySkill.h"
 #include "Library/LibraryViews.h"
 #include "Library/Marketplace.h"
-#include "Shell/Kit/FitOrFallback.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryItem.h"
@@ -71,32 +70,19 @@ CardStats::Fact skillCardRunsCode()
     return { .glyph = std::nullopt, .text = SkillsExploreWords::runsCode(), .warn = true };
 }
 
-// The stats line, and when the card is too narrow for all of it, the warnings alone: the
-// runs-code warning is the part a person must not miss, so it is the one that stays.
-// `trailing` keeps the line at the end of its room, beside a Get pill.
+// The stats line, every part at its full width. `trailing` keeps the line at the end of its
+// room, beside a Get pill.
 QWidget *skillCardStats(QList<CardStats::Fact> parts, bool trailing)
 {
-    QList<CardStats::Fact> warnings;
-    for (const CardStats::Fact &part : std::as_const(parts)) {
-        if (part.warn)
-            warnings.append(part);
-    }
-    QList<QList<CardStats::Fact>> forms { parts };
-    if (!warnings.isEmpty() && warnings.size() < parts.size())
-        forms.append(warnings);
-    auto *line = new CardStats({ .parts = parts, .truncatesLast = false });
-    QWidget *content = line;
-    if (trailing) {
-        content = new QWidget;
-        auto *row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        row->addWidget(line, 0, Qt::AlignVCenter);
-    }
-    return new FitOrFallback(Qt::Horizontal, content,
-        { .count = int(forms.size()),
-            .ideal = [forms](int form, int) { return int(std::ceil(CardStats::naturalWidth(forms.at(form)))); },
-            .show = [line, forms](int form) { line->setProps({ .parts = forms.at(form), .truncatesLast = false }); } });
+    auto *line = new CardStats({ .parts = std::move(parts), .truncatesLast = false });
+    if (!trailing)
+        return line;
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(line, 0, Qt::AlignVCenter);
+    return content;
 }
 
 QWidget *skillCardFinish(LibraryItem item, LibraryItemViews views, const QString &identifier)

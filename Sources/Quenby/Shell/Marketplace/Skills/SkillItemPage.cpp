@@ -1,7 +1,6 @@
 #include "Shell/Marketplace/Skills/SkillItemPage.h"
 
 #include "Shell/Marketplace/Skills/SkillFactsColumn.h"
-#include "Shell/Marketplace/Skills/SkillItemPageWords.h"
 #include "Shell/Marketplace/Skills/SkillReader.h"
 
 #include "Cloud/CloudFailure.h"
@@ -555,7 +554,7 @@ QString SkillItemPage::headerKey() const
 QString SkillItemPage::sideKey() const
 {
     const std::optional<PlatformSkill> skill = owned();
-    QStringList parts { skill ? skill->id : QString(), QString::number(gone()),
+    QStringList parts { skill ? skill->id : QString(),
         QString::number(m_state.skill.has_value()),
         m_state.skill ? m_state.skill->problem.value_or(QString()) : QString(), displayName() };
     for (const Fact &fact : facts())
@@ -590,18 +589,11 @@ void SkillItemPage::draw()
         auto *column = new QVBoxLayout(side);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
-        // A page of the library is never one to get from: without its skill it waits for its
-        // reading to end, then says the skill is gone, and has no facts to tell.
-        const std::optional<PlatformSkill> skill = owned();
-        const bool unowned = !skill && m_props.item.asLibrary();
-        if (skill)
+        if (const std::optional<PlatformSkill> skill = owned())
             column->addWidget(new SideBox({ buildLibraryBox(*skill) }));
-        else if (gone())
-            column->addWidget(new SideBox({ buildGoneBox() }));
-        else if (!unowned)
+        else
             column->addWidget(new SideBox({ buildGetBox() }));
-        if (!unowned)
-            column->addWidget(SkillFactsColumn::build(*this));
+        column->addWidget(SkillFactsColumn::build(*this));
         // Last, whatever the skill: what a skill runs is not known for sure until the agent
         // runs it, so every skill's column says the code goes unreviewed.
         auto *warning = new KitBanner({ .tone = KitTone::warn,
@@ -731,15 +723,6 @@ QWidget *SkillItemPage::buildGetBox()
     m_getLine = ItemSideParts::buttonLine(getNote());
     KitIdentity::setIdentifier(*m_getLine, u"skill-get-line"_s);
     column->addWidget(ItemSideParts::stacked({ m_getButton, m_getLine }, 10));
-    return box;
-}
-
-QWidget *SkillItemPage::buildGoneBox() const
-{
-    const auto [box, column] = ItemSideParts::box(u"skill-gone-box"_s);
-    column->addWidget(ItemSideParts::boxTitle(SkillItemPageWords::goneTitle.toString(), true));
-    column->addWidget(ItemSideParts::words(
-        SkillItemPageWords::goneNote.toString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary, true));
     return box;
 }
 

@@ -129,8 +129,8 @@ public:
     [[nodiscard]] std::optional<QString> repo() const;
     [[nodiscard]] std::optional<QString> markdown() const;
     [[nodiscard]] std::optional<SkillDraft> editDraft() const;
-    // A page of the library, settled, whose skill the library does not hold: there is nothing
-    // to read, get or use, and the page says so in place of the reader and the side boxes.
+    // A page of the library, settled, whose skill the library does not hold: the reader says
+    // so rather than reading on.
     [[nodiscard]] bool gone() const;
     [[nodiscard]] QString displayName() const;
     [[nodiscard]] QStringList trail() const;
@@ -172,7 +172,6 @@ private:
     [[nodiscard]] QWidget *buildHeader();
     [[nodiscard]] QWidget *buildGetBox();
     [[nodiscard]] QWidget *buildLibraryBox(const PlatformSkill &skill);
-    [[nodiscard]] QWidget *buildGoneBox() const;
     [[nodiscard]] QString headerKey() const;
     [[nodiscard]] QString sideKey() const;
     [[nodiscard]] QString mainKey() const;

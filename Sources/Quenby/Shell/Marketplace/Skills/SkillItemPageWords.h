@@ -9,13 +9,11 @@ namespace SkillItemPageWords {
 
 // The reader while the page's reading runs.
 inline constexpr QStringView reading = u"Reading…";
-// The reader once the reading has ended without a SKILL.md; a failure, when there was one,
-// says why above it.
+// The reader once the reading has ended without a SKILL.md and without a failure (a failure
+// shows in its banner over "Reading…").
 inline constexpr QStringView unread = u"SKILL.md couldn’t be read.";
 // A page of the library whose skill the library no longer holds.
 inline constexpr QStringView goneReader = u"This skill isn’t in your library any more.";
-inline constexpr QStringView goneTitle = u"Not in your library";
-inline constexpr QStringView goneNote = u"It may have been removed, here or on another computer.";
 
 } // namespace SkillItemPageWords
 } // namespace quenby

@@ -128,14 +128,14 @@ QWidget *build(SkillItemPage &page)
         KitIdentity::setIdentifier(*view, u"skill-reader-markdown"_s);
         inside->addWidget(view);
     } else {
-        // "Reading…" only while something is read: a page whose reading has ended says why
-        // there is no text.
+        // "Reading…" while something is read, and under the banner of a reading that failed;
+        // a reading that ended with no failure and no text says why there is none.
         QStringView words = SkillItemPageWords::reading;
         QString identifier = u"skill-reader-reading"_s;
-        if (page.gone()) {
+        if (page.gone() && !state.failure) {
             words = SkillItemPageWords::goneReader;
             identifier = u"skill-reader-gone"_s;
-        } else if (state.settled) {
+        } else if (state.settled && !state.failure) {
             words = SkillItemPageWords::unread;
             identifier = u"skill-reader-unread"_s;
         }

@@ -524,12 +524,6 @@ void SkillsExplore::hideEvent(QHideEvent *event)
     stop();
 }
 
-void SkillsExplore::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fit(width());
-}
-
 void SkillsExplore::start()
 {
     ExploreReads::followFront<Front>(m_tasks->reading, *this, *m_platform, m_loader, &SkillsExplore::front);

@@ -91,8 +91,6 @@ public:
     static constexpr qsizetype fewestLetters = 2;
     static constexpr std::chrono::milliseconds searchWait { 250 };
     static constexpr std::chrono::milliseconds lookupWait { 300 };
-    // Below this width the filters go under the search field.
-    static constexpr int narrowWidth = ExploreFrame::narrowWidth;
 
     [[nodiscard]] static QString everyRuntime();
     // The "Works with" choices, in order: value, then title.
@@ -192,7 +190,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Tasks;

@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/CardRow.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/CardRow.h"
 #include "Shell/Marketplace/Kit/ShelfHeader.h"
 #include "Shell/Marketplace/Skills/SkillExploreCard.h"
 #include "Shell/Marketplace/Skills/SkillTrendingRow.h"
@@ -98,12 +98,7 @@ SkillsExploreShelves::Place SkillsExploreShelves::makePlace(const QString &ident
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(headerSpacing);
     place.header = new ShelfHeader({}, place.box);
-    // Category shelves take fewer columns on a narrow page, so the cards keep a readable
-    // width, as the Connections storefront does.
-    if (columns == shelfCards)
-        place.cards = new LibraryGrid(place.cardSlots.builder(), place.box);
-    else
-        place.cards = new CardRow(place.cardSlots.builder(), columns, place.box);
+    place.cards = new CardRow(place.cardSlots.builder(), columns, place.box);
     stack->addWidget(place.header);
     stack->addWidget(place.cards);
     return place;
@@ -171,14 +166,6 @@ void SkillsExploreShelves::setProps(Props props)
         place.box->setVisible(!entries.isEmpty());
     }
     m_reading->setVisible(m_props.reading);
-}
-
-void SkillsExploreShelves::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int columns = width() < oneColumnBelow ? 1 : width() < twoColumnsBelow ? 2 : fewRecommended;
-    if (columns != m_recommended.cards->columns())
-        m_recommended.cards->setColumns(columns);
 }
 
 void SkillsExploreShelves::showTrending()

@@ -62,10 +62,6 @@ public:
     };
 
     static constexpr int fewRecommended = 3;
-    // Below these widths the recommended shelf takes two columns, then one, so each card
-    // keeps room for its stats beside its Get pill.
-    static constexpr int twoColumnsBelow = 900;
-    static constexpr int oneColumnBelow = 560;
     // From this many the recommended shelf offers its link.
     static constexpr int linkFrom = 4;
     static constexpr int shelfCards = 4;
@@ -91,7 +87,6 @@ public:
     [[nodiscard]] QLabel *readingLine() const { return m_reading; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Place

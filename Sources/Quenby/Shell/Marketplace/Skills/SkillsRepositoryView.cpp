@@ -6,7 +6,7 @@
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/CardRow.h"
 #include "Shell/Marketplace/Skills/SkillExploreCard.h"
 #include "Shell/Marketplace/Skills/SkillsExploreWords.h"
 
@@ -46,7 +46,7 @@ SkillsRepositoryView::SkillsRepositoryView(QWidget *parent)
     KitIdentity::setIdentifier(*m_noSkills, u"skills-repository-empty"_s);
     column->addWidget(m_noSkills);
 
-    m_cards = new LibraryGrid(m_slots.builder(), this);
+    m_cards = new CardRow(m_slots.builder(), cardColumns, this);
     column->addWidget(m_cards);
     setProps({});
 }

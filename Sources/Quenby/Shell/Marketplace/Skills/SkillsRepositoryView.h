@@ -46,6 +46,7 @@ public:
 
     static constexpr int spacing = 14;
     static constexpr int headerSpacing = 10;
+    static constexpr int cardColumns = 4;
 
     explicit SkillsRepositoryView(QWidget *parent = nullptr);
     ~SkillsRepositoryView() override;

@@ -5,7 +5,7 @@
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/CardRow.h"
 #include "Shell/Marketplace/Skills/SkillExploreCard.h"
 
 #include <QHBoxLayout>
@@ -43,8 +43,7 @@ SkillsResultsGrid::SkillsResultsGrid(QWidget *parent)
     head->addStretch();
     column->addLayout(head);
 
-    // Four columns on a wide page, fewer on a narrow one, like every card grid of the pages.
-    m_catalogCards = new LibraryGrid(m_catalogSlots.builder(), this);
+    m_catalogCards = new CardRow(m_catalogSlots.builder(), cardColumns, this);
     KitIdentity::setIdentifier(*m_catalogCards, u"skills-results-catalog"_s);
     column->addWidget(m_catalogCards);
 
@@ -53,7 +52,7 @@ SkillsResultsGrid::SkillsResultsGrid(QWidget *parent)
     KitIdentity::setIdentifier(*m_empty, u"skills-nothing"_s);
     column->addWidget(m_empty);
 
-    m_directoryCards = new LibraryGrid(m_directorySlots.builder(), this);
+    m_directoryCards = new CardRow(m_directorySlots.builder(), cardColumns, this);
     KitIdentity::setIdentifier(*m_directoryCards, u"skills-results-directory"_s);
     column->addWidget(m_directoryCards);
     setProps({});

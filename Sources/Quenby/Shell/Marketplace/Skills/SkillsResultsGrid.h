@@ -56,6 +56,7 @@ public:
     static constexpr int spacing = 14;
     static constexpr int headerSpacing = 10;
     static constexpr int emptyPadding = 20;
+    static constexpr int cardColumns = 4;
 
     explicit SkillsResultsGrid(QWidget *parent = nullptr);
     ~SkillsResultsGrid() override;

@@ -5,6 +5,7 @@
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Library/CardRow.h"
+#include "Shell/Library/EqualColumns.h"
 #include "Shell/Marketplace/Connections/ExploreCard.h"
 #include "Shell/Marketplace/Connections/ExploreResultsGrid.h"
 #include "Shell/Marketplace/Connections/ExploreShelves.h"
@@ -23,9 +24,11 @@
 #include "Support/VirtualSleep.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,40 @@ protected:
 };
 
 // ---- Keys and order --------------------------------------------------------------------------
+
+TEST(ConnectionsExploreShelvesTest, TheShelvesAndTheResultsKeepTheirColumnsAtEveryWidth)
+{
+    const auto rowColumns = [](const CardRow &cards) {
+        QList<int> columns;
+        for (const EqualColumns *row : cards.rows())
+            columns.append(row->count());
+        return columns;
+    };
+    for (const int width : { 1400, 880, 520 }) {
+        SCOPED_TRACE(width);
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *shelves = new ExploreShelves;
+        auto *results = new ExploreResultsGrid;
+        column->addWidget(shelves);
+        column->addWidget(results);
+        shelves->setProps({ .recommended = exploreEntries(u"r"_s, 7),
+            .allRecommended = true,
+            .sections = { { .category = Marketplace::ConnectionCategory::data,
+                .total = 9,
+                .entries = exploreEntries(u"d"_s, 9) } } });
+        ExploreResultsGrid::Props found;
+        found.shown = exploreEntries(u"f"_s, 6);
+        results->setProps(std::move(found));
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(width, 4000);
+        page.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rowColumns(*shelves->recommendedCards()), QList<int>({ 3, 3, 1 }));
+        EXPECT_EQ(rowColumns(*shelves->cards(Marketplace::ConnectionCategory::data)), QList<int>({ 4 }));
+        EXPECT_EQ(rowColumns(*results->cards()), QList<int>({ 4, 2 }));
+    }
+}
 
 TEST(ConnectionsExploreKeysTest, ResultsKeysJoinTheTrimmedTextAndTheCategoryTitle)
 {

@@ -1,6 +1,6 @@
 #include "Shell/Marketplace/Kit/ExploreFrame.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -11,25 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct FramePlace
-{
-    int row;
-    int column;
-    int columns;
-};
-
-FramePlace framePlace(const QGridLayout &grid, QWidget *widget)
-{
-    const int index = grid.indexOf(widget);
-    int row = -1;
-    int column = -1;
-    int rows = 0;
-    int columns = 0;
-    if (index >= 0)
-        grid.getItemPosition(index, &row, &column, &rows, &columns);
-    return { row, column, columns };
-}
-
 class ExploreFrameTest : public ::testing::Test
 {
 protected:
@@ -37,11 +18,14 @@ protected:
         : frame(page, u"frame-scroll"_s, { search, { first, second, third } }, pills, { banner, shelves })
     { }
 
-    [[nodiscard]] QGridLayout &grid() const
+    // The layout that holds the search field.
+    [[nodiscard]] QBoxLayout *toolRow() const
     {
-        auto *found = search->parentWidget()->findChild<QGridLayout *>();
-        EXPECT_TRUE(found);
-        return *found;
+        for (auto *row : search->parentWidget()->findChildren<QBoxLayout *>()) {
+            if (row->indexOf(search) >= 0)
+                return row;
+        }
+        return nullptr;
     }
 
     QWidget page;
@@ -55,38 +39,22 @@ protected:
     ExploreFrame frame;
 };
 
-TEST_F(ExploreFrameTest, TheToolsStandOnOneLineAndTheSearchTakesALineOfItsOwnOnANarrowPage)
+TEST_F(ExploreFrameTest, TheToolsStandOnOneLineAtEveryWidth)
 {
-    struct Case
-    {
-        const char *name;
-        int width;
-        FramePlace search;
-        FramePlace filters[3];
-        int stretched;
-    };
-    const Case cases[] = {
-        { "wide", ExploreFrame::narrowWidth, { 0, 0, 1 }, { { 0, 1, 1 }, { 0, 2, 1 }, { 0, 3, 1 } }, 0 },
-        { "narrow", ExploreFrame::narrowWidth - 1, { 0, 0, 4 }, { { 1, 0, 1 }, { 1, 1, 1 }, { 1, 2, 1 } }, 3 },
-        { "wide again", 1400, { 0, 0, 1 }, { { 0, 1, 1 }, { 0, 2, 1 }, { 0, 3, 1 } }, 0 },
-    };
-    for (const Case &each : cases) {
-        SCOPED_TRACE(each.name);
-        frame.fit(each.width);
-        QGridLayout &tools = grid();
-        EXPECT_EQ(tools.count(), 4);
-        const FramePlace placed = framePlace(tools, search);
-        EXPECT_EQ(placed.row, each.search.row);
-        EXPECT_EQ(placed.column, each.search.column);
-        EXPECT_EQ(placed.columns, each.search.columns);
-        QWidget *const filters[] = { first, second, third };
-        for (int index = 0; index < 3; ++index) {
-            const FramePlace filter = framePlace(tools, filters[index]);
-            EXPECT_EQ(filter.row, each.filters[index].row) << index;
-            EXPECT_EQ(filter.column, each.filters[index].column) << index;
+    for (const int width : { 1400, 939, 600, 320 }) {
+        SCOPED_TRACE(width);
+        page.resize(width, 700);
+        page.layout()->activate();
+        QBoxLayout *row = toolRow();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->direction(), QBoxLayout::LeftToRight);
+        ASSERT_EQ(row->count(), 4);
+        QWidget *const order[] = { search, first, second, third };
+        for (int index = 0; index < 4; ++index) {
+            EXPECT_EQ(row->itemAt(index)->widget(), order[index]) << index;
+            // The search field takes the width the filters leave.
+            EXPECT_EQ(row->stretch(index), index == 0 ? 1 : 0) << index;
         }
-        for (int column = 0; column < 4; ++column)
-            EXPECT_EQ(tools.columnStretch(column), column == each.stretched ? 1 : 0) << column;
     }
 }
 
@@ -105,7 +73,7 @@ TEST_F(ExploreFrameTest, ThePartsFollowThePillsInOrderInsideTheNamedScroll)
     ASSERT_EQ(column->count(), 4);
     QLayout *head = column->itemAt(0)->layout();
     ASSERT_TRUE(head);
-    EXPECT_EQ(head->itemAt(0)->layout(), &grid());
+    EXPECT_EQ(head->itemAt(0)->layout(), toolRow());
     EXPECT_EQ(head->itemAt(1)->widget(), pills);
     EXPECT_EQ(column->itemAt(1)->widget(), banner);
     EXPECT_EQ(column->itemAt(2)->widget(), shelves);

@@ -131,7 +131,7 @@ TEST(SkillExploreCardTest, ACatalogSkillWithAProblemHasNoGetAndSaysWhy)
     EXPECT_EQ(qobject_cast<LibraryCard *>(recommended.get())->props().item.description, u"Reads PDFs."_s);
 }
 
-TEST(SkillExploreCardTest, ANarrowCardKeepsTheWarningOverTheInstalls)
+TEST(SkillExploreCardTest, ACardShowsItsWholeStatsLineAtEveryWidth)
 {
     DirectorySkill skill(u"nobody/x"_s, u"x"_s, 2500);
     skill.runsCode = true;
@@ -141,7 +141,7 @@ TEST(SkillExploreCardTest, ANarrowCardKeepsTheWarningOverTheInstalls)
         QStringList shown;
     } cases[] = {
         { 320, { u"2.5K installs+glyph"_s, u"▷ runs code!"_s } },
-        { 200, { u"▷ runs code!"_s } },
+        { 200, { u"2.5K installs+glyph"_s, u"▷ runs code!"_s } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);

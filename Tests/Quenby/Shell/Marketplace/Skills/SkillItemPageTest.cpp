@@ -290,7 +290,7 @@ TEST_F(SkillItemPageTest, EachItemKindReadsItsRecordFilesInstallsAndShelfInOrder
     EXPECT_TRUE(missing.menu().isEmpty());
 }
 
-TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkillOffersNothingToGet)
+TEST_F(SkillItemPageTest, TheReaderSaysReadingWhileThePageReadsOrUnderAFailureAndAGoneSkillKeepsTheGetBox)
 {
     PlatformModel &seeded = shown(true);
     PlatformModel::Context(seeded).setSkills({ skillPageRecord(skillPageLibrary(u"notes"_s)) });
@@ -312,7 +312,10 @@ TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkill
         { "a catalog skill before its reading ends", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)), [] {},
             false, u"skill-reader-reading"_s, u"Reading\u2026"_s, u"skill-get-box"_s, false },
         { "a catalog skill whose files failed", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)),
-            [&] { catalogFiles = std::nullopt; }, true, u"skill-reader-unread"_s,
+            [&] { catalogFiles = std::nullopt; }, true, u"skill-reader-reading"_s, u"Reading\u2026"_s,
+            u"skill-get-box"_s, false },
+        { "a catalog skill read without a SKILL.md", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)),
+            [&] { catalogFiles = QList<CatalogSkillFile> {}; }, true, u"skill-reader-unread"_s,
             u"SKILL.md couldn\u2019t be read."_s, u"skill-get-box"_s, false },
         { "a catalog skill read whole", SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)),
             [&] { catalogFiles = skillPageFiles(2); }, true, u"skill-reader-markdown"_s, std::nullopt,
@@ -320,13 +323,13 @@ TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkill
         { "a library skill there", SkillsMarketplaceItem::library(u"notes"_s), [] {}, true,
             u"skill-reader-markdown"_s, std::nullopt, u"skill-library-box"_s, false },
         { "a library skill gone, before its reading ends", SkillsMarketplaceItem::library(u"gone"_s), [] {}, false,
-            u"skill-reader-reading"_s, u"Reading\u2026"_s, QString(), false },
+            u"skill-reader-reading"_s, u"Reading\u2026"_s, u"skill-get-box"_s, false },
         { "a library skill gone", SkillsMarketplaceItem::library(u"gone"_s), [] {}, true, u"skill-reader-gone"_s,
-            u"This skill isn\u2019t in your library any more."_s, u"skill-gone-box"_s, true },
+            u"This skill isn\u2019t in your library any more."_s, u"skill-get-box"_s, true },
     };
     const QStringList readers { u"skill-reader-reading"_s, u"skill-reader-unread"_s, u"skill-reader-gone"_s,
         u"skill-reader-markdown"_s };
-    const QStringList boxes { u"skill-get-box"_s, u"skill-library-box"_s, u"skill-gone-box"_s };
+    const QStringList boxes { u"skill-get-box"_s, u"skill-library-box"_s };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         test.arrange();
@@ -346,13 +349,13 @@ TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkill
             EXPECT_EQ(byIdentifier(shownPage, box) != nullptr, box == test.box) << box.toStdString();
         if (!test.gone)
             continue;
-        // Gone: nothing to get, use, edit or remove, and no facts of a skill that is not there.
-        EXPECT_TRUE(showsText(shownPage, u"Not in your library"_s));
-        EXPECT_TRUE(showsText(shownPage, u"It may have been removed, here or on another computer."_s));
-        for (const QString &absent :
-            { u"Get gone"_s, u"Use it in"_s, u"Runs code"_s, u"Works with"_s, u"Share in Explore"_s })
-            EXPECT_FALSE(showsText(shownPage, absent)) << absent.toStdString();
-        EXPECT_EQ(byIdentifier(shownPage, u"skill-get"_s), nullptr);
+        // Gone: the get box with nothing to get, and the facts column, as for any skill without
+        // a library copy; nothing to edit or remove.
+        for (const QString &present : { u"Get gone"_s, u"Use it in"_s, u"Runs code"_s, u"Works with"_s })
+            EXPECT_TRUE(showsText(shownPage, present)) << present.toStdString();
+        auto *get = byIdentifier<QWidget>(shownPage, u"skill-get"_s);
+        ASSERT_NE(get, nullptr);
+        EXPECT_FALSE(get->isEnabled());
         EXPECT_TRUE(shownPage.menu().isEmpty());
         EXPECT_EQ(shownPage.state().failure, std::nullopt);
         // The skill coming back (a refresh that finds it) gives the page its library box again.
@@ -360,7 +363,7 @@ TEST_F(SkillItemPageTest, TheReaderSaysReadingOnlyWhileThePageReadsAndAGoneSkill
             { skillPageRecord(skillPageLibrary(u"notes"_s)), skillPageRecord(skillPageLibrary(u"gone"_s)) });
         EXPECT_FALSE(shownPage.gone());
         EXPECT_NE(byIdentifier(shownPage, u"skill-library-box"_s), nullptr);
-        EXPECT_EQ(byIdentifier(shownPage, u"skill-gone-box"_s), nullptr);
+        EXPECT_EQ(byIdentifier(shownPage, u"skill-get-box"_s), nullptr);
         PlatformModel::Context(seeded).setSkills({ skillPageRecord(skillPageLibrary(u"notes"_s)) });
     }
 }
@@ -945,9 +948,7 @@ TEST_F(SkillItemPageTest, EveryKindAndStateShowsItsWordsItsGetAndItsWarning)
             { u"In your library"_s, u"Changes save at once. Agents restart to apply."_s, u"Written here"_s } },
         { u"library-missing"_s, SkillsMarketplaceItem::library(u"gone"_s), [] {}, std::nullopt,
             Marketplace::Tab::library,
-            { u"This skill isn\u2019t in your library any more."_s, u"Not in your library"_s,
-                u"It may have been removed, here or on another computer."_s },
-            std::nullopt },
+            { u"This skill isn\u2019t in your library any more."_s, u"Get gone"_s }, false },
         { u"catalog-problem"_s,
             SkillsMarketplaceItem::catalog(skillPageSkill(u"huge-kit"_s, u"someone/tools"_s, u"kit"_s, false,
                 u"it holds more than 800 files"_s)),

@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/Skills/SkillsExploreShelves.h"
 
 #include "Shell/Library/CardRow.h"
+#include "Shell/Library/EqualColumns.h"
 #include "Shell/Marketplace/Kit/CategoryPills.h"
 #include "Shell/Marketplace/Kit/ShelfHeader.h"
 #include "Shell/Marketplace/Renders/MarketplaceSources.h"
@@ -124,6 +125,35 @@ TEST(SkillsExploreShelvesTest, ACategoryShelfShowsFourCardsAndSeeAllChoosesIt)
     EXPECT_FALSE(shelves.section(Category::coding)->isVisibleTo(&shelves)) << "no entries, no shelf";
     shelves.header(Category::data)->props().action();
     EXPECT_EQ(chosen, Category::data);
+}
+
+// The columns of each laid-out row of `cards`, in order.
+QList<int> skillShelvesRowColumns(const CardRow &cards)
+{
+    QList<int> columns;
+    for (const EqualColumns *row : cards.rows())
+        columns.append(row->count());
+    return columns;
+}
+
+TEST(SkillsExploreShelvesTest, TheShelvesKeepTheirColumnsAtEveryWidth)
+{
+    for (const int width : { 1400, 880, 520 }) {
+        SCOPED_TRACE(width);
+        SkillsExploreShelves shelves;
+        SkillsExploreShelves::Props props;
+        props.recommended = skillShelvesRecommended(7);
+        props.allRecommended = true;
+        for (const DirectorySkill &skill : skillShelvesDirectory(u"data"_s, 9))
+            props.sections[int(Category::data)].append({ .skill = skill, .added = false });
+        shelves.setProps(std::move(props));
+        shelves.setAttribute(Qt::WA_DontShowOnScreen);
+        shelves.resize(width, 3000);
+        shelves.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(skillShelvesRowColumns(*shelves.recommendedCards()), QList<int>({ 3, 3, 1 }));
+        EXPECT_EQ(skillShelvesRowColumns(*shelves.cards(Category::data)), QList<int>({ 4 }));
+    }
 }
 
 class SkillsExplorePageTest : public ::testing::Test

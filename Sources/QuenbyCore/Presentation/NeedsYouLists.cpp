@@ -11,6 +11,25 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::NeedsYouLists {
+namespace {
+
+// At work on its own state: a conversation turning, a start or a move under way, or a wait
+// on another agent. Idle, asleep, archived and failed agents are at work in none of them.
+bool needsYouWorks(const PlatformAgentState &state)
+{
+    switch (state.value()) {
+    case PlatformAgentState::running:
+    case PlatformAgentState::starting:
+    case PlatformAgentState::moving:
+    case PlatformAgentState::waitingAgent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QList<qsizetype> live(const QList<PlatformAgent> &agents)
 {
     QList<qsizetype> shown;
@@ -44,11 +63,12 @@ QList<qsizetype> asking(const QList<PlatformAgent> &agents)
     return shown;
 }
 
-QList<qsizetype> working(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
+QList<qsizetype> working(const QList<PlatformAgent> &agents)
 {
     QList<qsizetype> shown;
     for (qsizetype index = 0; index < agents.size(); ++index) {
-        if (AgentGroups::running(agents.at(index), macOnline))
+        const PlatformAgent &agent = agents.at(index);
+        if (AgentGroups::live(agent) && needsYouWorks(agent.state))
             shown.append(index);
     }
     return shown;
@@ -67,10 +87,9 @@ QString summary(qsizetype asks, qsizetype running)
     return QString::number(running) + u" running"_s;
 }
 
-QString summary(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
+QString summary(const QList<PlatformAgent> &agents)
 {
-    return summary(AgentGroups::count(agents, AgentGroups::Group::needsYou),
-        AgentGroups::count(agents, AgentGroups::Group::running, macOnline));
+    return summary(asking(agents).size(), working(agents).size());
 }
 
 BoardCardChip chip(const PlatformAgent &agent)

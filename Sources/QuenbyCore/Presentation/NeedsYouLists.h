@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Board/BoardCardChip.h"
-#include "Presentation/AgentGroups.h"
 
 #include <QList>
 #include <QString>
@@ -22,13 +21,12 @@ namespace NeedsYouLists {
 // the most recently updated first; an undated ask sorts as the distant past, and asks with
 // equal times keep the list's order.
 [[nodiscard]] QList<qsizetype> asking(const QList<PlatformAgent> &agents);
-// The running agents (AgentGroups::running), so the list under "Running" holds what the
-// Agents page's Running pill does.
-[[nodiscard]] QList<qsizetype> working(
-    const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline = {});
+// The live agents whose own state is running, starting, moving or waiting on another agent,
+// wherever they run: the list under "Running".
+[[nodiscard]] QList<qsizetype> working(const QList<PlatformAgent> &agents);
 // "2 asks waiting · 3 running", "1 ask waiting", "3 running" or "All quiet.".
 [[nodiscard]] QString summary(qsizetype asks, qsizetype running);
-[[nodiscard]] QString summary(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline = {});
+[[nodiscard]] QString summary(const QList<PlatformAgent> &agents);
 
 // The state chip of an agent: the sidebar's rule for the state it shows.
 [[nodiscard]] BoardCardChip chip(const PlatformAgent &agent);

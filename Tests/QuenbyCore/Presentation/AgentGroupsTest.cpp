@@ -201,11 +201,9 @@ TEST(AgentGroupsTest, EveryViewCountsAndListsTheSameMembers)
     }
     EXPECT_EQ(AgentsPage::tally(agents, online)->text, u"4 need you"_s);
 
-    // The sidebar's badge, the Needs-you page's cards, its running rows and the line above them.
+    // The sidebar's badge and the Needs-you page's cards.
     EXPECT_EQ(SidebarAgents::needsYouCount(agents), needsYou.size());
     EXPECT_EQ(groupsIDs(agents, NeedsYouLists::asking(agents)), needsYou);
-    EXPECT_EQ(groupsIDs(agents, NeedsYouLists::working(agents, online)), running);
-    EXPECT_EQ(NeedsYouLists::summary(agents, online), u"4 asks waiting · 6 running"_s);
 
     // The preset of the Agents page's Needs-you filter.
     QStringList filtered;

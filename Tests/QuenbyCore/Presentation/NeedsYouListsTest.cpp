@@ -52,14 +52,14 @@ TEST(NeedsYouListsTest, EachStateFallsInOneListOrNone)
         { PlatformAgentState::running, false, false, true, BoardCardChip::running },
         { PlatformAgentState::waitingUser, false, true, false, BoardCardChip::user },
         { PlatformAgentState::waitingAgent, false, false, true, BoardCardChip::running },
-        // Up on its machine, as the Agents page's Running pill counts it.
-        { PlatformAgentState::idle, false, false, true, BoardCardChip::idle },
+        // Idle is at work in neither list.
+        { PlatformAgentState::idle, false, false, false, BoardCardChip::idle },
         { PlatformAgentState::suspended, false, false, false, BoardCardChip::asleep },
         // Asleep with an approval open: an ask.
         { PlatformAgentState::suspended, true, true, false, BoardCardChip::user },
         { PlatformAgentState::archived, false, false, false, BoardCardChip::archived },
-        // Moving is a count of its own, not running.
-        { PlatformAgentState::moving, false, false, false, BoardCardChip::moving },
+        // A move under way is work: it shows under "Running".
+        { PlatformAgentState::moving, false, false, true, BoardCardChip::moving },
         { PlatformAgentState::failed, false, false, false, BoardCardChip::failed },
         { PlatformAgentState::terminated, false, false, false, BoardCardChip::ended },
         // An ended agent that still carries a wait is gone all the same.
@@ -104,14 +104,14 @@ TEST(NeedsYouListsTest, TheSummaryCountsAsksAndRunners)
         needsYouAgent(u"s1"_s, PlatformAgentState::suspended, 9, true),
         needsYouAgent(u"r2"_s, PlatformAgentState::waitingAgent),
         needsYouAgent(u"gone"_s, PlatformAgentState::terminated),
-        needsYouAgent(u"r3"_s, PlatformAgentState::idle),
-        needsYouAgent(u"away"_s, PlatformAgentState::moving),
+        needsYouAgent(u"idle"_s, PlatformAgentState::idle),
+        needsYouAgent(u"r3"_s, PlatformAgentState::moving),
     };
     EXPECT_EQ(NeedsYouLists::summary(agents), u"2 asks waiting · 3 running"_s);
     EXPECT_EQ(NeedsYouLists::summary(QList<PlatformAgent> {}), u"All quiet."_s);
     EXPECT_EQ(needsYouIDs(agents, NeedsYouLists::working(agents)), (QStringList { u"r1"_s, u"r2"_s, u"r3"_s }));
     EXPECT_EQ(needsYouIDs(agents, NeedsYouLists::live(agents)),
-        (QStringList { u"w1"_s, u"r1"_s, u"s1"_s, u"r2"_s, u"r3"_s, u"away"_s }));
+        (QStringList { u"w1"_s, u"r1"_s, u"s1"_s, u"r2"_s, u"idle"_s, u"r3"_s }));
 }
 
 TEST(NeedsYouListsTest, AsksGoLatestFirstWithUndatedLastAndTiesInListOrder)

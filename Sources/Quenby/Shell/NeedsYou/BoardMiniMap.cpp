@@ -148,15 +148,11 @@ void BoardMiniMap::paintEvent(QPaintEvent *)
         painter.setPen(QPen(WorkspaceTheme::lineStrong(), 1.5));
         painter.drawPath(curves);
     }
-    // Cards close together on the board overlap on the map; the marked one, the agent the map
-    // is shown for, is drawn last so that none of them covers its name or its ring.
-    for (const bool hot : { false, true }) {
-        for (const MiniMapPlan::Card &card : shown.cards) {
-            if (card.hot != hot)
-                continue;
-            const PlatformAgent *agent = card.index ? &m_props.agents.at(*card.index) : nullptr;
-            paintCard(painter, QRectF(card.frame.x, card.frame.y, card.frame.w, card.frame.h), agent, card.hot);
-        }
+    // In the board's layout order: where cards overlap on the map, a later one lies over an
+    // earlier one, marked or not.
+    for (const MiniMapPlan::Card &card : shown.cards) {
+        const PlatformAgent *agent = card.index ? &m_props.agents.at(*card.index) : nullptr;
+        paintCard(painter, QRectF(card.frame.x, card.frame.y, card.frame.w, card.frame.h), agent, card.hot);
     }
     painter.restore();
 

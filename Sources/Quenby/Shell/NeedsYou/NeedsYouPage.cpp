@@ -1,6 +1,5 @@
 #include "Shell/NeedsYou/NeedsYouPage.h"
 
-#include "Agentd/PlatformDevice.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Platform/PlatformAgent.h"
@@ -338,11 +337,8 @@ NeedsYouPage::NeedsYouPage(Props props, QWidget *parent)
     m_scroll->setWidget(content);
     KitScroll::showThrough(*m_scroll);
 
-    if (m_props.platform) {
+    if (m_props.platform)
         connect(m_props.platform, &PlatformModel::agentsChanged, this, &NeedsYouPage::refresh);
-        // A computer that stops answering pauses its agents, which leave the running list.
-        connect(m_props.platform, &PlatformModel::devicesChanged, this, &NeedsYouPage::refresh);
-    }
     if (m_props.boards)
         connect(m_props.boards, &BoardsModel::supportChanged, this, &NeedsYouPage::refresh);
     refresh();
@@ -381,11 +377,9 @@ QList<NeedsYouRunningRow *> NeedsYouPage::rows() const
 void NeedsYouPage::refresh()
 {
     const QList<PlatformAgent> agents = m_props.platform ? m_props.platform->agents() : QList<PlatformAgent> {};
-    const AgentGroups::MacOnline macOnline
-        = AgentGroups::online(m_props.platform ? m_props.platform->devices() : QList<PlatformDevice> {});
-    m_summary->setText(NeedsYouLists::summary(agents, macOnline));
+    m_summary->setText(NeedsYouLists::summary(agents));
     applyAsks(agents);
-    applyRunning(agents, macOnline);
+    applyRunning(agents);
 }
 
 void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
@@ -428,10 +422,10 @@ void NeedsYouPage::applyAsks(const QList<PlatformAgent> &agents)
     m_grid->setVisible(!order.isEmpty());
 }
 
-void NeedsYouPage::applyRunning(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline)
+void NeedsYouPage::applyRunning(const QList<PlatformAgent> &agents)
 {
     auto *list = static_cast<NeedsYouRunningList *>(m_list);
-    list->setAgents(agents, NeedsYouLists::working(agents, macOnline));
+    list->setAgents(agents, NeedsYouLists::working(agents));
     m_running->setVisible(list->count() > 0);
 }
 

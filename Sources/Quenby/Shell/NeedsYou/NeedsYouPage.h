@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Board/BoardCardChip.h"
-#include "Presentation/AgentGroups.h"
 
 #include <QHash>
 #include <QList>
@@ -79,7 +78,7 @@ public:
 
 private:
     void applyAsks(const QList<PlatformAgent> &agents);
-    void applyRunning(const QList<PlatformAgent> &agents, const AgentGroups::MacOnline &macOnline);
+    void applyRunning(const QList<PlatformAgent> &agents);
 
     Props m_props;
     QScrollArea *m_scroll = nullptr;

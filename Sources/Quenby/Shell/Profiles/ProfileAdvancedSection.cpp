@@ -59,7 +59,6 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(ProfileAdvancedSection::cardHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAttribute(Qt::WA_Hover);
     }
 
     void show(QList<AdvancedSummary::Part> parts, bool open, const QString &summary)
@@ -79,8 +78,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        painter.fillPath(
-            KitShape::roundedRect(box, 12), underMouse() ? WorkspaceTheme::elevated() : WorkspaceTheme::surface());
+        painter.fillPath(KitShape::roundedRect(box, 12), WorkspaceTheme::surface());
         KitShape::strokeInside(painter, box, 12, m_open ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line());
         painter.setClipRect(rect().adjusted(14, 0, -14, 0));
         qreal x = 14;
@@ -101,30 +99,34 @@ protected:
         x += 7 + 10;
         const QFont labelFont = WorkspaceFont::font(11);
         const QFont valueFont = WorkspaceFont::font(13.5, QFont::Medium);
-        const QFontMetricsF labelMetrics(labelFont);
-        const QFontMetricsF valueMetrics(valueFont);
         const qreal end = box.width() - 14;
+        // One row, 10 between its items; a text the row has no room left for is cut short at
+        // its end, and nothing follows it.
+        const auto text = [&](const QString &words, const QFont &font, const QColor &color) {
+            const QFontMetricsF metrics(font);
+            const qreal room = end - x;
+            if (room <= 0)
+                return false;
+            const qreal wide = metrics.horizontalAdvance(words);
+            painter.setFont(font);
+            painter.setPen(color);
+            const bool whole = wide <= room;
+            painter.drawText(QRectF(x, 0, room, box.height()), Qt::AlignVCenter,
+                whole ? words : metrics.elidedText(words, Qt::ElideRight, room));
+            x += wide + 10;
+            return whole;
+        };
         for (qsizetype index = 0; index < m_parts.size(); ++index) {
             const AdvancedSummary::Part &part = m_parts.at(index);
-            // A part that does not fit whole is left to the spoken summary, never cut.
-            const qreal width = labelMetrics.horizontalAdvance(part.label) + 7
-                + valueMetrics.horizontalAdvance(part.value) + (index > 0 ? 11 : 0);
-            if (x + width > end)
-                break;
             if (index > 0) {
+                if (x + 1 > end)
+                    break;
                 painter.fillRect(QRectF(x, middle - 8, 1, 16), WorkspaceTheme::line());
-                x += 11;
+                x += 1 + 10;
             }
-            painter.setFont(labelFont);
-            painter.setPen(WorkspaceTheme::text3());
-            const qreal labelWidth = labelMetrics.horizontalAdvance(part.label) + 1;
-            painter.drawText(QRectF(x, 0, labelWidth, box.height()), Qt::AlignVCenter, part.label);
-            x += labelWidth + 6;
-            painter.setFont(valueFont);
-            painter.setPen(WorkspaceTheme::ink());
-            const qreal valueWidth = valueMetrics.horizontalAdvance(part.value) + 1;
-            painter.drawText(QRectF(x, 0, valueWidth, box.height()), Qt::AlignVCenter, part.value);
-            x += valueWidth + 10;
+            if (!text(part.label, labelFont, WorkspaceTheme::text3())
+                || !text(part.value, valueFont, WorkspaceTheme::ink()))
+                break;
         }
     }
 

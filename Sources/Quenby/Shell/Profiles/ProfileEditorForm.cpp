@@ -42,7 +42,6 @@ ProfileEditorForm::ProfileEditorForm(Props props, QWidget *parent)
                                                      .runtimes = m_props.runtimes,
                                                      .catalog = m_props.catalog.data(),
                                                      .unsupported = m_props.unsupported,
-                                                     .openProfile = m_props.openProfile,
                                                      .edited = [this] { refresh(); } },
         this);
     QWidget *runtime = m_runtimeSection;

@@ -447,7 +447,6 @@ void ProfileItemPage::fillDescription()
     auto *field = m_props.timers ? new BufferedText(std::move(bound), input, m_props.timers())
                                  : new BufferedText(std::move(bound), input);
     field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    field->setMinimumWidth(descriptionNarrowest);
     field->setMaximumWidth(descriptionWidest);
     m_descriptionField = field;
     m_description->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -67,7 +67,6 @@ public:
 
     static constexpr int jsonWidest = 820;
     static constexpr int descriptionWidest = 520;
-    static constexpr int descriptionNarrowest = 400;
     static constexpr int jsonMinHeight = 360;
 
     explicit ProfileItemPage(Props props, QWidget *parent = nullptr);

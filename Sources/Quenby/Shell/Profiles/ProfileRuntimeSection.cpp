@@ -9,7 +9,6 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/Kit/OutlineButton.h"
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Models/RuntimeModelLists.h"
 #include "Shell/Profiles/ModelComboField.h"
@@ -36,6 +35,8 @@ constexpr qreal runtimeChoicePad = 14;
 constexpr qreal runtimeChoiceSquare = 8;
 constexpr qreal runtimeChoiceGap = 6;
 constexpr qreal runtimeChooserRadius = 10;
+// The runtime label of one agent's settings.
+constexpr qreal agentRuntimeSize = 11;
 
 const QString &runtimeModelHold()
 {
@@ -139,29 +140,13 @@ ProfileRuntimeSection::ProfileRuntimeSection(Props props, QWidget *parent)
     chooserRow->setContentsMargins(0, 0, 0, 0);
     chooserRow->setSpacing(0);
 
-    // One agent's settings: the runtime as a tag, and the profile it builds on.
+    // One agent's settings: the runtime it runs, read-only, as the runtime label draws it.
     m_agentRow = new QWidget(m_section);
-    m_runtimeTag = new RuntimeTag({ .size = 13 }, m_agentRow);
+    m_runtimeTag = new RuntimeTag({ .size = agentRuntimeSize }, m_agentRow);
     KitIdentity::setIdentifier(*m_runtimeTag, u"agent-settings-runtime"_s);
-    m_profileLine = new KitWrapText({}, m_agentRow);
-    KitIdentity::setIdentifier(*m_profileLine, u"agent-settings-profile"_s);
-    m_openProfile = new OutlineButton({ .title = u"Open"_s,
-                                          .small = true,
-                                          .action =
-                                              [this] {
-                                                  const QList<PlatformDocument> profiles
-                                                      = m_props.draft.value().profiles();
-                                                  if (m_props.openProfile && !profiles.isEmpty())
-                                                      m_props.openProfile(profiles.first().id());
-                                              } },
-        m_agentRow);
-    KitIdentity::setIdentifier(*m_openProfile, u"agent-settings-open-profile"_s);
     {
         using namespace KitLayout;
-        Row({ Aligned { m_runtimeTag, Qt::AlignVCenter }, Space { 6 }, Aligned { m_profileLine, Qt::AlignVCenter, 1 },
-                Aligned { m_openProfile, Qt::AlignVCenter } },
-            10)
-            .attachTo(m_agentRow);
+        Row({ Aligned { m_runtimeTag, Qt::AlignVCenter }, Stretch {} }).attachTo(m_agentRow);
     }
 
     const ProfileDraft draft = m_props.draft.value();
@@ -332,12 +317,7 @@ void ProfileRuntimeSection::refresh()
     m_chooser->update();
 
     m_agentRow->setVisible(!layout.runtimeTypeEditable);
-    m_runtimeTag->setProps({ .type = runtime.value_or(QString()), .size = 13 });
-    const QList<PlatformDocument> profiles = draft.profiles();
-    runtimeSay(m_profileLine,
-        profiles.isEmpty() ? std::nullopt : std::optional<QString>(u"Builds on "_s + profiles.first().name()),
-        WorkspaceTheme::Token::secondary);
-    m_openProfile->setVisible(m_props.openProfile && !profiles.isEmpty());
+    m_runtimeTag->setProps({ .type = runtime.value_or(QString()), .size = agentRuntimeSize });
 
     const ProfileDraft::InheritedValue model = ProfileFields::modelField(draft);
     std::optional<QString> runtimeShown;

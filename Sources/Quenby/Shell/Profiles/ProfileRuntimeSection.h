@@ -18,7 +18,6 @@ namespace quenby {
 class KitWrapText;
 class ModelComboField;
 class OpenCodeModelPicker;
-class OutlineButton;
 class PlatformModel;
 class ProfileEditorSection;
 class RuntimeModelLists;
@@ -46,8 +45,6 @@ public:
         QList<PlatformUnsupportedSetting> unsupported;
         // Null means RuntimeModelLists::shared().
         RuntimeModelLists *lists = nullptr;
-        // One agent's settings: opens the profile it builds on; none offers no way there.
-        std::function<void(QString)> openProfile;
         // Tells the form the draft changed.
         std::function<void()> edited;
     };
@@ -99,8 +96,6 @@ private:
     QList<QWidget *> m_buttons;
     QWidget *m_agentRow = nullptr;
     RuntimeTag *m_runtimeTag = nullptr;
-    KitWrapText *m_profileLine = nullptr;
-    OutlineButton *m_openProfile = nullptr;
     ModelComboField *m_model = nullptr;
     OpenCodeModelPicker *m_openCode = nullptr;
     KitWrapText *m_modelCaption = nullptr;

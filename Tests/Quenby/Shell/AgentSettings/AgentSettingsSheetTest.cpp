@@ -466,6 +466,13 @@ TEST_F(AgentSettingsSheetTest, CancelCloseAndEscapeDismiss)
 TEST_F(AgentSettingsSheetTest, TheLibraryAndTheProfileOpenOnceTheSheetIsDismissed)
 {
     plant(kAda, u"running"_s, "{}", 1);
+    // The profile's own start-up commands come first, under a header that opens it.
+    library.putAgentSettings(kAda,
+        { QJsonObject {}, 1,
+            QJsonObject { { u"profile"_s,
+                QJsonArray { jsonObject(R"({"id":"builder","name":"Builder","runtime":{"type":"claude-code"},)"
+                                        R"("software":{"setup":["make tools"]}})") } } },
+            false });
     ready();
     QStringList order;
     openProfile = [&](QString id) { order.append(u"profile "_s + id + u" after "_s + QString::number(dismissed)); };
@@ -476,8 +483,12 @@ TEST_F(AgentSettingsSheetTest, TheLibraryAndTheProfileOpenOnceTheSheetIsDismisse
     AgentSettingsSheet &shown = open(kAda);
 
     QTest::mouseClick(shown.form()->connectionsList()->button(), Qt::LeftButton);
-    QTest::mouseClick(
-        qobject_cast<QWidget *>(byIdentifier(*shown.form(), u"agent-settings-open-profile"_s)), Qt::LeftButton);
+    if (!shown.form()->advanced()->isOpen())
+        shown.form()->advanced()->card()->click();
+    auto *opener = qobject_cast<QWidget *>(byIdentifier(*shown.form(), u"startup-open-profile"_s));
+    ASSERT_TRUE(opener);
+    ASSERT_TRUE(opener->isVisibleTo(shown.form()));
+    QTest::mouseClick(opener, Qt::LeftButton);
     EXPECT_EQ(order, (QStringList { u"connections after 1"_s, u"profile builder after 2"_s }));
     EXPECT_FALSE(model->libraryFocus());
     EXPECT_EQ(settingsRequests("PUT", kAda), 0);

@@ -43,10 +43,10 @@ TEST(BoardMiniMapTest, TheMarkedCardIsRingedAndTheNamePillSitsInTheLowerLeftCorn
     EXPECT_TRUE(sameColor(small.pixelColor(75, 30), WorkspaceTheme::board(), 12));
 }
 
-TEST(BoardMiniMapTest, TheMarkedCardStaysWholeOverTheCardsThatOverlapIt)
+TEST(BoardMiniMapTest, OverlappingCardsLieInTheBoardsLayoutOrderMarkedOrNot)
 {
     // Cards stacked down a tall column map close together: the marked one, first in layout
-    // order, is drawn over the one below it rather than under it.
+    // order, lies under the one after it.
     const ScopedAppearance pinned(Appearance::light);
     PlatformBoard board(u"brd-1"_s, u"Ops"_s);
     board.layout.cards = { NeedsYouWorld::card(u"a"_s, 0, 0), NeedsYouWorld::card(u"b"_s, 0, 200),
@@ -61,18 +61,17 @@ TEST(BoardMiniMapTest, TheMarkedCardStaysWholeOverTheCardsThatOverlapIt)
     const CanvasRect marked = cards.at(0).frame;
     const CanvasRect below = cards.at(1).frame;
     ASSERT_TRUE(cards.at(0).hot);
-    // The second card's top lies inside the marked one, above its rounded lower corners.
-    const int across = int(below.y) + 3;
-    const int low = int(marked.maxY()) - 11;
+    // The second card's side, below its own rounded corner, lies inside the marked one, above
+    // that one's rounded lower corners.
+    const int across = int(below.y) + 10;
     ASSERT_GT(below.y, marked.y);
-    ASSERT_LT(across, low);
+    ASSERT_LT(across, int(marked.maxY()) - 11);
 
     const QImage image = picture(map);
-    // The marked card's coral edge shows all the way down its side, across the card below it.
-    for (const int y : { across, low }) {
-        SCOPED_TRACE(y);
-        EXPECT_TRUE(sameColor(image.pixelColor(int(marked.x), y), WorkspaceTheme::coral(), 40));
-    }
+    // The marked card's coral edge shows along its top, which nothing covers; down its side,
+    // across the card after it, that card's own hairline edge shows instead.
+    EXPECT_TRUE(sameColor(image.pixelColor(int(marked.x) + 30, int(marked.y)), WorkspaceTheme::coral(), 40));
+    EXPECT_FALSE(sameColor(image.pixelColor(int(marked.x), across), WorkspaceTheme::coral(), 40));
 }
 
 } // namespace

@@ -84,11 +84,11 @@ TEST_F(NeedsYouPageTest, AsksShowLatestFirstAboveTheAgentsAtWork)
     });
     NeedsYouPage page(props());
     layOut(page, 1320);
-    // An idle agent is up and running; a moving one counts as moving, not running.
+    // A move under way is work; an idle agent shows nowhere.
     EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 3 running"_s);
     EXPECT_EQ(page.emptyPanel(), nullptr);
     EXPECT_EQ(cardIDs(page), (QStringList { u"eleven"_s, u"ten"_s, u"never"_s }));
-    EXPECT_EQ(rowIDs(page), (QStringList { u"run"_s, u"other"_s, u"idle"_s }));
+    EXPECT_EQ(rowIDs(page), (QStringList { u"run"_s, u"other"_s, u"move"_s }));
     // A known board by its name; a board the list does not hold, or none, says so.
     EXPECT_EQ(page.rows().at(0)->place(), u"Ops"_s);
     EXPECT_EQ(page.rows().at(1)->place(), u"Not on a board"_s);
@@ -104,31 +104,34 @@ TEST_F(NeedsYouPageTest, AsksShowLatestFirstAboveTheAgentsAtWork)
     EXPECT_EQ(page.cards().at(2)->geometry().left(), first.left());
 }
 
-TEST_F(NeedsYouPageTest, TheLineAboveCountsTheCardsAndRowsItShowsByTheAgentsPagesRules)
+TEST_F(NeedsYouPageTest, TheRunningRowsAreTheAgentsAtWorkWhereverTheyRun)
 {
     PlatformModel::Context(world.shell.platform).setDevices(EveryStateAgents::devices());
     world.list(EveryStateAgents::agents());
     NeedsYouPage page(props());
     layOut(page, 1320);
-    // The asks are the sidebar's badge and the Needs-you pill; the rows under "Running" the
-    // Running pill: idle and starting agents among them, a moving one and the one on the
-    // computer that stopped answering not.
+    // The asks are the sidebar's badge; under "Running" the agents whose own state is at work,
+    // the one on the computer that stopped answering among them, idle ones (moving or not) not.
+    const QStringList atWork { u"Running"_s, u"Starting"_s, u"Waiting on another"_s, u"Away running"_s };
     EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 4 running"_s);
     QStringList asks;
     for (const NeedsYouCard *card : page.cards())
         asks.append(card->props().agent.name);
     EXPECT_EQ(EveryStateAgents::sorted(asks), EveryStateAgents::sorted(EveryStateAgents::needsYou));
-    QStringList rows;
-    for (const NeedsYouRunningRow *row : page.rows())
-        rows.append(row->props().agent.name);
-    EXPECT_EQ(rows, EveryStateAgents::running);
+    const auto rows = [&page] {
+        QStringList names;
+        for (const NeedsYouRunningRow *row : page.rows())
+            names.append(row->props().agent.name);
+        return names;
+    };
+    EXPECT_EQ(rows(), atWork);
 
-    // The computer answers again: its agent is back among the running.
+    // The computer answering again changes nothing here.
     QList<PlatformDevice> devices = EveryStateAgents::devices();
     devices[1].online = true;
     PlatformModel::Context(world.shell.platform).setDevices(devices);
-    EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 5 running"_s);
-    EXPECT_EQ(page.rows().size(), 5);
+    EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 4 running"_s);
+    EXPECT_EQ(rows(), atWork);
 }
 
 TEST_F(NeedsYouPageTest, TheGridFitsColumnsBetweenTheirNarrowestAndWidest)

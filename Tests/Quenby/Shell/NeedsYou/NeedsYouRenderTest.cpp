@@ -100,7 +100,7 @@ TEST(NeedsYouRenderTest, TheQuietPage)
     WorkspaceFont::registerUnbundled();
     NeedsYouWorld world;
     world.list({ NeedsYouWorld::agent(u"agt-bo"_s, u"Bo"_s, PlatformAgentState::running),
-        NeedsYouWorld::agent(u"agt-cy"_s, u"Cy"_s, PlatformAgentState::idle) });
+        NeedsYouWorld::agent(u"agt-cy"_s, u"Cy"_s, PlatformAgentState::moving) });
     NeedsYouPage page(needsYouProps(world));
     renderPage(page, u"needs-you-page-quiet"_s, 1000, 560);
     // Nothing asks: the quiet panel says so, and the agents at work are still listed.

@@ -180,3 +180,32 @@ TEST_F(ProfileAdvancedSectionTest, SoftwareNotesShowEvenWhileClosed)
 }
 
 } // namespace
+
+TEST_F(ProfileAdvancedSectionTest, TheSummaryCardCutsTheTextItHasNoRoomForInsteadOfLeavingItOut)
+{
+    make(ProfileEditorMode::profile, "{}");
+    QAbstractButton *card = advanced()->card();
+    // The card alone, at widths of its own, then back in its section.
+    QWidget *home = card->parentWidget();
+    card->setParent(nullptr);
+    const auto drawnTo = [card](int width) {
+        card->resize(width, ProfileAdvancedSection::cardHeight);
+        const QImage image = picture(*card);
+        const QColor ground = image.pixelColor(width / 2, 3);
+        // The right-most column inside the card's side insets with anything but its fill.
+        for (int x = width - 15; x > 14; --x) {
+            for (int y = 12; y < ProfileAdvancedSection::cardHeight - 12; ++y) {
+                if (!sameColor(image.pixelColor(x, y), ground, 24))
+                    return x;
+            }
+        }
+        return 0;
+    };
+    const int whole = drawnTo(2400);
+    ASSERT_GT(whole, 60);
+    // Ten points short of its whole row, the last text still reaches the trailing inset, cut
+    // short, rather than leaving the gap of a whole part where it would have been.
+    const int narrow = whole + 14 + 1 - 10;
+    EXPECT_GE(drawnTo(narrow), narrow - 14 - 11);
+    card->setParent(home);
+}

@@ -138,8 +138,7 @@ TEST_F(ProfileFieldsRenderTest, RuntimeSectionsInBothModes)
         column->addWidget(new ProfileRuntimeSection({ .mode = ProfileEditorMode::agent,
                                                         .draft = { [&] { return agent; }, [&](const ProfileDraft &d) { agent = d; } },
                                                         .runtimes = kRenderRuntimes,
-                                                        .unsupported = { { u"model.effort"_s, u"it picks its own."_s } },
-                                                        .openProfile = [](const QString &) {} },
+                                                        .unsupported = { { u"model.effort"_s, u"it picks its own."_s } } },
             &window));
         column->addStretch();
         renderWindow(window, u"profile-runtime-modes"_s, width, 420);

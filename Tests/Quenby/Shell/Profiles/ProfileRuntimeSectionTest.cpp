@@ -3,6 +3,7 @@
 #include "Profiles/ProfileFields.h"
 #include "Shell/Kit/EditBuffer.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Models/RuntimeModelLists.h"
 #include "Shell/Profiles/ModelComboField.h"
 
@@ -126,6 +127,17 @@ TEST_F(ProfileRuntimeSectionTest, OneAgentsSettingsShowTheRuntimeWithoutChoosing
     EXPECT_FALSE(section->runtimeButtons().first()->isVisibleTo(&host));
     EXPECT_FALSE(section->baseNote()->isVisible());
     EXPECT_EQ(section->modelField()->props().runtime, u"codex"_s);
+    // The runtime is a read-only label of the draft's runtime, and nothing else is added to
+    // the row: no line naming the profile and no button of its own.
+    auto *label = section->findChild<RuntimeTag *>(u"agent-settings-runtime"_s);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->isVisibleTo(&host));
+    EXPECT_EQ(label->props().type, u"codex"_s);
+    EXPECT_EQ(label->props().size, 11);
+    EXPECT_FALSE(label->props().text);
+    for (const QWidget *piece : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_EQ(piece, label);
+    }
 }
 
 TEST_F(ProfileRuntimeSectionTest, TheModelIsWrittenOnlyWhenCommittedAndInItsStoredForm)

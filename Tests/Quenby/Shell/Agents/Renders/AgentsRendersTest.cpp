@@ -349,7 +349,13 @@ TEST_F(AgentsRendersSceneTest, TheThreePaneShellSceneShowsThreeTerminalPanes)
             ASSERT_TRUE(pane.selected.has_value());
             const KitPaneTab *selected = view->tab(*pane.selected);
             ASSERT_NE(selected, nullptr);
-            EXPECT_TRUE(visible.contains(QRect(selected->mapTo(view, QPoint(0, 0)), selected->size())));
+            // Tabs keep their own width and the strip scrolls: a tab as wide as the strip or
+            // narrower is shown whole, a wider one at least in part.
+            const QRect tab(selected->mapTo(view, QPoint(0, 0)), selected->size());
+            if (tab.width() <= visible.width())
+                EXPECT_TRUE(visible.contains(tab));
+            else
+                EXPECT_TRUE(visible.intersects(tab));
             EXPECT_LE(visible.right(), view->newButton()->mapTo(view, QPoint(0, 0)).x());
         }
         expectSeeded(tripwire, *scene);

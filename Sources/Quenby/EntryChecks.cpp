@@ -92,12 +92,8 @@ QCoro::Task<JSONValue::Object> permissionReport(
     // the accessibility bus), read and judged as the Permissions page does, so the two agree.
     const DisplayAccess access = display ? display() : DisplayAccess::read();
     const AppState::PermissionAnswers answers = AppState::answersOf(access);
-    JSONValue::Array lacking;
-    for (const QString &part : answers.lacking)
-        lacking.append(JSONValue(part));
     co_return JSONValue::Object {
         { u"accessibility"_s, JSONValue(answers.accessibility) },
-        { u"accessibility_lacking"_s, JSONValue(std::move(lacking)) },
         { u"event_posting"_s, JSONValue(access.keyPosting) },
         // Linux asks no consent before a program records: access is always granted, whether
         // or not an input is present ("input_device" says that).
@@ -121,20 +117,17 @@ QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::opti
 
 namespace {
 
-// A job's failure: its report carries "error", and one line on `err` says why, and why the
-// report is missing too when it could not be written (unless that is the failure itself).
-int checkFailed(const JSONValue::Object &report, const QString &path, const QString &failure, std::FILE *err)
+// A job's failure: its report carries "error"; when even that cannot be written the exit
+// status alone says so.
+int checkFailed(const JSONValue::Object &report, const QString &path)
 {
-    QString line = failure;
-    if (const std::optional<QString> unwritten = writeReport(report, path); unwritten && *unwritten != failure)
-        line += u" The report could not be written: "_s + *unwritten;
-    std::fprintf(err, "%s\n", line.toUtf8().constData());
+    (void)writeReport(report, path);
     return 1;
 }
 
 } // namespace
 
-QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath, std::FILE *err)
+QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath)
 {
     const LoginItemStatus before = co_await appItem->status();
     LoginItemStatus registered = before;
@@ -182,11 +175,11 @@ QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString rep
         { u"error"_s, JSONValue(*failure) },
         { u"restored"_s, checkStatusValue(restored) },
     };
-    co_return checkFailed(report, reportPath, *failure, err);
+    co_return checkFailed(report, reportPath);
 }
 
 QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shared_ptr<DefaultsStore> defaults,
-    QString currentPath, QString reportPath, Sleep pause, std::FILE *err)
+    QString currentPath, QString reportPath, Sleep pause)
 {
     const LoginItemStatus before = co_await appItem->status();
     std::optional<QString> failure;
@@ -212,7 +205,7 @@ QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shar
         { u"before"_s, checkStatusValue(before) },
         { u"error"_s, JSONValue(*failure) },
     };
-    co_return checkFailed(report, reportPath, *failure, err);
+    co_return checkFailed(report, reportPath);
 }
 
 int generateIcons(const QString &folder, std::FILE *err)
@@ -226,7 +219,7 @@ int generateIcons(const QString &folder, std::FILE *err)
     return 0;
 }
 
-QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound, Sleep pause, std::FILE *err)
+QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound, Sleep pause)
 {
     if (!pause)
         pause = pauseFor;
@@ -265,7 +258,7 @@ QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source 
         if (!failure)
             co_return 0;
     }
-    co_return checkFailed({ { u"error"_s, JSONValue(*failure) } }, reportPath, *failure, err);
+    co_return checkFailed({ { u"error"_s, JSONValue(*failure) } }, reportPath);
 }
 
 int runJob(QCoro::Task<int> job)

@@ -36,8 +36,8 @@ namespace EntryChecks {
 // How the permission report reads the display; null: DisplayAccess::read().
 using DisplayReader = std::function<DisplayAccess()>;
 
-// The permission report: "accessibility" and "accessibility_lacking" (what the display lacks
-// of it, read as the Permissions page reads them), "event_posting", "microphone_authorized",
+// The permission report: "accessibility" (what the display offers, judged as the Permissions
+// page judges it), "event_posting", "microphone_authorized",
 // "input_device", "blocked_by_lid" (the default input as `sound` finds it) and
 // "login_item_status" (the application's own item).
 QCoro::Task<JSONValue::Object> permissionReport(
@@ -51,15 +51,15 @@ QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::opti
 // "--check-login-item report": registers the application's item and takes it away again,
 // unless it is already enabled or waiting for approval, and reports "before", "registered"
 // and "restored" (or "error" in place of "registered"). 0 when registering gave an enabled or
-// waiting item; 2 when it gave another state; 1 on a failure, said in one line on `err` (the
-// report's path may be what failed). So for the two jobs below.
-QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath, std::FILE *err = stderr);
+// waiting item; 2 when it gave another state; 1 on a failure, which the report carries as far
+// as it can be written. So for the two jobs below.
+QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath);
 
 // "--refresh-login-item report": LoginRegistration::refreshIfNeeded() for `currentPath`,
 // reporting "before", "after" and "bundle" (the path), or "error" in place of "bundle". 0 on
 // success; 1 when the refresh fails or the report cannot be written.
 QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shared_ptr<DefaultsStore> defaults,
-    QString currentPath, QString reportPath, Sleep pause = {}, std::FILE *err = stderr);
+    QString currentPath, QString reportPath, Sleep pause = {});
 
 // "--generate-icons folder": AppIconArtwork::generateIcons(). 0; 1 with "Icon generation
 // failed: " and the reason on `err`.
@@ -71,7 +71,7 @@ QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shar
 // "input_device" (the default input's name); after a failure only "error". 0; 1 on a
 // failure, also when the report cannot be written. `sound` is where the inputs are asked.
 QCoro::Task<int> checkCaptureStart(
-    QString reportPath, MicrophoneStatus::Source sound = {}, Sleep pause = {}, std::FILE *err = stderr);
+    QString reportPath, MicrophoneStatus::Source sound = {}, Sleep pause = {});
 
 // Runs `job` to its end under the application object's event loop, which must exist and not
 // be running yet, and gives its exit status. A job that throws ends with 1, its reason on

@@ -95,13 +95,8 @@ TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
     const QByteArray text = out.text();
     EXPECT_TRUE(text.endsWith("}\n")) << text.toStdString();
     EXPECT_FALSE(text.endsWith("\n\n"));
-    QStringList keys = test::keysInOrder(text);
-    // What the display lacks is listed as values, in the order read, not as keys.
-    for (const QString &part : { u"XTEST"_s, u"XInput 2"_s, u"the accessibility bus"_s })
-        keys.removeAll(part);
-    EXPECT_EQ(keys,
-        (QStringList { u"accessibility"_s, u"accessibility_lacking"_s, u"blocked_by_lid"_s, u"event_posting"_s,
-            u"input_device"_s,
+    EXPECT_EQ(test::keysInOrder(text),
+        (QStringList { u"accessibility"_s, u"blocked_by_lid"_s, u"event_posting"_s, u"input_device"_s,
             u"login_item_status"_s, u"microphone_authorized"_s }));
     const JSONValue::Object report = JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
     EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
@@ -139,7 +134,7 @@ TEST(EntryChecksTest, ThePermissionReportNamesTheDefaultInputAndWhetherTheLidSil
         ASSERT_TRUE(server.setDefaultSource(c.defaultSource));
         const PermissionLid lid(c.lidClosed);
         const JSONValue::Object report = runTask(EntryChecks::permissionReport(item, { server.address(), &lid }));
-        EXPECT_EQ(report.size(), 7);
+        EXPECT_EQ(report.size(), 6);
         EXPECT_EQ(report.value(u"input_device"_s), JSONValue(c.inputDevice));
         EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(c.blocked));
         EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
@@ -279,9 +274,9 @@ TEST(EntryChecksTest, TheLoginItemCheckFailsWithTwoWhenRegisteringLeavesTheItemO
         runTask(EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), dir.filePath(u"no/login.json"_s))), 1);
 }
 
-// A job whose report cannot be written fails and says so in one line naming the path, beside
-// any failure of its own: the report it would have left is missing.
-TEST(EntryChecksTest, AJobWhoseReportCannotBeWrittenSaysWhyOnStandardError)
+// A job whose report cannot be written fails: the exit status says so, and nothing else is
+// printed, beside any failure of its own.
+TEST(EntryChecksTest, AJobWhoseReportCannotBeWrittenFailsWithoutALine)
 {
     TempDir dir;
     const QString nowhere = dir.filePath(u"missing/report.json"_s);
@@ -290,42 +285,40 @@ TEST(EntryChecksTest, AJobWhoseReportCannotBeWrittenSaysWhyOnStandardError)
     struct Case
     {
         const char *name;
-        std::function<QCoro::Task<int>(std::FILE *)> job;
-        // The job's own failure comes first on the line.
-        bool failsItself;
+        std::function<QCoro::Task<int>()> job;
     };
     const QList<Case> cases {
         { "login item check",
-            [&](std::FILE *err) { return EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), nowhere, err); },
-            false },
+            [&] { return EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), nowhere); } },
         { "login item check, registering refused",
-            [&](std::FILE *err) {
+            [&] {
                 auto item = std::make_shared<FakeLoginItems>();
                 item->refusal = checkRefusal(u"refused"_s);
-                return EntryChecks::checkLoginItem(item, nowhere, err);
-            },
-            true },
+                return EntryChecks::checkLoginItem(item, nowhere);
+            } },
         { "login item refresh",
-            [&](std::FILE *err) {
+            [&] {
                 auto item = std::make_shared<FakeLoginItems>();
                 item->state = LoginItemStatus::enabled;
                 return EntryChecks::refreshLoginItem(
-                    item, std::make_shared<MemoryDefaultsStore>(), u"/opt/larkwell/bin/larkwell"_s, nowhere, noPause, err);
-            },
-            false },
+                    item, std::make_shared<MemoryDefaultsStore>(), u"/opt/larkwell/bin/larkwell"_s, nowhere, noPause);
+            } },
         { "microphone start without a sound server",
-            [&](std::FILE *err) { return EntryChecks::checkCaptureStart(nowhere, noServer, noPause, err); }, true },
+            [&] { return EntryChecks::checkCaptureStart(nowhere, noServer, noPause); } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CapturedStream err;
-        EXPECT_EQ(runTask(c.job(err.file())), 1);
-        const QString said = err.words();
-        EXPECT_TRUE(said.endsWith(u'\n')) << said.toStdString();
-        EXPECT_EQ(said.count(nowhere), 1) << said.toStdString();
-        EXPECT_EQ(said.startsWith(nowhere), !c.failsItself) << said.toStdString();
+        EXPECT_EQ(runTask(c.job()), 1);
         EXPECT_FALSE(QFileInfo::exists(nowhere));
     }
+
+    // The executable, asked for a report it cannot write, ends with 1 and says nothing.
+    QProcessEnvironment environment = LarkwellRun::offscreen();
+    environment.insert(u"PULSE_SERVER"_s, noServer.server);
+    const LarkwellRun::Outcome run = LarkwellRun::run({ u"--check-capture-start"_s, nowhere }, environment);
+    EXPECT_EQ(run.exit, 1) << run.story();
+    EXPECT_TRUE(run.err.isEmpty()) << run.story();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)
@@ -529,8 +522,8 @@ TEST(EntryChecksTest, ThePermissionReportReadsKeysAndPostingFromTheXServer)
     // Xvfb offers XInput 2 and XTEST; Accessibility also needs the accessibility bus, which
     // this session may lack, and the report names what is missing of the three.
     EXPECT_EQ(report.value(u"event_posting"_s), JSONValue(true));
-    const JSONValue::Array lacking = report.value(u"accessibility_lacking"_s).array().value_or(JSONValue::Array {});
-    EXPECT_FALSE(lacking.contains(JSONValue(u"XTEST"_s)));
-    EXPECT_FALSE(lacking.contains(JSONValue(u"XInput 2"_s)));
-    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(lacking.isEmpty()));
+    const AppState::PermissionAnswers answers = AppState::answersOf(DisplayAccess::read());
+    EXPECT_FALSE(answers.lacking.contains(u"XTEST"_s));
+    EXPECT_FALSE(answers.lacking.contains(u"XInput 2"_s));
+    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(answers.accessibility));
 }

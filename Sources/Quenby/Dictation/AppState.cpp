@@ -806,10 +806,6 @@ void AppState::dropSessionWork()
 
 void AppState::cancel()
 {
-    // A start the tray asked for and not yet made is abandoned with the rest, so nothing
-    // begins after a cancel or a shutdown.
-    if (m_menuStartTimer)
-        m_menuStartTimer->stop();
     if (m_phase == CaptureGate::Phase::idle)
         return;
     m_boxLevel->reset();

@@ -401,16 +401,20 @@ TEST(AppStateSessionTest, TheTrayStartsIntoTheApplicationItWasOpenedOver)
         EXPECT_EQ(rig.desktop.focusReads, row.focusReads);
     }
 
-    // A cancel in the moment before the start abandons it too.
+    // A cancel while nothing records has nothing to abandon: the tray's start still comes.
     {
         SessionRig rig;
+        rig.rig.area.plan({ helloThereScript() });
         rig.state->setMenuTarget(editor);
         rig.withWindows.insert(SessionRig::editorPid);
         rig.state->startFromMenu();
         rig.state->cancel();
-        rig.ownTime.advance(AppState::menuStartDelay);
         EXPECT_EQ(rig.state->phase(), Phase::idle);
-        EXPECT_TRUE(rig.rig.area.sessions().isEmpty());
+        rig.ownTime.advance(AppState::menuStartDelay);
+        EXPECT_EQ(rig.state->phase(), Phase::recording);
+        const quint64 generation = rig.state->gate().generation();
+        rig.state->cancel();
+        ASSERT_TRUE(rig.ended(generation)) << "the session it started is cancelled like any other";
     }
 
     // Switched off, the tray's start neither closes the menu nor raises anything.

@@ -143,10 +143,6 @@ TEST(PrivacySettingsViewTest, ThePageAndThePermissionReportReadOneDisplayAlike)
 
         const bool granted = c.lacking.isEmpty();
         EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(granted));
-        JSONValue::Array named;
-        for (const QString &part : c.lacking)
-            named.append(JSONValue(part));
-        EXPECT_EQ(report.value(u"accessibility_lacking"_s), JSONValue(named));
         EXPECT_EQ(page.accessibilityBadge()->props().text, granted ? u"✓ Allowed"_s : u"Not allowed"_s);
         EXPECT_EQ(world.state->accessibilityLacking(), c.lacking);
         KitBanner *banner = page.lackingBanner();

@@ -223,11 +223,14 @@ TEST(LinesLayerTest, HitPiecesFollowTheRouteAndStayShortOnScreen)
         }
         EXPECT_DOUBLE_EQ(pieces.front().start.x, c.view.offset.x);
         EXPECT_DOUBLE_EQ(pieces.back().end.x, c.view.offset.x + 120 * c.view.zoom);
-        // A click 5 points off the line hits it, 7 points off does not.
+        // A click 5 board units off the line hits it, 7 do not, whatever the zoom makes of them
+        // on screen.
         const double midX = c.view.offset.x + 60 * c.view.zoom;
         const double y = c.view.offset.y;
-        EXPECT_EQ(BoardLines::hit({ midX, y + 5 }, pieces), std::optional<LineKey>(key));
-        EXPECT_EQ(BoardLines::hit({ midX, y + 7 }, pieces), std::nullopt);
+        const double tolerance = LinesGeometry::hitTolerance(c.view);
+        EXPECT_EQ(BoardLines::hit({ midX, y + 5 * c.view.zoom }, pieces, tolerance), std::optional<LineKey>(key));
+        EXPECT_EQ(BoardLines::hit({ midX, y + 7 * c.view.zoom }, pieces, tolerance), std::nullopt);
+        EXPECT_DOUBLE_EQ(tolerance, 6 * c.view.zoom);
     }
 }
 
@@ -383,6 +386,30 @@ TEST(LinesLayerTest, AClickOnEmptyBoardSelectsTheLineWithinSixPointsOrClearsTheS
     EXPECT_EQ(w.lines.hovering(), std::optional<LineKey>(key));
     w.layer->hover(std::nullopt);
     EXPECT_EQ(w.lines.hovering(), std::nullopt);
+
+    // The six points are on the board: zoomed in, a point eight screen points off is some five
+    // on the board and finds the line; zoomed out, five screen points off are ten and find
+    // nothing.
+    const struct
+    {
+        const char *name;
+        double zoom;
+        double off;
+        bool finds;
+    } zooms[] = {
+        { "zoom 1.5, eight points off", 1.5, 8, true },
+        { "zoom 0.5, five points off", 0.5, 5, false },
+    };
+    for (const auto &z : zooms) {
+        SCOPED_TRACE(z.name);
+        w.f.setView({ { 0, 0 }, z.zoom });
+        (void)w.render();
+        ASSERT_DOUBLE_EQ(w.layer->pictured().zoom, z.zoom);
+        const QPointF middle = w.along(key, 0.5);
+        w.layer->hover(CanvasPoint { middle.x(), middle.y() + z.off });
+        EXPECT_EQ(w.lines.hovering(), z.finds ? std::optional<LineKey>(key) : std::nullopt);
+        w.layer->hover(std::nullopt);
+    }
 }
 
 TEST(LinesLayerTest, EscapeClosesTheLineFirstThenEndsConnectingThenReachesTheCanvas)

@@ -157,11 +157,10 @@ QString name(const QString &text, const QSet<QString> &taken, const std::functio
         if (!taken.contains(candidate))
             return candidate;
     }
-    // The base is cut so the answer still obeys the 40-character name rule that types and
-    // skills are checked against.
+    // Past the numbered names the whole base keeps its words and a random tail tells it apart,
+    // even though the answer then runs past 40 characters.
     const QUuid uuid = freshUuid ? freshUuid() : QUuid::createUuid();
-    const QString tail = u'-' + uuid.toString(QUuid::WithoutBraces).left(6).toLower();
-    return withoutTrailingDashes(base.left(kTypeEditorSlugLength - tail.size())) + tail;
+    return base + u'-' + uuid.toString(QUuid::WithoutBraces).left(6).toLower();
 }
 
 std::optional<QString> slug(const QString &text)

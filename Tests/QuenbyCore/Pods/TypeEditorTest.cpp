@@ -76,7 +76,7 @@ TEST(TypeEditorTest, SlugFoldsAndTrims)
     }
 }
 
-TEST(TypeEditorTest, NameIsUniqueAndStaysWithinForty)
+TEST(TypeEditorTest, NameIsUniqueNumberedThenRandomTail)
 {
     const QUuid fixed = QUuid::fromString(u"ABCDEF12-3456-4789-8abc-def012345678"_s);
     const auto fixedUuid = [&] { return fixed; };
@@ -98,13 +98,13 @@ TEST(TypeEditorTest, NameIsUniqueAndStaysWithinForty)
     EXPECT_EQ(TypeEditor::name(u"Web"_s, everything, fixedUuid), u"web-abcdef"_s);
     EXPECT_EQ(TypeEditor::name(u"Web"_s, everything).size(), 10);
 
-    // Even the last resort stays a valid name: a long base is cut to make room.
+    // The last resort keeps the whole base, so a long one ends up 47 characters long.
     QSet<QString> allLong { forty };
     for (int n = 2; n <= 999; ++n)
         allLong.insert(QString(40 - 1 - QString::number(n).size(), u'x') + u'-' + QString::number(n));
     const QString lastResort = TypeEditor::name(forty, allLong, fixedUuid);
-    EXPECT_EQ(lastResort, QString(33, u'x') + u"-abcdef"_s);
-    EXPECT_TRUE(CloudDefinition::isValidName(lastResort));
+    EXPECT_EQ(lastResort, forty + u"-abcdef"_s);
+    EXPECT_EQ(lastResort.size(), 47);
 }
 
 TEST(TypeEditorTest, FrontmatterName)

@@ -6,7 +6,6 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Terminal/AgentTerminal.h"
 #include "Shell/Terminal/TerminalSession.h"
-#include "Shell/Terminal/TerminalWords.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -84,12 +83,9 @@ bool AgentShellSurface::lost() const
 
 void AgentShellSurface::showLost()
 {
-    const TerminalSession &session = *m_props.session;
-    std::optional<QString> why = session.launchError();
-    if (!why && session.exitCode())
-        why = TerminalWords::shellEnded(session.ending(), *session.exitCode());
-    m_problem->setText(why.value_or(QString()));
-    m_problem->setVisible(why.has_value());
+    const std::optional<QString> error = m_props.session->launchError();
+    m_problem->setText(error.value_or(QString()));
+    m_problem->setVisible(error.has_value());
     m_overlay->setVisible(lost());
     m_overlay->raise();
     place();

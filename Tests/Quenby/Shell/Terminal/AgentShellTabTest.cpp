@@ -351,6 +351,11 @@ TEST_F(AgentShellTabTest, TheLostNoteHoldsItsWholeSentenceAndButtonInANarrowPane
         QLabel *problem = surface()->problem();
         ASSERT_TRUE(problem->isVisible());
         const QWidget *note = problem->parentWidget();
+        // One line where the tab has room for it, wrapped only at the tab's own edge.
+        const int oneLine = problem->fontMetrics().boundingRect(problem->text()).width();
+        const int room = surface()->width() - 24;
+        EXPECT_LE(problem->width(), room);
+        EXPECT_NEAR(problem->width(), std::min(oneLine, room), 2);
         // Every line the sentence wraps to, and the button under it, inside the note.
         EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
         EXPECT_GE(problem->y(), 0);

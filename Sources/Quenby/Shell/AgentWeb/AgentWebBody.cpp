@@ -49,7 +49,7 @@ constexpr int webBodyChipSide = 12;
 constexpr int webBodySuggestionsBelow = 8;
 constexpr int webBodyNoteSide = 12;
 constexpr int webBodyNoteBelow = 8;
-constexpr qreal webBodyReloadGlyph = 12.5;
+constexpr qreal webBodyReloadGlyph = 11.5;
 
 // The jobs the view starts: each awaits its model's operations and never outlives the model,
 // which the registry may end while a job waits.

@@ -6,7 +6,6 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Terminal/AgentTerminal.h"
 #include "Shell/Terminal/TerminalSession.h"
-#include "Shell/Terminal/TerminalWords.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -22,8 +21,6 @@ constexpr int kLostInset = 12;
 constexpr int kLostGap = 6;
 constexpr qreal kLostSize = 12;
 constexpr qreal kLostOpacity = 0.8;
-// The note wraps within this width, or the tab's, whichever is less.
-constexpr int kLostWidth = 420;
 
 QColor lostInk()
 {
@@ -84,12 +81,9 @@ bool AgentShellSurface::lost() const
 
 void AgentShellSurface::showLost()
 {
-    const TerminalSession &session = *m_props.session;
-    std::optional<QString> why = session.launchError();
-    if (!why && session.exitCode())
-        why = TerminalWords::shellEnded(session.ending(), *session.exitCode());
-    m_problem->setText(why.value_or(QString()));
-    m_problem->setVisible(why.has_value());
+    const std::optional<QString> error = m_props.session->launchError();
+    m_problem->setText(error.value_or(QString()));
+    m_problem->setVisible(error.has_value());
     m_overlay->setVisible(lost());
     m_overlay->raise();
     place();
@@ -104,7 +98,12 @@ void AgentShellSurface::resizeEvent(QResizeEvent *event)
 void AgentShellSurface::place()
 {
     m_terminal->setGeometry(rect());
-    const int width = std::max(0, std::min(kLostWidth, this->width() - 2 * kLostInset));
+    // The note is as wide as its sentence and button on one line, and wraps only at the tab's
+    // edge; past them the terminal beneath keeps its clicks.
+    const QString text = m_problem->isVisibleTo(this) ? m_problem->text() : QString();
+    const int natural = std::max(m_problem->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, text).width(),
+        m_openAgain->sizeHint().width());
+    const int width = std::max(0, std::min(natural, this->width() - 2 * kLostInset));
     m_problem->setFixedWidth(width);
     // As tall as the sentence wraps to at that width: a narrow pane wraps it to more lines
     // than the note's own size hint holds.

@@ -16,9 +16,8 @@ class KitButton;
 class TerminalSession;
 
 // A shell tab's live terminal. Once its attach command has ended, or could not start, the
-// terminal stays as it was and a note at its top-left corner says why (the launch failure, or
-// how the stream ended: the shell's exit code, the platform's refusal) and offers "Open it
-// again", which attaches anew in a fresh terminal.
+// terminal stays as it was and a note at its top-left corner says why (when it is known) and
+// offers "Open it again", which attaches anew in a fresh terminal.
 class AgentShellSurface final : public QWidget
 {
     Q_OBJECT

@@ -8,13 +8,9 @@
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <exception>
 #include <utility>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
@@ -69,27 +65,8 @@ std::shared_ptr<TerminalSession> AgentShells::session(const QString &agent, cons
     auto made = std::make_shared<TerminalSession>(
         m_services.home.isEmpty() ? QDir::homePath() : m_services.home, m_services.terminal);
     made->setSurfaceCommand(CloudCLI::attachSurface(agent, m_services.binary, true, name));
-    made->setEndingReport(endingReport(*made));
     m_sessions[slot] = made;
     return made;
-}
-
-QString AgentShells::endingReport(const TerminalSession &session)
-{
-    if (!m_reports) {
-        // QTemporaryDir makes its folder with mode 0700, under a name nobody can take first. In
-        // the person's runtime folder, which the system empties when they log out, where one is:
-        // a run that ends without unwinding (a signal) leaves its folder behind.
-        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        m_reports = std::make_unique<QTemporaryDir>(base + u"/larkwell-shells-XXXXXX"_s);
-        if (!m_reports->isValid())
-            qCWarning(lcAgentShells) << "shells will not say why they ended:" << m_reports->errorString();
-    }
-    if (!m_reports->isValid())
-        return {};
-    return m_reports->filePath(session.id().toString(QUuid::WithoutBraces) + u".json"_s);
 }
 
 bool AgentShells::has(const QString &agent, const QString &name) const

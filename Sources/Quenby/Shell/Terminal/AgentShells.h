@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QTemporaryDir;
-
 namespace quenby {
 
 class CloudHTTPClient;
@@ -73,14 +71,9 @@ public:
     void reset();
 
 private:
-    // A file in a folder of this registry's own, only the person may reach, where a shell's
-    // attach command leaves how its stream ended; empty when no such folder can be made.
-    [[nodiscard]] QString endingReport(const TerminalSession &session);
-
     Services m_services;
     std::map<QString, std::shared_ptr<TerminalSession>> m_sessions;
     QSet<QString> m_early;
-    std::unique_ptr<QTemporaryDir> m_reports;
 };
 
 } // namespace quenby

@@ -8,15 +8,11 @@
 #include "Terminal/TerminalRuntime.h"
 
 #include <QDir>
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-// A report is one small JSON object; more than this is no report the command wrote.
-constexpr qint64 kEndingReportLimit = 4096;
 
 TerminalConfig sessionConfig(const TerminalRuntime *runtime, bool dark)
 {
@@ -78,11 +74,6 @@ void TerminalSession::setSurfaceCommand(std::optional<QString> command)
     }
 }
 
-void TerminalSession::setEndingReport(QString path)
-{
-    m_endingReport = std::move(path);
-}
-
 void TerminalSession::setLaunchError(std::optional<QString> sentence)
 {
     if (m_launchError == sentence)
@@ -115,13 +106,6 @@ TerminalView *TerminalSession::terminal()
 
 void TerminalSession::exited(int code)
 {
-    // Read before the exit is announced, so whoever hears of it can say why at once.
-    if (!m_endingReport.isEmpty() && !m_exitCode) {
-        QFile report(m_endingReport);
-        if (report.open(QIODevice::ReadOnly))
-            m_ending = AttachEnding::decode(report.read(kEndingReportLimit));
-        report.remove();
-    }
     if (m_exitCode != code) {
         m_exitCode = code;
         Q_EMIT exitCodeChanged();
@@ -148,18 +132,11 @@ void TerminalSession::start()
             .home = QDir::homePath(),
             .tabId = m_id,
         };
-        QMap<QString, QString> environment
-            = TerminalEnvironment::build(TerminalEnvironment::current(), own, m_services.setup->environment());
-        // A session without a report passes none on either: an attach the person runs in it
-        // must not write over the report of the tab this application was started from.
-        if (!m_endingReport.isEmpty())
-            environment.insert(QString::fromLatin1(AttachEnding::reportVariable), m_endingReport);
-        else
-            environment.remove(QString::fromLatin1(AttachEnding::reportVariable));
         failure = view->start({
             .directory = m_directory,
             .command = m_surfaceCommand.value_or(QString()),
-            .environment = std::move(environment),
+            .environment
+            = TerminalEnvironment::build(TerminalEnvironment::current(), own, m_services.setup->environment()),
         });
     }
     m_surface = !failure.has_value();

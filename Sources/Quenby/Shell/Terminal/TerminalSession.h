@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CommandLine/AttachEnding.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,12 +63,6 @@ public:
     // The command the program runs; set before the first start (none runs the person's shell).
     [[nodiscard]] std::optional<QString> surfaceCommand() const { return m_surfaceCommand; }
     void setSurfaceCommand(std::optional<QString> command);
-    // A file where the program, an attach command, may leave how its stream ended; its path
-    // goes to the program in AttachEnding's variable. Set before the first start.
-    void setEndingReport(QString path);
-    // What the program left there, read (and the file removed) as it exits; none when it left
-    // nothing readable or no file was set.
-    [[nodiscard]] const std::optional<AttachEnding> &ending() const { return m_ending; }
 
     // The terminal view, made on first use; always the same view for the session's life.
     [[nodiscard]] TerminalView *terminal();
@@ -116,8 +108,6 @@ private:
     bool m_showSearch = false;
     QPointer<TerminalView> m_view;
     std::optional<QString> m_surfaceCommand;
-    QString m_endingReport;
-    std::optional<AttachEnding> m_ending;
     bool m_started = false;
     bool m_surface = false;
     bool m_dark = true;

@@ -1,11 +1,5 @@
 #include "TerminalWords.h"
 
-#include "Cloud/CloudWords.h"
-#include "CommandLine/PlatformCLI.h"
-#include "Platform/PlatformTerminalMessage.h"
-
-#include <QHash>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::TerminalWords {
@@ -70,48 +64,6 @@ QString cancel()
 QString label()
 {
     return u"Terminal"_s;
-}
-
-namespace {
-
-// The attach command's own exit codes that end it before any stream could (PlatformCLI's
-// table), and what each means for the tab.
-const QHash<int, QString> &attachExitSentences()
-{
-    static const QHash<int, QString> sentences {
-        { PlatformCLI::exitUsage, u"This agent can't be found any more. The Agents page lists the ones there are."_s },
-        { PlatformCLI::exitConflicts, u"The agent's machine refused this terminal."_s },
-        { PlatformCLI::exitStillRunning, u"The connection to this terminal kept dropping. Try again in a moment."_s },
-        { PlatformCLI::exitNotSignedIn, CloudWords::sentence(u"sign_in_required"_s) },
-        { PlatformCLI::exitHangUp, u"The terminal was closed."_s },
-        { PlatformCLI::exitTerminated, u"The terminal was closed."_s },
-    };
-    return sentences;
-}
-
-} // namespace
-
-QString shellEnded(const std::optional<AttachEnding> &ending, int exitCode)
-{
-    if (ending) {
-        switch (ending->kind) {
-        case AttachEnding::Kind::exited:
-            if (!ending->code)
-                return u"The agent's machine closed this terminal."_s;
-            if (*ending->code == 0)
-                return u"The shell ended."_s;
-            return u"The shell ended with exit code %1."_s.arg(*ending->code);
-        case AttachEnding::Kind::refused:
-            return PlatformTerminalMessage::words(ending->reason);
-        case AttachEnding::Kind::dropping:
-            return attachExitSentences().value(PlatformCLI::exitStillRunning);
-        }
-    }
-    if (const auto found = attachExitSentences().constFind(exitCode); found != attachExitSentences().cend())
-        return *found;
-    if (exitCode == PlatformCLI::exitDone)
-        return u"The terminal ended."_s;
-    return u"The terminal ended with exit code %1."_s.arg(exitCode);
 }
 
 } // namespace quenby::TerminalWords

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "CommandLine/AttachEnding.h"
-
 #include <QString>
-
-#include <optional>
 
 namespace quenby {
 
@@ -42,10 +38,6 @@ struct Question
 
 // The terminal's accessible name.
 [[nodiscard]] QString label();
-
-// Why a shell tab's attach command has ended, beside "Open it again": how its stream ended
-// when the command left that, else what the command's own exit code says.
-[[nodiscard]] QString shellEnded(const std::optional<AttachEnding> &ending, int exitCode);
 
 } // namespace TerminalWords
 } // namespace quenby

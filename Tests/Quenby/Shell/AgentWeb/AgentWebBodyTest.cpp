@@ -420,6 +420,8 @@ TEST_F(AgentWebBodyTest, BackAndForwardFollowTheHistoryAndGoThroughThePage)
     EXPECT_EQ(view.backButton()->accessibleName(), u"Back"_s);
     EXPECT_EQ(view.forwardButton()->toolTip(), u"Forward"_s);
     EXPECT_EQ(view.reloadButton()->toolTip(), u"Reload"_s);
+    EXPECT_EQ(view.forwardButton()->props().glyphSize, 13);
+    EXPECT_EQ(view.reloadButton()->props().glyphSize, 11.5);
 }
 
 TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)

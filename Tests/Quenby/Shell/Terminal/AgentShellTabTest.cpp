@@ -233,10 +233,7 @@ TEST_F(AgentShellTabTest, AnEndedAttachOffersToOpenItAgain)
     ASSERT_TRUE(spinFor([&] { return first->exitCode().has_value(); }));
     EXPECT_TRUE(lost->lost());
     EXPECT_TRUE(lost->overlay()->isVisible());
-    // The world's command ends with 7 and leaves no account of a stream: its own code says why.
-    EXPECT_TRUE(lost->problem()->isVisible());
-    EXPECT_EQ(lost->problem()->text(), u"The terminal ended with exit code 7."_s);
-    EXPECT_GT(lost->openAgain()->geometry().top(), lost->problem()->geometry().bottom());
+    EXPECT_FALSE(lost->problem()->isVisible());
     EXPECT_TRUE(lost->openAgain()->isVisible());
     EXPECT_EQ(lost->openAgain()->props().title, u"Open it again"_s);
 
@@ -303,48 +300,6 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
     EXPECT_EQ(world.agents.shells(u"agt-00000000abcd"_s), QStringList { u"shell-2"_s });
 }
 
-// The attach command leaves how its stream ended for the tab: the note beside "Open it again"
-// says it, whatever the terminal above it shows.
-TEST_F(AgentShellTabTest, AnEndedShellSaysHowItsStreamEndedBesideOpenItAgain)
-{
-    using Plan = FakeAgentsArea::TerminalPlan;
-    struct Case
-    {
-        const char *name;
-        Plan plan;
-        QString sentence;
-    };
-    const Case cases[] = {
-        { "the shell exited with a code", Plan::exit(5), u"The shell ended with exit code 5."_s },
-        { "the shell exited cleanly", Plan::exit(0), u"The shell ended."_s },
-        { "the platform refused, with a reason", Plan::refuse(u"no_terminal"_s),
-            u"This agent's machine has no terminal."_s },
-        { "the platform closed the stream", Plan::close(1000), u"The agent's machine closed this terminal."_s },
-    };
-    world.useBinary(world.attachingBinary());
-    window.show();
-    int serial = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString agent = u"agt-"_s + QString::number(++serial).rightJustified(12, u'0');
-        world.agents.addAgent(agent, u"running"_s, u"Scout"_s);
-        world.agents.planTerminals({ c.plan });
-        delete tab;
-        tab = new AgentShellTab(
-            { .agent = AgentTabsWorld::agent(agent), .session = u"shell"_s, .shells = &world.shells }, &window.window);
-        tab->resize(window.window.size());
-        tab->show();
-        const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
-        ASSERT_TRUE(session);
-        ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }))
-            << session->terminal()->engine().screenText().toStdString();
-        ASSERT_NE(surface(), nullptr);
-        EXPECT_TRUE(surface()->openAgain()->isVisible());
-        EXPECT_TRUE(surface()->problem()->isVisible());
-        EXPECT_EQ(surface()->problem()->text(), c.sentence) << session->terminal()->engine().screenText().toStdString();
-    }
-}
-
 TEST_F(AgentShellTabTest, Renders)
 {
     for (const QSize size : { QSize(360, 240), QSize(720, 300) }) {
@@ -396,6 +351,11 @@ TEST_F(AgentShellTabTest, TheLostNoteHoldsItsWholeSentenceAndButtonInANarrowPane
         QLabel *problem = surface()->problem();
         ASSERT_TRUE(problem->isVisible());
         const QWidget *note = problem->parentWidget();
+        // One line where the tab has room for it, wrapped only at the tab's own edge.
+        const int oneLine = problem->fontMetrics().boundingRect(problem->text()).width();
+        const int room = surface()->width() - 24;
+        EXPECT_LE(problem->width(), room);
+        EXPECT_NEAR(problem->width(), std::min(oneLine, room), 2);
         // Every line the sentence wraps to, and the button under it, inside the note.
         EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
         EXPECT_GE(problem->y(), 0);

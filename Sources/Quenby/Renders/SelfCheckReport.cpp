@@ -1,13 +1,7 @@
 #include "SelfCheckReport.h"
 
-#include "Design/LarkwellBrand.h"
 #include "EntryChecks.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QThread>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <iterator>
@@ -70,78 +64,6 @@ void SelfCheckReport::note(const QString &label, const QString &text)
     note(label, JSONValue(text));
 }
 
-void SelfCheckReport::checkTimed(const QString &name, bool seen)
-{
-    check(name, seen);
-    if (!m_timed.contains(name))
-        m_timed.append(name);
-}
-
-void SelfCheckReport::noteTimed(const QString &label, JSONValue value)
-{
-    note(label, std::move(value));
-    if (!m_timed.contains(label))
-        m_timed.append(label);
-}
-
-void SelfCheckReport::noteTimed(const QString &label, const QString &text)
-{
-    noteTimed(label, JSONValue(text));
-}
-
-void SelfCheckReport::timedOn(const QScreen *screen)
-{
-    m_screen = {};
-    m_screen.insert(u"platform"_s, JSONValue(QGuiApplication::platformName()));
-    if (!screen)
-        return;
-    const QSize size = screen->size();
-    m_screen.insert(u"name"_s, JSONValue(screen->name()));
-    m_screen.insert(u"size"_s, JSONValue(QString::number(size.width()) + u'x' + QString::number(size.height())));
-    m_screen.insert(u"devicePixelRatio"_s, JSONValue(double(screen->devicePixelRatio())));
-}
-
-JSONValue::Object SelfCheckReport::timing() const
-{
-    JSONValue::Object screen = m_screen;
-    if (screen.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        SelfCheckReport primary;
-        primary.timedOn(QGuiApplication::primaryScreen());
-        screen = primary.m_screen;
-    }
-    QStringList figures = m_timed;
-    figures.sort();
-    JSONValue::Array names;
-    for (const QString &figure : std::as_const(figures))
-        names.append(JSONValue(figure));
-    // Timed figures depend on how the program was built and how busy the machine was: both
-    // go beside them, so a figure over its budget can be read for what it says.
-    return JSONValue::Object {
-        { u"build"_s, JSONValue(LarkwellBrand::buildType()) },
-        { u"figures"_s, JSONValue(std::move(names)) },
-        { u"load"_s, JSONValue(machineLoad(m_loadavg)) },
-        { u"screen"_s, JSONValue(std::move(screen)) },
-    };
-}
-
-JSONValue::Object SelfCheckReport::machineLoad(const QString &loadavg)
-{
-    JSONValue::Object load { { u"cores"_s, JSONValue(QThread::idealThreadCount()) } };
-    QFile file(loadavg);
-    if (!file.open(QIODevice::ReadOnly))
-        return load;
-    // One short line; a larger file is not the kernel's.
-    const QList<QByteArray> fields = file.read(256).simplified().split(' ');
-    const QStringView names[] = { u"one_minute", u"five_minutes", u"fifteen_minutes" };
-    for (qsizetype i = 0; i < qsizetype(std::size(names)) && i < fields.size(); ++i) {
-        bool read = false;
-        const double value = fields.at(i).toDouble(&read);
-        if (read)
-            load.insert(names[i].toString(), JSONValue(value));
-    }
-    return load;
-}
-
 void SelfCheckReport::set(const QString &key, JSONValue value)
 {
     m_members.insert(key, std::move(value));
@@ -162,27 +84,6 @@ bool SelfCheckReport::passed() const
     return std::all_of(m_checks.cbegin(), m_checks.cend(), [](bool seen) { return seen; });
 }
 
-QStringList SelfCheckReport::failed() const
-{
-    QStringList names;
-    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
-        if (!it.value())
-            names.append(it.key());
-    }
-    return names;
-}
-
-QString SelfCheckReport::failureLine() const
-{
-    if (passed())
-        return {};
-    const QStringList names = failed();
-    // Without a false check, a run fails only by reaching none: its scene never came up.
-    if (names.isEmpty())
-        return u"The self-check failed: it reached none of its checks."_s;
-    return u"The self-check failed: "_s + names.join(u"; "_s) + u'.';
-}
-
 JSONValue::Object SelfCheckReport::object() const
 {
     const Form shape = form(m_kind);
@@ -195,8 +96,6 @@ JSONValue::Object SelfCheckReport::object() const
         report.insert(u"notes"_s, JSONValue(m_notes));
     else
         report.remove(u"notes"_s);
-    if (!m_timed.isEmpty())
-        report.insert(u"timing"_s, JSONValue(timing()));
     report.insert(shape.verdict, JSONValue(passed()));
     return report;
 }
@@ -213,8 +112,6 @@ bool SelfCheckReport::write(const QString &path, std::FILE *err) const
         std::fprintf(err, "The self-check's report could not be written: %s\n", unwritten->toUtf8().constData());
         return false;
     }
-    if (const QString failure = failureLine(); !failure.isEmpty())
-        std::fprintf(err, "%s\n", failure.toUtf8().constData());
     return passed();
 }
 

@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <optional>
 
-class QScreen;
-
 namespace quenby {
 
 // The results one self-check gathers while it drives a live view (named checks, true when the
@@ -52,23 +50,6 @@ public:
     // Records a note: text, a number or a list. Notes never decide the verdict.
     void note(const QString &label, JSONValue value);
     void note(const QString &label, const QString &text);
-    // A check or note whose figure is a time taken on this machine: it says how fast the
-    // machine and its screen were, not whether the code is right. Recorded as check() and
-    // note() do, and listed under "timing" with the screen the times were taken on.
-    void checkTimed(const QString &name, bool seen);
-    void noteTimed(const QString &label, JSONValue value);
-    void noteTimed(const QString &label, const QString &text);
-    // The screen the timed figures were taken on: the windowing platform's name, the screen's
-    // size in points and its device pixel ratio. Without a call, the primary screen.
-    void timedOn(const QScreen *screen);
-    // Where the machine's load is read for the timing ("/proc/loadavg" unless set).
-    void loadFrom(const QString &loadavg) { m_loadavg = loadavg; }
-
-    // The machine's load as `loadavg` (in /proc/loadavg's form) gives it: "one_minute",
-    // "five_minutes", "fifteen_minutes" and "cores" (the processors this process may use);
-    // only "cores" when the file cannot be read.
-    [[nodiscard]] static JSONValue::Object machineLoad(const QString &loadavg);
-
     // A member of the report's own beside the checks (a check's measured widths, say). The
     // verdict, "checks" and "notes" are never replaced by one.
     void set(const QString &key, JSONValue value);
@@ -80,31 +61,20 @@ public:
     // True when no recorded check is false, and, for the checks that need one, at least one
     // was recorded.
     [[nodiscard]] bool passed() const;
-    // The checks recorded false, by name, in the report's order.
-    [[nodiscard]] QStringList failed() const;
-    // The line a failed run writes on standard error beside its report: which of its checks
-    // failed, or that it reached none. Empty when it passed.
-    [[nodiscard]] QString failureLine() const;
-
     // The report object: the verdict, "checks", "notes" where the form has them, and the
     // members set().
     [[nodiscard]] JSONValue::Object object() const;
     // The object as the entry's reports are written: indented, keys sorted at every level.
     [[nodiscard]] QByteArray bytes() const;
 
-    // Writes the report to `path`, replacing any file there, and answers passed(); a failed
-    // run also writes its failureLine() on `err`. A report that cannot be written is a failure
+    // Writes the report to `path`, replacing any file there, and answers passed(); what the
+    // checks found goes into the report alone. A report that cannot be written is a failure
     // whatever the checks saw: the run has nothing to show for itself, so it answers false and
-    // says why in that one line instead.
+    // says why in one line on `err`.
     bool write(const QString &path, std::FILE *err = stderr) const;
 
 private:
-    [[nodiscard]] JSONValue::Object timing() const;
-
     Kind m_kind;
-    QString m_loadavg = QStringLiteral("/proc/loadavg");
-    QStringList m_timed;
-    JSONValue::Object m_screen;
     QMap<QString, bool> m_checks;
     JSONValue::Object m_notes;
     JSONValue::Object m_members;

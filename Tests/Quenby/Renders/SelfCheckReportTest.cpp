@@ -1,6 +1,5 @@
 #include "Renders/SelfCheckReport.h"
 
-#include "Design/LarkwellBrand.h"
 #include "EntryChecks.h"
 #include "Support/JSONValue.h"
 
@@ -8,10 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStringList>
-#include <QThread>
 
 #include "Support/JsonText.h"
 
@@ -176,59 +172,6 @@ TEST(SelfCheckReportTest, KeysStandSortedAtEveryLevelAndARepeatedNameKeepsItsLas
     EXPECT_GT(text.count('\n'), 12);
 }
 
-TEST(SelfCheckReportTest, TimedFiguresAreListedWithTheScreenTheyWereTakenOn)
-{
-    SelfCheckReport untimed(SelfCheckReport::Kind::pan);
-    untimed.check(u"the pan lands where it was dragged"_s, true);
-    untimed.note(u"moved"_s, u"360,240"_s);
-    EXPECT_FALSE(untimed.object().contains(u"timing"_s));
-
-    SelfCheckReport report(SelfCheckReport::Kind::pan);
-    report.check(u"the pan lands where it was dragged"_s, true);
-    report.checkTimed(u"a pan step's median stays under 8 ms"_s, false);
-    report.noteTimed(u"step ms (median)"_s, JSONValue(9.5));
-    report.noteTimed(u"idle pass ms"_s, u"0.01"_s);
-    report.noteTimed(u"step ms (median)"_s, JSONValue(9.75));
-    QScreen *screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    report.timedOn(screen);
-
-    const JSONValue::Object written = selfCheckObject(report.bytes());
-    // The timed check still decides the verdict; its figure is recorded as any other.
-    EXPECT_EQ(written.value(u"ok"_s), JSONValue(false));
-    EXPECT_EQ(written.value(u"notes"_s).member(u"step ms (median)"_s), JSONValue(9.75));
-    const JSONValue timing = written.value(u"timing"_s);
-    EXPECT_EQ(timing.member(u"figures"_s),
-        JSONValue(JSONValue::Array { JSONValue(u"a pan step's median stays under 8 ms"_s),
-            JSONValue(u"idle pass ms"_s), JSONValue(u"step ms (median)"_s) }));
-    const std::optional<JSONValue> shown = timing.member(u"screen"_s);
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->member(u"platform"_s), JSONValue(QGuiApplication::platformName()));
-    EXPECT_EQ(shown->member(u"size"_s),
-        JSONValue(QString::number(screen->size().width()) + u'x' + QString::number(screen->size().height())));
-    EXPECT_EQ(shown->member(u"devicePixelRatio"_s), JSONValue(double(screen->devicePixelRatio())));
-}
-
-TEST(SelfCheckReportTest, TimedFiguresNameTheBuildAndTheMachinesLoad)
-{
-    TempDir dir;
-    const QString loadavg = dir.write(u"loadavg"_s, "3.25 1.50 0.75 4/812 40211\n");
-    SelfCheckReport report(SelfCheckReport::Kind::chat);
-    report.checkTimed(u"scrolling never holds a step over 34 ms"_s, false);
-    report.loadFrom(loadavg);
-
-    const JSONValue timing = selfCheckObject(report.bytes()).value(u"timing"_s);
-    EXPECT_EQ(timing.member(u"build"_s), JSONValue(LarkwellBrand::buildType()));
-    EXPECT_FALSE(LarkwellBrand::buildType().isEmpty());
-    EXPECT_EQ(timing.member(u"load"_s),
-        JSONValue(JSONValue::Object { { u"one_minute"_s, JSONValue(3.25) }, { u"five_minutes"_s, JSONValue(1.5) },
-            { u"fifteen_minutes"_s, JSONValue(0.75) }, { u"cores"_s, JSONValue(QThread::idealThreadCount()) } }));
-
-    // Without the kernel's file only the processors are known.
-    EXPECT_EQ(SelfCheckReport::machineLoad(dir.filePath(u"missing"_s)),
-        (JSONValue::Object { { u"cores"_s, JSONValue(QThread::idealThreadCount()) } }));
-}
-
 TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportFailsAndSaysWhy)
 {
     TempDir dir;
@@ -238,15 +181,27 @@ TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportFailsAndSay
     SelfCheckReport passing(SelfCheckReport::Kind::board);
     passing.check(u"the board is drawn"_s, true);
 
-    EXPECT_FALSE(failing.write(path));
+    // A report written says nothing beside it, whether its checks passed or not: what they
+    // found is in the report alone.
+    {
+        SelfCheckConsoleTap console;
+        EXPECT_FALSE(failing.write(path));
+        EXPECT_EQ(console.release(), QByteArray());
+    }
     EXPECT_EQ(dir.read(u"report.json"_s), failing.bytes());
-    // A report written says nothing beside it.
     {
         SelfCheckConsoleTap console;
         EXPECT_TRUE(passing.write(path));
         EXPECT_EQ(console.release(), QByteArray());
     }
     EXPECT_EQ(dir.read(u"report.json"_s), passing.bytes());
+    // A board run that reached no check fails, and says so only in its report.
+    {
+        const SelfCheckReport none(SelfCheckReport::Kind::board);
+        SelfCheckConsoleTap console;
+        EXPECT_FALSE(none.write(path));
+        EXPECT_EQ(console.release(), QByteArray());
+    }
 
     // A report that cannot be written fails the run, passing or not, with one line naming where.
     const QString nowhere = dir.filePath(u"missing/report.json"_s);
@@ -260,37 +215,4 @@ TEST(SelfCheckReportTest, WritingReplacesTheFileAndAnUnwritableReportFailsAndSay
         EXPECT_EQ(said.count('\n'), 1) << said.constData();
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
-}
-
-TEST(SelfCheckReportTest, AFailedRunSaysWhichOfItsChecksFailedBesideItsReport)
-{
-    TempDir dir;
-    const QString path = dir.filePath(u"report.json"_s);
-    SelfCheckReport some(SelfCheckReport::Kind::chat);
-    some.check(u"the pill shows"_s, false);
-    some.check(u"the reply box follows"_s, true);
-    some.check(u"earlier rows keep their place"_s, false);
-    SelfCheckReport none(SelfCheckReport::Kind::board);
-    SelfCheckReport emptyPass(SelfCheckReport::Kind::chat);
-    const struct
-    {
-        const char *name;
-        const SelfCheckReport *report;
-        QByteArray said;
-    } cases[] = {
-        { "two of three failed", &some,
-            "The self-check failed: earlier rows keep their place; the pill shows.\n" },
-        { "no check reached", &none, "The self-check failed: it reached none of its checks.\n" },
-        { "none needed", &emptyPass, QByteArray() },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        SelfCheckConsoleTap console;
-        const bool answer = c.report->write(path);
-        EXPECT_EQ(console.release(), c.said);
-        EXPECT_EQ(answer, c.said.isEmpty());
-        // The report itself stays as it was: the checks and the verdict, nothing more.
-        EXPECT_EQ(dir.read(u"report.json"_s), c.report->bytes());
-    }
-    EXPECT_EQ(some.failed(), (QStringList { u"earlier rows keep their place"_s, u"the pill shows"_s }));
 }

@@ -91,16 +91,6 @@ QCoro::Task<void> filesChanged(QPointer<FilesModel> model)
         model->setRangeOpen(true);
 }
 
-// The changed files with one file's diff and nothing over it: the diff's head and switch at
-// the window's width.
-QCoro::Task<void> filesDiff(QPointer<FilesModel> model)
-{
-    co_await filesLoad(model);
-    if (model)
-        co_await model->session().setMode(FilesSession::Mode::changed);
-    co_await filesSelect(model, u"src/routes/prices.ts"_s);
-}
-
 QCoro::Task<void> filesAsleep(QPointer<FilesModel> model)
 {
     co_await filesLoad(model);
@@ -182,9 +172,6 @@ const FilesState filesStates[] = {
     { u"markdown", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesMarkdown },
     { u"image", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesImage },
     { u"unified", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesUnified },
-    { u"diff", true, FilesReaderKind::standard, FilesPlaceKind::page, &filesDiff },
-    // The folder read and no file chosen yet.
-    { u"unchosen", false, FilesReaderKind::standard, FilesPlaceKind::copy, &filesLoadOnly },
 };
 
 const FilesState *filesStateNamed(QStringView name)

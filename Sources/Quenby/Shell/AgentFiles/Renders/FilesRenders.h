@@ -19,8 +19,8 @@ namespace quenby {
 class AgentFilesTab;
 class FilesModel;
 
-// An agent's Files tab drawn to PNG files from the files samples: ten states of the tab
-// alone and three of the whole window open on an agent page whose Files tab shows. Every state
+// An agent's Files tab drawn to PNG files from the files samples: nine states of the tab
+// alone and two of the whole window open on an agent page whose Files tab shows. Every state
 // is brought about on the real files model and its session, by the calls a person's clicks
 // would make, so the pictures show what the application shows for that data. The flag word is
 // "files"; a state it does not know ends the process with status 1 and one line.
@@ -31,8 +31,8 @@ namespace FilesRenders {
 
 inline constexpr QStringView lane = u"files";
 // The named states; the request with no state draws the whole window on the tree.
-inline constexpr std::array<QStringView, 12> states { u"changed", u"asleep", u"local", u"empty", u"loading",
-    u"large", u"no-preview", u"markdown", u"image", u"unified", u"diff", u"unchosen" };
+inline constexpr std::array<QStringView, 10> states { u"changed", u"asleep", u"local", u"empty", u"loading",
+    u"large", u"no-preview", u"markdown", u"image", u"unified" };
 
 // The tab alone is drawn at this size, whatever the render window is.
 inline constexpr QSizeF tabSize { 1150, 720 };

@@ -182,11 +182,10 @@ bool run(const QString &report)
     const CanvasPoint o1 = board.view().offset;
 
     const Figures steps = figures(pan);
-    checks.timedOn(window.screen());
-    checks.noteTimed(
+    checks.note(
         u"step ms (median, p90, worst, mean)"_s, panCheckNumbers({ steps.median, steps.p90, steps.worst, steps.mean }));
-    checks.noteTimed(u"idle pass ms (median)"_s, JSONValue(rounded(figures(idle).median)));
-    checks.noteTimed(u"frames a second the main thread can keep (1000 / mean step)"_s,
+    checks.note(u"idle pass ms (median)"_s, JSONValue(rounded(figures(idle).median)));
+    checks.note(u"frames a second the main thread can keep (1000 / mean step)"_s,
         JSONValue(qint64(1000 / std::max(steps.mean, 0.001))));
     checks.note(u"board model change notices a step"_s, JSONValue(double(panNotices) / panSteps));
     // Every counter, those the pan never caused at 0: a layer that stays still shows as such.
@@ -222,11 +221,11 @@ bool run(const QString &report)
         std::abs((o3.x - o2.x) - longBy.x()) < landing && std::abs(o3.y - o2.y) < landing);
     checks.check(u"the cards' layer is put back after a long pan"_s, panCheckPutBack(surface));
     const Figures longFigures = figures(longPan);
-    checks.noteTimed(u"long pan step ms (median, worst)"_s, panCheckNumbers({ longFigures.median, longFigures.worst }));
-    checks.noteTimed(u"long pan steps over 8 ms"_s,
+    checks.note(u"long pan step ms (median, worst)"_s, panCheckNumbers({ longFigures.median, longFigures.worst }));
+    checks.note(u"long pan steps over 8 ms"_s,
         JSONValue(qint64(std::count_if(longPan.cbegin(), longPan.cend(), [](double ms) { return ms > 8; }))));
 
-    checks.checkTimed(u"a pan step's median stays under 8 ms"_s, !pan.isEmpty() && steps.median < medianLimit);
+    checks.check(u"a pan step's median stays under 8 ms"_s, !pan.isEmpty() && steps.median < medianLimit);
 
     scene.close();
     return checks.write(report);

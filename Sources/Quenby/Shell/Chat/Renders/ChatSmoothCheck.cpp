@@ -201,7 +201,7 @@ SmoothPhase smoothPhase(
     phase.frames = run.frames(1.2, [&] { samples.append(run.chatWidth()); });
     phase.steps = widthSteps(before, samples);
     report.note(label + u": the chat's widths"_s, smoothList(phase.steps));
-    report.noteTimed(label + u": frames"_s, summary(phase.frames));
+    report.note(label + u": frames"_s, summary(phase.frames));
     return phase;
 }
 
@@ -235,7 +235,7 @@ void smoothResize(const SmoothRun &run, SelfCheckReport &report, const QString &
     }
     run.window().setGeometry(start);
     run.settle(0.4);
-    report.noteTimed(u"window resize, "_s + label,
+    report.note(u"window resize, "_s + label,
         u"24 steps, longest "_s + smoothWhole(longest) + u" ms, in all "_s + smoothWhole(total)
             + u" ms, the chat laid out at "_s + QString::number(widths.size() - 1) + u" new widths"_s);
 }
@@ -275,7 +275,7 @@ void smoothPaging(const SmoothRun &run, QScrollArea &area, SelfCheckReport &repo
     }
     report.note(u"earlier items: offset/height as it scrolled up"_s, samples.mid(0, 60).join(u' '));
     std::sort(quiet.begin(), quiet.end());
-    report.noteTimed(u"earlier items: the longest frame of each step that brought some in, ms"_s,
+    report.note(u"earlier items: the longest frame of each step that brought some in, ms"_s,
         smoothList(bringing) + u"; of a step that brought none: median "_s
             + smoothWhole(quiet.isEmpty() ? 0 : quiet.at(quiet.size() / 2)));
     report.note(u"earlier items"_s,
@@ -286,7 +286,7 @@ void smoothPaging(const SmoothRun &run, QScrollArea &area, SelfCheckReport &repo
         report.check(u"earlier items come in when the person nears the first one drawn"_s, !growths.isEmpty());
         report.check(u"the view stays on what it showed when earlier items come in"_s,
             !drifts.isEmpty() && std::all_of(drifts.cbegin(), drifts.cend(), [](int d) { return d < 4; }));
-        report.checkTimed(u"bringing earlier items in never holds a step over 120 ms"_s, worst <= smoothPagingBudget);
+        report.check(u"bringing earlier items in never holds a step over 120 ms"_s, worst <= smoothPagingBudget);
     }
 }
 
@@ -311,7 +311,7 @@ void smoothLatest(const SmoothRun &run, QScrollArea &area, SelfCheckReport &repo
         if (watched)
             inks.append(ink(watched->viewport()->grab().toImage()));
     });
-    report.noteTimed(u"Latest: frames"_s, summary(frames));
+    report.note(u"Latest: frames"_s, summary(frames));
     QStringList shown;
     for (double value : inks.mid(0, 24))
         shown.append(QString::asprintf("%.3f", value));
@@ -343,12 +343,12 @@ void smoothToEnd(const SmoothRun &run, QScrollArea &area, SelfCheckReport &repor
             heights.append(int(documentHeight(area)));
         ++steps;
     }
-    report.noteTimed(u"scroll to the end"_s,
+    report.note(u"scroll to the end"_s,
         QString::number(steps) + u" steps, longest "_s + smoothWhole(longest)
             + u" ms, the conversation's height changed "_s + QString::number(heights.size() - 1) + u" times ("_s
             + QString::number(heights.first()) + u" to "_s + QString::number(heights.last()) + u')');
     report.check(u"scrolling never changes the conversation's height under the scroller"_s, heights.size() == 1);
-    report.checkTimed(u"scrolling never holds a step over 34 ms"_s, longest <= frameBudget);
+    report.check(u"scrolling never holds a step over 34 ms"_s, longest <= frameBudget);
 }
 
 } // namespace
@@ -395,12 +395,11 @@ SelfCheckReport check()
 {
     SelfCheckReport report(SelfCheckReport::Kind::chat);
     SmoothRun run;
-    report.timedOn(run.window().screen());
 
     const QList<double> opening = run.frames(2.5);
     QList<double> slow;
     std::copy_if(opening.cbegin(), opening.cend(), std::back_inserter(slow), [](double t) { return t > frameBudget; });
-    report.noteTimed(u"opening the page"_s,
+    report.note(u"opening the page"_s,
         u"longest frame "_s + smoothWhole(smoothLongest(opening)) + u" ms, "_s + QString::number(slow.size())
             + u" frames over 34 ms, their sum "_s + smoothWhole(std::accumulate(slow.cbegin(), slow.cend(), 0.0))
             + u" ms"_s);
@@ -417,16 +416,16 @@ SelfCheckReport check()
 
     const SmoothPhase open = smoothPhase(run, report, u"open the panel"_s, [&] { run.tab(AgentPageTab::files); });
     report.check(u"opening a side panel lays the chat out once, not once a frame"_s, smoothOnce(open));
-    report.checkTimed(u"opening a side panel holds one frame at most, under 150 ms"_s, smoothOneSlow(open));
+    report.check(u"opening a side panel holds one frame at most, under 150 ms"_s, smoothOneSlow(open));
     const SmoothPhase full = smoothPhase(run, report, u"full size"_s, [&] { run.panelFull(true); });
     report.check(u"making the panel full size never lays the chat out again"_s, full.steps.size() == 1);
-    report.checkTimed(
+    report.check(
         u"making the panel full size never holds a frame over 60 ms"_s, smoothLongest(full.frames) <= smoothFullBudget);
     const SmoothPhase back = smoothPhase(run, report, u"back beside the chat"_s, [&] { run.panelFull(false); });
     report.check(u"coming back beside the chat never lays the chat out again"_s, back.steps.size() == 1);
     const SmoothPhase close = smoothPhase(run, report, u"close the panel"_s, [&] { run.tab(AgentPageTab::chat); });
     report.check(u"closing the side panel lays the chat out once, not once a frame"_s, smoothOnce(close));
-    report.checkTimed(u"closing the side panel holds one frame at most, under 150 ms"_s, smoothOneSlow(close));
+    report.check(u"closing the side panel holds one frame at most, under 150 ms"_s, smoothOneSlow(close));
 
     smoothResize(run, report, u"the chat alone"_s);
     run.tab(AgentPageTab::files);

@@ -45,8 +45,6 @@ constexpr QStringView credentialsKeyringEntry = u"postgres-dev-url";
 
 const CredentialsScene credentialsScenes[] = {
     { u"", u"entry:github-work", std::nullopt },
-    // The list with the panel put away: the table has the page's whole width.
-    { u"list", std::nullopt, std::nullopt },
     { u"item", u"entry:github-work", u"entry:github-work" },
     { u"item-failed", u"entry:postgres-dev-url", u"entry:postgres-dev-url", false, CredentialsCopy::failed },
     { u"new", std::nullopt, std::nullopt, true },

@@ -22,8 +22,8 @@ namespace CredentialsRenders {
 
 inline constexpr QStringView lane = u"credentials";
 // The named scenes, each drawn under its own name.
-inline constexpr std::array<QStringView, 9> scenes { u"item", u"item-failed", u"new", u"vault-saving",
-    u"vault-failed", u"narrow", u"crowd", u"empty", u"list" };
+inline constexpr std::array<QStringView, 8> scenes { u"item", u"item-failed", u"new", u"vault-saving",
+    u"vault-failed", u"narrow", u"crowd", u"empty" };
 // The page alone is drawn at this size, whatever the render window is.
 inline constexpr QSizeF narrowSize { 768, 640 };
 

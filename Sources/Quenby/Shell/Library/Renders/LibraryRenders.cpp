@@ -145,6 +145,35 @@ private:
     int m_padding;
 };
 
+// A view at its own size, centred in the frame it is given on the window's ground and cut at
+// the frame's edges: a layout would make the frame at least as large as the view instead.
+class LibraryCentredView final : public QWidget
+{
+public:
+    explicit LibraryCentredView(QWidget *content)
+        : m_content(content)
+    {
+        content->setParent(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ShellGround::color());
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        QRect placed(QPoint(0, 0), m_content->sizeHint().expandedTo(m_content->minimumSize()));
+        placed.moveCenter(rect().center());
+        m_content->setGeometry(placed);
+    }
+
+private:
+    QWidget *m_content;
+};
+
 // ---- Skills ------------------------------------------------------------------------------------
 
 Scene libraryOwnSkill(const LaunchRender::Request &request, AddSkillSheetMode mode)
@@ -197,9 +226,9 @@ Scene libraryCatalogSheet(const LaunchRender::Request &request, ConnectionCatalo
 Scene libraryOwnConnection(const LaunchRender::Request &request)
 {
     Scene made = libraryScene(request);
-    made.view = libraryGround(
+    made.view = std::make_unique<LibraryCentredView>(
         new AddConnectionSheet({ .platform = made.platform.get(), .done = [](std::optional<QString>) {} }));
-    made.size = std::nullopt;
+    made.size = ownConnectionSize;
     return made;
 }
 

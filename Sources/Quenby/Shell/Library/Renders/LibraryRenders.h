@@ -50,6 +50,7 @@ inline constexpr std::array<QStringView, 12> profilesStates { u"library", u"libr
 // cut it and scroll its body.
 inline constexpr QSizeF skillSheetSize { 1080, 760 };
 inline constexpr QSizeF catalogSheetSize { 1080, 760 };
+inline constexpr QSizeF ownConnectionSize { 640, 720 };
 inline constexpr QSizeF profilesPageSize { 1440, 1900 };
 inline constexpr QSizeF agentEditorSize { 900, 1500 };
 inline constexpr double editorWidth = 900;

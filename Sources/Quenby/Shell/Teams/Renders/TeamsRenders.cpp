@@ -12,7 +12,6 @@
 #include "Shell/Board/PlatformBoardsModel.h"
 #include "Shell/Board/Renders/BoardSamples.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/Library/LibraryLayouts.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/LaunchRender.h"
@@ -233,11 +232,6 @@ bool teamsDrawTeams(const LaunchRender::Request &request)
         return teamsDrawAddSheet(request, *model);
     if (state == u"explore")
         TeamsPage::renderTab() = Marketplace::Tab::explore;
-    // The two layouts of the team list, whatever the person chose last.
-    if (state == u"mine-cards")
-        LibraryLayouts::render().insert(LibraryViews::Section::teams, LibraryViews::Layout::cards);
-    else if (state == u"mine-list")
-        LibraryLayouts::render().insert(LibraryViews::Section::teams, LibraryViews::Layout::list);
     if (state.startsWith(u"page"))
         TeamsPage::renderSelected() = release().id;
     if (state == u"page-menu")

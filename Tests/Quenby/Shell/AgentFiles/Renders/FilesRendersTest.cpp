@@ -63,13 +63,13 @@ TEST(FilesRendersTest, TheExecutableDrawsEveryStateAndRefusesAnUnknownOneWithIts
     const QSize tab(2300, 1440);
     std::vector<LaneScene> scenes { { u"--render-launch-files"_s, window } };
     for (const QStringView state : FilesRenders::states) {
-        const bool whole = state == u"changed" || state == u"diff";
+        const bool whole = state == u"changed";
         scenes.push_back({ u"--render-launch-files-"_s + state.toString(), whole ? window : tab });
     }
     const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
 
     // One golden of the family: the README as markdown (the table's ninth, drawn light).
-    ASSERT_EQ(drawn.pictures.size(), 13u);
+    ASSERT_EQ(drawn.pictures.size(), 11u);
     EXPECT_LT(RenderSheet::goldenDifference(drawn.pictures[8],
                   RenderSheet::goldenPath(u"Quenby/Shell/AgentFiles/Goldens"_s, u"files-markdown-light.png"_s)),
         0.01);
@@ -100,7 +100,6 @@ TEST(FilesRendersTest, TheTabStatesReachWhatTheirStepsAskOfTheRealSession)
         { u"loading", AgentFilesTab::Content::panes, FilesSession::Mode::all, std::nullopt, true },
         { u"large", AgentFilesTab::Content::panes, FilesSession::Mode::all, u"src/routes/prices.ts"_s, false },
         { u"unified", AgentFilesTab::Content::panes, FilesSession::Mode::changed, u"README.md"_s, false },
-        { u"unchosen", AgentFilesTab::Content::panes, FilesSession::Mode::all, std::nullopt, false },
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.state.toString().toStdString());

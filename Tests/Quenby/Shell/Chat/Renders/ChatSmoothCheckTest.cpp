@@ -1,6 +1,5 @@
 #include "Shell/Chat/Renders/ChatSmoothCheck.h"
 
-#include "Design/LarkwellBrand.h"
 #include "Quenby/Shell/Chat/ChatCheckRuns.h"
 
 #include <QImage>
@@ -122,13 +121,10 @@ TEST(SerialChatSmoothCheckTest, TheAgentPageLaysTheChatOutOnceThenPagesAndGoesTo
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(run.note(name).isEmpty());
     }
-    // The budgets' figures come with the build they were taken in and how busy the machine was.
-    const JSONValue timing = run.report.value(u"timing"_s);
-    EXPECT_EQ(timing.member(u"build"_s), JSONValue(LarkwellBrand::buildType()));
-    const std::optional<JSONValue> load = timing.member(u"load"_s);
-    ASSERT_TRUE(load.has_value());
-    EXPECT_TRUE(load->member(u"one_minute"_s).has_value());
-    EXPECT_TRUE(load->member(u"cores"_s).has_value());
+    // The timed checks stand in "checks" beside the others; the report holds nothing more.
+    QStringList members = run.report.keys();
+    members.sort();
+    EXPECT_EQ(members, (QStringList { u"checks"_s, u"notes"_s, u"ok"_s }));
 }
 
 } // namespace

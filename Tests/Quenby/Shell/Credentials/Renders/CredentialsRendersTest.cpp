@@ -65,7 +65,7 @@ TEST(CredentialsRendersTest, TheExecutableDrawsEverySceneAndRefusesAnUnknownOneW
         scenes.push_back(
             { u"--render-launch-credentials-"_s + scene.toString(), scene == u"narrow" ? QSize(1536, 1280) : QSize(2880, 1800) });
     const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
-    ASSERT_EQ(drawn.pictures.size(), 10u);
+    ASSERT_EQ(drawn.pictures.size(), 9u);
     // The page alone, narrow (the table's seventh, light).
     EXPECT_LT(RenderSheet::goldenDifference(drawn.pictures[6],
                   RenderSheet::goldenPath(u"Quenby/Shell/Credentials/Goldens"_s, u"credentials-narrow-light.png"_s)),

@@ -159,8 +159,8 @@ TEST_F(LibraryRendersTest, TheExecutableDrawsEveryStateOnceWithoutReachingAServi
         { u"connections"_s, u"add"_s, skillSheet },
         { u"connections"_s, u"add-search"_s, skillSheet },
         { u"connections"_s, u"add-cant"_s, skillSheet },
-        // The own-server sheet at its own size, with its shadow's band.
-        { u"connections"_s, u"own"_s, QSize(1464, 1464) },
+        // The own-server sheet centred in its fixed frame, cut at the frame's edges.
+        { u"connections"_s, u"own"_s, QSize(1280, 1440) },
         { u"profiles"_s, u"library"_s, QSize(2880, 3800) },
         { u"profiles"_s, u"library-advanced"_s, QSize(2880, 3800) },
         { u"profiles"_s, u"library-agent"_s, QSize(1800, 3000) },

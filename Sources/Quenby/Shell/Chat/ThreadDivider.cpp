@@ -50,12 +50,6 @@ void ThreadDivider::setProps(Props props)
     update();
 }
 
-QString ThreadDivider::shownText() const
-{
-    const QFontMetricsF metrics(wordsFont());
-    return metrics.elidedText(m_props.text, Qt::ElideRight, std::max(width() - 2 * spacing, 0));
-}
-
 QSize ThreadDivider::sizeHint() const
 {
     const QFontMetricsF metrics(wordsFont());
@@ -65,7 +59,8 @@ QSize ThreadDivider::sizeHint() const
 
 QSize ThreadDivider::minimumSizeHint() const
 {
-    return { 0, sizeHint().height() };
+    const QFontMetricsF metrics(wordsFont());
+    return { int(std::ceil(metrics.horizontalAdvance(m_props.text))), sizeHint().height() };
 }
 
 void ThreadDivider::paintEvent(QPaintEvent *)
@@ -73,7 +68,7 @@ void ThreadDivider::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QFont font = wordsFont();
     const QFontMetricsF metrics(font);
-    const QString shown = shownText();
+    const QString &shown = m_props.text;
     const qreal words = metrics.horizontalAdvance(shown);
     const qreal left = std::max((width() - words) / 2, 0.0);
     // Half a pixel in, so the one-pixel rule falls on whole pixels.

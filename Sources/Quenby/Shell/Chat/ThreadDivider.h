@@ -8,8 +8,8 @@
 namespace quenby {
 
 // A marked break across the thread: a dashed rule, a few quiet words, a dashed rule. The
-// thread draws it where the conversation was cleared. The rules give way first when room is
-// short, then the words are cut at their end. It paints its rules itself, so assistive
+// thread draws it where the conversation was cleared. The words keep their natural width;
+// the rules take what is left. It paints its rules itself, so assistive
 // technology meets only its words.
 class ThreadDivider final : public QWidget
 {
@@ -30,9 +30,6 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
-
-    // The words as drawn at the present width.
-    [[nodiscard]] QString shownText() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

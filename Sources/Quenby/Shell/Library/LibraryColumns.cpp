@@ -13,11 +13,6 @@ qreal fixedRun(const Fixed &fixed)
 
 } // namespace
 
-Fixed fitting(qreal state, qreal action)
-{
-    return { std::clamp(state, stateWidth, widestState), std::clamp(action, actionWidth, widestAction) };
-}
-
 qreal flexible(qreal width, const Fixed &fixed)
 {
     return std::max<qreal>(width - fixedRun(fixed), 0);

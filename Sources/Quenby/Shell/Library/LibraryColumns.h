@@ -6,9 +6,7 @@ namespace quenby {
 
 // The column rule shared by library rows and their table head: five cells 14 points apart
 // inside 14 points of padding, the name and chips cells sharing what the fixed state (150),
-// action (120) and menu (34) cells leave in the ratio 5 : 4. A table whose states or actions
-// need more widens those two cells to fit their words, up to 230 and 200 points. Below the
-// fixed run the fixed cells keep their widths and the run of cells overflows the row equally
+// action (120) and menu (34) cells leave in the ratio 5 : 4. Below the fixed run the fixed cells keep their widths and the run of cells overflows the row equally
 // on both sides.
 namespace LibraryColumns {
 
@@ -17,9 +15,6 @@ inline constexpr qreal gap = 14;
 inline constexpr qreal stateWidth = 150;
 inline constexpr qreal actionWidth = 120;
 inline constexpr qreal menuWidth = 34;
-
-inline constexpr qreal widestState = 230;
-inline constexpr qreal widestAction = 200;
 
 enum Cell { name, chips, state, action, menu };
 
@@ -38,9 +33,6 @@ struct Span
     friend bool operator==(const Span &, const Span &) = default;
 };
 
-// The cells that fit states and actions `state` and `action` wide: never narrower than the
-// usual widths, never wider than the widest.
-[[nodiscard]] Fixed fitting(qreal state, qreal action);
 // The share of the flexible cells at `width`: never below 0.
 [[nodiscard]] qreal flexible(qreal width, const Fixed &fixed = {});
 // The five cells at `width`, leading to trailing, in the row's coordinates.

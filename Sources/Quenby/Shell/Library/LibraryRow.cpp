@@ -108,23 +108,9 @@ QSize LibraryRow::minimumSizeHint() const
     return QSize(0, rowHeight);
 }
 
-LibraryColumns::Fixed LibraryRow::wants() const
-{
-    return { m_views.state ? qreal(m_views.state->sizeHint().width()) : 0,
-        m_views.action ? qreal(m_views.action->sizeHint().width()) : 0 };
-}
-
-void LibraryRow::setFixedCells(const LibraryColumns::Fixed &fixed)
-{
-    if (fixed == m_fixed)
-        return;
-    m_fixed = fixed;
-    placeCells();
-}
-
 void LibraryRow::placeCells()
 {
-    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(width(), m_fixed);
+    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(width());
     const auto cell = [&](LibraryColumns::Cell which) {
         return QRect(qRound(cells[which].x), 0, qRound(cells[which].width), height() - 1);
     };

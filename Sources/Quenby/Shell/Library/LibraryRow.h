@@ -44,9 +44,6 @@ public:
     [[nodiscard]] RowMenuButton *menuButton() const { return m_menu; }
     // The widths its state and action would take whole; the table fits the cells of all its
     // rows to them.
-    [[nodiscard]] LibraryColumns::Fixed wants() const;
-    [[nodiscard]] const LibraryColumns::Fixed &fixedCells() const { return m_fixed; }
-    void setFixedCells(const LibraryColumns::Fixed &fixed);
 
     // The cell holding each part, in the row's coordinates.
     [[nodiscard]] QWidget *nameCell() const { return m_name; }
@@ -75,7 +72,6 @@ private:
     QWidget *m_actionCell = nullptr;
     RowMenuButton *m_menu = nullptr;
     QPainterPath m_outline;
-    LibraryColumns::Fixed m_fixed;
     bool m_hovering = false;
     bool m_pressed = false;
 };

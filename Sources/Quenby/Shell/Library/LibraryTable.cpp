@@ -95,8 +95,6 @@ void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHei
     m_heightWidth = -1;
     m_make = std::move(make);
     m_rowHeight = rowHeight;
-    m_wantState = 0;
-    m_wantAction = 0;
     for (const Place &place : std::as_const(m_places)) {
         if (place.piece && place.piece->parentWidget() != this) {
             place.piece->setParent(this);
@@ -213,25 +211,6 @@ QSize LibraryTable::minimumSizeHint() const
     return QSize(0, sizeHint().height());
 }
 
-void LibraryTable::fitCells()
-{
-    // One width for every row's state and action cells, wide enough for the widest words.
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (const auto *row = qobject_cast<LibraryRow *>(piece)) {
-            const LibraryColumns::Fixed wanted = row->wants();
-            m_wantState = std::max(m_wantState, wanted.state);
-            m_wantAction = std::max(m_wantAction, wanted.action);
-        }
-    }
-    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(m_wantState, m_wantAction);
-    if (m_head)
-        m_head->setFixedCells(fixed);
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (auto *row = qobject_cast<LibraryRow *>(piece))
-            row->setFixedCells(fixed);
-    }
-}
-
 void LibraryTable::place()
 {
     // Making a row may lay its parent out again, which asks for a placing of its own.
@@ -285,7 +264,6 @@ void LibraryTable::place()
         if (QWidget *shown = place.piece ? place.piece : place.row)
             m_content.append(shown);
     }
-    fitCells();
     const QPainterPath outline = KitShape::roundedRect(rect(), radius);
     const int unmade = estimate(w);
     int y = top;

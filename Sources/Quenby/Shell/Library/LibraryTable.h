@@ -97,7 +97,6 @@ private:
     // What a row not made yet counts.
     [[nodiscard]] int estimate(int width) const;
     // Gives every row and the head state and action cells that fit the rows' words.
-    void fitCells();
     void place();
     void letGo(QWidget *row);
     // Keeps a row no longer shown for reuse from the next turn on, or lets it go.
@@ -125,10 +124,6 @@ private:
     // The rows a view beyond the shown part wait for the next turn.
     bool m_aheadQueued = false;
     bool m_aheadNow = false;
-    // The widest state and action any row made for these places wanted, so cells only widen
-    // while rows come and go with a scroll.
-    qreal m_wantState = 0;
-    qreal m_wantAction = 0;
 };
 
 } // namespace quenby

@@ -31,14 +31,6 @@ QStringList LibraryTableHead::shownLabels() const
     return labels;
 }
 
-void LibraryTableHead::setFixedCells(const LibraryColumns::Fixed &fixed)
-{
-    if (fixed == m_fixed)
-        return;
-    m_fixed = fixed;
-    update();
-}
-
 QSize LibraryTableHead::sizeHint() const
 {
     return QSize(600, headHeight);
@@ -54,7 +46,7 @@ void LibraryTableHead::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(WorkspaceFont::font(12.5));
     painter.setPen(WorkspaceTheme::text3());
-    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(width(), m_fixed);
+    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(width());
     const QStringList labels = shownLabels();
     for (int i = 0; i < labelledCells; ++i) {
         const QRectF cell(cells[i].x, 0, cells[i].width, height() - 1);

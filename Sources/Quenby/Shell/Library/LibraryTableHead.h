@@ -22,8 +22,6 @@ public:
     [[nodiscard]] const QStringList &columns() const { return m_columns; }
     // The label drawn in each of the four labelled cells (empty when missing).
     [[nodiscard]] QStringList shownLabels() const;
-    // The state and action cells' widths, as the rows below have them.
-    void setFixedCells(const LibraryColumns::Fixed &fixed);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -33,7 +31,6 @@ protected:
 
 private:
     QStringList m_columns;
-    LibraryColumns::Fixed m_fixed;
 };
 
 } // namespace quenby

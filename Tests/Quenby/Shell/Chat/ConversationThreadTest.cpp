@@ -237,7 +237,7 @@ TEST(ConversationThreadTest, EverythingBeforeTheLastClearIsFoldedUntilAskedFor)
     ASSERT_TRUE(shownIn(*thread, bar));
     EXPECT_TRUE(shownIn(*thread, bar->divider()));
     EXPECT_EQ(bar->divider()->props().text, u"Cleared: a new conversation starts here"_s);
-    EXPECT_EQ(bar->divider()->shownText(), u"Cleared: a new conversation starts here"_s);
+    EXPECT_GE(bar->divider()->width(), bar->divider()->minimumSizeHint().width());
     EXPECT_EQ(bar->button()->props().title, u"Show the earlier conversation"_s);
 
     bar->button()->click();

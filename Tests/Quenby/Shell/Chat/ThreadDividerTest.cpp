@@ -3,6 +3,10 @@
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,19 +15,16 @@ using namespace quenby::test;
 
 namespace {
 
-TEST(ThreadDividerTest, RulesGiveWayFirstThenTheWordsAreCutAtTheirEnd)
+TEST(ThreadDividerTest, TheWordsKeepTheirNaturalWidthAndTheRulesTakeTheRest)
 {
     WorkspaceFont::registerUnbundled();
     const QString words = u"Cleared: a new conversation starts here"_s;
     ThreadDivider divider({ words, ConversationStyle::page() });
     EXPECT_EQ(divider.accessibleName(), words);
-    EXPECT_EQ(divider.minimumSizeHint().width(), 0);
-
-    layOut(divider, divider.sizeHint().width());
-    EXPECT_EQ(divider.shownText(), words);
-    layOut(divider, divider.sizeHint().width() / 2);
-    EXPECT_TRUE(divider.shownText().endsWith(u'\u2026'));
-    EXPECT_TRUE(words.startsWith(divider.shownText().chopped(1)));
+    // The words are never cut: the least width the divider takes is theirs.
+    const QFontMetricsF metrics(WorkspaceFont::font(ConversationStyle::page().small));
+    EXPECT_EQ(divider.minimumSizeHint().width(), int(std::ceil(metrics.horizontalAdvance(words))));
+    EXPECT_GT(divider.sizeHint().width(), divider.minimumSizeHint().width());
 }
 
 } // namespace

@@ -44,32 +44,3 @@ TEST(LibraryColumnsTest, At988TheNameCellIs333Point3AndTheChipsCell266Point7)
     EXPECT_NEAR(cells[LibraryColumns::name].width, 333.3, 0.05);
     EXPECT_NEAR(cells[LibraryColumns::chips].width, 266.7, 0.05);
 }
-
-TEST(LibraryColumnsTest, StateAndActionCellsWidenToTheirWordsUpToTheWidest)
-{
-    const struct
-    {
-        const char *label;
-        qreal state;
-        qreal action;
-        LibraryColumns::Fixed fixed;
-    } cases[] = {
-        { "narrower words keep the usual cells", 90, 60, { 150, 120 } },
-        { "wider words widen them", 181, 161, { 181, 161 } },
-        { "past the widest they stop", 400, 300, { 230, 200 } },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.label);
-        const LibraryColumns::Fixed fixed = LibraryColumns::fitting(c.state, c.action);
-        EXPECT_EQ(fixed, c.fixed);
-        // The flexible cells share what the wider fixed cells leave, the run still padded
-        // alike at both ends.
-        const QList<LibraryColumns::Span> cells = LibraryColumns::cells(988, fixed);
-        EXPECT_EQ(cells[LibraryColumns::state].width, c.fixed.state);
-        EXPECT_EQ(cells[LibraryColumns::action].width, c.fixed.action);
-        const qreal share = 988 - 2 * 14 - 4 * 14 - 34 - c.fixed.state - c.fixed.action;
-        EXPECT_NEAR(LibraryColumns::flexible(988, fixed), share, 1e-9);
-        EXPECT_NEAR(cells[LibraryColumns::name].width + cells[LibraryColumns::chips].width, share, 1e-9);
-        EXPECT_NEAR(988 - (cells[LibraryColumns::menu].x + 34), 14, 1e-9);
-    }
-}

@@ -87,27 +87,24 @@ struct TableInScroll
 
 } // namespace
 
-TEST(LibraryTableTest, EveryRowAndTheHeadShareStateAndActionCellsWideEnoughForTheWidestWords)
+TEST(LibraryTableTest, StateAndActionCellsKeepTheirWidthsHoweverWideTheirWords)
 {
     const TableProbeRow usual = tableRow(QStringLiteral("Usual"), 100, 80);
-    const TableProbeRow wordy = tableRow(QStringLiteral("Wordy"), 120, 150);
+    const TableProbeRow wordy = tableRow(QStringLiteral("Wordy"), 200, 150);
     LibraryTable table(
         { QStringLiteral("Name"), QStringLiteral("Chips"), QStringLiteral("State") }, { usual.row, wordy.row });
     layOut(table, 988);
-    EXPECT_EQ(usual.row->fixedCells(), (LibraryColumns::Fixed { 150, 150 }));
-    EXPECT_EQ(wordy.row->fixedCells(), usual.row->fixedCells());
-    // The wordy row's action is whole, in the cell every row has; the states keep theirs.
-    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(988, usual.row->fixedCells());
-    EXPECT_EQ(wordy.action->width(), 150);
-    EXPECT_EQ(wordy.action->mapTo(wordy.row, QPoint(wordy.action->width(), 0)).x(),
-        qRound(cells[LibraryColumns::action].x + cells[LibraryColumns::action].width));
-    EXPECT_EQ(usual.state->geometry().left(), qRound(cells[LibraryColumns::state].x));
-    EXPECT_EQ(wordy.state->width(), 120);
-
-    // Without the wordy row the cells go back to their usual widths.
-    table.setContent({ usual.row });
-    layOut(table, 988);
-    EXPECT_EQ(usual.row->fixedCells(), LibraryColumns::Fixed {});
+    // Every row has the same 150- and 120-point cells, whatever its words ask for.
+    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(988);
+    ASSERT_EQ(cells[LibraryColumns::state].width, 150);
+    ASSERT_EQ(cells[LibraryColumns::action].width, 120);
+    for (const TableProbeRow *row : { &usual, &wordy }) {
+        SCOPED_TRACE(row->row->item().title.toStdString());
+        const QRect action = row->action->parentWidget()->geometry();
+        EXPECT_EQ(action.left(), qRound(cells[LibraryColumns::action].x));
+        EXPECT_EQ(action.width(), 120);
+        EXPECT_EQ(row->state->geometry().left(), qRound(cells[LibraryColumns::state].x));
+    }
 }
 
 TEST(LibraryTableTest, NewContentKeepsTheGivenPiecesInItsOrderAndDeletesTheRest)

@@ -11,7 +11,6 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,15 +80,7 @@ void ReplyQueuedRow::applyStatus()
 {
     const bool waiting = m_props.index.has_value();
     const QFont font = WorkspaceFont::font(m_props.small);
-    QString words = status(waiting, m_props.handed, m_props.page);
-    // A narrow page keeps room for the prompt: its row falls back to the card's short words.
-    if (m_props.page && m_props.room > 0) {
-        const QMargins margins = layout()->contentsMargins();
-        const int buttons = waiting ? m_buttons->sizeHint().width() + 10 : 0;
-        const int room = m_props.room - margins.left() - margins.right() - buttons - 10;
-        if (room - QFontMetrics(font).horizontalAdvance(words) < shortestLine)
-            words = status(waiting, m_props.handed, false);
-    }
+    const QString words = status(waiting, m_props.handed, m_props.page);
     m_status->setProps({ .text = words, .font = font, .color = WorkspaceTheme::Token::text3, .natural = true });
 }
 

@@ -30,9 +30,6 @@ public:
         bool page = false;
         double body = 13;
         double small = 10.5;
-        // The width the row may take; 0 for no limit. A page row short of room for its
-        // prompt takes the card's short words.
-        int room = 0;
         std::function<void()> edit;
         std::function<void()> drop;
     };
@@ -48,9 +45,6 @@ public:
 
     static constexpr int height = 34;
     static constexpr qreal radius = 14;
-
-    // The least width of the prompt's words before a page row takes the short words.
-    static constexpr int shortestLine = 80;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -49,36 +49,6 @@ ReplyQueuedRows::ReplyQueuedRows(Props props, QWidget *parent)
     setProps(std::move(props));
 }
 
-int ReplyQueuedRows::indent(bool page, int width)
-{
-    if (!page)
-        return 0;
-    // A narrow page gives up the indent before the rows give up their words.
-    return std::clamp(width - narrowestRow, 0, pageIndent);
-}
-
-void ReplyQueuedRows::applyIndent()
-{
-    const int left = indent(m_props.page, width());
-    const QMargins margins(left, 0, 0, 0);
-    if (m_stack->layout()->contentsMargins() != margins)
-        m_stack->layout()->setContentsMargins(margins);
-    const int room = std::max(width() - left, 1);
-    for (ReplyQueuedRow *row : std::as_const(m_rows)) {
-        if (row->props().room == room)
-            continue;
-        ReplyQueuedRow::Props props = row->props();
-        props.room = room;
-        row->setProps(std::move(props));
-    }
-}
-
-void ReplyQueuedRows::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyIndent();
-}
-
 QList<ReplyQueuedRows::Row> ReplyQueuedRows::rows(const PromptQueue &queue)
 {
     QList<Row> rows;
@@ -113,7 +83,7 @@ void ReplyQueuedRows::setProps(Props props)
     m_stack->show();
 
     auto *stack = static_cast<QVBoxLayout *>(m_stack->layout());
-    applyIndent();
+    stack->setContentsMargins(m_props.page ? pageIndent : 0, 0, 0, 0);
     while (m_rows.size() > shown)
         delete m_rows.takeLast();
     for (qsizetype i = 0; i < shown; ++i) {
@@ -125,7 +95,6 @@ void ReplyQueuedRows::setProps(Props props)
             .page = m_props.page,
             .body = m_props.body,
             .small = m_props.small,
-            .room = std::max(width() - indent(m_props.page, width()), 1),
             .edit =
                 [this, index = row.index] {
                     if (index && m_props.edit)
@@ -146,7 +115,6 @@ void ReplyQueuedRows::setProps(Props props)
         }
     }
 
-    applyIndent();
     if (scrolls) {
         // The scroll area sizes the stack from its minimum; bring that up to date with the rows
         // just added rather than a turn later.

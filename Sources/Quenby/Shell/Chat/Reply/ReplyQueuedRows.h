@@ -62,19 +62,10 @@ public:
     // From this many rows on the page's rows scroll.
     static constexpr int scrollsFrom = 6;
     static constexpr int scrollHeight = 214;
+    // The page's rows stand this far in from the leading side, whatever the width.
     static constexpr int pageIndent = 96;
-    // The room a page's row keeps before its indent shrinks.
-    static constexpr int narrowestRow = 240;
-
-    // The page's leading indent of the rows at `width`: 96, less on a narrow page.
-    [[nodiscard]] static int indent(bool page, int width);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyIndent();
-
     Props m_props;
     QWidget *m_stack = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -534,6 +534,29 @@ TEST_F(ReplyBoxTest, QueuedRowsComeHandedFirstAndOnlyWaitingOnesCanBeEditedOrDro
     EXPECT_TRUE(box->textView()->hasFocus());
 }
 
+TEST_F(ReplyBoxTest, APageQueuedRowKeepsItsIndentAndLongWordsAtEveryWidth)
+{
+    seed({ stateLine({ .turn = u"running"_s }) });
+    store->seedHanded({ u"handed"_s });
+    store->seedQueued({ u"a prompt long enough to want the whole row for itself"_s });
+    for (const int width : { 900, 260 }) {
+        SCOPED_TRACE(width);
+        makeBox(ConversationStyle::page(), true, true, width);
+        QCoreApplication::processEvents();
+        const QList<ReplyQueuedRow *> shown = box->queuedRows()->shownRows();
+        ASSERT_EQ(shown.size(), 2);
+        const auto words = [](const ReplyQueuedRow *row) {
+            QStringList texts;
+            for (const ReplyLineText *line : row->findChildren<ReplyLineText *>())
+                texts.append(line->props().text);
+            return texts;
+        };
+        EXPECT_TRUE(words(shown[0]).contains(u"read at its next step"_s));
+        EXPECT_TRUE(words(shown[1]).contains(u"sends when this turn ends"_s));
+        EXPECT_EQ(shown[0]->parentWidget()->layout()->contentsMargins().left(), 96);
+    }
+}
+
 TEST_F(ReplyBoxTest, OnThePageSixQueuedRowsScrollFromTheNewest)
 {
     seed({ stateLine({ .turn = u"running"_s }) });

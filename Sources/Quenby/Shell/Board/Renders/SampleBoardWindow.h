@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class QWidget;
 
 namespace quenby {
@@ -26,8 +27,12 @@ class WorkspaceWindow;
 // a sample account, platform and This Computer. It needs no account, no network and no agent
 // daemon, and changes nothing anywhere: the writes of "Launch week" are handed to `print` as
 // lines ("sample-board: layout <board> v<N>", "sample-board: board <agent> <board>",
-// "sample-board: end <agent>"); those of every other board, and anything its agents'
-// conversations send, go nowhere and print nothing.
+// "sample-board: end <agent>", and from its agents' conversations "sample-board: prompt
+// <agent> <text>", "sample-board: answer <agent> <approval> <option>", "sample-board: steer
+// <agent> <text>", "sample-board: cancel <agent>"), those of every other board go nowhere. It
+// behaves as a board does otherwise: an ended agent's card goes, an answered question is
+// settled and the agent works on, a prompt shows as the person's. The samples' times are
+// moved to the moment the window is made, so they read as recent as they were written.
 //
 // It is the workspace window with the application's menu bar: the rows this window can carry
 // out (closing, quitting, search, the sidebar, editing, full screen, minimising) work as they
@@ -63,8 +68,10 @@ public:
     // One printed line, its line feed included.
     using Print = std::function<void(const QString &line)>;
 
-    // Makes the models and the window, not shown yet.
+    // Makes the models and the window, not shown yet, with the samples' times moved to `now`
+    // (the real clock's time by default).
     SampleBoardWindow(Options options, Print print);
+    SampleBoardWindow(Options options, Print print, const QDateTime &now);
     ~SampleBoardWindow();
 
     SampleBoardWindow(const SampleBoardWindow &) = delete;

@@ -278,34 +278,65 @@ TEST_F(SampleBoardWindowTest, OnlyLaunchWeeksWritesPrintAndEachSaveNamesTheVersi
     EXPECT_EQ(printed, wanted);
 }
 
-TEST_F(SampleBoardWindowTest, OnlyTheBoardsWritesPrintWhatTheConversationsSendGoesNowhere)
+TEST_F(SampleBoardWindowTest, AnEndAnAnswerAndAPromptActAsABoardsWouldAndPrint)
 {
     const std::unique_ptr<SampleBoardWindow> sample = open({});
     BoardModel *launch = BoardModel::seeded(u"brd-0000000000a1"_s);
     ASSERT_TRUE(launch);
-    const QList<PlatformAgent> before = sample->platform().agents();
+    const auto listed = [&sample](const QString &id) {
+        for (const PlatformAgent &agent : sample->platform().agents()) {
+            if (agent.id == id)
+                return agent;
+        }
+        return PlatformAgent {};
+    };
 
-    // An end prints its line; the platform's answer is all the board sees, so the sample
-    // agents stay as they were written.
+    // An end: the agent reads as ended afterwards, as the platform's answer makes it.
     runTask(launch->end(BoardSamples::frontend()));
-    EXPECT_EQ(sample->platform().agents(), before);
+    EXPECT_EQ(listed(BoardSamples::frontend().id).state, PlatformAgentState::terminated);
 
-    // A conversation's answer and prompt print nothing and reach no one: there is no link to
-    // send them over.
+    // An answer settles the question, and the agent works on.
     const QString reviewer = BoardSamples::reviewer().id;
     const std::shared_ptr<ConversationStore> asked = ConversationStore::registered(u"agent:"_s + reviewer);
     ASSERT_TRUE(asked);
-    EXPECT_FALSE(bool(asked->sentHook()));
-    asked->sendNow(ConversationOutgoing::answer(u"ap1"_s, u"once"_s));
+    ASSERT_TRUE(std::holds_alternative<ConversationModel::NeedsOK>(asked->model().status()));
+    runTask(asked->send(ConversationOutgoing::answer(u"ap1"_s, u"once"_s)));
+    EXPECT_TRUE(std::holds_alternative<ConversationModel::Working>(asked->model().status()));
+    EXPECT_EQ(listed(reviewer).state, PlatformAgentState::running);
+    EXPECT_FALSE(listed(reviewer).waiting);
+
+    // A prompt shows as the person's.
     const QString docs = BoardSamples::docs().id;
     const std::shared_ptr<ConversationStore> told = ConversationStore::registered(u"agent:"_s + docs);
     ASSERT_TRUE(told);
-    EXPECT_FALSE(bool(told->sentHook()));
-    told->sendNow(ConversationOutgoing::prompt(u"Ship it"_s));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(std::holds_alternative<ConversationModel::NeedsOK>(asked->model().status()));
+    const qint64 before = told->model().last;
+    runTask(told->send(ConversationOutgoing::prompt(u"Ship it"_s)));
+    EXPECT_EQ(told->model().last, before + 1);
+    ASSERT_FALSE(told->model().items.isEmpty());
+    const auto *user = std::get_if<ConversationItem::User>(&told->model().items.last().kind);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->text, u"Ship it"_s);
 
-    EXPECT_EQ(printed, (QStringList { u"sample-board: end "_s + BoardSamples::frontend().id + u'\n' }));
+    const QStringList wanted { u"sample-board: end "_s + BoardSamples::frontend().id + u'\n',
+        u"sample-board: answer "_s + reviewer + u" ap1 once\n"_s, u"sample-board: prompt "_s + docs + u" Ship it\n"_s };
+    EXPECT_EQ(printed, wanted);
+}
+
+TEST_F(SampleBoardWindowTest, TheSamplesTimesReadAsRecentAtWhateverTimeTheWindowOpens)
+{
+    const QDateTime now = BoardSamples::now().addDays(82).addSecs(3 * 3600);
+    SampleBoardWindow sample({}, {}, now);
+    const QList<PlatformAgent> samples
+        = BoardSamples::launchWeekAgents() + QList<PlatformAgent> { BoardSamples::analyst() } + BoardSamples::others();
+    ASSERT_EQ(sample.platform().agents().size(), samples.size());
+    for (const PlatformAgent &agent : sample.platform().agents()) {
+        SCOPED_TRACE(agent.id.toStdString());
+        const auto written = std::find_if(
+            samples.cbegin(), samples.cend(), [&agent](const PlatformAgent &each) { return each.id == agent.id; });
+        ASSERT_NE(written, samples.cend());
+        ASSERT_TRUE(agent.updatedAt && written->updatedAt);
+        EXPECT_EQ(agent.updatedAt->secsTo(now), written->updatedAt->secsTo(BoardSamples::now()));
+    }
 }
 
 TEST_F(SampleBoardWindowTest, FreshStoresReachNoPlatformAndWriteNoSetting)

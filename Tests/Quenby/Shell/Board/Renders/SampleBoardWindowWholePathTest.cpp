@@ -60,7 +60,7 @@ protected:
     Side m_platform;
 };
 
-TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsTakeAnAnswerAtTheOpeningZoom)
+TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtTheOpeningZoomAsABoardsDo)
 {
     ASSERT_TRUE(m_run.isValid());
     ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
@@ -70,6 +70,7 @@ TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsTakeAnAnswe
     extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
     ASSERT_NO_FATAL_FAILURE(startSampleBoard({}, extra, true));
 
+    const QString reviewer = quenby::BoardSamples::reviewer().id;
     const std::optional<QJsonObject> allow = m_probe->settled(find(u"chat-approval-option"_s, u"Allow once"_s));
     ASSERT_TRUE(allow) << "the reviewer's card asked nothing";
 
@@ -91,11 +92,13 @@ TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsTakeAnAnswe
     EXPECT_GT(bar->value(u"h"_s).toInt(), 10);
     EXPECT_LE(bar->value(u"y"_s).toInt() + bar->value(u"h"_s).toInt(), root->value(u"y"_s).toInt());
 
-    // At the opening zoom, "Allow once" is taken as a board's answer is; with no link to the
-    // agent it is not sent, and the card says so.
+    // At the opening zoom, "Allow once" goes as a board's answer does, printed, and the
+    // question is settled: the agent works on.
     click(*allow);
-    EXPECT_TRUE(m_probe->await(shows(u"Not sent: this computer isn\u2019t connected right now."_s)))
-        << "the card never said the answer was not sent";
+    EXPECT_EQ(m_screen.nextLine(u"sample-board: "_s),
+        std::optional<QString>(u"sample-board: answer "_s + reviewer + u" ap1 once"_s));
+    EXPECT_TRUE(m_probe->gone(find(u"chat-approval-option"_s, u"Allow once"_s))) << "the question stayed";
+    EXPECT_TRUE(m_probe->gone(shows(u"1 agent needs your OK"_s))) << "the board still says an agent waits";
 
     EXPECT_EQ(m_platform.lines(), QStringList {}) << "the platform heard from the sample window";
 }

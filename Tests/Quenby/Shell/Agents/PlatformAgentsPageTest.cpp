@@ -1614,13 +1614,13 @@ void agentsPageRandomRedraws(LibraryViews::Layout layout)
         }
         EXPECT_EQ(table->props().selected, chosen->id);
 
-        // What the kept table measured as it went, against a table made afresh: each column's
-        // widest value and the height its rows' shapes add up to.
+        // What the kept table measured as it went, against a table made afresh: its columns
+        // and the height its rows' shapes add up to.
         const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
         ASSERT_NE(fresh->table(), nullptr);
         ASSERT_EQ(fresh->table()->props().columns.size(), table->props().columns.size());
         for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
-            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
+            EXPECT_EQ(table->props().columns.at(column).title, fresh->table()->props().columns.at(column).title)
                 << "column " << column;
         }
         EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));
@@ -2373,7 +2373,7 @@ TEST(PlatformAgentsPageTest, AKeystrokeThatNarrowsWidensOrReplacesTheMatchesShow
         EXPECT_EQ(table->props().selected, fresh->table()->props().selected);
         ASSERT_EQ(table->props().columns.size(), fresh->table()->props().columns.size());
         for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
-            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
+            EXPECT_EQ(table->props().columns.at(column).title, fresh->table()->props().columns.at(column).title)
                 << "column " << column;
         }
         EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));

@@ -51,7 +51,7 @@ constexpr qsizetype tableAtOnce = 8;
 constexpr qsizetype tableAside = 96;
 
 // One header label: the title in label case, on one line, shortened at its end when its
-// slot is too narrow (the columns' floors keep that from happening).
+// slot is too narrow for it.
 class TableHeadLabel final : public QWidget
 {
 public:

@@ -352,16 +352,7 @@ void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<int> &sha
         return;
     }
 
-    // Each column is given its widest value; the board and team column goes first, then the
-    // place, when the table cannot give every column that.
-    const std::array<int, AgentsShownRows::columns> widest = m_shownRows.widest();
     QList<KitTable::Column> columns = ended ? AgentsCells::endedColumns() : AgentsCells::liveColumns();
-    for (qsizetype column = 0; column < columns.size() && column < AgentsShownRows::columns; ++column)
-        columns[column].least = widest[column];
-    if (!ended) {
-        columns[1].drop = 2;
-        columns[3].drop = 1;
-    }
 
     PlatformModel *model = m_props.model;
     const QPointer<PlatformAgentsPage> self(this);

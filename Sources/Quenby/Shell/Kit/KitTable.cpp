@@ -51,7 +51,7 @@ constexpr qsizetype tableAtOnce = 8;
 constexpr qsizetype tableAside = 96;
 
 // One header label: the title in label case, on one line, shortened at its end when its
-// slot is too narrow (the columns' floors keep that from happening).
+// slot is too narrow for it.
 class TableHeadLabel final : public QWidget
 {
 public:
@@ -193,13 +193,12 @@ private:
     std::function<void(QWidget *)> m_gone;
 };
 
-bool sameColumnsButLeast(const QList<KitTable::Column> &a, const QList<KitTable::Column> &b)
+bool sameColumns(const QList<KitTable::Column> &a, const QList<KitTable::Column> &b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].title != b[i].title || a[i].width != b[i].width || a[i].alignment != b[i].alignment
-            || a[i].drop != b[i].drop)
+        if (a[i].title != b[i].title || a[i].width != b[i].width || a[i].alignment != b[i].alignment)
             return false;
     }
     return true;
@@ -435,7 +434,7 @@ void KitTable::setProps(Props props)
 
 void KitTable::update(Props props, const QSet<QString> &changed)
 {
-    if (!m_body || !sameColumnsButLeast(m_props.columns, props.columns)) {
+    if (!m_body || !sameColumns(m_props.columns, props.columns)) {
         setProps(std::move(props));
         return;
     }
@@ -520,48 +519,19 @@ KitColumnsLayout::Widths KitTable::widths() const
     return found;
 }
 
-QList<int> KitTable::headerWidths() const
-{
-    const QFontMetrics metrics(tableHeadFont());
-    QList<int> found;
-    for (const Column &column : m_props.columns)
-        found.append(metrics.horizontalAdvance(labelCase(column.title)));
-    return found;
-}
-
-KitColumnsLayout::Fit KitTable::fitAt(int width) const
+KitColumnsLayout::Fit KitTable::fitAt(int) const
 {
     KitColumnsLayout::Fit fit;
     const qsizetype count = m_props.columns.size();
     fit.shown = QList<bool>(count, true);
     fit.floors = QList<qreal>(count, 0);
     fit.wants = QList<qreal>(count, 0);
-    for (qsizetype i = 0; i < count; ++i) {
-        const Column &column = m_props.columns.at(i);
-        if (column.width)
-            fit.floors[i] = std::max<qreal>(m_labels.value(i), std::ceil(column.least)) + 2 * cellPadding;
-        else if (column.least > 0)
-            fit.wants[i] = std::ceil(column.least) + 2 * cellPadding;
-    }
-    const KitColumnsLayout::Widths nominal = widths();
-    while (KitColumnsLayout::minimum(nominal, fit) > width) {
-        qsizetype goes = -1;
-        for (qsizetype i = 0; i < count; ++i) {
-            if (fit.shown[i] && m_props.columns.at(i).drop > 0
-                && (goes < 0 || m_props.columns.at(i).drop >= m_props.columns.at(goes).drop))
-                goes = i;
-        }
-        if (goes < 0)
-            break;
-        fit.shown[goes] = false;
-    }
     return fit;
 }
 
 int KitTable::minimumTableWidth() const
 {
-    KitColumnsLayout::Fit fit = fitAt(0);
-    return KitColumnsLayout::minimum(widths(), fit);
+    return KitColumnsLayout::minimum(widths());
 }
 
 void KitTable::index()
@@ -583,7 +553,6 @@ void KitTable::build(bool)
     QList<Qt::Alignment> alignments;
     for (const Column &column : m_props.columns)
         alignments.append(column.alignment);
-    m_labels = headerWidths();
     m_fit = fitAt(std::max(width(), minimumTableWidth()));
     m_shapeHeights.clear();
     m_shapeWidth = -1;

@@ -35,10 +35,8 @@ class KitTableRow;
 // and dropped as they go far. Standing alone, every row is built. `update` keeps the rows
 // whose records did not change, so a list of thousands costs what changed and what shows.
 //
-// Labels and values stay whole: a fixed column shrinks no further than its label, and than
-// `least` where the page says how wide its values are; when even that does not fit, the
-// column with the highest `drop` rank is left out, then the next. Offered less than that
-// minimum, the table keeps it and scrolls sideways.
+// Every column always shows. Offered less than KitColumnsLayout's minimum, the table keeps
+// that width and scrolls sideways.
 class KitTable final : public QWidget
 {
     Q_OBJECT
@@ -51,13 +49,6 @@ public:
         std::optional<qreal> width;
         // Where the label and every cell sit in the column's slot.
         Qt::Alignment alignment = Qt::AlignLeft;
-        // The width the column's widest value needs, its cell's own insets included and the
-        // table's padding not; 0 leaves the values to the 65 % rule. A flexible column is
-        // given it from the fixed columns' room above their floors, where they have some.
-        qreal least = 0;
-        // Where the column stands in the order of giving way: 0 never goes, and of those
-        // that may, the highest goes first.
-        int drop = 0;
     };
 
     struct Props
@@ -101,18 +92,17 @@ public:
     // show. The rows of records no longer listed, like rows dropped far from the viewport,
     // are kept aside a while, hidden: a record that is listed again and not in `changed`
     // shows that row again when it comes near. So `changed` names every
-    // listed record whose row reads otherwise than when the table last showed it. Columns
-    // that differ in anything but `least` rebuild every row.
+    // listed record whose row reads otherwise than when the table last showed it. Other
+    // columns rebuild every row.
     void update(Props props, const QSet<QString> &changed);
     [[nodiscard]] const Props &props() const { return m_props; }
     // Moves the selection without building the rows again.
     void setSelected(std::optional<QString> selected);
 
     [[nodiscard]] KitColumnsLayout::Widths widths() const;
-    // The narrowest width at which no label and no value is cut, with every column that may
-    // go left out.
+    // The narrowest width the columns are laid out at; below it the table scrolls sideways.
     [[nodiscard]] int minimumTableWidth() const;
-    // The columns' floors and which are shown at `width`.
+    // The columns' fit at `width`: every column shown, on the plain width rule.
     [[nodiscard]] KitColumnsLayout::Fit fitAt(int width) const;
     // Which columns show at the table's present width.
     [[nodiscard]] QList<bool> shownColumns() const { return m_fit.shown; }
@@ -183,13 +173,11 @@ private:
     void reach(bool inView = false);
     void watchScroller();
     void applyFit(int width);
-    [[nodiscard]] QList<int> headerWidths() const;
 
     Props m_props;
     QHash<QString, int> m_index;
     QList<int> m_shapes;
     KitColumnsLayout::Fit m_fit;
-    QList<int> m_labels;
     KitNarrowScroll *m_narrow = nullptr;
     Body *m_body = nullptr;
     QPointer<QMenu> m_openMenu;

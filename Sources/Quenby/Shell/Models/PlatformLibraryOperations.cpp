@@ -183,7 +183,7 @@ QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp c
     std::stop_source either;
     const std::stop_callback forCaller(stop, [either]() mutable { either.request_stop(); });
     const std::stop_callback forAccount(context.accountStop(), [either]() mutable { either.request_stop(); });
-    // The address this run marked, so that its end leaves a newer sign-in's mark alone.
+    // Whether this run reached the wait, having marked the connection as signing in.
     const auto opened = std::make_shared<std::optional<QUrl>>();
     std::optional<CloudHTTPClient> client;
     try {
@@ -224,15 +224,12 @@ QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp c
         context.model().credentials(), context.model().mcps(), std::move(hooks), context.services().clock,
         context.sleep(), either.get_token());
     std::optional<QString> answer = co_await std::move(running);
-    // Stopped by its caller: the run calls no hook once stopped, so its own mark would stay and
-    // the connection would read as waiting for good.
+    // Stopped by its caller: the run calls no hook once stopped, so the mark would stay and the
+    // connection would read as waiting for good. The mark goes, whoever set it last, as when
+    // two sign-ins overlap and one ends; the state read last stays as it is.
     if (stop.stop_requested() && libraryCurrent(context, self, generation) && *opened
-        && context.model().signingIn().value(id) == **opened) {
+        && context.model().signingIn().contains(id))
         keepSigningIn(context, id, std::nullopt);
-        const auto state = context.model().signInStates().constFind(id);
-        if (state != context.model().signInStates().constEnd() && state->value == McpSignInState::Case::pending)
-            keepSignInState(context, id, McpSignInState::needsSignIn());
-    }
     co_return answer;
 }
 

@@ -192,22 +192,12 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width, bo
             EXPECT_TRUE(page.inspector()->isVisible());
         }
         if (checkWhole && page.table()) {
-            // No label and no value of the table is drawn cut.
+            // Every column of the table shows, however narrow; below its minimum it scrolls.
             KitTable &table = *page.table();
             for (QWidget *label : table.header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-                if (label->isVisibleTo(&table)) {
-                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->accessibleName().toStdString();
-                }
+                EXPECT_TRUE(label->isVisibleTo(&table)) << label->accessibleName().toStdString();
             }
-            for (int index = 0; index < table.rowCount(); ++index) {
-                const KitTableRow *row = table.row(index);
-                for (int column = 1; row && column < row->columns().count(); ++column) {
-                    const QWidget *cell = row->columns().itemAt(column)->widget();
-                    if (cell && cell->isVisibleTo(row)) {
-                        EXPECT_GE(cell->width(), cell->sizeHint().width()) << index << ", " << column;
-                    }
-                }
-            }
+            EXPECT_FALSE(table.shownColumns().contains(false));
         }
     }
 }

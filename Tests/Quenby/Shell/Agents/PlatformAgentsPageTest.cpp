@@ -1263,17 +1263,6 @@ TEST(PlatformAgentsPageTest, ALaunchRequestOpensTheLaunchSheetAndItsCloseLeavesN
     EXPECT_LT(column->indexOf(credits), column->indexOf(page.banners()));
 }
 
-namespace {
-
-// Whether `widget` was given at least the width its content asks for: a label, chip or place
-// given less is drawn cut.
-bool wholeIn(const QWidget &widget)
-{
-    return widget.width() >= widget.sizeHint().width();
-}
-
-} // namespace
-
 // The side panel stands beside the list at every width: the list keeps the width left beside
 // it, a table wider than that scrolls sideways, and Escape on the list leaves the panel shown.
 TEST(PlatformAgentsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScrollsSideways)
@@ -1312,7 +1301,7 @@ TEST(PlatformAgentsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableSc
     }
 }
 
-TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
+TEST(PlatformAgentsPageTest, EveryColumnShowsAtEveryWidthThePageAllows)
 {
     const KitMotion::Pin still(false);
     // The window's content from its narrowest to 1,440 wide (1,024 and 1,282 among them),
@@ -1351,52 +1340,25 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
             const int listRight = table->mapTo(page.panelSlot()->parentWidget(), QPoint(table->width(), 0)).x();
             EXPECT_LE(listRight, panel.left());
 
-            const QList<bool> shown = table->shownColumns();
+            // Every column shows at every width, on the kit table's width rule: none is left
+            // out and none is held wider than that rule gives it.
+            EXPECT_FALSE(table->shownColumns().contains(false));
             const QList<QWidget *> labels = table->header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
             ASSERT_EQ(labels.size(), table->props().columns.size());
-            for (qsizetype column = 0; column < labels.size(); ++column) {
-                SCOPED_TRACE(table->props().columns.at(column).title.toStdString());
-                EXPECT_EQ(labels.at(column)->isVisibleTo(table), shown.value(column, true));
-                if (shown.value(column, true)) {
-                    EXPECT_TRUE(wholeIn(*labels.at(column)))
-                        << labels.at(column)->width() << " < " << labels.at(column)->sizeHint().width();
-                }
+            for (const QWidget *label : labels) {
+                EXPECT_TRUE(label->isVisibleTo(table)) << label->accessibleName().toStdString();
             }
-            // Only the board and the place columns may give way, and the board goes first.
-            if (tab == AgentsPage::Tab::live) {
-                EXPECT_TRUE(shown.value(0, true) && shown.value(2, true) && shown.value(4, true));
-                EXPECT_TRUE(!shown.value(1, true) || shown.value(3, true));
-                if (width >= 1200) {
-                    EXPECT_TRUE(shown.value(1, true) && shown.value(3, true));
-                }
-            } else {
-                EXPECT_FALSE(shown.contains(false));
-            }
-
             ASSERT_GT(table->builtRowCount(), 0);
             for (int index = 0; index < table->rowCount(); ++index) {
                 const KitTableRow *row = table->row(index);
                 ASSERT_NE(row, nullptr);
-                // The Agent column shortens a long name only when the fixed columns are down
-                // to their floors (from 1,282 on they have room to give); every other value is
-                // whole.
-                const QWidget *agentCell = row->columns().itemAt(0)->widget();
-                ASSERT_NE(agentCell, nullptr);
-                if (width >= 1282) {
-                    const auto *lines = qobject_cast<const AgentsAgentCell *>(agentCell);
-                    ASSERT_NE(lines, nullptr);
-                    EXPECT_GE(lines->nameRect().width(), lines->nameWidth());
-                    EXPECT_GE(lines->metaRect().width(), lines->metaWidth());
-                    EXPECT_FALSE(lines->shownName().endsWith(QChar(0x2026))) << lines->shownName().toStdString();
-                }
-                for (int column = 1; column < row->columns().count(); ++column) {
+                EXPECT_EQ(row->columns().resolved(row->width()),
+                    KitColumnsLayout::resolved(table->widths(), std::max(table->width(), table->minimumTableWidth())));
+                for (int column = 0; column < row->columns().count(); ++column) {
                     SCOPED_TRACE(column);
                     const QWidget *cell = row->columns().itemAt(column)->widget();
                     ASSERT_NE(cell, nullptr);
-                    EXPECT_EQ(cell->isVisibleTo(row), shown.value(column, true));
-                    if (shown.value(column, true)) {
-                        EXPECT_TRUE(wholeIn(*cell)) << cell->width() << " < " << cell->sizeHint().width();
-                    }
+                    EXPECT_TRUE(cell->isVisibleTo(row));
                 }
             }
         }
@@ -1614,13 +1576,13 @@ void agentsPageRandomRedraws(LibraryViews::Layout layout)
         }
         EXPECT_EQ(table->props().selected, chosen->id);
 
-        // What the kept table measured as it went, against a table made afresh: each column's
-        // widest value and the height its rows' shapes add up to.
+        // What the kept table measured as it went, against a table made afresh: its columns
+        // and the height its rows' shapes add up to.
         const std::unique_ptr<PlatformAgentsPage> fresh = agentsFreshPage(world, page);
         ASSERT_NE(fresh->table(), nullptr);
         ASSERT_EQ(fresh->table()->props().columns.size(), table->props().columns.size());
         for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
-            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
+            EXPECT_EQ(table->props().columns.at(column).title, fresh->table()->props().columns.at(column).title)
                 << "column " << column;
         }
         EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));
@@ -2373,7 +2335,7 @@ TEST(PlatformAgentsPageTest, AKeystrokeThatNarrowsWidensOrReplacesTheMatchesShow
         EXPECT_EQ(table->props().selected, fresh->table()->props().selected);
         ASSERT_EQ(table->props().columns.size(), fresh->table()->props().columns.size());
         for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
-            EXPECT_EQ(table->props().columns.at(column).least, fresh->table()->props().columns.at(column).least)
+            EXPECT_EQ(table->props().columns.at(column).title, fresh->table()->props().columns.at(column).title)
                 << "column " << column;
         }
         EXPECT_EQ(table->heightForWidth(table->width()), fresh->table()->heightForWidth(table->width()));

@@ -558,47 +558,29 @@ TEST(KitTableTest, AnUpdateInPlaceGivesAChangedRecordOutOfReachItsNewHeight)
     EXPECT_EQ(table.heightForWidth(700), KitTable::headerHeight + 144 * 64 + 856 * 36 - 1);
 }
 
-TEST(KitTableTest, ColumnsKeepTheirLabelsAndValuesWholeAndTheLeastImportantGoesFirst)
+TEST(KitTableTest, EveryColumnShowsAtEveryWidthOnThePlainWidthRule)
 {
     Record record;
     KitTable::Props props = sampleProps(record);
-    // The Cost values are 90 wide; State may go first, then Working on.
-    props.columns[4].least = 90;
-    props.columns[1].drop = 2;
-    props.columns[2].drop = 1;
+    // A label wider than its column's slot at the minimum width does not hold the column open.
+    props.columns[4].title = u"A label far wider than its slot"_s;
     KitTable table(props);
-    const struct
-    {
-        int width;
-        QList<bool> shown;
-    } cases[] = {
-        { 900, { true, true, true, true, true } },
-        { 700, { true, true, true, true, true } },
-        { 560, { true, false, true, true, true } },
-        { 420, { true, false, false, true, true } },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.width);
-        test::layOut(table, c.width);
-        EXPECT_EQ(table.shownColumns(), c.shown);
+    EXPECT_EQ(table.minimumTableWidth(), KitColumnsLayout::minimum(table.widths()));
+    for (const int width : { 900, 700, 563, 420, 300 }) {
+        SCOPED_TRACE(width);
+        test::layOut(table, width);
+        EXPECT_EQ(table.shownColumns(), QList<bool>(5, true));
         const KitTableRow *row = table.row(0);
         const QList<QWidget *> labels = table.header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (int column = 0; column < 5; ++column) {
             SCOPED_TRACE(column);
-            EXPECT_EQ(labels.at(column)->isVisibleTo(&table), c.shown.at(column));
-            EXPECT_EQ(row->columns().itemAt(column)->widget()->isVisibleTo(row), c.shown.at(column));
-            if (c.shown.at(column)) {
-                EXPECT_GE(labels.at(column)->width(), labels.at(column)->sizeHint().width());
-            }
+            EXPECT_TRUE(labels.at(column)->isVisibleTo(&table));
+            EXPECT_TRUE(row->columns().itemAt(column)->widget()->isVisibleTo(row));
         }
-        // The Cost slot keeps its 90 points and the padding on both sides.
-        const QList<int> spans = row->columns().resolved(row->width());
-        EXPECT_GE(spans.at(4), 90 + 2 * KitTable::cellPadding);
+        const int laidOut = std::max(width, table.minimumTableWidth());
+        EXPECT_EQ(row->columns().resolved(row->width()), KitColumnsLayout::resolved(table.widths(), laidOut));
+        EXPECT_EQ(table.scrolls(), width < table.minimumTableWidth());
     }
-    // Narrower than every column that must stay: the table keeps that and scrolls sideways.
-    test::layOut(table, 300);
-    EXPECT_TRUE(table.scrolls());
-    EXPECT_EQ(table.minimumTableWidth(), KitColumnsLayout::minimum(table.widths(), table.fitAt(0)));
 }
 
 // The window as it shows after a change: the backing store the rows were painted into, and

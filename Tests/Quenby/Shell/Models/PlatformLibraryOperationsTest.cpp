@@ -383,7 +383,7 @@ TEST_F(PlatformLibraryOperationsTest, CancellingEndsTheWaitAtItsNextCheck)
     EXPECT_EQ(linearState(), McpSignInState::signedIn());
 }
 
-TEST_F(PlatformLibraryOperationsTest, ACallersStopEndsTheWaitAndTakesOnlyItsOwnMark)
+TEST_F(PlatformLibraryOperationsTest, ACallersStopEndsTheWaitAndTakesTheMarkWhoeverSetIt)
 {
     oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"pending"_s) });
     struct Case
@@ -414,15 +414,11 @@ TEST_F(PlatformLibraryOperationsTest, ACallersStopEndsTheWaitAndTakesOnlyItsOwnM
         EXPECT_EQ(runStepping(model->signIn(signedLinear(), stop.get_token()), McpSignIn::pollEvery, stopSecond),
             std::nullopt);
 
-        // Asked once, then stopped during the second wait.
+        // Asked once, then stopped during the second wait: the mark goes, whoever set it, and
+        // the state read last stays.
         EXPECT_EQ(oauth.asked().size() - askedBefore, 1);
-        if (item.newer) {
-            EXPECT_EQ(model->signingIn().value(u"linear"_s), *item.newer);
-            EXPECT_EQ(linearState(), McpSignInState::pending());
-        } else {
-            EXPECT_TRUE(model->signingIn().isEmpty());
-            EXPECT_EQ(linearState(), McpSignInState::needsSignIn());
-        }
+        EXPECT_TRUE(model->signingIn().isEmpty());
+        EXPECT_EQ(linearState(), McpSignInState::pending());
     }
 }
 

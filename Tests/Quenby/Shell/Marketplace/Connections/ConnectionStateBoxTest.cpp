@@ -468,7 +468,8 @@ TEST_F(ConnectionStateBoxTest, LeavingThePageStopsTheSignIn)
     shownBox.hide();
     EXPECT_TRUE(asking.stop_requested());
     ASSERT_TRUE(stepUntil([&] { return model->signingIn().isEmpty(); }, 3));
-    EXPECT_EQ(model->signInStates().value(u"linear"_s), McpSignInState::needsSignIn());
+    // The state read last stays: only the Cancel button also turns a wait into needs sign-in.
+    EXPECT_EQ(model->signInStates().value(u"linear"_s), McpSignInState::pending());
     EXPECT_EQ(shownBox.failure(), std::nullopt);
 }
 

@@ -522,7 +522,7 @@ TEST(EntryChecksTest, ThePermissionReportReadsKeysAndPostingFromTheXServer)
     // Xvfb offers XInput 2 and XTEST; Accessibility also needs the accessibility bus, which
     // this session may lack, and the report names what is missing of the three.
     EXPECT_EQ(report.value(u"event_posting"_s), JSONValue(true));
-    const AppState::PermissionAnswers answers = AppState::answersOf(DisplayAccess::read());
+    const AppState::PermissionAnswers answers = AppState::answersOf(DisplayAccess::read(x.display().toLocal8Bit()));
     EXPECT_FALSE(answers.lacking.contains(u"XTEST"_s));
     EXPECT_FALSE(answers.lacking.contains(u"XInput 2"_s));
     EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(answers.accessibility));

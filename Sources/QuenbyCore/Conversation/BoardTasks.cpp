@@ -38,16 +38,6 @@ const Open &oldest(const QList<Open> &tasks)
     return *found;
 }
 
-// Compound lines leave out empty parts, so an empty title does not leave a dangling " · ".
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.isEmpty())
-            kept.append(part);
-    }
-    return kept.join(kTaskSeparator);
-}
 
 QString age(const Open &task, const QDateTime &now)
 {
@@ -161,11 +151,12 @@ QString chip(const QList<Open> &tasks, const QDateTime &now)
         return QString();
     const QString minutes = age(oldest(tasks), now);
     if (tasks.size() > 1)
-        return joined({ QString::number(tasks.size()) + u" tasks"_s, minutes });
+        return QString::number(tasks.size()) + u" tasks"_s + kTaskSeparator + minutes;
     QString title = tasks.first().title.value_or(u"Task"_s);
     if (const std::optional<QString> cut = cutAfter(title, kChipTitleLength))
         title = *cut + u"…"_s;
-    return joined({ title, minutes });
+    // A title given as empty text is still the task's title: only a missing one reads "Task".
+    return title + kTaskSeparator + minutes;
 }
 
 QString popoverLine(const QList<Open> &tasks, [[maybe_unused]] const QDateTime &now,
@@ -174,7 +165,7 @@ QString popoverLine(const QList<Open> &tasks, [[maybe_unused]] const QDateTime &
     if (tasks.isEmpty())
         return u"No open tasks"_s;
     const QString count = tasks.size() == 1 ? u"1 open task"_s : QString::number(tasks.size()) + u" open tasks"_s;
-    return joined({ count, u"since "_s + clock(oldest(tasks).since) });
+    return count + kTaskSeparator + u"since "_s + clock(oldest(tasks).since);
 }
 
 std::optional<QString> waitingWords(qint64 count)

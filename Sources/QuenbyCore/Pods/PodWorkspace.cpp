@@ -13,11 +13,8 @@ PodWorkspace PodWorkspace::decode(const QJsonObject &object)
     PodWorkspace workspace;
     workspace.id = JsonRead::requiredUuid(object, u"id"_s);
     workspace.name = JsonRead::requiredString(object, u"name"_s);
-    try {
-        workspace.position = JsonRead::optionalInteger(object, u"position"_s).value_or(0);
-    } catch (const DecodingError &) {
-        workspace.position = 0;
-    }
+    // Missing or null counts as 0, the place the list gives a workspace that names none.
+    workspace.position = JsonRead::optionalInteger(object, u"position"_s).value_or(0);
     const auto layout = object.constFind(u"layout"_s);
     if (layout != object.constEnd())
         workspace.layout = CanvasLayout::fromJSON(JSONValue::fromQJsonValue(*layout));

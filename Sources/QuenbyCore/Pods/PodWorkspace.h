@@ -21,8 +21,9 @@ struct PodWorkspace
     std::optional<CanvasLayout> layout;
 
     // "id" (a UUID in either case) and "name" are required (DecodingError otherwise); a
-    // "position" that is absent or not an integer reads as 0; a "layout" key that is present
-    // always gives a layout, an empty one when its value is not an object.
+    // "position" that is absent or null reads as 0, one that is not an integer fails the read;
+    // a "layout" key that is present always gives a layout, an empty one when its value is not
+    // an object.
     [[nodiscard]] static PodWorkspace decode(const QJsonObject &object);
     // "id" in upper case, "name", "position", and "layout" only when there is one.
     [[nodiscard]] QJsonObject encode() const;

@@ -25,6 +25,18 @@ std::optional<qint64> integralDouble(double d)
     return static_cast<qint64>(d);
 }
 
+template<typename Dictionary> std::optional<JSONValue> objectFromVariants(const Dictionary &dictionary)
+{
+    JSONValue::Object object;
+    for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
+        auto converted = JSONValue::fromVariant(it.value());
+        if (!converted)
+            return std::nullopt;
+        object.insert(it.key(), std::move(*converted));
+    }
+    return JSONValue(std::move(object));
+}
+
 } // namespace
 
 JSONValue::JSONValue()
@@ -319,17 +331,12 @@ std::optional<JSONValue> JSONValue::fromVariant(const QVariant &value)
         }
         return JSONValue(std::move(array));
     }
-    case QMetaType::QVariantMap: {
-        Object object;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            auto converted = fromVariant(it.value());
-            if (!converted)
-                return std::nullopt;
-            object.insert(it.key(), std::move(*converted));
-        }
-        return JSONValue(std::move(object));
-    }
+    case QMetaType::QVariantMap:
+        return objectFromVariants(value.toMap());
+    // A hash is a dictionary with text keys as much as a map is; only the order differs,
+    // and an object keeps none.
+    case QMetaType::QVariantHash:
+        return objectFromVariants(value.toHash());
     default:
         return std::nullopt;
     }

@@ -88,7 +88,7 @@ TEST(BoardTasksTest, ChipTexts)
         { "untitled task 90 s old", { openTask(u"t1"_s, std::nullopt, 90) }, u"Task · 1m"_s },
         { "59 s is zero minutes", { openTask(u"t1"_s, u"Fix"_s, 59) }, u"Fix · 0m"_s },
         { "given after now", { openTask(u"t1"_s, u"Fix"_s, -600) }, u"Fix · 0m"_s },
-        { "an empty title is left out", { openTask(u"t1"_s, u""_s, 120) }, u"2m"_s },
+        { "an empty title is shown as it is", { openTask(u"t1"_s, u""_s, 120) }, u" · 2m"_s },
         { "an hour", { openTask(u"t1"_s, u"Fix"_s, 3600) }, u"Fix · 60m"_s },
         { "28 characters shown whole", { openTask(u"t1"_s, title28, 0) }, title28 + u" · 0m"_s },
         { "29 characters cut", { openTask(u"t1"_s, title28 + u"Z"_s, 0) }, title28 + u"… · 0m"_s },

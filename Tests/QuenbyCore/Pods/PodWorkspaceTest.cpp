@@ -32,7 +32,7 @@ TEST(PodWorkspaceTest, ReadsIdInEitherCaseNamePositionAndLayout)
     EXPECT_EQ(workspace.layout->extra.keys(), QStringList { u"zoom"_s });
 }
 
-TEST(PodWorkspaceTest, PositionAndLayoutReadLeniently)
+TEST(PodWorkspaceTest, MissingPositionAndLayoutReadAsDefaults)
 {
     const struct
     {
@@ -42,8 +42,6 @@ TEST(PodWorkspaceTest, PositionAndLayoutReadLeniently)
         bool hasLayout;
     } cases[] = {
         { "only id and name", "", 0, false },
-        { "position as text", R"(,"position":"2")", 0, false },
-        { "position fractional", R"(,"position":2.5)", 0, false },
         { "position null", R"(,"position":null)", 0, false },
         { "layout null", R"(,"layout":null)", 0, true },
         { "layout a number", R"(,"layout":5)", 0, true },
@@ -60,7 +58,7 @@ TEST(PodWorkspaceTest, PositionAndLayoutReadLeniently)
     }
 }
 
-TEST(PodWorkspaceTest, IdAndNameAreRequired)
+TEST(PodWorkspaceTest, IdAndNameAreRequiredAndPositionMustBeAnInteger)
 {
     const struct
     {
@@ -71,6 +69,9 @@ TEST(PodWorkspaceTest, IdAndNameAreRequired)
         { R"({"id":"not-a-uuid","name":"W"})", u"id"_s },
         { R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c"})", u"name"_s },
         { R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c","name":4})", u"name"_s },
+        // A position of another kind is not a missing one.
+        { R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c","name":"W","position":"2"})", u"position"_s },
+        { R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c","name":"W","position":2.5})", u"position"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json.constData());

@@ -168,6 +168,16 @@ TEST(JSONValueTest, GenericBooleanStaysBoolean)
     EXPECT_EQ(value->kind(), JSONValue::Kind::Bool);
 }
 
+TEST(JSONValueTest, GenericHashWithTextKeysIsAnObject)
+{
+    const QVariantHash hash { { u"name"_s, u"x"_s }, { u"count"_s, 2 }, { u"none"_s, QVariant::fromValue(nullptr) } };
+    const auto value = JSONValue::fromVariant(hash);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, JSONValue::fromJSON(R"({"count":2,"name":"x","none":null})"));
+    const QVariant date = QDateTime::fromSecsSinceEpoch(0);
+    EXPECT_EQ(JSONValue::fromVariant(QVariantHash { { u"ok"_s, 1 }, { u"when"_s, date } }), std::nullopt);
+}
+
 TEST(JSONValueTest, GenericTreeHoldingSomethingElseGivesNothing)
 {
     const QVariant date = QDateTime::fromSecsSinceEpoch(0);

@@ -28,19 +28,6 @@ namespace {
 
 const QString noDeploymentSentence = u"No deployment is configured."_s;
 const QString signInFirstSentence = u"Sign in first: open Larkwell, sign in, then run this again."_s;
-// The account's words for a failure it will try again after; the tool tries once.
-const QString unreachableSentence
-    = u"Larkwell couldn\u2019t reach your account. Check your connection and try again."_s;
-
-// Why the stored session gave no user, from what the restore left in the account.
-QString notSignedInSentence(const std::optional<QString> &message)
-{
-    if (!message)
-        return signInFirstSentence;
-    if (*message == AccountError::sentence(AccountError::Kind::Temporary))
-        return unreachableSentence;
-    return *message;
-}
 
 } // namespace
 
@@ -64,9 +51,10 @@ QCoro::Task<std::optional<Account>> signedIn(
     const auto account = std::make_shared<LarkwellAccount>(std::move(services));
     co_await account->restore();
     if (!account->user()) {
-        // A restore that failed says why (the keyring refused, the account could not be
-        // reached, the session expired); with nothing stored, the person has to sign in.
-        console->err(notSignedInSentence(account->message()));
+        // Whatever kept the stored session from giving a user (nothing stored, the keyring
+        // refused, the account could not be reached, the session expired), the tool says one
+        // thing: sign in in the application, which shows why.
+        console->err(signInFirstSentence);
         co_return std::nullopt;
     }
 

@@ -20,7 +20,6 @@
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformSupport.h"
 #include "Platform/PlatformTerminalMessage.h"
-#include "Platform/PlatformWords.h"
 #include "Platform/ProfileEndpoints.h"
 #include "Profiles/PlatformLaunch.h"
 #include "Support/Clock.h"
@@ -258,21 +257,8 @@ QCoro::Task<int> moveAgent(PlatformCLICommand::Move command, CloudCommandAccount
     const QList<PlatformDevice> devices = co_await devicesOrNone(account.client);
     PlatformMoveRequest request;
     request.to = std::get<PlatformPlacement>(destination);
-    std::optional<PlatformMove> asked;
-    std::optional<CloudFailure> refused;
-    try {
-        asked = co_await MoveEndpoints::requestMove(account.client, agent.id, request);
-    } catch (const CloudFailure &failure) {
-        refused = failure;
-    }
-    // A refusal names the agent it was about, in a sentence of its own.
-    if (refused) {
-        if (refused->code() == u"move_still_running"_s)
-            throw *refused;
-        console.err(verbShown(PlatformWords::refusal(u"move", agent.name, refused->code())));
-        co_return exitFailed;
-    }
-    const PlatformMove move = *asked;
+    // A refusal goes to the driver, which prints it as every failure of a move is printed.
+    const PlatformMove move = co_await MoveEndpoints::requestMove(account.client, agent.id, request);
     console.out(verbShown(MoveChoices::title(agent.name, move.to, devices, false)));
     if (!command.wait) {
         console.out(verbShown(carriesOnBefore + agent.name + carriesOnAfter));

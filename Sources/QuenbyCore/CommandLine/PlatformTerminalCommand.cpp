@@ -43,7 +43,6 @@ Services Services::real()
     Services services;
     services.sleep = pauseFor;
     services.clock = Clock::system();
-    services.ended = [](const AttachEnding &ending) { ending.report(); };
     return services;
 }
 
@@ -70,10 +69,6 @@ QCoro::Task<int> run(
     const PlatformAgent &agent = std::get<PlatformAgent>(picked);
     // The platform's name goes to a terminal: nothing in it may move the cursor or retitle it.
     const QString name = TextRules::replacingControls(agent.name);
-    const auto tell = [&services](const AttachEnding &ending) {
-        if (services.ended)
-            services.ended(ending);
-    };
 
     bool first = true;
     int drops = 0;
@@ -102,7 +97,6 @@ QCoro::Task<int> run(
 
         switch (outcome.kind) {
         case Outcome::Kind::exited:
-            tell(AttachEnding { AttachEnding::Kind::exited, outcome.code, {} });
             co_return PlatformCLI::exitDone;
         case Outcome::Kind::dropped:
             if (services.clock->monotonic() - started > kCommandSteadyConnection)
@@ -111,7 +105,6 @@ QCoro::Task<int> run(
             if (drops >= kCommandMostDrops) {
                 say(io.error,
                     u"\r\nThe connection to "_s + name + u"'s terminal keeps dropping. Try again in a moment.\n"_s);
-                tell(AttachEnding { AttachEnding::Kind::dropping, std::nullopt, {} });
                 co_return PlatformCLI::exitStillRunning;
             }
             say(io.error, u"\r\nReconnecting to "_s + name + u"\u2026\n"_s);
@@ -129,7 +122,6 @@ QCoro::Task<int> run(
             const QString sentence
                 = request.shell ? BoardTools::refusal(outcome.reason) : PlatformTerminalMessage::words(outcome.reason);
             say(io.error, TextRules::replacingControls(sentence) + u'\n');
-            tell(AttachEnding { AttachEnding::Kind::refused, std::nullopt, outcome.reason });
             co_return PlatformCLI::exitConflicts;
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CommandLine/AttachEnding.h"
 #include "CommandLine/AttachRequest.h"
 #include "CommandLine/TerminalIO.h"
 #include "Support/Pause.h"
@@ -57,10 +56,6 @@ struct Services
     // The longest wait for the stream's opening handshake; a stream that takes longer counts
     // as dropped.
     std::chrono::milliseconds handshakeLimit { std::chrono::seconds(60) };
-    // Hears how the stream ended when the command ends with it (an exit, a refusal, the drop
-    // that ends it), just before it returns; the real one writes the report a terminal tab
-    // asked for (AttachEnding::report). None hears nothing.
-    std::function<void(const AttachEnding &)> ended;
 
     // The real pause and clock.
     [[nodiscard]] static Services real();

@@ -221,11 +221,11 @@ QList<ToolCase> toolCases()
             .setUp = [](CommandLineWorld &world) { world.withoutDeployment = true; },
             .err = u"No deployment is configured.\n"_s,
             .exit = 10 },
-        { .name = "without a keyring the account's keyring sentence ends the run",
+        { .name = "without a keyring the person is asked to sign in",
             .words = { u"move"_s, u"scout"_s, u"--to"_s, u"cloud"_s },
             .signedIn = false,
             .setUp = [](CommandLineWorld &world) { world.withoutBus = true; },
-            .err = u"Larkwell could not securely save your session. Please try again.\n"_s,
+            .err = u"Sign in first: open Larkwell, sign in, then run this again.\n"_s,
             .exit = 10 },
         { .name = "with nothing stored in the keyring the person is asked to sign in",
             .words = { u"ls"_s },
@@ -233,7 +233,7 @@ QList<ToolCase> toolCases()
             .err = u"Sign in first: open Larkwell, sign in, then run this again.\n"_s,
             .exit = 10,
             .after = [](const CommandLineWorld &world) { EXPECT_TRUE(world.defaults().isEmpty()); } },
-        { .name = "an expired session is the account's own sentence",
+        { .name = "an expired session asks the person to sign in",
             .words = { u"presync"_s, u"scout"_s, u"off"_s },
             .setUp =
                 [](CommandLineWorld &world) {
@@ -242,11 +242,11 @@ QList<ToolCase> toolCases()
                     world.platform.area<FakeAuthArea>().forceTokenAnswer(
                         FakeResponse::json(400, R"({"error":"invalid_grant"})"));
                 },
-            .err = u"Your session expired. Please sign in again.\n"_s,
+            .err = u"Sign in first: open Larkwell, sign in, then run this again.\n"_s,
             .exit = 10,
             .requests = { u"POST /api/auth/oauth2/token grant_type=refresh_token&refresh_token=cli-refresh-token"
                           u"&client_id=larkwell-macos"_s } },
-        { .name = "an account that cannot be reached is not retried",
+        { .name = "an account that cannot be reached asks the person to sign in",
             .words = { u"ls"_s },
             .setUp =
                 [](CommandLineWorld &world) {
@@ -254,7 +254,7 @@ QList<ToolCase> toolCases()
                     world.platform.on("GET", u"/api/auth/oauth2/userinfo"_s,
                         [](const RecordedRequest &) { return FakeResponse::error(503, u"unavailable"_s); });
                 },
-            .err = u"Larkwell couldn\u2019t reach your account. Check your connection and try again.\n"_s,
+            .err = u"Sign in first: open Larkwell, sign in, then run this again.\n"_s,
             .exit = 10,
             .requests = { toolSignInRequest } },
 

@@ -121,25 +121,30 @@ TEST_F(CloudCommandDispatchTest, AMoveStillRunningAfterFortyFiveMinutesEndsWithF
         "once it's done.\n");
 }
 
-TEST_F(CloudCommandDispatchTest, ARefusedMoveSaysWhatHappenedToTheAgentInASentence)
+TEST_F(CloudCommandDispatchTest, ARefusedMoveIsPrintedAsTheFailureItIs)
 {
     const struct
     {
         int status;
         QString code;
+        std::optional<QString> detail;
         std::string said;
     } rows[] = {
-        { 404, u"not_found"_s, "Larkwell couldn't move scout: the platform doesn't know this agent.\n" },
-        { 409, u"move_in_progress"_s, "This agent is already moving. Its page shows how far that move has come, and `larkwell ls` lists "
-                                       "it as Moving until it ends.\n" },
         // A code the failure table does not list: its general sentence, never the code.
-        { 409, u"move_gremlins"_s, CloudWords::defaultSentence().toStdString() + "\n" },
+        { 404, u"not_found"_s, std::nullopt, CloudWords::defaultSentence().toStdString() + "\n" },
+        { 409, u"move_in_progress"_s, std::nullopt,
+            "This agent is already moving. Its page shows how far that move has come, and `larkwell ls` lists "
+            "it as Moving until it ends.\n" },
+        // The platform's detail follows the sentence on a line of its own.
+        { 409, u"move_gremlins"_s, u"the copy is locked"_s,
+            CloudWords::defaultSentence().toStdString() + "\nthe copy is locked\n" },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.code.toStdString());
         console->errors.clear();
         console->output.clear();
-        platform.area<FakeMovesArea>().refuse(FakeMovesArea::Route::request, row.status, row.code);
+        platform.area<FakeMovesArea>().force(
+            FakeMovesArea::Route::request, FakeResponse::error(row.status, row.code, row.detail));
         EXPECT_EQ(run({ u"move"_s, u"scout"_s, u"--to"_s, u"cloud"_s }), PlatformCLI::exitFailed);
         EXPECT_EQ(console->errors.toStdString(), row.said);
         // Nothing claims the move began, let alone that it ended.

@@ -198,7 +198,6 @@ protected:
             co_return;
         };
         services.clock = clock;
-        services.ended = [this](const AttachEnding &ending) { endings.append(ending); };
         return services;
     }
 
@@ -259,7 +258,6 @@ protected:
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
     ErrorPipe errors;
     QList<std::chrono::milliseconds> waits;
-    QList<AttachEnding> endings;
     QStringList questions;
     QList<bool> answers;
     int tokenAsks = 0;
@@ -323,37 +321,33 @@ TEST_F(PlatformTerminalCommandTest, TheRemoteEndEndsWithZeroAndNothingPrinted)
     EXPECT_TRUE(waits.isEmpty());
 }
 
-TEST_F(PlatformTerminalCommandTest, ItsEndingIsHeardWithTheRemoteExitCodeOrTheRefusalsReason)
+TEST_F(PlatformTerminalCommandTest, EachEndingGivesItsExitCode)
 {
-    using Kind = AttachEnding::Kind;
     struct Case
     {
         const char *name;
         QList<Plan> plans;
         int exitCode;
-        std::optional<AttachEnding> heard;
     };
     const QList<Plan> sixDrops { Plan::drop(), Plan::drop(), Plan::drop(), Plan::drop(), Plan::drop(), Plan::drop() };
     const Case cases[] = {
-        { "exit frame with a code", { Plan::exit(7) }, 0, AttachEnding { Kind::exited, 7, {} } },
-        { "exit frame with code 0", { Plan::exit(0) }, 0, AttachEnding { Kind::exited, 0, {} } },
-        { "exit frame without a code", { Plan::exit() }, 0, AttachEnding { Kind::exited, std::nullopt, {} } },
-        { "normal close", { Plan::close(1000) }, 0, AttachEnding { Kind::exited, std::nullopt, {} } },
-        { "refusal", { Plan::refuse(u"no_terminal"_s) }, 3,
-            AttachEnding { Kind::refused, std::nullopt, u"no_terminal"_s } },
-        { "close 4404", { Plan::close(4404) }, 3, AttachEnding { Kind::refused, std::nullopt, u"not_found"_s } },
-        { "six drops", sixDrops, 4, AttachEnding { Kind::dropping, std::nullopt, {} } },
-        // The person chose not to stop the turn: the stream did not end the command.
-        { "a running turn left alone", { Plan::refuse(u"turn_running"_s) }, 0, std::nullopt },
+        // The remote program's own code is not the command's.
+        { "exit frame with a code", { Plan::exit(7) }, 0 },
+        { "exit frame with code 0", { Plan::exit(0) }, 0 },
+        { "exit frame without a code", { Plan::exit() }, 0 },
+        { "normal close", { Plan::close(1000) }, 0 },
+        { "refusal", { Plan::refuse(u"no_terminal"_s) }, 3 },
+        { "close 4404", { Plan::close(4404) }, 3 },
+        { "six drops", sixDrops, 4 },
+        // The person chose not to stop the turn.
+        { "a running turn left alone", { Plan::refuse(u"turn_running"_s) }, 0 },
     };
     TermPair terminal;
     ASSERT_TRUE(terminal.isValid());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        endings.clear();
         agents.planTerminals(c.plans);
         EXPECT_EQ(attach(request(), io(terminal.terminal())), c.exitCode);
-        EXPECT_EQ(endings, c.heard ? QList<AttachEnding> { *c.heard } : QList<AttachEnding> {});
     }
 }
 

@@ -137,8 +137,6 @@ QList<CodeView::Line> FileDiffView::side(
             row.kind = filler;
             row.tokens = { CodeView::Token {} };
         } else if (cell->kind == Kind::hunk) {
-            // A hunk starts somewhere else in the file: nothing read before it carries over.
-            state = {};
             row.kind = CodeView::Line::Kind::blank;
             row.tokens = { CodeView::hunkSeparator(cell->text) };
         } else {

@@ -63,9 +63,9 @@ public:
     // How many times a diff was read into lines, for tests: once per diff and style shown.
     [[nodiscard]] int drawings() const { return m_drawings; }
 
-    // One column of code lines from a file's parsed diff: old and new numbers, each file's
-    // lines coloured in that file's reading, and each later hunk as a blank "⋯ " row with the
-    // hunk's section text.
+    // One column of code lines from a file's parsed diff: old and new numbers, the lines
+    // coloured in one reading in the order shown, and each later hunk as a blank "⋯ " row with
+    // the hunk's section text.
     [[nodiscard]] static QList<CodeView::Line> unified(std::span<const UnifiedDiff::Line> lines, QStringView path);
     // One column of a side-by-side diff: each present side numbered and coloured in the
     // column's own reading, a later hunk as a blank "⋯ " row, and each absent side an empty,

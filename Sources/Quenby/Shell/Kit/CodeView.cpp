@@ -315,10 +315,9 @@ QList<CodeView::Line> CodeView::fileLines(QStringView text, QStringView path)
 QList<CodeView::Line> CodeView::diffLines(std::span<const UnifiedDiff::Line> lines, QStringView path)
 {
     const SyntaxTokens::Language language = SyntaxTokens::language(path);
-    // Each file is read in its own order: an old line carries on the old file's reading (an
-    // open block comment, say), a new line the new file's.
-    SyntaxTokens::State oldState;
-    SyntaxTokens::State newState;
+    // The lines are read in the order they are shown, through one reading: a comment opened on
+    // one line colours the lines under it until one closes it, whichever file they belong to.
+    SyntaxTokens::State state;
     QList<Line> result;
     result.reserve(qsizetype(lines.size()));
     for (const UnifiedDiff::Line &line : lines) {
@@ -326,9 +325,6 @@ QList<CodeView::Line> CodeView::diffLines(std::span<const UnifiedDiff::Line> lin
         row.id = result.size();
         switch (line.kind) {
         case UnifiedDiff::Line::Kind::hunk:
-            // A hunk starts somewhere else in both files: nothing read before it carries over.
-            oldState = {};
-            newState = {};
             row.kind = Line::Kind::blank;
             row.tokens = { hunkSeparator(line.text) };
             break;
@@ -336,20 +332,18 @@ QList<CodeView::Line> CodeView::diffLines(std::span<const UnifiedDiff::Line> lin
             row.kind = Line::Kind::context;
             row.number = line.newNumber;
             row.oldNumber = line.oldNumber;
-            // The old file reads the line too, only to carry its state on.
-            static_cast<void>(SyntaxTokens::line(line.text, language, oldState));
-            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, newState));
+            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, state));
             break;
         }
         case UnifiedDiff::Line::Kind::added:
             row.kind = Line::Kind::added;
             row.number = line.newNumber;
-            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, newState));
+            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, state));
             break;
         case UnifiedDiff::Line::Kind::deleted:
             row.kind = Line::Kind::deleted;
             row.oldNumber = line.oldNumber;
-            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, oldState));
+            row.tokens = codeTokens(line.text, SyntaxTokens::line(line.text, language, state));
             break;
         }
         result.append(std::move(row));

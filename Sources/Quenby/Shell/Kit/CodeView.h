@@ -131,7 +131,7 @@ public:
 
     // The rows of a whole file, numbered from 1, coloured by the file's language (from `path`).
     [[nodiscard]] static QList<Line> fileLines(QStringView text, QStringView path);
-    // The rows of one file's diff: each side's lines coloured in that side's own reading, and
+    // The rows of one file's diff: its lines coloured in one reading in the order shown, and
     // each later hunk header a blank row reading "⋯ " and its section text.
     [[nodiscard]] static QList<Line> diffLines(std::span<const UnifiedDiff::Line> lines, QStringView path);
     // The runs of one line as the tokenizer reads it in `language`, carrying `state` on to the

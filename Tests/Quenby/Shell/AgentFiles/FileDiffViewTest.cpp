@@ -115,6 +115,19 @@ TEST(FileDiffViewLinesTest, SideBySideColumnsPairRunsAndFillWhatIsMissing)
     }
 }
 
+TEST(FileDiffViewLinesTest, EachColumnColoursItsLinesInOneReadingAcrossHunks)
+{
+    // The old column opens a comment that only its own later line closes, past a hunk header;
+    // the new column never sees it.
+    const auto [left, right]
+        = diffColumns(u"@@ -1 +1 @@\n-/* open\n+int b;\n@@ -9 +9 @@\n-y */ z\n+q\n"_s, u"main.c"_s);
+    ASSERT_EQ(left.size(), 3);
+    ASSERT_EQ(right.size(), 3);
+    EXPECT_EQ(left[2].tokens.first(), (CodeView::Token { u"y */"_s, CodeView::Token::Kind::comment }));
+    EXPECT_EQ(right[0].tokens, (QList<CodeView::Token> { { u"int b;"_s, CodeView::Token::Kind::plain } }));
+    EXPECT_EQ(right[2].tokens, (QList<CodeView::Token> { { u"q"_s, CodeView::Token::Kind::plain } }));
+}
+
 TEST(FileDiffViewLinesTest, UnifiedKeepsBothNumbersAndShowsLaterHunksAsSeparators)
 {
     const UnifiedDiff::Diff parsed

@@ -372,7 +372,7 @@ TEST_F(CodeViewTest, FileLinesAreNumberedFromOneAndColouredByTheFilesLanguage)
     EXPECT_EQ(CodeView::fileLines(QString(), u"x.txt"_s).size(), 1);
 }
 
-TEST_F(CodeViewTest, DiffLinesKeepEachFilesNumbersAndReadEachSideInItsOwnOrder)
+TEST_F(CodeViewTest, DiffLinesKeepEachFilesNumbersAndColourInTheOrderShown)
 {
     const UnifiedDiff::Diff diff = UnifiedDiff::parse(u"@@ -1,3 +1,3 @@\n"
                                                       " int a;\n"
@@ -405,11 +405,24 @@ TEST_F(CodeViewTest, DiffLinesKeepEachFilesNumbersAndReadEachSideInItsOwnOrder)
         EXPECT_EQ(lines[i].oldNumber, expected[i].oldNumber);
         EXPECT_EQ(CodeView::text(lines[i]), expected[i].text);
     }
-    // The comment opened on the old side does not spill into the new side's line, and the
-    // context line after it is read as the new file reads it.
-    EXPECT_EQ(lines[2].tokens.first().kind, CodeTokenKind::keyword);
-    EXPECT_NE(lines[3].tokens.first().kind, CodeTokenKind::comment);
+    // One reading runs through the lines in the order shown: the comment the deleted line opens
+    // colours the added line under it, the context line closes it, and a hunk header does not
+    // end it.
     EXPECT_EQ(lines[1].tokens.first().kind, CodeTokenKind::comment);
+    EXPECT_EQ(lines[2].tokens, (QList<CodeView::Token> { { u"return b;"_s, CodeTokenKind::comment } }));
+    EXPECT_EQ(lines[3].tokens.first(), (CodeView::Token { u"x */"_s, CodeTokenKind::comment }));
+    EXPECT_EQ(lines[5].tokens.first().kind, CodeTokenKind::plain);
+}
+
+TEST_F(CodeViewTest, DiffLinesCarryAnOpenCommentPastAHunkHeader)
+{
+    const UnifiedDiff::Diff diff = UnifiedDiff::parse(u"@@ -1 +1 @@\n"
+                                                      "+/* open\n"
+                                                      "@@ -9 +9 @@\n"
+                                                      " y */ z\n"_s);
+    const QList<CodeView::Line> lines = CodeView::diffLines(diff.lines, u"main.c"_s);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2].tokens.first(), (CodeView::Token { u"y */"_s, CodeTokenKind::comment }));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ template<typename T> KitBinding<T> standardConstant(T value)
 }
 
 // A desktop pop-up menu that is no row's: the more glyph alone on a borderless button, no
-// indicator, at its own size.
+// indicator, at its own size. The glyph is its whole face: it carries no words of its own.
 class StandardMenuButton final : public QToolButton
 {
 public:
@@ -78,7 +78,7 @@ public:
 
     StandardMenuButton()
     {
-        KitIdentity::set(*this, u"kit-gallery-menu-button"_s, u"More"_s);
+        KitIdentity::setIdentifier(*this, u"kit-gallery-menu-button"_s);
         setPopupMode(QToolButton::InstantPopup);
         setAutoRaise(true);
         setFixedSize(side, side);

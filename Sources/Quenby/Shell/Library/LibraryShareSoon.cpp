@@ -24,21 +24,15 @@ namespace {
 
 constexpr qreal shareHeadSpacing = 8;
 
-// The head line: the paper plane, "Share in Explore" and the "SOON" tag, painted in one
-// piece so the parts stay on one centre line.
-class ShareSoonHead final : public QWidget
+// The paper plane before the head's title, as tall as a line of the 12-point text it
+// stands beside. A picture only: the title beside it says what the head is.
+class ShareSoonPlane final : public QWidget
 {
 public:
-    ShareSoonHead()
+    ShareSoonPlane()
     {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        KitIdentity::setLabel(*this, u"Share in Explore, soon"_s);
-    }
-
-    QSize sizeHint() const override
-    {
-        const Parts parts = measure();
-        return QSize(int(std::ceil(parts.tag.right())), int(std::ceil(parts.height)));
+        const int side = int(std::ceil(QFontMetricsF(WorkspaceFont::font(12)).height()));
+        setFixedSize(side, side);
     }
 
 protected:
@@ -46,44 +40,27 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const Parts parts = measure();
-        const qreal mid = height() / 2.0;
-        const auto centred = [mid](QRectF box) {
-            box.moveTop(mid - box.height() / 2);
-            return box;
-        };
-        SymbolImage::paint(painter, u"paperplane"_s, centred(parts.plane), WorkspaceTheme::secondary());
-        painter.setFont(titleFont());
-        painter.setPen(WorkspaceTheme::secondary());
-        painter.drawText(centred(parts.title), Qt::AlignLeft | Qt::AlignVCenter, title());
-        SoonTag::paint(painter, centred(parts.tag));
+        SymbolImage::paint(painter, u"paperplane"_s, QRectF(rect()), WorkspaceTheme::secondary());
+    }
+};
+
+// The "SOON" tag after the head's title, in its own colours.
+class ShareSoonTagMark final : public QWidget
+{
+public:
+    ShareSoonTagMark()
+    {
+        const QSizeF size = SoonTag::size();
+        setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        KitIdentity::setLabel(*this, u"SOON"_s);
     }
 
-private:
-    struct Parts
+protected:
+    void paintEvent(QPaintEvent *) override
     {
-        QRectF plane;
-        QRectF title;
-        QRectF tag;
-        qreal height = 0;
-    };
-
-    static QString title() { return u"Share in Explore"_s; }
-    static QFont titleFont() { return WorkspaceFont::font(13, QFont::Medium); }
-
-    static Parts measure()
-    {
-        // The plane is sized by the 12-point text it stands beside.
-        const QFontMetricsF planeMetrics(WorkspaceFont::font(12));
-        const QFontMetricsF titleMetrics(titleFont());
-        Parts parts;
-        const qreal plane = planeMetrics.height();
-        parts.plane = QRectF(0, 0, plane, plane);
-        parts.title = QRectF(
-            parts.plane.right() + shareHeadSpacing, 0, titleMetrics.horizontalAdvance(title()), titleMetrics.height());
-        parts.tag = QRectF(QPointF(parts.title.right() + shareHeadSpacing, 0), SoonTag::size());
-        parts.height = std::max({ parts.plane.height(), parts.title.height(), parts.tag.height() });
-        return parts;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SoonTag::paint(painter, QRectF(QPointF(0, 0), SoonTag::size()));
     }
 };
 
@@ -98,7 +75,14 @@ LibraryShareSoon::LibraryShareSoon(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_sentence = KitText::label(sentenceText(m_props.noun), WorkspaceFont::font(12), &WorkspaceTheme::text3);
     m_sentence->setWordWrap(true);
-    Column({ new ShareSoonHead, m_sentence }, 6, QMargins(padding, padding, padding, padding)).attachTo(this);
+    // The head: the plane, "Share in Explore" and the tag, 8 apart on one centre line.
+    m_title = KitText::label(u"Share in Explore"_s, WorkspaceFont::font(13, QFont::Medium), &WorkspaceTheme::secondary);
+    Column({ Row({ Aligned { new ShareSoonPlane, Qt::AlignVCenter }, Aligned { m_title, Qt::AlignVCenter },
+                     Aligned { new ShareSoonTagMark, Qt::AlignVCenter }, Stretch {} },
+                   shareHeadSpacing),
+               m_sentence },
+        6, QMargins(padding, padding, padding, padding))
+        .attachTo(this);
 }
 
 QString LibraryShareSoon::sentenceText(const QString &noun)

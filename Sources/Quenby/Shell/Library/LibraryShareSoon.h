@@ -26,6 +26,8 @@ public:
     explicit LibraryShareSoon(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
+    // "Share in Explore" in the head.
+    [[nodiscard]] QLabel *title() const { return m_title; }
     // The sentence under the head.
     [[nodiscard]] QLabel *sentence() const { return m_sentence; }
 
@@ -37,6 +39,7 @@ protected:
 
 private:
     Props m_props;
+    QLabel *m_title = nullptr;
     QLabel *m_sentence = nullptr;
 };
 

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int cardTileSize = 40;
 constexpr int cardRowGap = 12;
-constexpr qreal cardOpenGap = 6;
+constexpr qreal cardLeastSpace = 8;
 constexpr qreal cardChevron = 10;
 
 QFont cardNameFont()
@@ -122,13 +122,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QFont openFont = cardOpenFont();
-        const QFontMetricsF openMetrics(openFont);
-        const qreal chevronLeft = width() - cardChevron;
-        const qreal openWidth = openMetrics.horizontalAdvance(u"Open"_s);
-        const qreal openLeft = chevronLeft - cardOpenGap - openWidth;
-        const qreal textLeft = cardTileSize + cardRowGap;
-        // The flexible space between the texts and "Open" is at least 8.
-        const qreal textWidth = std::max<qreal>(0, openLeft - 8 - textLeft);
+        const NeedsYouCard::RowPlaces at = NeedsYouCard::rowPlaces(width(), height());
+        const qreal textLeft = at.text.left();
+        const qreal textWidth = at.text.width();
 
         const QFont nameFont = cardNameFont();
         const QFont detailFont = cardDetailFont();
@@ -154,9 +150,8 @@ protected:
             float(quiet.alphaF() + (loud.alphaF() - quiet.alphaF()) * hover));
         painter.setFont(openFont);
         painter.setPen(open);
-        painter.drawText(QRectF(openLeft, 0, openWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, u"Open"_s);
-        SymbolImage::paint(painter, u"chevron.right"_s,
-            QRectF(chevronLeft, (height() - cardChevron) / 2, cardChevron, cardChevron), quiet);
+        painter.drawText(at.open.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Open"_s);
+        SymbolImage::paint(painter, u"chevron.right"_s, at.chevron, quiet);
     }
 
 private:
@@ -257,6 +252,19 @@ QString NeedsYouCard::detail(
         return place;
     const QString ago = PlatformWords::ago(*agent.updatedAt, now);
     return place + u" · "_s + (ago == u"now"_s ? ago : ago + u" ago"_s);
+}
+
+NeedsYouCard::RowPlaces NeedsYouCard::rowPlaces(qreal width, qreal height)
+{
+    const qreal chevronLeft = width - cardChevron;
+    const qreal openWidth = QFontMetricsF(cardOpenFont()).horizontalAdvance(u"Open"_s);
+    const qreal openLeft = chevronLeft - cardRowGap - openWidth;
+    const qreal textLeft = cardTileSize + cardRowGap;
+    // The space stands between two gaps of its own: texts, gap, space, gap, "Open".
+    const qreal textWidth = std::max<qreal>(0, openLeft - cardRowGap - cardLeastSpace - cardRowGap - textLeft);
+    return { .text = QRectF(textLeft, 0, textWidth, height),
+        .open = QRectF(openLeft, 0, openWidth, height),
+        .chevron = QRectF(chevronLeft, (height - cardChevron) / 2, cardChevron, cardChevron) };
 }
 
 bool NeedsYouCard::onBoard(const PlatformAgent &agent, const std::optional<PlatformBoard> &board)

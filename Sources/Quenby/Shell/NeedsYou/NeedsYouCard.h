@@ -4,6 +4,7 @@
 #include "Platform/PlatformAgent.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +75,17 @@ public:
         const PlatformAgent &agent, const std::optional<PlatformBoard> &board, const QDateTime &now);
     // Whether the board shows a map: some card of its layout, of any kind, is the agent's.
     [[nodiscard]] static bool onBoard(const PlatformAgent &agent, const std::optional<PlatformBoard> &board);
+
+    // Where the agent's row, `width` wide and `height` high, puts its parts: the face at the
+    // leading edge, then 12 apart the name and detail, a flexible space of at least 8,
+    // "Open" and the chevron at the far end.
+    struct RowPlaces
+    {
+        QRectF text;
+        QRectF open;
+        QRectF chevron;
+    };
+    [[nodiscard]] static RowPlaces rowPlaces(qreal width, qreal height);
 
     // The pointer is over the agent's row; forced for renders.
     [[nodiscard]] bool hovering() const { return m_hovering; }

@@ -17,6 +17,22 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+// The flexible space between the name and the place is never narrower than this.
+constexpr qreal runningLeastSpace = 8;
+
+QFont runningNameFont()
+{
+    return WorkspaceFont::font(14.5, QFont::Medium);
+}
+
+QFont runningPlaceFont()
+{
+    return WorkspaceFont::font(13);
+}
+
+} // namespace
 
 NeedsYouRunningRow::NeedsYouRunningRow(Props props, QWidget *parent)
     : QAbstractButton(parent)
@@ -53,6 +69,27 @@ void NeedsYouRunningRow::setProps(Props props)
 QString NeedsYouRunningRow::place() const
 {
     return m_shownBoard.value_or(u"Not on a board"_s);
+}
+
+NeedsYouRunningRow::Places NeedsYouRunningRow::places(qreal width, const QString &name, const QString &place)
+{
+    const qreal nameLeft = padding + dotFrame + gap;
+    const qreal right = width - padding;
+    // The space stands between two gaps of its own: name, gap, space, gap, place.
+    const qreal room = std::max<qreal>(0, right - nameLeft - gap - runningLeastSpace - gap);
+    qreal nameWidth = QFontMetricsF(runningNameFont()).horizontalAdvance(name);
+    qreal placeWidth = QFontMetricsF(runningPlaceFont()).horizontalAdvance(place);
+    if (nameWidth + placeWidth > room) {
+        const qreal half = room / 2;
+        if (placeWidth <= half)
+            nameWidth = room - placeWidth;
+        else if (nameWidth <= half)
+            placeWidth = room - nameWidth;
+        else
+            nameWidth = placeWidth = half;
+    }
+    return { .name = QRectF(nameLeft, 0, nameWidth, rowHeight),
+        .place = QRectF(right - placeWidth, 0, placeWidth, rowHeight) };
 }
 
 void NeedsYouRunningRow::setHovering(bool hovering)
@@ -100,25 +137,19 @@ void NeedsYouRunningRow::paintEvent(QPaintEvent *)
     StateChipDot::paint(
         painter, NeedsYouLists::chip(m_props.agent), QPointF(padding + dotFrame / 2.0, box.center().y()));
 
-    const QFont placeFont = WorkspaceFont::font(13);
+    const Places at = places(box.width(), m_shownName, place());
+    const QFont placeFont = runningPlaceFont();
     const QFontMetricsF placeMetrics(placeFont);
-    const qreal nameLeft = padding + dotFrame + gap;
-    const qreal right = box.width() - padding;
-    // The board's name keeps its width up to half the row; the agent's name gets the rest.
-    const qreal placeWidth
-        = std::min(placeMetrics.horizontalAdvance(place()), std::max<qreal>(0, (right - nameLeft) / 2));
-    const qreal nameWidth = std::max<qreal>(0, right - placeWidth - gap - 8 - nameLeft);
-
-    const QFont nameFont = WorkspaceFont::font(14.5, QFont::Medium);
+    const QFont nameFont = runningNameFont();
     const QFontMetricsF nameMetrics(nameFont);
     painter.setFont(nameFont);
     painter.setPen(WorkspaceTheme::ink());
-    painter.drawText(QRectF(nameLeft, 0, nameWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(m_shownName, Qt::ElideRight, nameWidth));
+    painter.drawText(at.name, Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(m_shownName, Qt::ElideRight, at.name.width() + 0.5));
     painter.setFont(placeFont);
     painter.setPen(WorkspaceTheme::secondary());
-    painter.drawText(QRectF(right - placeWidth, 0, placeWidth + 1, box.height()), Qt::AlignRight | Qt::AlignVCenter,
-        placeMetrics.elidedText(place(), Qt::ElideRight, placeWidth + 0.5));
+    painter.drawText(at.place.adjusted(0, 0, 1, 0), Qt::AlignRight | Qt::AlignVCenter,
+        placeMetrics.elidedText(place(), Qt::ElideRight, at.place.width() + 0.5));
 }
 
 } // namespace quenby

@@ -3,6 +3,7 @@
 #include "Platform/PlatformAgent.h"
 
 #include <QAbstractButton>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ public:
 
     // The text at the far end: the board's name, or "Not on a board".
     [[nodiscard]] QString place() const;
+
+    // Where a row `width` wide draws the agent's name and the place: dot, name, flexible
+    // space of at least 8 and place, 12 apart. Two texts too long for the room share it
+    // evenly; a shorter one keeps its width and leaves the rest to the other.
+    struct Places
+    {
+        QRectF name;
+        QRectF place;
+    };
+    [[nodiscard]] static Places places(qreal width, const QString &name, const QString &place);
 
     [[nodiscard]] bool hovering() const { return m_hovering; }
     void setHovering(bool hovering);

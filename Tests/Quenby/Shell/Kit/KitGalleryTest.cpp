@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -449,6 +450,17 @@ TEST(KitGalleryTest, StandardPiecesShowTheirForcedStates)
     EXPECT_EQ(rows.first()->props().title, RowAction(RowAction::open).title());
     EXPECT_EQ(rows.last()->props().title, deleteTitle);
     EXPECT_TRUE(rows.last()->props().danger);
+
+    // The menu that is no row's: the more glyph alone, with its two labelled items and no
+    // words of the button's own.
+    auto *menuButton = byIdentifier<QToolButton>(*standard, u"kit-gallery-menu-button"_s);
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_TRUE(menuButton->accessibleName().isEmpty());
+    EXPECT_TRUE(menuButton->text().isEmpty());
+    QStringList menuTitles;
+    for (const QAction *item : menuButton->menu()->actions())
+        menuTitles.append(item->text());
+    EXPECT_EQ(menuTitles, QStringList({ u"Settings…"_s, u"Restart"_s }));
 
     // The stepper stands on the second of the idle steps, in words.
     auto *stepper = byIdentifier<KitStepperField>(*standard, u"kit-gallery-stepper"_s);

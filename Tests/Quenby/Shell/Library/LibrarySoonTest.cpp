@@ -1,6 +1,7 @@
 #include "Shell/Library/LibraryExploreSoon.h"
 #include "Shell/Library/LibraryShareSoon.h"
 
+#include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Support/WidgetProbe.h"
@@ -62,6 +63,43 @@ TEST(LibrarySoonTest, ShareSoonPutsTheNounInItsSentenceAndNothingElse)
             u"Others will be able to get a copy of this "_s + noun + u". Its credentials never go with it."_s);
         EXPECT_EQ(share.sentence()->textFormat(), Qt::PlainText);
         EXPECT_TRUE(share.sentence()->wordWrap());
+    }
+}
+
+TEST(LibrarySoonTest, ShareSoonHeadIsThePlaneTheTitleAndTheTagWithNoWordsOfItsOwn)
+{
+    LibraryShareSoon share({ .noun = u"team"_s });
+    test::layOut(share, 320);
+    const QLabel *title = share.title();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), u"Share in Explore"_s);
+    EXPECT_EQ(title->font(), WorkspaceFont::font(13, QFont::Medium));
+
+    // Every word the notice gives a reader or a screen reader: its two texts and the tag's own.
+    QStringList words;
+    QList<const QWidget *> head;
+    for (const QWidget *child : share.findChildren<QWidget *>()) {
+        if (const auto *label = qobject_cast<const QLabel *>(child))
+            words << label->text();
+        else if (!child->accessibleName().isEmpty())
+            words << child->accessibleName();
+        if (child != share.sentence())
+            head << child;
+    }
+    words.sort();
+    EXPECT_EQ(words,
+        QStringList({ u"Others will be able to get a copy of this team. Its credentials never go with it."_s,
+            u"SOON"_s, u"Share in Explore"_s }));
+
+    // Plane, title, tag: left to right, 8 apart, on one centre line.
+    ASSERT_EQ(head.size(), 3);
+    std::sort(head.begin(), head.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    EXPECT_EQ(head[0]->x(), LibraryShareSoon::padding);
+    EXPECT_EQ(head[1], title);
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(head[i]->x(), head[i - 1]->geometry().right() + 1 + 8);
+        EXPECT_LE(std::abs(head[i]->geometry().center().y() - head[0]->geometry().center().y()), 1);
     }
 }
 

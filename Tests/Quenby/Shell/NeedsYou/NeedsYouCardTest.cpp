@@ -21,7 +21,10 @@
 #include "Support/TextRules.h"
 #include "Support/WidgetProbe.h"
 
+#include "Design/WorkspaceFont.h"
+
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QEnterEvent>
 #include <QLabel>
 
@@ -172,6 +175,28 @@ TEST_F(NeedsYouCardTest, TheAgentsNameIsDrawnAsOneLineWithWhatItHidesMarked)
         card->setProps(std::move(props));
         EXPECT_EQ(card->agentRow()->text(), TextRules::decidingLine(c.given + u"\u2066"_s));
     }
+}
+
+TEST_F(NeedsYouCardTest, TheRowSetsItsPartsTwelveApartAroundASpaceOfAtLeastEight)
+{
+    const qreal open = QFontMetricsF(WorkspaceFont::font(13, QFont::Medium)).horizontalAdvance(u"Open"_s);
+    for (const qreal width : { 488.0, 300.0, 120.0 }) {
+        SCOPED_TRACE(width);
+        const NeedsYouCard::RowPlaces at = NeedsYouCard::rowPlaces(width, 40);
+        // The chevron at the far end, "Open" 12 before it.
+        EXPECT_DOUBLE_EQ(at.chevron.right(), width);
+        EXPECT_DOUBLE_EQ(at.open.width(), open);
+        EXPECT_DOUBLE_EQ(at.chevron.left() - at.open.right(), 12);
+        // The texts 12 after the 40-point face, and 12 + 8 + 12 before "Open" at the least.
+        EXPECT_DOUBLE_EQ(at.text.left(), 40 + 12);
+        EXPECT_DOUBLE_EQ(at.text.width(), std::max<qreal>(0, at.open.left() - 12 - 8 - 12 - 52));
+    }
+    // A shown card's row is laid out by the same places.
+    const PlatformAgent ada = NeedsYouWorld::agent(u"agt-a"_s, u"Ada"_s, PlatformAgentState::waitingUser);
+    world.list({ ada });
+    const auto card = shown(ada, std::nullopt);
+    EXPECT_EQ(card->agentRow()->x(), NeedsYouCard::band + NeedsYouCard::padding);
+    EXPECT_EQ(card->agentRow()->width(), 520 - 2 * (NeedsYouCard::band + NeedsYouCard::padding));
 }
 
 TEST_F(NeedsYouCardTest, OnlyTheAgentsRowLightsTheCard)

@@ -414,12 +414,12 @@ bool run(const QString &report)
 {
     SelfCheckReport results(SelfCheckReport::Kind::chat);
     ChatListenWatchdog watch(report);
-    {
-        ListenRun listen(results);
-        watch.start();
-        listenPage(listen, watch, results);
-        listenBoard(listen, watch, results);
-    }
+    // The report is written while the window still stands; the window closes and the
+    // dictation owner shuts down after it, as the run leaves this scope.
+    ListenRun listen(results);
+    watch.start();
+    listenPage(listen, watch, results);
+    listenBoard(listen, watch, results);
     if (!watch.finish())
         return false;
     return results.write(report);

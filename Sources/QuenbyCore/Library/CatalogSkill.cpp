@@ -1,6 +1,5 @@
 #include "CatalogSkill.h"
 
-#include "Library/SkillDraft.h"
 #include "Platform/PlatformVersion.h"
 #include "Support/JsonMembers.h"
 
@@ -33,7 +32,7 @@ std::optional<CatalogSkill> CatalogSkill::fromJSON(const JSONValue &object)
     if (!repo || !commit || !name)
         return std::nullopt;
     return CatalogSkill(std::move(*repo), std::move(*commit), stringMember(object, u"path"_s).value_or(QString()),
-        SkillDraft::keptName(*name), SkillDraft::keptDescription(stringMember(object, u"description"_s).value_or(QString())),
+        std::move(*name), stringMember(object, u"description"_s).value_or(QString()),
         stringMember(object, u"license"_s), booleanMember(object, u"runsCode"_s).value_or(false),
         PlatformVersion::truncated(object.member(u"fileCount"_s)), PlatformVersion::truncated(object.member(u"size"_s)),
         stringMember(object, u"allowedTools"_s), stringMember(object, u"problem"_s));

@@ -19,8 +19,7 @@ struct CatalogSkill
         std::optional<QString> allowedTools, std::optional<QString> problem);
 
     // None when "repo", "commit" or "name" is not a string; every other member falls back
-    // to its empty value. Counts drop their fraction; a count beyond 64 bits reads as 0. The
-    // name and the description are kept no longer than SkillDraft's limits.
+    // to its empty value. Counts drop their fraction; a count beyond 64 bits reads as 0.
     [[nodiscard]] static std::optional<CatalogSkill> fromJSON(const JSONValue &object);
 
     // repo@commit/path; a skill at the top folder ends in "/".

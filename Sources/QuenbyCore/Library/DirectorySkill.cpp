@@ -1,6 +1,5 @@
 #include "DirectorySkill.h"
 
-#include "Library/SkillDraft.h"
 #include "Platform/PlatformVersion.h"
 #include "Support/JsonMembers.h"
 
@@ -25,7 +24,7 @@ std::optional<DirectorySkill> DirectorySkill::fromJSON(const std::optional<JSONV
         return std::nullopt;
     DirectorySkill read(std::move(*repo), std::move(*skill), PlatformVersion::truncated(object->member(u"installs"_s)));
     if (std::optional<QString> description = stringMember(*object, u"description"_s); description && !description->isEmpty())
-        read.description = SkillDraft::keptDescription(*description);
+        read.description = std::move(*description);
     read.runsCode = booleanMember(*object, u"runsCode"_s);
     const std::optional<JSONValue> weekly = object->member(u"weeklyChange"_s);
     read.weekly = weekly ? weekly->number() : std::nullopt;

@@ -28,8 +28,7 @@ struct DirectorySkill
     QString repo;
     QString skill;
     qint64 installs = 0;
-    // Kept only when not empty, and no longer than SkillDraft's limit. The skill's own name is
-    // part of its id, asked about as it stands.
+    // Kept only when not empty.
     std::optional<QString> description;
     // None when the directory does not say.
     std::optional<bool> runsCode;

@@ -5,7 +5,6 @@
 #include "Platform/CreditsMeter.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentClock.h"
-#include "Presentation/AgentGroups.h"
 #include "Support/TextRules.h"
 
 #include <QDateTime>
@@ -125,13 +124,12 @@ Card thisComputerCard(const NewAgentLocation::Option &option, const std::optiona
     };
 }
 
-// "Running there" counts the Running group, as every "running" does: an agent asleep on that
-// computer is not running there.
-qsizetype runningOn(const QString &id, const PlatformDevice *device, const QList<PlatformAgent> &agents)
+// Every agent on that computer that has not ended counts, asleep or busy alike.
+qsizetype runningOn(const QString &id, const QList<PlatformAgent> &agents)
 {
-    const AgentGroups::MacOnline macOnline = [device](const QString &) { return !device || device->online; };
     return std::ranges::count_if(agents, [&](const PlatformAgent &agent) {
-        return agent.placement.isLocal() && agent.placement.device() == id && AgentGroups::running(agent, macOnline);
+        return agent.state != PlatformAgentState::terminated && agent.placement.isLocal()
+            && agent.placement.device() == id;
     });
 }
 
@@ -146,7 +144,7 @@ QString otherComputerDetail(const NewAgentLocation::Option &option, const Platfo
     }
     if (option.unavailable)
         return withCapitalFirst(*option.unavailable);
-    const qsizetype running = runningOn(option.choice.device().value_or(QString()), device, agents);
+    const qsizetype running = runningOn(option.choice.device().value_or(QString()), agents);
     if (running == 0)
         return words::ready.toString();
     return words::readyRunning + QString::number(running) + u' ' + (running == 1 ? words::agent : words::agents)

@@ -1,6 +1,5 @@
 #include "Library/CatalogSkill.h"
 #include "Library/CatalogSkillFile.h"
-#include "Library/SkillDraft.h"
 
 #include "Support/JsonText.h"
 
@@ -33,7 +32,7 @@ TEST(CatalogSkillTest, ReadsEveryField)
     EXPECT_EQ(skill->id(), u"acme/tools@c0ffee/skills/pdf"_s);
 }
 
-TEST(CatalogSkillTest, AHugeNameAndDescriptionAreKeptAtTheSheetsLimits)
+TEST(CatalogSkillTest, ALongNameAndDescriptionAreReadWhole)
 {
     const QString name = QString(100'000, u'n');
     const QString description = QString(1'048'576, u'd');
@@ -45,9 +44,9 @@ TEST(CatalogSkillTest, AHugeNameAndDescriptionAreKeptAtTheSheetsLimits)
         { u"description"_s, JSONValue(description) },
     }));
     ASSERT_TRUE(skill);
-    EXPECT_EQ(skill->name, name.left(SkillDraft::nameLimit));
-    EXPECT_EQ(skill->description, description.left(SkillDraft::descriptionLimit));
-    // Its identity is its folder at its commit, kept whole.
+    // The catalog's own text, not cut to what a skill written here may have.
+    EXPECT_EQ(skill->name, name);
+    EXPECT_EQ(skill->description, description);
     EXPECT_EQ(skill->id(), u"acme/tools@c0ffee/skills/huge"_s);
 }
 

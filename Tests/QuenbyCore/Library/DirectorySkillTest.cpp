@@ -1,7 +1,5 @@
 #include "Library/DirectorySkill.h"
 
-#include "Library/SkillDraft.h"
-
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +29,7 @@ TEST(DirectorySkillTest, ReadsEntriesWithTheirFallbacks)
     EXPECT_EQ(whole->weekly, 12.0);
 }
 
-TEST(DirectorySkillTest, AHugeDescriptionIsKeptAtTheSheetsLimit)
+TEST(DirectorySkillTest, ALongDescriptionIsReadWhole)
 {
     const QString description = QString(1'048'576, u'd');
     const std::optional<DirectorySkill> skill = DirectorySkill::fromJSON(JSONValue(JSONValue::Object {
@@ -40,7 +38,7 @@ TEST(DirectorySkillTest, AHugeDescriptionIsKeptAtTheSheetsLimit)
         { u"description"_s, JSONValue(description) },
     }));
     ASSERT_TRUE(skill);
-    EXPECT_EQ(skill->description, description.left(SkillDraft::descriptionLimit));
+    EXPECT_EQ(skill->description, description);
 }
 
 TEST(DirectorySkillTest, NoRecordWithoutRepoAndSkillOrAnObject)

@@ -184,7 +184,7 @@ TEST(NewAgentSheetTest, OtherComputersListTheAvailableFirstWithWhatRunsThere)
         newAgentSheetAgentOn(u"agt-000000000003"_s, newAgentSheetLaptopID, PlatformAgentState::terminated),
         newAgentSheetAgentOn(u"agt-000000000004"_s, newAgentSheetAtticID, PlatformAgentState::idle),
         PlatformAgent { .id = u"agt-000000000005"_s, .state = PlatformAgentState::running },
-        // Asleep there, so not running there.
+        // Asleep there, yet not ended, so it counts.
         newAgentSheetAgentOn(u"agt-000000000006"_s, newAgentSheetStudioID, PlatformAgentState::suspended),
     };
     const QList<Card> cards = NewAgentSheet::cards(options, std::nullopt, devices, agents, newAgentSheetNow);
@@ -195,7 +195,7 @@ TEST(NewAgentSheetTest, OtherComputersListTheAvailableFirstWithWhatRunsThere)
             .badge = Card::Badge::thisMac },
         Card { .choice = Choice::mac(newAgentSheetStudioID),
             .title = u"Studio"_s,
-            .detail = u"Ready · 1 agent running there"_s,
+            .detail = u"Ready · 2 agents running there"_s,
             .badge = Card::Badge::online },
         Card { .choice = Choice::mac(newAgentSheetLaptopID), .title = u"Laptop"_s, .detail = u"Ready"_s, .badge = Card::Badge::online },
         Card { .choice = Choice::mac(newAgentSheetAtticID),

@@ -238,8 +238,8 @@ TEST(AgentGroupsTest, RunningAndPausedCountsOnAComputerAreItsGroupsThere)
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->text, u"10 agents are paused; they carry on when the computer is back."_s);
 
-    // Every agent on a computer that answers: its card in the new-agent sheet counts the
-    // Running group there, not the agents asleep or asking there.
+    // Every agent on a computer that answers: its card in the new-agent sheet counts every
+    // agent there that has not ended, asleep and asking ones too, not only the Running group.
     QList<PlatformAgent> here;
     for (const GroupsCase &c : groupsCases())
         here.append(groupsOn(c.agent, groupsOnline));
@@ -249,7 +249,9 @@ TEST(AgentGroupsTest, RunningAndPausedCountsOnAComputerAreItsGroupsThere)
     const QList<NewAgentSheet::Card> cards = NewAgentSheet::cards(
         options, std::nullopt, groupsDevices, here, QDateTime::fromSecsSinceEpoch(1'750'000'000, QTimeZone::utc()));
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(cards.constFirst().detail,
-        u"Ready · "_s + QString::number(AgentGroups::count(here, Group::running, online)) + u" agents running there"_s);
-    EXPECT_EQ(cards.constFirst().detail, u"Ready · 8 agents running there"_s);
+    const qsizetype notEnded = std::ranges::count_if(
+        here, [](const PlatformAgent &agent) { return agent.state != PlatformAgentState::terminated; });
+    ASSERT_EQ(notEnded, here.size() - 2);
+    EXPECT_EQ(cards.constFirst().detail, u"Ready · "_s + QString::number(notEnded) + u" agents running there"_s);
+    EXPECT_EQ(cards.constFirst().detail, u"Ready · 21 agents running there"_s);
 }

@@ -170,8 +170,9 @@ struct AppModeFlagFamily
 constexpr QStringView appModeSettingsPanePrefix = u"--render-settings-pane";
 
 const AppModeFlagFamily appModeFlagFamilies[] = {
-    { appModeSettingsPanePrefix, u"--render-settings-pane[-TAB-][STATE-][light] WIDTH FILE",
-        u"draw the settings at WIDTH points to a PNG file; TAB as General or general, STATE as for the account menu" },
+    { appModeSettingsPanePrefix, u"--render-settings-pane[-TAB-][light] WIDTH FILE",
+        u"draw the settings at WIDTH points to a PNG file; TAB as general, terminal, shortcut, dictation, privacy "
+        u"or updates" },
     { ShellRender::platformFlag, u"--render-shell-platform[-WORDS] FILE",
         u"draw the whole window over sample data to a PNG file; WORDS as platform-agents, platform-agent-, "
         u"platform-needs, platform-merge[-move], dark or light, compact, -rail, and This Computer's pieces" },

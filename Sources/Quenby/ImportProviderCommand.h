@@ -14,8 +14,8 @@ class ProviderSetup;
 
 // "--import-provider <runtime id> <report file>": imports the runtime's own setup through the
 // provider setup, then writes the report to the given file and says what was copied. The
-// home a runtime runs with is its own settings folder, so the import ends at once with the
-// sentence that there is nothing to import, and nothing is copied.
+// home a runtime runs with is its own settings folder, so the import ends at once, nothing is
+// copied, and what is said is the sentence the setup kept for that failure.
 namespace ImportProviderCommand {
 
 struct Outcome

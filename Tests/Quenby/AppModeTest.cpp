@@ -164,7 +164,7 @@ TEST(AppModeTest, AModesFlagInAnyOtherFormIsAUsageErrorNamingItsForm)
         { { u"larkwell"_s, u"--render-chat-latest"_s }, u"larkwell --render-chat-latest FOLDER"_s },
         { { u"larkwell"_s, u"--render-dmg-background"_s }, u"larkwell --render-dmg-background FILE"_s },
         { { u"larkwell"_s, u"--render-settings-pane-general-"_s, u"p.png"_s },
-            u"larkwell --render-settings-pane[-TAB-][STATE-][light] WIDTH FILE"_s },
+            u"larkwell --render-settings-pane[-TAB-][light] WIDTH FILE"_s },
         { { u"larkwell"_s, u"--render-workspace-platform-needs"_s }, u"larkwell --render-workspace[-WORDS] FILE"_s },
         { { u"larkwell"_s, u"--render-dark"_s, u"a.png"_s, u"b.png"_s }, u"larkwell --render-dark FILE"_s },
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s },

@@ -2,7 +2,6 @@
 
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
-#include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderHome.h"
 #include "Runtimes/ProviderHomeImportReport.h"
 #include "Runtimes/ProviderSetup.h"
@@ -43,7 +42,8 @@ QStringList importCommandEntries(const QString &folder)
 }
 
 const QString importSameSetupLine
-    = u"Import failed: This is already the setup Larkwell uses, so there is nothing to import.\n"_s;
+    = u"Import failed: This setup could not be prepared. Check folder permissions and available storage, then try "
+      u"again.\n"_s;
 
 // A home folder of its own with the setup over it; `source` is where imports read from.
 struct ImportCommandFixture
@@ -129,8 +129,7 @@ TEST(ImportProviderCommandTest, FailuresSayImportFailedOrNameTheUnknownProvider)
     } cases[] = {
         { "unknown runtime", u"nope"_s, false, false, u"r.json"_s, 2, u"Unknown provider: nope\n"_s },
         { "a runtime id is exact", u"Claude"_s, false, false, u"r.json"_s, 2, u"Unknown provider: Claude\n"_s },
-        { "nothing to import", u"codex"_s, false, false, u"r.json"_s, 1,
-            u"Import failed: This is already the setup Larkwell uses, so there is nothing to import.\n"_s },
+        { "nothing to import", u"codex"_s, false, false, u"r.json"_s, 1, importSameSetupLine },
         // The store kept no sentence for the failure.
         { "no sentence kept", u"codex"_s, false, true, u"r.json"_s, 1, u"Import failed: unknown\n"_s },
     };
@@ -190,7 +189,7 @@ TEST(ImportProviderCommandTest, TheExecutableRecordsTheDecisionInItsDefaults)
     const QJsonObject stored = JsonRead::object(dir.read(u"config/Larkwell/defaults.json"_s));
     EXPECT_TRUE(stored.value(u"ProviderSetup.claude"_s).toString().startsWith(u"failed|"_s));
     EXPECT_EQ(stored.value(u"ProviderSetup.claude.message"_s).toString(),
-        MigrationFailure(MigrationFailure::sameDirectory).userText());
+        u"This setup could not be prepared. Check folder permissions and available storage, then try again."_s);
 }
 
 } // namespace

@@ -464,15 +464,15 @@ std::optional<HotKey::ShortcutError> HotKey::tryRegister(const Shortcut &shortcu
 
     if (shortcut.modifierKey) {
         if (accessibilityGranted()) {
-            if (!connect() || !m_link->xinput2)
+            // The keys are asked for before the old registration goes, so a refusal leaves it.
+            if (!connect() || !m_link->xinput2 || !m_link->selectRawKeys(true))
                 return ShortcutError::keyPermission;
+            // What is selected now serves the new registration: the old one lets go of the rest.
+            m_link->listening = false;
             unregister();
             m_link->kind = Link::Kind::lone;
             m_link->keyGate.emplace(*shortcut.modifierKey);
-            if (!listenToKeys()) {
-                unregister();
-                return ShortcutError::keyPermission;
-            }
+            startListening();
             drainLater();
             return std::nullopt;
         }
@@ -538,11 +538,16 @@ bool HotKey::listenToKeys()
 {
     if (!m_link->selectRawKeys(true))
         return false;
+    startListening();
+    return true;
+}
+
+void HotKey::startListening()
+{
     m_link->listening = true;
     m_link->polling = false;
     m_link->readHeldModifiers();
     xcb_flush(m_link->connection);
-    return true;
 }
 
 void HotKey::pollTrust()

@@ -82,6 +82,8 @@ private:
     void drainLater();
     void connectionLost();
     bool listenToKeys();
+    // Reads raw keys already selected for the lone modifier.
+    void startListening();
     void pollTrust();
 
     Options m_options;

@@ -33,9 +33,7 @@ constexpr std::array<StepRow, 13> kStepRows { {
         u"Agents run on Claude Code, Codex or OpenCode, with your own subscription or key. Each is a sign-in of its "
         u"own, so the one in your terminal stays signed in." },
     { Step::sidebar, u"sidebar", u"Everything is in the sidebar",
-        // No section of this window is called "Platform": the step names where things are.
-        u"The sidebar holds your agents and boards; what they\u2019re made of is along the top. Boards lay them out "
-        u"side by side." },
+        u"Platform holds your agents and what they\u2019re made of. Boards lay them out side by side." },
     { Step::profiles, u"profiles", u"Profiles",
         u"A profile is who an agent is: its runtime, its model, what it may do, and which tools and keys it gets. "
         u"Make it once, start it as often as you like." },

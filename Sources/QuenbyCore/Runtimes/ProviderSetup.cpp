@@ -178,11 +178,11 @@ QCoro::Task<ProviderHome::ImportReport> ProviderSetup::importSetup(
     std::optional<QString> sentence;
     try {
         report = co_await std::move(walk);
-    } catch (const MigrationFailure &error) {
+    } catch (const MigrationFailure &) {
+        // Every failure of the import's own kind keeps the same sentence, the setup already
+        // in use included.
         failure = std::current_exception();
-        // Finding the setup already in use is no preparation problem: the person is told
-        // exactly that, as the failure itself says.
-        sentence = error.value() == MigrationFailure::sameDirectory ? error.userText() : notPreparedSentence;
+        sentence = notPreparedSentence;
     } catch (...) {
         failure = std::current_exception();
         sentence = notCopiedSentence;

@@ -269,6 +269,19 @@ TEST_F(HotKeyTest, ALoneRightAltActsOnATapAndCancelsWhenItBecomesAChord)
         EXPECT_EQ(said(row.inputs, row.expected.size()), row.expected) << row.name;
 }
 
+TEST_F(HotKeyTest, ALoneModifierTakesOverFromAnyEarlierRegistrationAndKeepsListening)
+{
+    // After a combination, and after itself: the raw keys stay read and the combination's
+    // grab goes.
+    ASSERT_EQ(hotKey->tryRegister(hotKeyControlK), std::nullopt);
+    ASSERT_EQ(hotKey->tryRegister(Shortcut::lone(ModifierKey::rightOption)), std::nullopt);
+    EXPECT_TRUE(driver->grabKey(keysymK, xMaskControl)) << "the combination's grab is still held";
+    EXPECT_EQ(said(keyTap(keysymAltRight), 2), pressThenRelease);
+    ASSERT_EQ(hotKey->tryRegister(Shortcut::lone(ModifierKey::rightOption)), std::nullopt);
+    EXPECT_TRUE(hotKey->isRegistered());
+    EXPECT_EQ(said(keyTap(keysymAltRight), 2), pressThenRelease);
+}
+
 TEST_F(HotKeyTest, AMouseShortcutKeepsItsButtonFromTheWindowAndLetsOthersPass)
 {
     driver->openWindow();

@@ -51,8 +51,7 @@ TEST(GuidedTourStepTest, EveryStepHasItsTextsInThisComputersWords)
             u"Agents run on Claude Code, Codex or OpenCode, with your own subscription or key. Each is a sign-in of "
             u"its own, so the one in your terminal stays signed in."_s },
         { Step::sidebar, u"Everything is in the sidebar"_s,
-            u"The sidebar holds your agents and boards; what they\u2019re made of is along the top. Boards lay them out "
-            u"side by side."_s },
+            u"Platform holds your agents and what they\u2019re made of. Boards lay them out side by side."_s },
         { Step::profiles, u"Profiles"_s,
             u"A profile is who an agent is: its runtime, its model, what it may do, and which tools and keys it "
             u"gets. Make it once, start it as often as you like."_s },

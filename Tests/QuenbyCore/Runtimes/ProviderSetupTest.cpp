@@ -236,7 +236,7 @@ TEST(ProviderSetupTest, AnImportOfAnUnpreparedRuntimeIsRefusedWithoutTouchingAFo
         u"This setup could not be prepared. Check folder permissions and available storage, then try again."_s);
 }
 
-TEST(ProviderSetupTest, AnImportIntoTheSetupInUseCopiesNothingAndSaysSo)
+TEST(ProviderSetupTest, AnImportIntoTheSetupInUseCopiesNothingAndKeepsTheNotPreparedSentence)
 {
     SetupFixture fixture;
     fixture.dir.write(u"home/.claude/settings.json"_s, "{}");
@@ -252,10 +252,10 @@ TEST(ProviderSetupTest, AnImportIntoTheSetupInUseCopiesNothingAndSaysSo)
     EXPECT_TRUE(setup->lastReport().isEmpty());
     EXPECT_EQ(setup->records().value(claude),
         (ProviderSetup::Record { ProviderSetup::Decision::failed, fixture.clock->now() }));
-    EXPECT_EQ(
-        setup->failureMessage(claude), u"This is already the setup Larkwell uses, so there is nothing to import."_s);
-    EXPECT_EQ(fixture.stored(u"ProviderSetup.claude.message"_s),
-        MigrationFailure(MigrationFailure::sameDirectory).userText());
+    const QString notPrepared
+        = u"This setup could not be prepared. Check folder permissions and available storage, then try again."_s;
+    EXPECT_EQ(setup->failureMessage(claude), notPrepared);
+    EXPECT_EQ(fixture.stored(u"ProviderSetup.claude.message"_s), notPrepared);
 }
 
 TEST(ProviderSetupTest, AnImportFromElsewhereKeepsTheReportAndRecordsImported)

@@ -6,6 +6,7 @@
 #include "Dictation/RecordingIndicator.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
+#include "Desktop/DesktopPreferences.h"
 #include "Settings/Renders/SettingsPaneRender.h"
 #include "Settings/Renders/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
@@ -84,9 +85,8 @@ int PreviewRender::run(const QString &flag, const QString &output, std::FILE *er
     const SettingsRenderState objects(plan->appearance, AccountMenuSample::signedOut);
     if (plan->tab)
         objects.state().setSettingsTab(*plan->tab);
-    // The system's choice draws in the look in force, which a render never takes from the
-    // desktop: the same flag gives the same picture on every machine.
-    const Appearance drawn = nativeAppearance(plan->appearance).value_or(WorkspaceTheme::appearance());
+    // The system's choice draws in the desktop's own colour scheme, as the application would.
+    const Appearance drawn = nativeAppearance(plan->appearance).value_or(DesktopPreferences::shared().colorScheme());
     const ScopedAppearance pinned(drawn);
 
     const std::unique_ptr<QWidget> root = plan->makeRoot(objects, drawn);

@@ -1,8 +1,7 @@
 #include "Settings/Renders/SettingsPaneRender.h"
 
-#include "Account/Renders/AccountMenuSample.h"
-#include "Dictation/AppState.h"
 #include "Design/ScopedAppearance.h"
+#include "Dictation/AppState.h"
 #include "Settings/Renders/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
 #include "Shell/Renders/LaunchRender.h"
@@ -22,22 +21,6 @@ constexpr int paneHeight = 560;
 void complain(std::FILE *err, const QString &line)
 {
     std::fputs(qUtf8Printable(line + u'\n'), err);
-}
-
-// The account state the flag names ("-signed-in-free-"), the longest name that fits;
-// signed out when it names none.
-AccountMenuSample accountSample(const QString &flag)
-{
-    std::optional<AccountMenuSample> found;
-    qsizetype longest = 0;
-    for (const QString &name : AccountMenuSamples::names()) {
-        if (name.size() > longest && flag.contains(u'-' + name))
-            if (const std::optional<AccountMenuSample> sample = AccountMenuSamples::named(name)) {
-                found = sample;
-                longest = name.size();
-            }
-    }
-    return found.value_or(AccountMenuSample::signedOut);
 }
 
 } // namespace
@@ -72,12 +55,9 @@ int writePicture(const QImage &image, const QString &output, const QString &fail
 
 std::optional<SettingsTab> tabNamed(const QString &flag)
 {
-    // A tab's name stands between hyphens, or last.
-    const auto names
-        = [&flag](const QString &name) { return flag.contains(u'-' + name + u'-') || flag.endsWith(u'-' + name); };
     std::optional<SettingsTab> chosen;
     for (const SettingsTab tab : SettingsTabs::all())
-        if (names(SettingsTabs::caseName(tab)) || names(SettingsTabs::title(tab)))
+        if (flag.contains(u'-' + SettingsTabs::caseName(tab) + u'-'))
             chosen = tab;
     return chosen;
 }
@@ -91,18 +71,14 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
         return 1;
     }
     const SettingsRenderState objects(
-        flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark, accountSample(flag));
+        flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark, AccountMenuSample::signedOut);
     AppState &state = objects.state();
 
-    const std::optional<SettingsTab> chosen = tabNamed(flag);
-    if (chosen)
+    if (const std::optional<SettingsTab> chosen = tabNamed(flag))
         state.setSettingsTab(*chosen);
-    SettingsView view(state, objects.preferences(), std::nullopt,
-        { .account = objects.account(), .terminal = objects.terminal() });
-    if (chosen && !view.hasPage(*chosen)) {
-        complain(err, u"Settings "_s + SettingsTabs::title(*chosen) + u" has no page in this build"_s);
-        return 1;
-    }
+    // The render's objects give every tab its page.
+    SettingsView view(
+        state, objects.preferences(), std::nullopt, { .account = objects.account(), .terminal = objects.terminal() });
 
     LaunchRender::show(view, QSizeF(*width, paneHeight), std::chrono::milliseconds(400));
     const bool compact = *width < SettingsView::compactBelow;

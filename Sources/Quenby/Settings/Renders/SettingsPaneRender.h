@@ -13,11 +13,9 @@ class QImage;
 namespace quenby {
 
 // Draws the settings at a given width into a PNG file, so the design can be checked from a
-// script: "--render-settings-pane[-<tab>-][<account>-][light] WIDTH FILE". The tab is named by
-// its case or its title ("-updates-", "-General-"); the account by a state of the account
-// menu's renders ("signed-in-free"; signed out when none is named); the pane is dark unless
-// the flag says "light". It fails, writing nothing, when the page needs more width than the
-// pane gives.
+// script: "--render-settings-pane[-<tab>-][light] WIDTH FILE". The tab is named by its case
+// between hyphens ("-updates-"); the pane is dark unless the flag says "light". It fails,
+// writing nothing, when the page needs more width than the pane gives.
 namespace SettingsPaneRender {
 
 // The widest pane a render takes, in points.
@@ -30,8 +28,8 @@ inline constexpr double widestPane = 10000;
 // cut to a whole number.
 [[nodiscard]] QString overflowSentence(const QString &tab, double needed, double width);
 
-// The settings tab `flag` names by its case or its title between hyphens or at its end; when
-// it names several, the last in the tabs' order.
+// The settings tab `flag` names by its case between hyphens ("-privacy-"); when it names
+// several, the last in the tabs' order.
 [[nodiscard]] std::optional<SettingsTab> tabNamed(const QString &flag);
 
 // Writes the picture as PNG to `output` through the renders' one writer; gives the exit

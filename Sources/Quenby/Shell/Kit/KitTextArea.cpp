@@ -119,7 +119,6 @@ KitTextArea::KitTextArea(Props props, QWidget *parent)
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editor->setTabChangesFocus(true);
     m_editor->document()->setDocumentMargin(5);
     KitText::follow(*m_editor, QPalette::Base, [] { return QColor(Qt::transparent); });
     KitText::follow(*m_editor, QPalette::Text, &WorkspaceTheme::ink);

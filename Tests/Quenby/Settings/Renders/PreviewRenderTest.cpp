@@ -5,6 +5,7 @@
 #include "Dictation/LidWarningHUD.h"
 #include "Dictation/RecordingIndicator.h"
 #include "Design/WorkspaceFont.h"
+#include "Desktop/DesktopPreferences.h"
 #include "Settings/Renders/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
 #include "Support/CapturedStream.h"
@@ -163,10 +164,28 @@ TEST(PreviewRenderTest, TheExecutableWritesEveryPreviewInItsSizeAndAppearance)
         if (c.appearance == AppAppearance::dark)
             EXPECT_LT(lightness, 0.35);
         else
-            // A render applies no desktop look, so the system's choice draws in the light one
-            // in force.
+            // The run's own bus has no desktop settings, so the system's scheme is light.
             EXPECT_GT(lightness, 0.65);
     }
+}
+
+TEST(PreviewRenderTest, TheSystemsChoiceDrawsInTheDesktopsColourScheme)
+{
+    const test::TempDir dir;
+    for (const Appearance desktop : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(desktop == Appearance::dark ? "dark desktop" : "light desktop");
+        DesktopPreferences::shared().setColorSchemeOverride(desktop);
+        const QString output = dir.filePath(u"system.png"_s);
+        test::CapturedStream err;
+        ASSERT_EQ(PreviewRender::run(u"--render-overlay-system"_s, output, err.file()), 0);
+        const double lightness = meanLightness(QImage(output));
+        if (desktop == Appearance::dark)
+            EXPECT_LT(lightness, 0.35);
+        else
+            EXPECT_GT(lightness, 0.65);
+        QFile::remove(output);
+    }
+    DesktopPreferences::shared().setColorSchemeOverride(std::nullopt);
 }
 
 TEST(PreviewRenderTest, TheDrawnSettingsWindowMarksTheFlagsTab)

@@ -75,14 +75,38 @@ TEST(SettingsPaneRenderTest, WritesThePaneOrSaysWhyNot)
     }
 }
 
-TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherForm)
+TEST(SettingsPaneRenderTest, ATabIsNamedOnlyByItsCaseBetweenHyphensAndTheLastInTheTabsOrderWins)
+{
+    const struct
+    {
+        QString flag;
+        std::optional<SettingsTab> tab;
+    } cases[] = {
+        { u"--render-settings-pane-privacy-light"_s, SettingsTab::privacy },
+        { u"--render-settings-pane-updates-"_s, SettingsTab::updates },
+        { u"--render-settings-pane-shortcut-dark"_s, SettingsTab::shortcut },
+        // Titles are not case names, and a name must be closed by a hyphen.
+        { u"--render-settings-pane-General-"_s, std::nullopt },
+        { u"--render-settings-pane-Permissions-"_s, std::nullopt },
+        { u"--render-settings-pane-updates"_s, std::nullopt },
+        { u"--render-settings-pane-general"_s, std::nullopt },
+        // Named in any order, the later tab of the declaration wins.
+        { u"--render-settings-pane-updates-general-"_s, SettingsTab::updates },
+        { u"--render-settings-pane-privacy-terminal-"_s, SettingsTab::privacy },
+        { u"--render-settings-pane"_s, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flag.toStdString());
+        EXPECT_EQ(SettingsPaneRender::tabNamed(c.flag), c.tab);
+    }
+}
+
+TEST(SettingsPaneRenderTest, RendersEveryTabNamedByItsCase)
 {
     const test::TempDir dir;
-    for (const QString &flag : { u"--render-settings-pane-General-"_s, u"--render-settings-pane-Updates-light"_s,
-             u"--render-settings-pane-Updates"_s, u"--render-settings-pane-General-signed-in-free-light"_s,
-             u"--render-settings-pane-terminal-light"_s, u"--render-settings-pane-Terminal"_s,
-             u"--render-settings-pane-shortcut-"_s, u"--render-settings-pane-Dictation-light"_s,
-             u"--render-settings-pane-privacy-light"_s, u"--render-settings-pane-Permissions"_s }) {
+    for (const QString &flag : { u"--render-settings-pane-general-"_s, u"--render-settings-pane-updates-light"_s,
+             u"--render-settings-pane-terminal-light"_s, u"--render-settings-pane-shortcut-"_s,
+             u"--render-settings-pane-dictation-light"_s, u"--render-settings-pane-privacy-light"_s }) {
         for (const QString &width : { u"500"_s, u"900"_s }) {
             SCOPED_TRACE(QString(flag + u" "_s + width).toStdString());
             const QString output = dir.filePath(u"pane.png"_s);

@@ -43,6 +43,9 @@ TEST(KitTextAreaTest, TypingWritesTheBindingAndOutsideChangesShow)
     QTest::keyClicks(area.editor(), u"hello"_s);
     QTest::keyClick(area.editor(), Qt::Key_Return);
     EXPECT_EQ(text, u"hello\n"_s);
+    // Tab is typed into the text like any other key.
+    QTest::keyClick(area.editor(), Qt::Key_Tab);
+    EXPECT_EQ(text, u"hello\n\t"_s);
 
     text = u"replaced"_s;
     area.refresh();

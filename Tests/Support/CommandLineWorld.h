@@ -119,6 +119,8 @@ public:
             QStringLiteral("PATH"), folder(QStringLiteral("bin")) + u':' + environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        // The account's five restore attempts, without its waits of up to half a minute.
+        environment.insert(QStringLiteral("LARKWELL_RESTORE_WAITS_MS"), QStringLiteral("0,0,0,0,0"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         // The tool needs no display: a platform plugin that does not exist would end any run
         // that made a GUI application.

@@ -29,6 +29,28 @@ namespace {
 const QString noDeploymentSentence = u"No deployment is configured."_s;
 const QString signInFirstSentence = u"Sign in first: open Larkwell, sign in, then run this again."_s;
 
+// The waits before each restore attempt as LARKWELL_RESTORE_WAITS_MS gives them ("0,0,0"): at
+// most as many as the account makes, each within a minute; none when it is unset or malformed.
+// Only a development build reads it, so that the tests running the tool as a program of its
+// own need not wait out the account's minute of retries.
+std::optional<QList<std::chrono::milliseconds>> cloudRestoreWaitsFromEnvironment()
+{
+    if (!AgentdLocation::honoursEnvironment() || !qEnvironmentVariableIsSet("LARKWELL_RESTORE_WAITS_MS"))
+        return std::nullopt;
+    const QStringList parts = qEnvironmentVariable("LARKWELL_RESTORE_WAITS_MS").split(u',');
+    if (parts.size() > LarkwellAccount::defaultRestoreDelays().size())
+        return std::nullopt;
+    QList<std::chrono::milliseconds> waits;
+    for (const QString &part : parts) {
+        bool number = false;
+        const int ms = part.trimmed().toInt(&number);
+        if (!number || ms < 0 || ms > 60000)
+            return std::nullopt;
+        waits.append(std::chrono::milliseconds(ms));
+    }
+    return waits;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Account>> signedIn(
@@ -42,12 +64,13 @@ QCoro::Task<std::optional<Account>> signedIn(
         co_return std::nullopt;
     }
 
-    // The tool's own account, not the application's: one restore attempt, so a keyring,
-    // session bus or network that is not there fails now instead of after a minute of retries.
+    // The tool's own account, restored as the application's is: a keyring, session bus or
+    // network that is not there yet is tried again over the account's waits.
     LarkwellAccount::Services services;
     services.configuration = configuration;
     services.secrets = std::make_shared<KeyringSecretStore>();
-    services.restoreDelays = { 0ms };
+    if (std::optional<QList<std::chrono::milliseconds>> waits = cloudRestoreWaitsFromEnvironment())
+        services.restoreDelays = std::move(*waits);
     const auto account = std::make_shared<LarkwellAccount>(std::move(services));
     co_await account->restore();
     if (!account->user()) {

@@ -256,7 +256,8 @@ QList<ToolCase> toolCases()
                 },
             .err = u"Sign in first: open Larkwell, sign in, then run this again.\n"_s,
             .exit = 10,
-            .requests = { toolSignInRequest } },
+            // Asked again at each of the account's five restore attempts.
+            .requests = QStringList(5, toolSignInRequest) },
 
         // ---- ls -----------------------------------------------------------------------------
         { .name = "ls prints the table, the ended count and the copies kept ready",

@@ -51,6 +51,8 @@ CanvasOverlays::CanvasOverlays(QWidget &host, CanvasSurfaceModel &model, Hooks h
     // whenever its own layout asks for another size, or it shows or hides.
     m_banner = new CanvasAskingBanner(std::move(hooks.showMe), &host);
     m_zoomBar = new CanvasZoomBar(model, std::move(hooks.toggleHelp), &host);
+    // Its read-out takes the width of the zoom it shows: a new width places the row again.
+    m_zoomBar->installEventFilter(this);
     m_minimap = new SurfaceMinimap(model, {}, &host);
     m_help = new CanvasShortcutsHelp(std::move(hooks.closeHelp), &host);
     m_help->hide();
@@ -84,7 +86,7 @@ void CanvasOverlays::setPinching(std::optional<double> zoom)
 bool CanvasOverlays::eventFilter(QObject *watched, QEvent *event)
 {
     // Placing the slots resizes them; layOut() ignores what that sets off.
-    const bool slot = watched == m_topLeft.data() || watched == m_bottom.data();
+    const bool slot = watched == m_topLeft.data() || watched == m_bottom.data() || watched == m_zoomBar;
     switch (event->type()) {
     case QEvent::Resize:
         if (slot)

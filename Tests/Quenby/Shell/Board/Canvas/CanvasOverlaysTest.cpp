@@ -58,6 +58,22 @@ TEST(CanvasOverlaysTest, TheZoomReadsAsAWholePercentageWithinTheCanvasRange)
     }
 }
 
+TEST(CanvasOverlaysTest, TheZoomBarTakesTheWidthOfTheZoomItShows)
+{
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    const CanvasZoomBar &bar = f.surface->overlays().zoomBar();
+    const auto width = [&](double zoom) {
+        f.setView({ { 0, 0 }, zoom });
+        QApplication::processEvents();
+        EXPECT_EQ(bar.size(), bar.sizeHint()) << "placed at the width it asks for";
+        return bar.width();
+    };
+    const int three = width(1);
+    const int two = width(0.8);
+    EXPECT_LT(two, three) << "80% is narrower than 100%";
+    EXPECT_EQ(width(1), three);
+}
+
 TEST(CanvasOverlaysTest, TheZoomBarZoomsTheCanvasAroundItsCentreEvenWithACardSelected)
 {
     CanvasSurfaceFixture f(canvasOverlayCards());

@@ -96,7 +96,6 @@ int main(int argc, char **argv)
     CanvasSurface::Props props = surface->props();
     props.escape = [layer] { return layer->escape(); };
     props.boardTap = [layer](CanvasPoint at) { return layer->tap(at); };
-    props.boardTapTarget = [layer](CanvasPoint at) { return layer->lineAt(at).has_value(); };
     surface->setProps(std::move(props));
     auto *pieces = new LineEditPieces(*surface, *layer, lines, &platform);
     lines.setConnecting(true);

@@ -10,11 +10,6 @@ QPointF map(const CanvasView &view, const CanvasPoint &point)
     return { view.offset.x + point.x * view.zoom, view.offset.y + point.y * view.zoom };
 }
 
-double hitTolerance(const CanvasView &view)
-{
-    return view.zoom > 0 ? BoardLines::hitTolerance * view.zoom : BoardLines::hitTolerance;
-}
-
 QHash<QString, QRectF> frames(const QList<BoardCard> &cards, const CanvasView &view)
 {
     QHash<QString, QRectF> found;

@@ -26,9 +26,6 @@ namespace LinesGeometry {
 inline constexpr double sampleStep = 6;
 
 [[nodiscard]] QPointF map(const CanvasView &view, const CanvasPoint &point);
-// How near a click or hover must come to a line, in the layer's points: the tolerance is a
-// distance on the board, so it grows and shrinks with the zoom like the line itself.
-[[nodiscard]] double hitTolerance(const CanvasView &view);
 // Agent id to its card in the layer's points; agent cards only, a later card of the same
 // agent winning.
 [[nodiscard]] QHash<QString, QRectF> frames(const QList<BoardCard> &cards, const CanvasView &view);

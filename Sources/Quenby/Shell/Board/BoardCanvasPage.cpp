@@ -133,7 +133,6 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Inputs i
             m_board->setSelection({});
         return true;
     };
-    wired.boardTapTarget = [lines](CanvasPoint at) { return lines && lines->lineAt(at).has_value(); };
     wired.boardHover = [lines](std::optional<CanvasPoint> at) {
         if (lines)
             lines->hover(at);

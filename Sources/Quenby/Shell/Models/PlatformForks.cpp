@@ -3,7 +3,6 @@
 #include "Cloud/CloudFailure.h"
 #include "Placement/MergeEndpoints.h"
 #include "Platform/MoveEndpoints.h"
-#include "Platform/PlatformWords.h"
 
 #include <QPointer>
 
@@ -26,26 +25,6 @@ QString forksCaught()
     return PlatformModel::sentence(std::current_exception());
 }
 
-// A refusal of `action` on the agent `id`: a platform that answered it knows no such agent
-// says so with the agent's name; every other failure reads as any failure does, the
-// platform's own detail on a line after the code's sentence.
-QString forksRefused(const PlatformModel::Context &context, QStringView action, const QString &id)
-{
-    try {
-        throw;
-    } catch (const CloudFailure &refused) {
-        QString name = id;
-        for (const PlatformAgent &listed : context.model().agents()) {
-            if (listed.id == id)
-                name = listed.name;
-        }
-        const QString said = PlatformWords::refusal(action, name, refused.code());
-        return said == refused.sentence() ? refused.userText() : said;
-    } catch (...) {
-        return forksCaught();
-    }
-}
-
 } // namespace
 
 PlatformForks::PlatformForks(PlatformModel::Context context)
@@ -65,7 +44,7 @@ QCoro::Task<PlatformForkResult> PlatformForks::fork(QString id, QString name)
             context.client(), id, name.isEmpty() ? std::nullopt : std::optional<QString>(name), std::nullopt);
         made = co_await std::move(asking);
     } catch (...) {
-        failure = forksRefused(context, u"fork", id);
+        failure = forksCaught();
     }
     if (failure)
         co_return PlatformForkResult { std::nullopt, failure };
@@ -88,7 +67,7 @@ QCoro::Task<PlatformMergeResult> PlatformForks::mergeFork(PlatformAgent fork)
         QCoro::Task<PlatformMerge> asking = MergeEndpoints::mergeFork(context.client(), *fork.forkOf, fork.id);
         merged = co_await std::move(asking);
     } catch (...) {
-        failure = forksRefused(context, u"merge", fork.id);
+        failure = forksCaught();
     }
     if (failure)
         co_return PlatformMergeResult { std::nullopt, failure };

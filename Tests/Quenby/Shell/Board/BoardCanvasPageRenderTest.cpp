@@ -200,20 +200,26 @@ TEST(BoardCanvasPageRenderTest, AnEmptyBoardShowsItsCallToActionAndTheOpenPanelT
                 EXPECT_TRUE(render.page->rect().contains(frame)) << "the panel fits the page";
                 EXPECT_EQ(panel->props().profiles.size(), 4);
                 EXPECT_EQ(panel->props().notOnABoard.size(), 1);
-                // The asking banner keeps clear of the open panel, also when it opens late.
+                // The asking banner stays centred at the top of the canvas, over the open
+                // panel, also when the panel opens late.
+                const CanvasSurface &surface = render.page->surface();
                 const auto bannerFrame = [&] {
-                    const QWidget &banner = render.page->surface().overlays().banner();
-                    return QRect(banner.mapTo(render.page.get(), QPoint()), banner.size())
+                    const QWidget &banner = surface.overlays().banner();
+                    return QRect(banner.mapTo(&surface, QPoint()), banner.size())
                         .marginsRemoved(KitOutsetItem::margins(banner));
                 };
-                const QRect body = frame.marginsRemoved(KitOutsetItem::margins(*render.page->addSlot()));
-                ASSERT_TRUE(render.page->surface().overlays().banner().isVisible());
-                EXPECT_FALSE(bannerFrame().intersects(body));
+                ASSERT_TRUE(surface.overlays().banner().isVisible());
+                const auto centred = [&] {
+                    const QRect banner = bannerFrame();
+                    EXPECT_EQ(banner.top(), CanvasOverlays::edge);
+                    EXPECT_LE(std::abs(banner.center().x() - surface.width() / 2), 1);
+                };
+                centred();
                 render.board->setAddOpen(false);
                 QApplication::processEvents();
                 render.board->setAddOpen(true);
                 QApplication::processEvents();
-                EXPECT_FALSE(bannerFrame().intersects(body));
+                centred();
             }
         }
     }

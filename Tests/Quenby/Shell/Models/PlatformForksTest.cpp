@@ -106,9 +106,8 @@ TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
         // What the platform adds about this refusal comes after the code's sentence.
         { FakeResponse::error(409, u"agent_busy"_s, u"The parent is saving its workspace."_s),
             CloudFailure(u"agent_busy"_s, u"The parent is saving its workspace."_s).userText() },
-        // The platform answered, and knows no such agent: that is said, not the connection blamed.
-        { FakeResponse::error(404, u"not_found"_s),
-            u"Larkwell couldn't fork Parent: the platform doesn't know this agent."_s },
+        // A refusal the failure table has no sentence for reads as any such failure does.
+        { FakeResponse::error(404, u"not_found"_s), refusalSentence(u"not_found"_s) },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.sentence.toStdString());

@@ -78,7 +78,6 @@ public:
         props.escape = [guarded] { return guarded && guarded->escape(); };
         props.escapes = [guarded] { return guarded && guarded->escapes(); };
         props.boardTap = [guarded](CanvasPoint at) { return guarded && guarded->tap(at); };
-        props.boardTapTarget = [guarded](CanvasPoint at) { return guarded && guarded->lineAt(at).has_value(); };
         f.surface->setProps(std::move(props));
         pieces = new LineEditPieces(*f.surface, *layer, lines, &f.platform);
         QApplication::processEvents();

@@ -51,6 +51,8 @@ CanvasOverlays::CanvasOverlays(QWidget &host, CanvasSurfaceModel &model, Hooks h
     // whenever its own layout asks for another size, or it shows or hides.
     m_banner = new CanvasAskingBanner(std::move(hooks.showMe), &host);
     m_zoomBar = new CanvasZoomBar(model, std::move(hooks.toggleHelp), &host);
+    // Its read-out takes the width of the zoom it shows: a new width places the row again.
+    m_zoomBar->installEventFilter(this);
     m_minimap = new SurfaceMinimap(model, {}, &host);
     m_help = new CanvasShortcutsHelp(std::move(hooks.closeHelp), &host);
     m_help->hide();
@@ -84,7 +86,7 @@ void CanvasOverlays::setPinching(std::optional<double> zoom)
 bool CanvasOverlays::eventFilter(QObject *watched, QEvent *event)
 {
     // Placing the slots resizes them; layOut() ignores what that sets off.
-    const bool slot = watched == m_topLeft.data() || watched == m_bottom.data();
+    const bool slot = watched == m_topLeft.data() || watched == m_bottom.data() || watched == m_zoomBar;
     switch (event->type()) {
     case QEvent::Resize:
         if (slot)
@@ -124,30 +126,18 @@ void CanvasOverlays::layOut(const QRect &area)
     if (m_topLeft) {
         m_topLeft->adjustSize();
         const QPoint at(area.left() + edge + 9, area.top() + edge);
-        // A long add panel ends above the zoom bar, scrolling its list, so the bar never covers
-        // its foot in a short window.
+        // The slot's room ends 44 points above the bottom edge's inset, clear of the zoom bar: a
+        // long add panel ends there and scrolls its list.
         const int tallest
-            = bottomLine - bar.height() - spacing - at.y() + KitOutsetItem::margins(*m_topLeft).bottom();
+            = bottomLine - slotFoot - at.y() + KitOutsetItem::margins(*m_topLeft).bottom();
         if (m_topLeft->height() > tallest)
             m_topLeft->resize(m_topLeft->width(), std::max(tallest, m_topLeft->minimumSizeHint().height()));
         m_topLeft->move(at);
     }
     if (m_banner->isVisibleTo(m_host)) {
         const QSize size = overlayFrameSize(*m_banner);
-        QPoint at(area.center().x() - size.width() / 2 + 1, area.top() + edge);
-        // Centred, unless the top-left piece (an open add panel) is in the way: then just
-        // beside it, or under it when the canvas is too narrow for both.
-        if (m_topLeft && m_topLeft->isVisibleTo(m_host)) {
-            const QRect taken = m_topLeft->geometry().marginsRemoved(KitOutsetItem::margins(*m_topLeft));
-            if (QRect(at, size).intersects(taken)) {
-                const int beside = taken.right() + 1 + spacing;
-                if (beside + size.width() <= area.right() + 1 - edge)
-                    at.setX(beside);
-                else
-                    at.setY(taken.bottom() + 1 + spacing);
-            }
-        }
-        overlayPlace(*m_banner, at);
+        // Centred at the top; made after the top-left slot, so it lies over it.
+        overlayPlace(*m_banner, QPoint(area.center().x() - size.width() / 2 + 1, area.top() + edge));
     }
     overlayPlace(*m_zoomBar, { area.left() + edge, bottomLine - bar.height() });
     int right = area.right() + 1 - edge;
@@ -160,12 +150,19 @@ void CanvasOverlays::layOut(const QRect &area)
     }
     if (m_bottom && m_bottom->isVisibleTo(m_host)) {
         // Placed by its frame, like the zoom bar beside it: a shadow band around it falls over
-        // the board. Between the corners when it fits there; otherwise above them, across the
-        // canvas, so it never covers the zoom bar or the minimap.
+        // the board. Between the corners, narrowed to the room there when it asks for more; only
+        // a piece that cannot be that narrow goes above them, across the canvas, as it would
+        // otherwise lie over the zoom bar or the minimap and take their clicks.
         const QSize piece = overlayFrameSize(*m_bottom);
         const int left = area.left() + edge + bar.width() + spacing;
+        const QMargins band = KitOutsetItem::margins(*m_bottom);
+        const int narrowest = m_bottom->minimumSizeHint().expandedTo(m_bottom->minimumSize()).width()
+            - band.left() - band.right();
         if (piece.width() <= right - left) {
             overlayPlace(*m_bottom, { left + (right - left - piece.width()) / 2, bottomLine - piece.height() });
+        } else if (narrowest <= right - left) {
+            m_bottom->resize(right - left + band.left() + band.right(), piece.height() + band.top() + band.bottom());
+            m_bottom->move(QPoint(left, bottomLine - piece.height()) - QPoint(band.left(), band.top()));
         } else {
             const int across = area.width() - 2 * edge;
             const int free = std::max(0, across - piece.width());

@@ -32,6 +32,8 @@ class CanvasOverlays final : public QObject
 public:
     static constexpr int edge = 14;
     static constexpr int spacing = 12;
+    // The top-left slot's room ends this far above the bottom inset.
+    static constexpr int slotFoot = 44;
 
     struct Hooks
     {

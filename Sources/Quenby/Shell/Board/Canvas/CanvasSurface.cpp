@@ -1071,8 +1071,7 @@ void CanvasSurface::mousePressEvent(QMouseEvent *event)
     if (m_model && event->button() == Qt::LeftButton) {
         const QPointF at = event->position();
         if (!Canvas::top({ at.x(), at.y() }, m_model->surfaceCards(), live())) {
-            const bool target = m_props.boardTapTarget && m_props.boardTapTarget(CanvasPoint { at.x(), at.y() });
-            m_press = Press { at, false, std::nullopt, target ? tapSlop : dragStart };
+            m_press = Press { at, false, std::nullopt };
             event->accept();
             return;
         }
@@ -1092,7 +1091,7 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const QPointF moved = event->position() - m_press->at;
-    if (!m_press->dragging && std::hypot(moved.x(), moved.y()) < m_press->dragStart)
+    if (!m_press->dragging && std::hypot(moved.x(), moved.y()) < dragStart)
         return;
     m_press->dragging = true;
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier)

@@ -79,11 +79,8 @@ public:
     static constexpr std::chrono::milliseconds wheelZoomIdle { 150 };
     // Scrolls are ignored this long after a page swipe.
     static constexpr std::chrono::milliseconds afterSwipe { 600 };
-    // A background drag starts after this many points...
+    // A background drag starts after this many points.
     static constexpr double dragStart = 2;
-    // ...or after this many from a press on something a click there selects (a line), so a
-    // click that wobbles a little still selects it.
-    static constexpr double tapSlop = 3;
 
     struct Props
     {
@@ -99,8 +96,6 @@ public:
         std::function<QWidget *()> bottom;
         // A click on the background at a surface point; true when it was handled.
         std::function<bool(CanvasPoint)> boardTap;
-        // Whether a click on the background at a surface point would select something there.
-        std::function<bool(CanvasPoint)> boardTapTarget;
         std::function<void(std::optional<CanvasPoint>)> boardHover;
         // Escape's first taker (the lines layer); true when it took the key.
         std::function<bool()> escape;
@@ -237,7 +232,6 @@ private:
         QPointF at;
         bool dragging = false;
         std::optional<CanvasView> panStart;
-        double dragStart = CanvasSurface::dragStart;
     };
 
     void applyMapping(const CanvasView &view);

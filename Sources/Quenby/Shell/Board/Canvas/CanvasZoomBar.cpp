@@ -87,8 +87,19 @@ void CanvasZoomBar::setPinching(std::optional<double> zoom)
 
 void CanvasZoomBar::follow()
 {
-    if (m_model)
-        m_keys->setZoom(m_pinching.value_or(m_model->view().zoom));
+    if (!m_model)
+        return;
+    const QString before = m_keys->zoomText();
+    m_keys->setZoom(m_pinching.value_or(m_model->view().zoom));
+    if (m_keys->zoomText() == before)
+        return;
+    // The read-out takes the width of what it shows: the keys' row and this bar measure again
+    // at once, also before they are first shown, and the canvas places the bar anew.
+    if (m_keys->layout())
+        m_keys->layout()->invalidate();
+    if (layout())
+        layout()->invalidate();
+    updateGeometry();
 }
 
 void CanvasZoomBar::paintEvent(QPaintEvent *)

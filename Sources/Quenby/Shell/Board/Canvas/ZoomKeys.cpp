@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-// The percentage, its digits in equal cells so the bar keeps its width while zooming.
+// The percentage, its digits in cells of equal width.
 class ZoomKeys::Figure final : public QWidget
 {
 public:
@@ -40,8 +40,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        // As wide as the widest read-out, "150%", so the keys never move.
-        const qreal width = KitFigures::width(font(), u"150%");
+        // The read-out and 6 points on either side, 4 above and below.
+        const qreal width = KitFigures::width(font(), m_text);
         return { int(std::ceil(width)) + 12, int(std::ceil(QFontMetricsF(font()).height())) + 8 };
     }
 

@@ -22,9 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// The modifiers that turn Return into a line feed; Shift is the documented one, Alt and the
-// Meta key give one too, as they do in most desktop text fields.
-constexpr Qt::KeyboardModifiers replyLineFeedModifiers = Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+// The modifiers that turn Return into a line feed: Shift, and Alt, whose Return is the text
+// field's own line break; every other Return sends.
+constexpr Qt::KeyboardModifiers replyLineFeedModifiers = Qt::ShiftModifier | Qt::AltModifier;
 
 [[nodiscard]] Qt::KeyboardModifiers replyPlainModifiers(const QKeyEvent &event)
 {

@@ -355,11 +355,6 @@ const QList<BoardLines::Piece> &BoardLinesModel::hitSegments() const
     return m_hitSegments;
 }
 
-double BoardLinesModel::hitTolerance() const
-{
-    return m_hitView ? LinesGeometry::hitTolerance(*m_hitView) : BoardLines::hitTolerance;
-}
-
 void BoardLinesModel::setHitSegments(QList<BoardLines::Piece> segments)
 {
     m_hitSegments = std::move(segments);

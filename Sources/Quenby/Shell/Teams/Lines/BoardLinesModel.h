@@ -123,8 +123,6 @@ public:
     // Straight pieces of the drawn lines in the layer's points, written by the lines layer on
     // every drawing and read for hovers and clicks; writing it redraws nothing.
     [[nodiscard]] const QList<BoardLines::Piece> &hitSegments() const;
-    // How near those pieces a point must be to hit one, in the same points.
-    [[nodiscard]] double hitTolerance() const;
     void setHitSegments(QList<BoardLines::Piece> segments);
     // The same pieces in board units, line by line, and the view that shows them: a zoom or
     // pan step only keeps the new view, and a layout change only the lines' own lists (shared,

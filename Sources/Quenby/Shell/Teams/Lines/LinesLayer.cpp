@@ -846,7 +846,7 @@ std::optional<LineKey> LinesLayer::lineAt(CanvasPoint at) const
         return std::nullopt;
     // The pieces are in the committed view's points; a pan may still be waiting to commit.
     const QPointF committedAt = committedPoint(QPointF(at.x, at.y));
-    return BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments(), m_lines->hitTolerance());
+    return BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments());
 }
 
 bool LinesLayer::tap(CanvasPoint at)
@@ -872,8 +872,7 @@ void LinesLayer::hover(std::optional<CanvasPoint> at)
         return;
     }
     const QPointF committedAt = toLive().inverted().map(QPointF(at->x, at->y));
-    m_lines->setHovering(
-        BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments(), m_lines->hitTolerance()));
+    m_lines->setHovering(BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments()));
 }
 
 bool LinesLayer::escape()

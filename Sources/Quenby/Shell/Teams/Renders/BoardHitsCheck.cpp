@@ -207,7 +207,7 @@ void HitsRun::lines(const QString &s, QWidget &window, const QRectF &b, BoardMod
     const BoardLines::Piece &middle = pieces.at(pieces.size() / 2);
     model->setSelected(std::nullopt);
     const CanvasPoint mid { (middle.start.x + middle.end.x) / 2, (middle.start.y + middle.end.y) / 2 };
-    const std::optional<LineKey> expected = BoardLines::hit(mid, all, model->hitTolerance());
+    const std::optional<LineKey> expected = BoardLines::hit(mid, all, 6);
     const int taps = board.backgroundTaps();
     const QPointF at(b.left() + mid.x, b.top() + mid.y);
     const QString hit = hitsClassAt(window, at);

@@ -1,6 +1,7 @@
 #include "Shell/Board/Canvas/CanvasOverlays.h"
 
 #include "Board/Canvas.h"
+#include "Shell/Board/Canvas/CanvasAskingBanner.h"
 #include "Shell/Board/Canvas/CanvasZoomBar.h"
 #include "Shell/Board/Canvas/SurfaceArrange.h"
 #include "Shell/Kit/KitMenus.h"
@@ -55,6 +56,22 @@ TEST(CanvasOverlaysTest, TheZoomReadsAsAWholePercentageWithinTheCanvasRange)
         keys.setZoom(c.zoom);
         EXPECT_EQ(keys.zoomText(), c.shown);
     }
+}
+
+TEST(CanvasOverlaysTest, TheZoomBarTakesTheWidthOfTheZoomItShows)
+{
+    CanvasSurfaceFixture f(canvasOverlayCards());
+    const CanvasZoomBar &bar = f.surface->overlays().zoomBar();
+    const auto width = [&](double zoom) {
+        f.setView({ { 0, 0 }, zoom });
+        QApplication::processEvents();
+        EXPECT_EQ(bar.size(), bar.sizeHint()) << "placed at the width it asks for";
+        return bar.width();
+    };
+    const int three = width(1);
+    const int two = width(0.8);
+    EXPECT_LT(two, three) << "80% is narrower than 100%";
+    EXPECT_EQ(width(1), three);
 }
 
 TEST(CanvasOverlaysTest, TheZoomBarZoomsTheCanvasAroundItsCentreEvenWithACardSelected)
@@ -169,7 +186,7 @@ TEST(CanvasOverlaysTest, TheMinimapDrawsItsCardsAgainOnlyWhenTheyChangeInTheMap)
     EXPECT_EQ(minimap.cardDrawings(), drawn + 1);
 }
 
-TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAboveTheZoomBarAndAShortOneKeepsItsHeight)
+TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAtTheFootOfItsSlotAndAShortOneKeepsItsHeight)
 {
     // A piece asking for a height, able to shrink to 40, on a canvas 640 tall.
     class AskingPiece final : public QWidget
@@ -203,11 +220,67 @@ TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAboveTheZoomBarAndAShortOneKeepsIt
         const CanvasZoomBar &zoomBar = f.surface->overlays().zoomBar();
         const QRect bar = zoomBar.geometry().marginsRemoved(KitOutsetItem::margins(zoomBar));
         if (c.capped) {
-            EXPECT_LE(piece->geometry().bottom() + 1, bar.top() - CanvasOverlays::spacing);
+            // The slot's room: 14 from the bottom edge and 44 more.
+            EXPECT_EQ(piece->geometry().bottom() + 1 - KitOutsetItem::margins(*piece).bottom(),
+                640 - CanvasOverlays::edge - CanvasOverlays::slotFoot);
+            EXPECT_LT(piece->geometry().bottom(), bar.top());
             EXPECT_LT(piece->height(), c.asked);
         } else {
             EXPECT_EQ(piece->height(), c.asked);
             EXPECT_LT(piece->geometry().bottom(), bar.top());
         }
     }
+}
+
+TEST(CanvasOverlaysTest, TheAskingBannerStaysCentredAtTheTopWhateverTheTopLeftPieceHolds)
+{
+    // A wide top-left piece reaching past the middle of the canvas.
+    for (const int wide : { 120, 700 }) {
+        SCOPED_TRACE(wide);
+        CanvasSurface::Props props;
+        props.topLeft = [wide]() -> QWidget * {
+            auto *piece = new QWidget;
+            piece->setFixedSize(wide, 300);
+            return piece;
+        };
+        CanvasSurfaceFixture f(canvasOverlayCards(), { 824, 640 }, std::move(props));
+        CanvasOverlays &overlays = f.surface->overlays();
+        overlays.setAsking({ canvasCardId(1) }, u"Ada asks for you"_s);
+        QApplication::processEvents();
+
+        const CanvasAskingBanner &banner = overlays.banner();
+        ASSERT_TRUE(banner.isVisibleTo(f.surface));
+        const QRect frame = banner.geometry().marginsRemoved(KitOutsetItem::margins(banner));
+        EXPECT_EQ(frame.top(), CanvasOverlays::edge);
+        EXPECT_LE(std::abs(frame.center().x() - f.surface->width() / 2), 1);
+    }
+}
+
+TEST(CanvasOverlaysTest, ABottomPieceTooWideForTheRoomIsNarrowedBetweenTheCorners)
+{
+    // Asks for more than lies between the zoom bar and the minimap, and can be narrower.
+    class WidePiece final : public QWidget
+    {
+    public:
+        [[nodiscard]] QSize sizeHint() const override { return { 900, 40 }; }
+        [[nodiscard]] QSize minimumSizeHint() const override { return { 100, 40 }; }
+    };
+    QPointer<QWidget> piece;
+    CanvasSurface::Props props;
+    props.bottom = [&piece]() -> QWidget * {
+        piece = new WidePiece;
+        return piece;
+    };
+    CanvasSurfaceFixture f(canvasOverlayCards(), { 824, 640 }, std::move(props));
+    ASSERT_NE(piece, nullptr);
+    const CanvasOverlays &overlays = f.surface->overlays();
+    const auto frameOf = [](const QWidget &widget) {
+        return widget.geometry().marginsRemoved(KitOutsetItem::margins(widget));
+    };
+    const QRect bar = frameOf(overlays.zoomBar());
+    const QRect map = frameOf(overlays.minimap());
+    const QRect placed = frameOf(*piece);
+    EXPECT_EQ(placed.left(), bar.right() + 1 + CanvasOverlays::spacing);
+    EXPECT_EQ(placed.right() + 1, map.left() - CanvasOverlays::spacing);
+    EXPECT_EQ(placed.bottom() + 1, 640 - CanvasOverlays::edge);
 }

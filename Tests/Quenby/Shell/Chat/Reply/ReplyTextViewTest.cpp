@@ -139,6 +139,14 @@ TEST_F(ReplyTextFixture, ReturnSubmitsAndShiftReturnPutsALineFeedInPlaceOfTheSel
     text.clear();
     update();
     EXPECT_EQ(field->toPlainText(), QString());
+
+    // Alt+Return breaks the line too; Return with Ctrl or the Super key sends.
+    QTest::keyClick(field, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(text, u"\n"_s);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return, Qt::MetaModifier);
+    EXPECT_EQ(submits, 4);
+    EXPECT_EQ(text, u"\n"_s);
 }
 
 TEST_F(ReplyTextFixture, ListKeysGoToTheBoxAndFallBackToTheFieldWhenUnused)

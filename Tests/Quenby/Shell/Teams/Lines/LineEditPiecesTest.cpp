@@ -467,7 +467,7 @@ TEST(LineEditPiecesTest, ConnectingAndAPopoverRenderInBothAppearancesNarrowAndWi
     }
 }
 
-TEST(LineEditPiecesTest, OutsideConnectingAWobblingClickOnALineStillSelectsIt)
+TEST(LineEditPiecesTest, OutsideConnectingAPressOnALineThatMovesTwoPointsPansLikeAnyOther)
 {
     LineEditWorld w;
     w.setEdges({ editEdge(1, 2) });
@@ -482,9 +482,10 @@ TEST(LineEditPiecesTest, OutsideConnectingAWobblingClickOnALineStillSelectsIt)
         bool selects;
         double panned;
     } cases[] = {
-        { "on the line, moved 2.5 points: a click", on, { 2.5, 0 }, true, 0 },
-        { "on the line, moved 3 points: a pan", on, { 3, 0 }, false, 3 },
-        { "on empty board, moved 2.5 points: a pan, as before", QPointF(20, 320), { 2.5, 0 }, false, 2.5 },
+        { "on the line, moved 1.5 points: a click", on, { 1.5, 0 }, true, 0 },
+        // The background's drag starts at 2 points wherever the press was.
+        { "on the line, moved 2.5 points: a pan", on, { 2.5, 0 }, false, 2.5 },
+        { "on empty board, moved 2.5 points: a pan", QPointF(20, 320), { 2.5, 0 }, false, 2.5 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -223,14 +223,11 @@ TEST(LinesLayerTest, HitPiecesFollowTheRouteAndStayShortOnScreen)
         }
         EXPECT_DOUBLE_EQ(pieces.front().start.x, c.view.offset.x);
         EXPECT_DOUBLE_EQ(pieces.back().end.x, c.view.offset.x + 120 * c.view.zoom);
-        // A click 5 board units off the line hits it, 7 do not, whatever the zoom makes of them
-        // on screen.
+        // A click 5 points off the line hits it, 7 points off does not.
         const double midX = c.view.offset.x + 60 * c.view.zoom;
         const double y = c.view.offset.y;
-        const double tolerance = LinesGeometry::hitTolerance(c.view);
-        EXPECT_EQ(BoardLines::hit({ midX, y + 5 * c.view.zoom }, pieces, tolerance), std::optional<LineKey>(key));
-        EXPECT_EQ(BoardLines::hit({ midX, y + 7 * c.view.zoom }, pieces, tolerance), std::nullopt);
-        EXPECT_DOUBLE_EQ(tolerance, 6 * c.view.zoom);
+        EXPECT_EQ(BoardLines::hit({ midX, y + 5 }, pieces), std::optional<LineKey>(key));
+        EXPECT_EQ(BoardLines::hit({ midX, y + 7 }, pieces), std::nullopt);
     }
 }
 
@@ -387,9 +384,8 @@ TEST(LinesLayerTest, AClickOnEmptyBoardSelectsTheLineWithinSixPointsOrClearsTheS
     w.layer->hover(std::nullopt);
     EXPECT_EQ(w.lines.hovering(), std::nullopt);
 
-    // The six points are on the board: zoomed in, a point eight screen points off is some five
-    // on the board and finds the line; zoomed out, five screen points off are ten and find
-    // nothing.
+    // The six points are on the screen, whatever the zoom: zoomed in, eight points off find
+    // nothing; zoomed out, five points off still find the line.
     const struct
     {
         const char *name;
@@ -397,8 +393,10 @@ TEST(LinesLayerTest, AClickOnEmptyBoardSelectsTheLineWithinSixPointsOrClearsTheS
         double off;
         bool finds;
     } zooms[] = {
-        { "zoom 1.5, eight points off", 1.5, 8, true },
-        { "zoom 0.5, five points off", 0.5, 5, false },
+        { "zoom 1.5, eight points off", 1.5, 8, false },
+        { "zoom 1.5, five points off", 1.5, 5, true },
+        { "zoom 0.5, five points off", 0.5, 5, true },
+        { "zoom 0.5, seven points off", 0.5, 7, false },
     };
     for (const auto &z : zooms) {
         SCOPED_TRACE(z.name);

@@ -245,7 +245,7 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     bodyRow->addWidget(m_scroll, 1);
     m_sidePanel = new CredentialSidePanel({});
     m_sideCard = new SidePanelCard({ .width = sidePanelWidth }, m_sidePanel);
-    // Not in the row: placeSide() stands it at the trailing edge, beside the list or over it.
+    // Not in the row: placeSide() stands it at the trailing edge, beside the list.
     m_sideCard->setParent(m_body);
     m_sideCard->hide();
     m_body->installEventFilter(this);
@@ -1311,16 +1311,12 @@ void CredentialsPage::placeSide()
     // Its fixed width, never its hint: a line with long names asks for more, and a frame
     // that wide put the card, held to its width, at the frame's left in the middle of the page.
     const int slot = m_sideCard->maximumWidth();
-    // Cards wrap to any width; the table needs its columns, and beside the panel in a small
-    // window it was cut at the list's edge.
-    const bool table = m_tableScroll && !m_tableScroll->isHidden();
-    const int listNeeds = table ? tableMinWidth + listMargins.left() + listMargins.right() : 0;
-    m_sideOver = shown && m_body->width() - slot < listNeeds;
+    // The list keeps the width left beside the panel; a table wider than that scrolls sideways.
     const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
     if (m_sideCard->geometry() != frame)
         m_sideCard->setGeometry(frame);
     m_sideCard->raise();
-    const QMargins beside(0, 0, shown && !m_sideOver ? slot : 0, 0);
+    const QMargins beside(0, 0, shown ? slot : 0, 0);
     if (m_body->layout()->contentsMargins() != beside)
         m_body->layout()->setContentsMargins(beside);
 }

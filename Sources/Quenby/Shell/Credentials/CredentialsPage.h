@@ -150,8 +150,6 @@ public:
     [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] CredentialSidePanel *sidePanel() const { return m_sidePanel; }
     [[nodiscard]] SidePanelCard *sideCard() const { return m_sideCard; }
-    // Whether the side panel lies over the list rather than beside it.
-    [[nodiscard]] bool sideOver() const { return m_sideOver; }
     [[nodiscard]] CredentialRowView *row(const QString &id) const { return m_rows.value(id); }
     // The table's rows in their order, by line id.
     [[nodiscard]] QStringList rowOrder() const { return m_rowOrder; }
@@ -184,8 +182,7 @@ private:
     void drawSheets();
     void drawDialog();
     void crumb();
-    // Stands the side panel at the body's trailing edge: beside the list, or over it when the
-    // list would be too narrow for its table beside the panel.
+    // Stands the side panel at the body's trailing edge, beside the list.
     void placeSide();
     // A row or card clicked: selects its line, which opens it in the side panel (a second
     // click keeps it there; Escape or a press outside puts the panel away).
@@ -219,7 +216,6 @@ private:
     QScrollArea *m_scroll = nullptr;
     CredentialSidePanel *m_sidePanel = nullptr;
     SidePanelCard *m_sideCard = nullptr;
-    bool m_sideOver = false;
     QVBoxLayout *m_column = nullptr;
     KitBanner *m_failureBanner = nullptr;
     ConnectPanel *m_connectPanel = nullptr;

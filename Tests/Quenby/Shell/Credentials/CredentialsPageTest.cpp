@@ -491,7 +491,9 @@ TEST_F(CredentialsPageTest, TheSidePanelShowsWhileTheSelectionNamesALineAndActsT
     EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
 }
 
-TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheListInstead)
+// The side panel stands beside the list at every width: the list keeps the width left beside
+// it, and a table wider than that keeps its columns and scrolls sideways.
+TEST_F(CredentialsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScrollsSideways)
 {
     start();
     list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
@@ -501,32 +503,34 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
     const struct
     {
         int width;
-        bool over;
+        bool scrolls;
     } widths[] = { { 1440, false }, { 824, true }, { 768, true } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.width);
         page->resize(each.width, 700);
         page->show();
         QApplication::processEvents();
-        EXPECT_EQ(page->sideOver(), each.over);
         const QWidget *table = page->table();
         ASSERT_TRUE(table->isVisibleTo(page.get()));
         // The page's own scroll area: the outermost one around the table.
         const QWidget *body = page->sideCard()->parentWidget();
         const QScrollArea *list = nullptr;
+        const KitNarrowScroll *narrow = nullptr;
         for (const QWidget *up = table->parentWidget(); up && up != body; up = up->parentWidget()) {
             if (const auto *area = qobject_cast<const QScrollArea *>(up))
                 list = area;
+            if (!narrow)
+                narrow = qobject_cast<const KitNarrowScroll *>(up);
         }
         ASSERT_NE(list, nullptr);
-        // Over, the list keeps the body's whole width; beside, it ends where the panel starts.
-        if (each.over)
-            EXPECT_EQ(list->geometry().width(), body->width());
-        else
-            EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
-        // The panel stands whole inside the page, at its trailing edge.
+        ASSERT_NE(narrow, nullptr);
+        // The list ends where the panel starts, and the panel stands whole at the trailing edge.
+        EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
+        EXPECT_EQ(list->geometry().width(), body->width() - page->sideCard()->width());
         EXPECT_EQ(body->width(), each.width);
         EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
+        EXPECT_EQ(narrow->scrolls(), each.scrolls);
+        EXPECT_EQ(table->width(), std::max(narrow->width(), 770));
     }
 }
 

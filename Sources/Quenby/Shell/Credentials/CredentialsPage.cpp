@@ -227,9 +227,9 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    // Beside the side panel in a small window the list may be narrower than its pieces: it
-    // then scrolls sideways rather than cut them off out of reach.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Up and down only: a piece wider than the list is clipped at its edge; the table has a
+    // sideways scroller of its own.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);

@@ -83,8 +83,7 @@ public:
 
     static constexpr QMargins listMargins { 32, 18, 32, 24 };
     static constexpr int spacing = 14;
-    // The table's least width: narrower, it keeps this width and scrolls sideways; beside the
-    // side panel the list keeps this much, or the panel lies over it.
+    // The table's least width: narrower, it keeps this width and scrolls sideways.
     static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;

@@ -52,10 +52,7 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/MemoryDefaultsStore.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -1324,32 +1321,6 @@ void CredentialsPage::placeSide()
 void CredentialsPage::select(const QString &id)
 {
     model().setSelected(id);
-    // Escape puts the panel away only while the page holds the keyboard.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-}
-
-void CredentialsPage::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && model().selected()
-        && !model().creating()) {
-        model().setSelected(std::nullopt);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CredentialsPage::mousePressEvent(QMouseEvent *event)
-{
-    // Only a press nothing in the page took reaches here: one outside the panel puts it away.
-    const QRect panel(m_sideCard->mapTo(this, QPoint(0, 0)), m_sideCard->size());
-    if (model().selected() && !m_sideCard->isHidden() && !panel.contains(event->position().toPoint())) {
-        model().setSelected(std::nullopt);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)

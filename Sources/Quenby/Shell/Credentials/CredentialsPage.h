@@ -160,8 +160,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -184,7 +182,7 @@ private:
     // Stands the side panel at the body's trailing edge, beside the list.
     void placeSide();
     // A row or card clicked: selects its line, which opens it in the side panel (a second
-    // click keeps it there; Escape or a press outside puts the panel away).
+    // click keeps it there; another line's click shows that line instead).
     void select(const QString &id);
     [[nodiscard]] QWidget *statusCell(const CredentialLine &line);
     [[nodiscard]] QWidget *makeCard(const QString &id);

@@ -594,8 +594,9 @@ TEST_F(CredentialsPageTest, ANarrowListScrollsTheTableSidewaysWithEveryColumn)
 
 // A line with long names asks for a wider panel than its fixed width: the panel still stands
 // at the page's trailing edge. A single click on a row opens it, and clicking the row again
-// keeps it open; it is put away by Escape and by a press outside it, never by one inside it.
-TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrAPressOutsidePutsItAway)
+// keeps it open; the panel shows while the selection names a line, so neither Escape nor a
+// press elsewhere on the page puts it away.
+TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndItStaysWhileItsLineIsSelected)
 {
     start();
     const QString longKey = u"TEAM_DEPLOYMENT_SERVICE_ACCOUNT_KEY_FOR_THE_STAGING_AND_PRODUCTION_CLUSTERS"_s;
@@ -629,12 +630,12 @@ TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrA
     EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
     // Escape.
+    page->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(page.get(), Qt::Key_Escape);
-    EXPECT_FALSE(pageModel.selected().has_value());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
-    // A press inside the panel keeps it; one on the list's empty room puts it away.
-    rows.first()->props().click();
-    QApplication::processEvents();
+    // A press inside the panel, and one on the list's empty room, keep it.
     QTest::mouseClick(page->sideCard(), Qt::LeftButton, {}, page->sideCard()->rect().center());
     EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
     QScrollArea *list = nullptr;
@@ -647,7 +648,8 @@ TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrA
     const QPoint below(room->width() / 2, room->height() - 4);
     ASSERT_EQ(room->childAt(below), nullptr) << "the press must land on the list's empty room";
     QTest::mouseClick(room, Qt::LeftButton, {}, below);
-    EXPECT_FALSE(pageModel.selected().has_value());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
     // A card, too, opens its line with one click and keeps it open with the next.
     page->setViewLayout(LibraryViews::Layout::cards);

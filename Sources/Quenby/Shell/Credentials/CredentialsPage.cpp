@@ -33,6 +33,7 @@
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Agents/AgentsPanelSlot.h"
 #include "Shell/Kit/SidePanelCard.h"
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Library/LibraryCard.h"
@@ -242,10 +243,10 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     bodyRow->addWidget(m_scroll, 1);
     m_sidePanel = new CredentialSidePanel({});
     m_sideCard = new SidePanelCard({ .width = sidePanelWidth }, m_sidePanel);
-    // Not in the row: placeSide() stands it at the trailing edge, beside the list.
-    m_sideCard->setParent(m_body);
-    m_sideCard->hide();
-    m_body->installEventFilter(this);
+    // Beside the list at the trailing edge: the slot widens to the card's fixed width as the
+    // card comes, so it moves in from that edge and fades in, and the list gives way with it.
+    m_sideSlot = new AgentsPanelSlot(m_sideCard);
+    bodyRow->addWidget(m_sideSlot);
     outer->addWidget(m_body, 1);
 
     m_failureBanner = new KitBanner({ .tone = KitTone::bad });
@@ -879,7 +880,6 @@ void CredentialsPage::drawBody(const QList<CredentialGroup> &all)
         drawCards(shown);
     else
         drawTable(shown);
-    placeSide();
 }
 
 QWidget *CredentialsPage::statusCell(const CredentialLine &line)
@@ -1109,10 +1109,7 @@ void CredentialsPage::drawCards(const QList<CredentialGroup> &shown)
 void CredentialsPage::drawSidePanel()
 {
     const std::optional<CredentialLine> line = model().creating() ? std::nullopt : chosen();
-    if (m_sideCard->isHidden() == line.has_value()) {
-        m_sideCard->setVisible(line.has_value());
-        placeSide();
-    }
+    m_sideSlot->setShown(line.has_value());
     if (!line)
         return;
     const PlatformModel &platform = *m_props.platform;
@@ -1302,32 +1299,9 @@ void CredentialsPage::hideEvent(QHideEvent *event)
     ++m_visit;
 }
 
-void CredentialsPage::placeSide()
-{
-    const bool shown = !m_sideCard->isHidden();
-    // Its fixed width, never its hint: a line with long names asks for more, and a frame
-    // that wide put the card, held to its width, at the frame's left in the middle of the page.
-    const int slot = m_sideCard->maximumWidth();
-    // The list keeps the width left beside the panel; a table wider than that scrolls sideways.
-    const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
-    if (m_sideCard->geometry() != frame)
-        m_sideCard->setGeometry(frame);
-    m_sideCard->raise();
-    const QMargins beside(0, 0, shown ? slot : 0, 0);
-    if (m_body->layout()->contentsMargins() != beside)
-        m_body->layout()->setContentsMargins(beside);
-}
-
 void CredentialsPage::select(const QString &id)
 {
     model().setSelected(id);
-}
-
-bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        placeSide();
-    return QWidget::eventFilter(watched, event);
 }
 
 void CredentialsPage::resizeEvent(QResizeEvent *event)

@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace quenby {
 
+class AgentsPanelSlot;
 class AppShell;
 class ConnectPanel;
 class CredentialRowView;
@@ -149,6 +150,8 @@ public:
     [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] CredentialSidePanel *sidePanel() const { return m_sidePanel; }
     [[nodiscard]] SidePanelCard *sideCard() const { return m_sideCard; }
+    // The place beside the list that the side panel moves into and out of.
+    [[nodiscard]] AgentsPanelSlot *sideSlot() const { return m_sideSlot; }
     [[nodiscard]] CredentialRowView *row(const QString &id) const { return m_rows.value(id); }
     // The table's rows in their order, by line id.
     [[nodiscard]] QStringList rowOrder() const { return m_rowOrder; }
@@ -160,7 +163,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct CardFace;
@@ -179,8 +181,6 @@ private:
     void drawSheets();
     void drawDialog();
     void crumb();
-    // Stands the side panel at the body's trailing edge, beside the list.
-    void placeSide();
     // A row or card clicked: selects its line, which opens it in the side panel (a second
     // click keeps it there; another line's click shows that line instead).
     void select(const QString &id);
@@ -213,6 +213,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     CredentialSidePanel *m_sidePanel = nullptr;
     SidePanelCard *m_sideCard = nullptr;
+    AgentsPanelSlot *m_sideSlot = nullptr;
     QVBoxLayout *m_column = nullptr;
     KitBanner *m_failureBanner = nullptr;
     ConnectPanel *m_connectPanel = nullptr;

@@ -572,6 +572,9 @@ TEST_F(CredentialsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScr
         }
         ASSERT_NE(list, nullptr);
         ASSERT_NE(narrow, nullptr);
+        // The list scrolls up and down only; sideways scrolling is the table's own.
+        EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
         // The list ends where the panel starts, and the panel stands whole at the trailing edge.
         EXPECT_LE(list->geometry().right(), card.left());
         EXPECT_EQ(list->geometry().width(), body->width() - page->sideCard()->width());

@@ -31,6 +31,22 @@ protected:
             QThread::msleep(50);
         }
     }
+
+    // Turns the wheel over the control named `over` until the one named `name` is on show.
+    bool scrollTo(const QString &over, const QString &name)
+    {
+        const std::optional<QJsonObject> anchor = m_probe->settled(find(over));
+        if (!anchor)
+            return false;
+        const QStringList at = centre(*anchor);
+        for (int turn = 0; turn < 8; ++turn) {
+            if (m_probe->await(find(name), 1500))
+                return true;
+            m_screen.pointer({ u"mousemove"_s, at[0], at[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"5"_s,
+                u"--delay"_s, u"60"_s, u"5"_s });
+        }
+        return m_probe->await(find(name), 1500).has_value();
+    }
 };
 
 TEST_F(KeyringCredentialsWholePathTest, APersonConnectsOpenCodeAddsACredentialAndDeletesIt)
@@ -78,6 +94,10 @@ TEST_F(KeyringCredentialsWholePathTest, APersonConnectsOpenCodeAddsACredentialAn
     const std::optional<QString> saved = awaitRequestStarting(u"PUT /v1/platform/credentials/"_s, received);
     ASSERT_TRUE(saved) << received.join(u'\n').toStdString();
     const QString id = saved->section(u'/', -1);
+    // The new credential opens in the side panel; its row, last in the list, may lie below
+    // the fold of a list that keeps only the width beside the panel: the wheel brings it up.
+    ASSERT_TRUE(scrollTo(u"credentials-github"_s, u"credential-row-entry:"_s + id))
+        << "the list never showed the new credential " << id.toStdString();
     const std::optional<QJsonObject> row = m_probe->settled(find(u"credential-row-entry:"_s + id));
     ASSERT_TRUE(row) << "the list never showed the new credential " << id.toStdString();
 

@@ -46,7 +46,7 @@ private:
     KitGlyph m_glyph;
 };
 
-// A centred line that wraps within `widest`: as wide as its words on one line when they fit,
+// A centred line that wraps within `widest` (the title has no bound but the room): as wide as its words on one line when they fit,
 // so the column centres it, and `widest` when they wrap. In a room narrower than that (the
 // file list beside a chat) it takes the room's width and wraps there, rather than running
 // past the edge and being cut. The column asks its height for the column's whole width; it
@@ -115,7 +115,7 @@ void FilesMessage::rebuild()
     m_glyph = new FilesMessageGlyph(m_props.glyph);
     column->addWidget(m_glyph, 0, Qt::AlignHCenter);
     m_title
-        = filesMessageLine(m_props.title, WorkspaceFont::font(13.5, QFont::DemiBold), &WorkspaceTheme::ink, titleWidth);
+        = filesMessageLine(m_props.title, WorkspaceFont::font(13.5, QFont::DemiBold), &WorkspaceTheme::ink, QWIDGETSIZE_MAX);
     KitIdentity::setIdentifier(*m_title, u"files-message-title"_s);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     if (m_props.text) {

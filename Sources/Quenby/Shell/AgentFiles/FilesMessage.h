@@ -38,8 +38,6 @@ public:
     static constexpr int padding = 20;
     static constexpr qreal glyphSize = 15;
     static constexpr int textWidth = 280;
-    // A title longer than this wraps too.
-    static constexpr int titleWidth = 360;
 
     explicit FilesMessage(Props props, QWidget *parent = nullptr);
 

@@ -33,6 +33,7 @@
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Agents/AgentsPanelSlot.h"
 #include "Shell/Kit/SidePanelCard.h"
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Library/LibraryCard.h"
@@ -52,10 +53,7 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/MemoryDefaultsStore.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -227,9 +225,9 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    // Beside the side panel in a small window the list may be narrower than its pieces: it
-    // then scrolls sideways rather than cut them off out of reach.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Up and down only: a piece wider than the list is clipped at its edge; the table has a
+    // sideways scroller of its own.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
@@ -245,10 +243,10 @@ CredentialsPage::CredentialsPage(Props props, QWidget *parent)
     bodyRow->addWidget(m_scroll, 1);
     m_sidePanel = new CredentialSidePanel({});
     m_sideCard = new SidePanelCard({ .width = sidePanelWidth }, m_sidePanel);
-    // Not in the row: placeSide() stands it at the trailing edge, beside the list or over it.
-    m_sideCard->setParent(m_body);
-    m_sideCard->hide();
-    m_body->installEventFilter(this);
+    // Beside the list at the trailing edge: the slot widens to the card's fixed width as the
+    // card comes, so it moves in from that edge and fades in, and the list gives way with it.
+    m_sideSlot = new AgentsPanelSlot(m_sideCard);
+    bodyRow->addWidget(m_sideSlot);
     outer->addWidget(m_body, 1);
 
     m_failureBanner = new KitBanner({ .tone = KitTone::bad });
@@ -882,7 +880,6 @@ void CredentialsPage::drawBody(const QList<CredentialGroup> &all)
         drawCards(shown);
     else
         drawTable(shown);
-    placeSide();
 }
 
 QWidget *CredentialsPage::statusCell(const CredentialLine &line)
@@ -1112,10 +1109,7 @@ void CredentialsPage::drawCards(const QList<CredentialGroup> &shown)
 void CredentialsPage::drawSidePanel()
 {
     const std::optional<CredentialLine> line = model().creating() ? std::nullopt : chosen();
-    if (m_sideCard->isHidden() == line.has_value()) {
-        m_sideCard->setVisible(line.has_value());
-        placeSide();
-    }
+    m_sideSlot->setShown(line.has_value());
     if (!line)
         return;
     const PlatformModel &platform = *m_props.platform;
@@ -1305,62 +1299,9 @@ void CredentialsPage::hideEvent(QHideEvent *event)
     ++m_visit;
 }
 
-void CredentialsPage::placeSide()
-{
-    const bool shown = !m_sideCard->isHidden();
-    // Its fixed width, never its hint: a line with long names asks for more, and a frame
-    // that wide put the card, held to its width, at the frame's left in the middle of the page.
-    const int slot = m_sideCard->maximumWidth();
-    // Cards wrap to any width; the table needs its columns, and beside the panel in a small
-    // window it was cut at the list's edge.
-    const bool table = m_tableScroll && !m_tableScroll->isHidden();
-    const int listNeeds = table ? tableMinWidth + listMargins.left() + listMargins.right() : 0;
-    m_sideOver = shown && m_body->width() - slot < listNeeds;
-    const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
-    if (m_sideCard->geometry() != frame)
-        m_sideCard->setGeometry(frame);
-    m_sideCard->raise();
-    const QMargins beside(0, 0, shown && !m_sideOver ? slot : 0, 0);
-    if (m_body->layout()->contentsMargins() != beside)
-        m_body->layout()->setContentsMargins(beside);
-}
-
 void CredentialsPage::select(const QString &id)
 {
     model().setSelected(id);
-    // Escape puts the panel away only while the page holds the keyboard.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-}
-
-void CredentialsPage::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && model().selected()
-        && !model().creating()) {
-        model().setSelected(std::nullopt);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CredentialsPage::mousePressEvent(QMouseEvent *event)
-{
-    // Only a press nothing in the page took reaches here: one outside the panel puts it away.
-    const QRect panel(m_sideCard->mapTo(this, QPoint(0, 0)), m_sideCard->size());
-    if (model().selected() && !m_sideCard->isHidden() && !panel.contains(event->position().toPoint())) {
-        model().setSelected(std::nullopt);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-bool CredentialsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        placeSide();
-    return QWidget::eventFilter(watched, event);
 }
 
 void CredentialsPage::resizeEvent(QResizeEvent *event)

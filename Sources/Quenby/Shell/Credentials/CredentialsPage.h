@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace quenby {
 
+class AgentsPanelSlot;
 class AppShell;
 class ConnectPanel;
 class CredentialRowView;
@@ -83,8 +84,7 @@ public:
 
     static constexpr QMargins listMargins { 32, 18, 32, 24 };
     static constexpr int spacing = 14;
-    // The table's least width: narrower, it keeps this width and scrolls sideways; beside the
-    // side panel the list keeps this much, or the panel lies over it.
+    // The table's least width: narrower, it keeps this width and scrolls sideways.
     static constexpr int tableMinWidth = CredentialHead::minimumTableWidth();
     static constexpr int gitHubSpacing = 40;
     static constexpr int sidePanelWidth = 340;
@@ -150,8 +150,8 @@ public:
     [[nodiscard]] KitDeleteDialog *deleteDialog() const;
     [[nodiscard]] CredentialSidePanel *sidePanel() const { return m_sidePanel; }
     [[nodiscard]] SidePanelCard *sideCard() const { return m_sideCard; }
-    // Whether the side panel lies over the list rather than beside it.
-    [[nodiscard]] bool sideOver() const { return m_sideOver; }
+    // The place beside the list that the side panel moves into and out of.
+    [[nodiscard]] AgentsPanelSlot *sideSlot() const { return m_sideSlot; }
     [[nodiscard]] CredentialRowView *row(const QString &id) const { return m_rows.value(id); }
     // The table's rows in their order, by line id.
     [[nodiscard]] QStringList rowOrder() const { return m_rowOrder; }
@@ -163,9 +163,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct CardFace;
@@ -184,11 +181,8 @@ private:
     void drawSheets();
     void drawDialog();
     void crumb();
-    // Stands the side panel at the body's trailing edge: beside the list, or over it when the
-    // list would be too narrow for its table beside the panel.
-    void placeSide();
     // A row or card clicked: selects its line, which opens it in the side panel (a second
-    // click keeps it there; Escape or a press outside puts the panel away).
+    // click keeps it there; another line's click shows that line instead).
     void select(const QString &id);
     [[nodiscard]] QWidget *statusCell(const CredentialLine &line);
     [[nodiscard]] QWidget *makeCard(const QString &id);
@@ -219,7 +213,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     CredentialSidePanel *m_sidePanel = nullptr;
     SidePanelCard *m_sideCard = nullptr;
-    bool m_sideOver = false;
+    AgentsPanelSlot *m_sideSlot = nullptr;
     QVBoxLayout *m_column = nullptr;
     KitBanner *m_failureBanner = nullptr;
     ConnectPanel *m_connectPanel = nullptr;

@@ -122,6 +122,23 @@ TEST(FilesMessageTest, LinesWrapInsideARoomNarrowerThanTheirWords)
     }
 }
 
+TEST(FilesMessageTest, ATitleTakesTheRoomItHasBeforeItWraps)
+{
+    // Only the line under the title is held to a width; the title wraps only where the room
+    // ends.
+    const KitMotion::Pin still { false };
+    const QString title = u"Couldn’t read its files: the agent’s machine stopped answering"_s;
+    FilesMessage message({ .glyph = KitGlyph::folder, .title = title });
+    const QFontMetrics metrics(message.title()->font());
+    ASSERT_GT(metrics.horizontalAdvance(title), 400);
+    const int room = metrics.horizontalAdvance(title) + 2 * FilesMessage::padding + 40;
+    layOut(message, room);
+    message.resize(room, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GE(message.title()->width(), metrics.horizontalAdvance(title));
+    EXPECT_LT(message.title()->height(), 2 * metrics.lineSpacing()) << "on one line";
+}
+
 TEST(FilesMessageTest, WordsWithMarkupShowAsWritten)
 {
     FilesMessage message({ .glyph = KitGlyph::file,

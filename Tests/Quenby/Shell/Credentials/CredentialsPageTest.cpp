@@ -5,6 +5,7 @@
 #include "Design/ScopedAppearance.h"
 #include "Shell/Credentials/ConnectPanel.h"
 #include "Shell/Credentials/CredentialRowView.h"
+#include "Shell/Agents/AgentsPanelSlot.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,9 @@ QStringList buttonTitles(const QWidget &holder)
 class CredentialsPageTest : public PlatformAreaFixture
 {
 protected:
+    // The side panel's coming and going is still unless a test asks for the motion.
+    const KitMotion::Pin still { false };
+
     CredentialsPageTest()
     {
         pageModel.setFixedNow(kPageNow);
@@ -491,7 +496,51 @@ TEST_F(CredentialsPageTest, TheSidePanelShowsWhileTheSelectionNamesALineAndActsT
     EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
 }
 
-TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheListInstead)
+// With motion, the panel moves in from the trailing edge and fades in, the list giving way as
+// it comes; it leaves the same way, and the list takes the whole width back.
+TEST_F(CredentialsPageTest, ThePanelMovesInFromTheTrailingEdgeAndOutAgain)
+{
+    const KitMotion::Pin moving { true };
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    page->resize(1440, 700);
+    page->show();
+    QApplication::processEvents();
+    AgentsPanelSlot *slot = page->sideSlot();
+    const int full = page->sideCard()->width();
+    EXPECT_FALSE(slot->isVisibleTo(page.get()));
+
+    pageModel.setSelected(u"entry:work"_s);
+    ASSERT_TRUE(slot->animating());
+    QVariantAnimation *coming = slot->animation();
+    coming->setCurrentTime(coming->duration() / 2);
+    QApplication::processEvents();
+    EXPECT_GT(slot->width(), 0);
+    EXPECT_LT(slot->width(), full);
+    coming->setCurrentTime(coming->duration());
+    QApplication::processEvents();
+    EXPECT_EQ(slot->width(), full);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+
+    // A redraw with the line still chosen leaves the panel where it stands.
+    list({ pageCredential(u"work"_s, u"Work again"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    EXPECT_FALSE(slot->animating());
+    EXPECT_EQ(slot->width(), full);
+
+    list({}, {});
+    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+    ASSERT_TRUE(slot->animating());
+    QVariantAnimation *going = slot->animation();
+    going->setCurrentTime(going->duration());
+    QApplication::processEvents();
+    EXPECT_EQ(slot->width(), 0);
+    EXPECT_FALSE(slot->isVisibleTo(page.get()));
+}
+
+// The side panel stands beside the list at every width: the list keeps the width left beside
+// it, and a table wider than that keeps its columns and scrolls sideways.
+TEST_F(CredentialsPageTest, BesideThePanelTheListKeepsTheWidthLeftAndItsTableScrollsSideways)
 {
     start();
     list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
@@ -501,32 +550,38 @@ TEST_F(CredentialsPageTest, BesideATableTooWideForThePageThePanelLiesOverTheList
     const struct
     {
         int width;
-        bool over;
+        bool scrolls;
     } widths[] = { { 1440, false }, { 824, true }, { 768, true } };
     for (const auto &each : widths) {
         SCOPED_TRACE(each.width);
         page->resize(each.width, 700);
         page->show();
         QApplication::processEvents();
-        EXPECT_EQ(page->sideOver(), each.over);
         const QWidget *table = page->table();
         ASSERT_TRUE(table->isVisibleTo(page.get()));
         // The page's own scroll area: the outermost one around the table.
-        const QWidget *body = page->sideCard()->parentWidget();
+        const QWidget *body = page->sideSlot()->parentWidget();
+        const QRect card(page->sideCard()->mapTo(body, QPoint(0, 0)), page->sideCard()->size());
         const QScrollArea *list = nullptr;
+        const KitNarrowScroll *narrow = nullptr;
         for (const QWidget *up = table->parentWidget(); up && up != body; up = up->parentWidget()) {
             if (const auto *area = qobject_cast<const QScrollArea *>(up))
                 list = area;
+            if (!narrow)
+                narrow = qobject_cast<const KitNarrowScroll *>(up);
         }
         ASSERT_NE(list, nullptr);
-        // Over, the list keeps the body's whole width; beside, it ends where the panel starts.
-        if (each.over)
-            EXPECT_EQ(list->geometry().width(), body->width());
-        else
-            EXPECT_LE(list->geometry().right(), page->sideCard()->geometry().left());
-        // The panel stands whole inside the page, at its trailing edge.
+        ASSERT_NE(narrow, nullptr);
+        // The list scrolls up and down only; sideways scrolling is the table's own.
+        EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        // The list ends where the panel starts, and the panel stands whole at the trailing edge.
+        EXPECT_LE(list->geometry().right(), card.left());
+        EXPECT_EQ(list->geometry().width(), body->width() - page->sideCard()->width());
         EXPECT_EQ(body->width(), each.width);
-        EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
+        EXPECT_EQ(card.right(), body->width() - 1);
+        EXPECT_EQ(narrow->scrolls(), each.scrolls);
+        EXPECT_EQ(table->width(), std::max(narrow->width(), 770));
     }
 }
 
@@ -590,8 +645,9 @@ TEST_F(CredentialsPageTest, ANarrowListScrollsTheTableSidewaysWithEveryColumn)
 
 // A line with long names asks for a wider panel than its fixed width: the panel still stands
 // at the page's trailing edge. A single click on a row opens it, and clicking the row again
-// keeps it open; it is put away by Escape and by a press outside it, never by one inside it.
-TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrAPressOutsidePutsItAway)
+// keeps it open; the panel shows while the selection names a line, so neither Escape nor a
+// press elsewhere on the page puts it away.
+TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndItStaysWhileItsLineIsSelected)
 {
     start();
     const QString longKey = u"TEAM_DEPLOYMENT_SERVICE_ACCOUNT_KEY_FOR_THE_STAGING_AND_PRODUCTION_CLUSTERS"_s;
@@ -609,9 +665,10 @@ TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrA
     EXPECT_TRUE(rows.first()->props().on);
     ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
     ASSERT_GT(page->sideCard()->sizeHint().width(), page->sideCard()->width()) << "the fixture must ask for more";
-    const QWidget *body = page->sideCard()->parentWidget();
-    EXPECT_EQ(page->sideCard()->geometry().right(), body->width() - 1);
-    EXPECT_EQ(page->sideCard()->geometry().left(), body->width() - page->sideCard()->width());
+    const QWidget *body = page->sideSlot()->parentWidget();
+    const QRect panel(page->sideCard()->mapTo(body, QPoint(0, 0)), page->sideCard()->size());
+    EXPECT_EQ(panel.right(), body->width() - 1);
+    EXPECT_EQ(panel.left(), body->width() - page->sideCard()->width());
 
     // The row again, and a double click: it stays selected and its panel stays open, the
     // press included.
@@ -625,12 +682,12 @@ TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrA
     EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
     // Escape.
+    page->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(page.get(), Qt::Key_Escape);
-    EXPECT_FALSE(pageModel.selected().has_value());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
-    // A press inside the panel keeps it; one on the list's empty room puts it away.
-    rows.first()->props().click();
-    QApplication::processEvents();
+    // A press inside the panel, and one on the list's empty room, keep it.
     QTest::mouseClick(page->sideCard(), Qt::LeftButton, {}, page->sideCard()->rect().center());
     EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
     QScrollArea *list = nullptr;
@@ -643,7 +700,8 @@ TEST_F(CredentialsPageTest, ARowsClickOpensThePanelAtTheTrailingEdgeAndEscapeOrA
     const QPoint below(room->width() / 2, room->height() - 4);
     ASSERT_EQ(room->childAt(below), nullptr) << "the press must land on the list's empty room";
     QTest::mouseClick(room, Qt::LeftButton, {}, below);
-    EXPECT_FALSE(pageModel.selected().has_value());
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->sideCard()->isVisibleTo(page.get()));
 
     // A card, too, opens its line with one click and keeps it open with the next.
     page->setViewLayout(LibraryViews::Layout::cards);

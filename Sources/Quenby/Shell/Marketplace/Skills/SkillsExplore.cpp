@@ -704,10 +704,7 @@ QCoro::Task<void> SkillsExplore::loadResults(bool quietly, std::stop_token stop)
     // An old category answering after another was chosen writes nothing.
     if (!live())
         co_return;
-    if (found)
-        setResults(std::move(*found));
-    else if (!quietly)
-        setResults({});
+    setResults(found ? std::move(*found) : QList<DirectorySkill> {});
 }
 
 QCoro::Task<void> SkillsExplore::fillAbout(

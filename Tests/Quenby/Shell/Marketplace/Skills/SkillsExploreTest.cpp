@@ -811,6 +811,29 @@ TEST_F(SkillsExploreTest, AnOldAnswerAfterNewTextChangesNothing)
     }
 }
 
+TEST_F(SkillsExploreTest, ACategoryListingThatFailsEmptiesItsResultsQuietOrNot)
+{
+    stockedCatalog();
+    // A fresh front without category shelves: the category is listed by its own search.
+    Front front;
+    front.shelf = { skillsCatalog(u"acme/tools"_s, u"skills/xlsx"_s, u"xlsx"_s) };
+    store().keep(SkillsExplore::frontKey(), front);
+    auto shown = view();
+    settle();
+    shown->setCategory(Category::data);
+    ASSERT_TRUE(until([&] { return !shown->results().isEmpty(); })) << "the category listed nothing";
+
+    // The listing read again after a store change fails: the category then lists nothing.
+    store().remove(SkillsExplore::searchKey(Marketplace::search(Category::data)));
+    catalog.refuse(Route::search, 503, u"unavailable"_s);
+    fake.clearRequests();
+    store().raiseGeneration();
+    ASSERT_TRUE(until([&] { return !requestsTo(skillsSearchPath).isEmpty(); })) << "nothing was read again";
+    EXPECT_TRUE(until([&] { return shown->results().isEmpty(); }))
+        << skillsIds(shown->results()).join(u',').toStdString();
+    EXPECT_FALSE(shown->loading());
+}
+
 TEST_F(SkillsExploreTest, LeavingThePageStopsItsLoads)
 {
     stockedCatalog();

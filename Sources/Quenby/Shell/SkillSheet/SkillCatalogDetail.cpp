@@ -227,7 +227,11 @@ QWidget *SkillCatalogDetail::makeSkill()
     QLabel *source = detailText(skill.sourceLine(), WorkspaceFont::font(11.5), &WorkspaceTheme::text3, false, true);
     auto *sourceRow = new QWidget;
     if (const std::optional<QUrl> address = skill.sourceURL()) {
-        auto *link = new FactLink({ .title = SkillBrowserWords::source(), .given = *address });
+        auto *link = new FactLink({ .title = SkillBrowserWords::source(),
+            .given = *address,
+            .opener = nullptr,
+            .font = WorkspaceFont::mono(11),
+            .hoverTint = false });
         KitIdentity::setIdentifier(*link, u"skill-catalog-source"_s);
         Row({ Aligned { source, Qt::AlignVCenter }, Aligned { link, Qt::AlignVCenter }, Stretch {} }, 8)
             .attachTo(sourceRow);

@@ -4,6 +4,8 @@
 #include "Library/SkillCatalog.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Marketplace/Kit/FactLink.h"
+#include "Design/WorkspaceFont.h"
 #include "Shell/Marketplace/Skills/MarketSkillMarkdown.h"
 #include "Shell/Marketplace/Skills/SkillCatalogGlyph.h"
 #include "Shell/Marketplace/Skills/SkillWarningBanner.h"
@@ -132,6 +134,22 @@ TEST_F(SkillCatalogDetailTest, EachFileShowsAsWhatItIs)
             EXPECT_EQ(row->props().shown, row->props().file.path == one.path);
     }
     EXPECT_EQ(held.made(u"files"_s).size(), 1);
+}
+
+TEST_F(SkillCatalogDetailTest, TheSourceLinkIsASmallMonoButtonToTheSkillsAddress)
+{
+    held.recommended() = [this] { return QList<CatalogSkill> { skill }; };
+    SkillCatalogDetail &shown = open(AddSkillSheetMode::recommended);
+    ASSERT_TRUE(skill.sourceURL());
+    auto *link = byIdentifier<FactLink>(shown, u"skill-catalog-source"_s);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"Source \u2197"_s);
+    EXPECT_EQ(link->props().given, skill.sourceURL());
+    const QFont mono = WorkspaceFont::mono(11);
+    EXPECT_EQ(link->font().family(), mono.family());
+    EXPECT_EQ(link->font().pointSizeF(), mono.pointSizeF());
+    EXPECT_EQ(link->font().weight(), mono.weight());
+    EXPECT_FALSE(link->props().hoverTint) << "a plain button keeps its accent under the pointer";
 }
 
 TEST_F(SkillCatalogDetailTest, ASkillWithoutSkillMdAndOneThatCantBeAdded)

@@ -1,21 +1,16 @@
 #include "Shell/Board/Renders/SampleBoardWindow.h"
 
 #include "Board/CanvasPoint.h"
-#include "Conversation/ConversationOutgoing.h"
-#include "Conversation/ConversationState.h"
-#include "Conversation/OrderedJSONWriter.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardWrites.h"
 #include "Shell/Board/Renders/BoardSamples.h"
-#include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/Renders/SampleShell.h"
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -25,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,97 +38,6 @@ void sampleBoardPrintToStandardOutput(const QString &line)
     std::fputs(line.toLocal8Bit().constData(), stdout);
 }
 
-// Every sample agent with its times moved by `seconds`: the samples' times are set against a
-// fixed clock of their own, and the window reads them against the real one.
-QList<PlatformAgent> sampleBoardShifted(QList<PlatformAgent> agents, qint64 seconds)
-{
-    for (PlatformAgent &agent : agents) {
-        for (std::optional<QDateTime> *time : { &agent.updatedAt, &agent.createdAt, &agent.lostAt }) {
-            if (*time)
-                **time = (*time)->addSecs(seconds);
-        }
-    }
-    return agents;
-}
-
-// The sample agent in `platform` with that id, changed by `change`.
-void sampleBoardChange(
-    const QPointer<PlatformModel> &platform, const QString &id, const std::function<void(PlatformAgent &)> &change)
-{
-    if (!platform)
-        return;
-    for (PlatformAgent agent : platform->agents()) {
-        if (agent.id != id)
-            continue;
-        change(agent);
-        platform->replace(std::move(agent));
-        return;
-    }
-}
-
-// An end as a board's: printed, and then the agent reads as ended, as the platform's answer
-// would make it, so its card goes.
-QCoro::Task<std::optional<QString>> sampleBoardEnd(BoardWrites::End print, QPointer<PlatformModel> platform, QString agent)
-{
-    QCoro::Task<std::optional<QString>> printing = print(agent);
-    std::optional<QString> failure = co_await std::move(printing);
-    if (!failure)
-        sampleBoardChange(platform, agent, [](PlatformAgent &ended) { ended.state = PlatformAgentState::terminated; });
-    co_return failure;
-}
-
-// One event line of the conversation protocol, numbered after the store's newest.
-QByteArray sampleBoardEvent(const ConversationStore &store, const std::function<void(OrderedJSONWriter &)> &body)
-{
-    OrderedJSONWriter event;
-    event.integer("n", store.model().last + 1)
-        .string("at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    body(event);
-    return OrderedJSONWriter().string("type", u"event"_s).raw("event", event.finish()).finish();
-}
-
-// What a "Launch week" agent's conversation sends goes nowhere: it is printed, and the agent
-// answers as the platform would echo it (a prompt shows as the person's, an answer settles
-// the question and the agent gets back to work).
-void sampleBoardConverse(const std::shared_ptr<ConversationStore> &store, const QString &agent,
-    const QPointer<PlatformModel> &platform, const BoardWrites::Sink &sink)
-{
-    const std::weak_ptr<ConversationStore> held = store;
-    store->setSentHook([held, agent, platform, sink](const ConversationOutgoing &message) {
-        const std::shared_ptr<ConversationStore> shown = held.lock();
-        if (const auto *prompt = std::get_if<ConversationOutgoing::Prompt>(&message.payload)) {
-            sink(u"prompt "_s + agent + u' ' + prompt->text);
-            if (shown)
-                shown->inject(sampleBoardEvent(*shown, [prompt](OrderedJSONWriter &w) {
-                    w.string("kind", u"user"_s).string("text", prompt->text);
-                }));
-        } else if (const auto *steer = std::get_if<ConversationOutgoing::Steer>(&message.payload)) {
-            sink(u"steer "_s + agent + u' ' + steer->text);
-        } else if (const auto *answer = std::get_if<ConversationOutgoing::Answer>(&message.payload)) {
-            sink(u"answer "_s + agent + u' ' + answer->approval + u' ' + answer->option);
-            if (shown) {
-                shown->inject(sampleBoardEvent(*shown, [answer](OrderedJSONWriter &w) {
-                    w.string("kind", u"answered"_s).string("id", answer->approval).string("option", answer->option);
-                }));
-                // The service's next state: nothing asked any more, the turn going on.
-                if (std::optional<ConversationState> state = shown->model().state) {
-                    state->approval.reset();
-                    state->turn = u"running"_s;
-                    state->last = shown->model().last;
-                    shown->inject(
-                        OrderedJSONWriter().string("type", u"state"_s).raw("state", state->jsonText()).finish());
-                }
-            }
-            sampleBoardChange(platform, agent, [](PlatformAgent &answered) {
-                answered.state = PlatformAgentState::running;
-                answered.waiting.reset();
-            });
-        } else if (std::holds_alternative<ConversationOutgoing::Cancel>(message.payload)) {
-            sink(u"cancel "_s + agent);
-        }
-    });
-}
-
 } // namespace
 
 SampleBoardWindow::Options SampleBoardWindow::Options::from(const QStringList &arguments)
@@ -143,20 +46,11 @@ SampleBoardWindow::Options SampleBoardWindow::Options::from(const QStringList &a
 }
 
 SampleBoardWindow::SampleBoardWindow(Options options, Print print)
-    : SampleBoardWindow(options, std::move(print), QDateTime::currentDateTimeUtc())
-{ }
-
-SampleBoardWindow::SampleBoardWindow(Options options, Print print, const QDateTime &now)
-    // Every sample agent, on the account's one computer, with times that read as the samples'
-    // do at this moment.
-    : m_platform(BoardSamples::platform(sampleBoardShifted(
-          BoardSamples::launchWeekAgents() + QList<PlatformAgent> { BoardSamples::analyst() } + BoardSamples::others(),
-          BoardSamples::now().secsTo(now))))
+    // Every sample agent, on the account's one computer.
+    : m_platform(BoardSamples::platform())
     , m_thisMac(BoardSamples::thisMac())
 {
     PlatformModel &platform = *m_platform;
-    const QList<PlatformAgent> launchWeekAgents
-        = sampleBoardShifted(BoardSamples::launchWeekAgents(), BoardSamples::now().secsTo(now));
     SampleShell::Inputs inputs;
     inputs.dark = options.dark;
     // A person tries this window: it moves as the desktop's motion setting says.
@@ -164,26 +58,16 @@ SampleBoardWindow::SampleBoardWindow(Options options, Print print, const QDateTi
     inputs.platform = m_platform.get();
     inputs.thisMac = m_thisMac.get();
     inputs.plan = QByteArray(sampleBoardPlan);
-    inputs.configure = [&platform, options, launchWeekAgents, print = std::move(print)](AppShell &shell) {
+    inputs.configure = [&platform, options, print = std::move(print)](AppShell &shell) {
         const BoardWrites::Sink sink = [print](const QString &line) {
             if (print)
                 print(linePrefix + line + u'\n');
         };
-        const QPointer<PlatformModel> held(&platform);
-        if (!options.fresh) {
-            const QMap<QString, BoardSamples::Lines> lines = BoardSamples::lines();
-            for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-                const std::shared_ptr<ConversationStore> store
-                    = ConversationStore::seeded(ConversationStore::platformSource(it.key(), platform), it.value());
-                sampleBoardConverse(store, it.key(), held, sink);
-            }
-        }
-        BoardWrites writes = BoardWrites::recorded(sink);
-        writes.end = [printEnd = writes.end, held](QString agent) {
-            return sampleBoardEnd(printEnd, held, std::move(agent));
-        };
-        BoardSamples::seedBoard(launchWeek.toString(), platform, launchWeekAgents, launchWeekZoom, sampleBoardOrigin,
-            std::move(writes), true);
+        // Seeded stores never connect: what a conversation would send goes nowhere.
+        if (!options.fresh)
+            BoardSamples::seedStores(platform, BoardSamples::lines());
+        BoardSamples::seedBoard(launchWeek.toString(), platform, BoardSamples::launchWeekAgents(), launchWeekZoom,
+            sampleBoardOrigin, BoardWrites::recorded(sink), true);
         BoardSamples::seedBoard(
             releaseNotes.toString(), platform, {}, releaseNotesZoom, sampleBoardOrigin, std::nullopt, true);
         BoardSamples::seedShell(shell);

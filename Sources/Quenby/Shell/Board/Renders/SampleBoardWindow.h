@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QDateTime;
 class QWidget;
 
 namespace quenby {
@@ -27,12 +26,9 @@ class WorkspaceWindow;
 // a sample account, platform and This Computer. It needs no account, no network and no agent
 // daemon, and changes nothing anywhere: the writes of "Launch week" are handed to `print` as
 // lines ("sample-board: layout <board> v<N>", "sample-board: board <agent> <board>",
-// "sample-board: end <agent>", and from its agents' conversations "sample-board: prompt
-// <agent> <text>", "sample-board: answer <agent> <approval> <option>", "sample-board: steer
-// <agent> <text>", "sample-board: cancel <agent>"), those of every other board go nowhere. It
-// behaves as a board does otherwise: an ended agent's card goes, an answered question is
-// settled and the agent works on, a prompt shows as the person's. The samples' times are
-// moved to the moment the window is made, so they read as recent as they were written.
+// "sample-board: end <agent>"), and their answers are all its board sees; those of every other
+// board go nowhere. Its agents' conversations never connect, so what they would send goes
+// nowhere and prints nothing.
 //
 // It is the workspace window with the application's menu bar: the rows this window can carry
 // out (closing, quitting, search, the sidebar, editing, full screen, minimising) work as they
@@ -68,10 +64,8 @@ public:
     // One printed line, its line feed included.
     using Print = std::function<void(const QString &line)>;
 
-    // Makes the models and the window, not shown yet, with the samples' times moved to `now`
-    // (the real clock's time by default).
+    // Makes the models and the window, not shown yet.
     SampleBoardWindow(Options options, Print print);
-    SampleBoardWindow(Options options, Print print, const QDateTime &now);
     ~SampleBoardWindow();
 
     SampleBoardWindow(const SampleBoardWindow &) = delete;

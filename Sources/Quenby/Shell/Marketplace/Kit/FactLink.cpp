@@ -18,7 +18,6 @@ namespace quenby {
 FactLink::FactLink(Props props, QWidget *parent)
     : QAbstractButton(parent)
 {
-    setFont(WorkspaceFont::font(13.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -30,6 +29,7 @@ FactLink::FactLink(Props props, QWidget *parent)
 void FactLink::setProps(Props props)
 {
     m_props = std::move(props);
+    setFont(m_props.font.value_or(WorkspaceFont::font(13.5, QFont::Medium)));
     setText(m_props.title + u" \u2197"_s);
     setAccessibleName(m_props.title);
     const bool web = openable(m_props.given);
@@ -69,7 +69,8 @@ void FactLink::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());
-    QColor color = underMouse() ? WorkspaceTheme::accentTextHover() : WorkspaceTheme::accent();
+    QColor color
+        = underMouse() && m_props.hoverTint ? WorkspaceTheme::accentTextHover() : WorkspaceTheme::accent();
     // A link that cannot open reads as a quieter accent, so it does not invite a click.
     if (!isEnabled())
         color.setAlphaF(color.alphaF() * 0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QUrl>
 
 #include <optional>
@@ -24,6 +25,10 @@ public:
         std::optional<QUrl> given;
         // The desktop's opener when not given.
         const LinkOpener *opener = nullptr;
+        // The facts' own face when not given.
+        std::optional<QFont> font = std::nullopt;
+        // Whether the pointer over it turns it the hover accent.
+        bool hoverTint = true;
     };
 
     explicit FactLink(Props props, QWidget *parent = nullptr);

@@ -335,29 +335,14 @@ QList<CatalogSkill> SkillsExplore::inFolder(const QList<CatalogSkill> &skills, c
 
 // ---- The view --------------------------------------------------------------------------------
 
-// The view's work: the front's read and the search, both stopped when the view hides; the
-// quiet reload after a store change, stopped by the next load and when the view hides.
+// The view's work: the front's read and the search, both stopped when the view hides. The
+// quiet reload after a store change is a task of its own that nothing stops: it writes only
+// while the view is there and still asks what it was asked.
 class SkillsExplore::Tasks
 {
 public:
-    ~Tasks() { stopQuiet(); }
-
-    std::stop_token startQuiet()
-    {
-        stopQuiet();
-        quiet.emplace();
-        return quiet->get_token();
-    }
-    void stopQuiet()
-    {
-        if (quiet)
-            quiet->request_stop();
-        quiet.reset();
-    }
-
     KeyedTask reading;
     KeyedTask searching;
-    std::optional<std::stop_source> quiet;
 };
 
 SkillsExplore::SkillsExplore(PlatformModel &platform, SkillCatalogLoader loader, std::optional<QString> seed,
@@ -534,7 +519,6 @@ void SkillsExplore::stop()
 {
     m_tasks->reading.stop();
     m_tasks->searching.stop();
-    m_tasks->stopQuiet();
 }
 
 void SkillsExplore::followStore()
@@ -543,7 +527,7 @@ void SkillsExplore::followStore()
         return;
     if (const std::optional<Front> kept = m_store->peek<Front>(frontKey()))
         take(*kept);
-    QCoro::Task<void> reloading = loadResults(true, m_tasks->startQuiet());
+    QCoro::Task<void> reloading = loadResults(true, std::stop_token {});
     Q_UNUSED(reloading);
 }
 
@@ -553,16 +537,13 @@ void SkillsExplore::searchChanged()
         return;
     const QString key = m_asked.search + u'|' + skillsCategoryRaw(m_asked.category);
     QPointer<SkillsExplore> self(this);
-    const bool started = m_tasks->searching.run(key, [self](std::stop_token stop) -> QCoro::Task<void> {
+    m_tasks->searching.run(key, [self](std::stop_token stop) -> QCoro::Task<void> {
         if (!self)
             co_return;
         self->remember();
         QCoro::Task<void> loading = self->loadResults(false, stop);
         co_await std::move(loading);
     });
-    // A quiet reload was for the question before; the new load answers the new one.
-    if (started)
-        m_tasks->stopQuiet();
 }
 
 bool SkillsExplore::current(const QString &search, std::optional<Category> category) const
@@ -704,10 +685,7 @@ QCoro::Task<void> SkillsExplore::loadResults(bool quietly, std::stop_token stop)
     // An old category answering after another was chosen writes nothing.
     if (!live())
         co_return;
-    if (found)
-        setResults(std::move(*found));
-    else if (!quietly)
-        setResults({});
+    setResults(found ? std::move(*found) : QList<DirectorySkill> {});
 }
 
 QCoro::Task<void> SkillsExplore::fillAbout(

@@ -155,14 +155,6 @@ std::optional<QString> SkillsMarketplace::itemTitle() const
 {
     if (!m_item)
         return std::nullopt;
-    // A skill of the library is named in the crumb as over its page, by its name: its id is
-    // what the library files it under.
-    if (const auto *library = m_item->asLibrary()) {
-        for (const PlatformSkill &skill : platform().skills()) {
-            if (skill.id == library->id && !skill.name.isEmpty())
-                return skill.name;
-        }
-    }
     return m_item->title();
 }
 

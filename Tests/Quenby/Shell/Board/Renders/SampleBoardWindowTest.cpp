@@ -278,65 +278,47 @@ TEST_F(SampleBoardWindowTest, OnlyLaunchWeeksWritesPrintAndEachSaveNamesTheVersi
     EXPECT_EQ(printed, wanted);
 }
 
-TEST_F(SampleBoardWindowTest, AnEndAnAnswerAndAPromptActAsABoardsWouldAndPrint)
+TEST_F(SampleBoardWindowTest, AnEndLeavesTheAgentsAsWrittenAndWhatTheConversationsSendGoesNowhere)
 {
     const std::unique_ptr<SampleBoardWindow> sample = open({});
     BoardModel *launch = BoardModel::seeded(u"brd-0000000000a1"_s);
     ASSERT_TRUE(launch);
-    const auto listed = [&sample](const QString &id) {
-        for (const PlatformAgent &agent : sample->platform().agents()) {
-            if (agent.id == id)
-                return agent;
-        }
-        return PlatformAgent {};
-    };
+    const std::unique_ptr<PlatformModel> written = BoardSamples::platform();
+    // The samples as they were written, their times included.
+    ASSERT_EQ(sample->platform().agents(), written->agents());
 
-    // An end: the agent reads as ended afterwards, as the platform's answer makes it.
+    // An end prints its line, and its answer is all the board sees: the agents stay as written.
     runTask(launch->end(BoardSamples::frontend()));
-    EXPECT_EQ(listed(BoardSamples::frontend().id).state, PlatformAgentState::terminated);
+    EXPECT_EQ(sample->platform().agents(), written->agents());
 
-    // An answer settles the question, and the agent works on.
-    const QString reviewer = BoardSamples::reviewer().id;
-    const std::shared_ptr<ConversationStore> asked = ConversationStore::registered(u"agent:"_s + reviewer);
-    ASSERT_TRUE(asked);
-    ASSERT_TRUE(std::holds_alternative<ConversationModel::NeedsOK>(asked->model().status()));
-    runTask(asked->send(ConversationOutgoing::answer(u"ap1"_s, u"once"_s)));
-    EXPECT_TRUE(std::holds_alternative<ConversationModel::Working>(asked->model().status()));
-    EXPECT_EQ(listed(reviewer).state, PlatformAgentState::running);
-    EXPECT_FALSE(listed(reviewer).waiting);
-
-    // A prompt shows as the person's.
-    const QString docs = BoardSamples::docs().id;
-    const std::shared_ptr<ConversationStore> told = ConversationStore::registered(u"agent:"_s + docs);
-    ASSERT_TRUE(told);
-    const qint64 before = told->model().last;
-    runTask(told->send(ConversationOutgoing::prompt(u"Ship it"_s)));
-    EXPECT_EQ(told->model().last, before + 1);
-    ASSERT_FALSE(told->model().items.isEmpty());
-    const auto *user = std::get_if<ConversationItem::User>(&told->model().items.last().kind);
-    ASSERT_TRUE(user);
-    EXPECT_EQ(user->text, u"Ship it"_s);
-
-    const QStringList wanted { u"sample-board: end "_s + BoardSamples::frontend().id + u'\n',
-        u"sample-board: answer "_s + reviewer + u" ap1 once\n"_s, u"sample-board: prompt "_s + docs + u" Ship it\n"_s };
-    EXPECT_EQ(printed, wanted);
-}
-
-TEST_F(SampleBoardWindowTest, TheSamplesTimesReadAsRecentAtWhateverTimeTheWindowOpens)
-{
-    const QDateTime now = BoardSamples::now().addDays(82).addSecs(3 * 3600);
-    SampleBoardWindow sample({}, {}, now);
-    const QList<PlatformAgent> samples
-        = BoardSamples::launchWeekAgents() + QList<PlatformAgent> { BoardSamples::analyst() } + BoardSamples::others();
-    ASSERT_EQ(sample.platform().agents().size(), samples.size());
-    for (const PlatformAgent &agent : sample.platform().agents()) {
-        SCOPED_TRACE(agent.id.toStdString());
-        const auto written = std::find_if(
-            samples.cbegin(), samples.cend(), [&agent](const PlatformAgent &each) { return each.id == agent.id; });
-        ASSERT_NE(written, samples.cend());
-        ASSERT_TRUE(agent.updatedAt && written->updatedAt);
-        EXPECT_EQ(agent.updatedAt->secsTo(now), written->updatedAt->secsTo(BoardSamples::now()));
+    // An answer and a prompt find no link to go over: each fails as a send with no link does,
+    // the question stays asked, and nothing prints.
+    struct Case
+    {
+        QString agent;
+        ConversationOutgoing message;
+    };
+    const Case cases[] = {
+        { BoardSamples::reviewer().id, ConversationOutgoing::answer(u"ap1"_s, u"once"_s) },
+        { BoardSamples::docs().id, ConversationOutgoing::prompt(u"Ship it"_s) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.agent.toStdString());
+        const std::shared_ptr<ConversationStore> store = ConversationStore::registered(u"agent:"_s + c.agent);
+        ASSERT_TRUE(store);
+        const qint64 last = store->model().last;
+        store->sendNow(c.message);
+        ASSERT_TRUE(quenby::test::spinFor([&store] { return store->sendFailure().has_value(); }));
+        EXPECT_EQ(store->sendFailure(), std::optional<QString>(ConversationStore::notSent()));
+        EXPECT_EQ(store->model().last, last);
+        EXPECT_FALSE(store->connected());
     }
+    const std::shared_ptr<ConversationStore> asked
+        = ConversationStore::registered(u"agent:"_s + BoardSamples::reviewer().id);
+    EXPECT_TRUE(std::holds_alternative<ConversationModel::NeedsOK>(asked->model().status()));
+    EXPECT_EQ(sample->platform().agents(), written->agents());
+
+    EXPECT_EQ(printed, (QStringList { u"sample-board: end "_s + BoardSamples::frontend().id + u'\n' }));
 }
 
 TEST_F(SampleBoardWindowTest, FreshStoresReachNoPlatformAndWriteNoSetting)

@@ -60,7 +60,7 @@ protected:
     Side m_platform;
 };
 
-TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtTheOpeningZoomAsABoardsDo)
+TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndAnAnswerTakenAtTheOpeningZoomGoesNowhere)
 {
     ASSERT_TRUE(m_run.isValid());
     ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
@@ -70,7 +70,6 @@ TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtThe
     extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
     ASSERT_NO_FATAL_FAILURE(startSampleBoard({}, extra, true));
 
-    const QString reviewer = quenby::BoardSamples::reviewer().id;
     const std::optional<QJsonObject> allow = m_probe->settled(find(u"chat-approval-option"_s, u"Allow once"_s));
     ASSERT_TRUE(allow) << "the reviewer's card asked nothing";
 
@@ -92,14 +91,24 @@ TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtThe
     EXPECT_GT(bar->value(u"h"_s).toInt(), 10);
     EXPECT_LE(bar->value(u"y"_s).toInt() + bar->value(u"h"_s).toInt(), root->value(u"y"_s).toInt());
 
-    // At the opening zoom, "Allow once" goes as a board's answer does, printed, and the
-    // question is settled: the agent works on.
+    // At the opening zoom, "Allow once" is taken as a board's answer is. The conversation has
+    // no link to send it over, so the question stays asked, and the agent's page says the
+    // answer was not sent.
     click(*allow);
-    EXPECT_EQ(m_screen.nextLine(u"sample-board: "_s),
-        std::optional<QString>(u"sample-board: answer "_s + reviewer + u" ap1 once"_s));
-    EXPECT_TRUE(m_probe->gone(find(u"chat-approval-option"_s, u"Allow once"_s))) << "the question stayed";
-    EXPECT_TRUE(m_probe->gone(shows(u"1 agent needs your OK"_s))) << "the board still says an agent waits";
+    const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, u"Reviewer"_s));
+    ASSERT_TRUE(header) << "the window never showed the reviewer's card";
+    const QStringList open { QString::number(header->value(u"x"_s).toInt() + header->value(u"w"_s).toInt() / 3),
+        QString::number(header->value(u"y"_s).toInt() + header->value(u"h"_s).toInt() / 2) };
+    m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
+        u"--delay"_s, u"80"_s, u"1"_s });
+    EXPECT_TRUE(m_probe->await(shows(u"Not sent: this computer isn\u2019t connected right now."_s)))
+        << "the reviewer's page never said the answer was not sent";
+    EXPECT_TRUE(m_probe->await(find(u"chat-approval-option"_s, u"Allow once"_s))) << "the question went";
 
+    // An answer is no board write: the whole run prints nothing.
+    m_screen.pointer({ u"key"_s, u"ctrl+w"_s });
+    EXPECT_EQ(m_screen.exitStatus(), std::optional<int>(0));
+    EXPECT_EQ(m_screen.nextLine(u"sample-board: "_s), std::nullopt);
     EXPECT_EQ(m_platform.lines(), QStringList {}) << "the platform heard from the sample window";
 }
 

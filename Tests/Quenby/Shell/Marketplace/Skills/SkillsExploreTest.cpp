@@ -811,6 +811,55 @@ TEST_F(SkillsExploreTest, AnOldAnswerAfterNewTextChangesNothing)
     }
 }
 
+TEST_F(SkillsExploreTest, ACategoryListingThatFailsEmptiesItsResultsQuietOrNot)
+{
+    stockedCatalog();
+    // A fresh front without category shelves: the category is listed by its own search.
+    Front front;
+    front.shelf = { skillsCatalog(u"acme/tools"_s, u"skills/xlsx"_s, u"xlsx"_s) };
+    store().keep(SkillsExplore::frontKey(), front);
+    auto shown = view();
+    settle();
+    shown->setCategory(Category::data);
+    ASSERT_TRUE(until([&] { return !shown->results().isEmpty(); })) << "the category listed nothing";
+
+    // The listing read again after a store change fails: the category then lists nothing.
+    store().remove(SkillsExplore::searchKey(Marketplace::search(Category::data)));
+    catalog.refuse(Route::search, 503, u"unavailable"_s);
+    fake.clearRequests();
+    store().raiseGeneration();
+    ASSERT_TRUE(until([&] { return !requestsTo(skillsSearchPath).isEmpty(); })) << "nothing was read again";
+    EXPECT_TRUE(until([&] { return shown->results().isEmpty(); }))
+        << skillsIds(shown->results()).join(u',').toStdString();
+    EXPECT_FALSE(shown->loading());
+}
+
+TEST_F(SkillsExploreTest, AQuietReloadUnderWayWhenThePageHidesStillKeepsItsAnswer)
+{
+    auto shown = readyView();
+    shown->setSearch(u"pdf"_s);
+    time.advance(250ms);
+    ASSERT_TRUE(until([&] { return !shown->results().isEmpty(); })) << "the search found nothing";
+    const QString key = SkillsExplore::resultsKey(u"pdf"_s, std::nullopt);
+
+    // The directory changes, and a store change reads the search again, quietly.
+    QJsonArray directory { skillsEntry(u"acme/tools"_s, u"pdf"_s, 900), skillsEntry(u"new/kit"_s, u"pdf-forms"_s, 800) };
+    catalog.setDirectory(directory);
+    store().remove(SkillsExplore::searchKey(u"pdf"_s));
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", skillsSearchPath);
+    store().raiseGeneration();
+    ASSERT_TRUE(until([&] { return held->waiting() >= 1; }));
+
+    // Leaving the page does not stop it: its answer is kept for the next opening.
+    shown->hide();
+    settle();
+    held->release();
+    EXPECT_TRUE(until([&] {
+        const std::optional<QList<DirectorySkill>> kept = store().peek<QList<DirectorySkill>>(key);
+        return kept && skillsIds(*kept).contains(u"new/kit/pdf-forms"_s);
+    }));
+}
+
 TEST_F(SkillsExploreTest, LeavingThePageStopsItsLoads)
 {
     stockedCatalog();

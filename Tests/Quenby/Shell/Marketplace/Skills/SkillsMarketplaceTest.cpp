@@ -244,7 +244,8 @@ TEST_F(SkillsMarketplaceTest, OnlyTheHeadsTabIsRememberedAndChoosingItClosesTheI
 
 TEST_F(SkillsMarketplaceTest, TheCrumbFollowsTheTabAndTheOpenSkill)
 {
-    // A library skill's crumb names it as its page's title does, by its name and not its id.
+    // The window's crumb names a library skill by the id it is opened with; the page's own
+    // crumb line names it by its name.
     holdSkills({ smpSkill(u"notes"_s, uR"({"kind":"own"})"_s, u"Release notes"_s) });
     SkillsMarketplace &shown = make();
     struct Step
@@ -259,7 +260,7 @@ TEST_F(SkillsMarketplaceTest, TheCrumbFollowsTheTabAndTheOpenSkill)
         { "a catalog skill", [&] { shown.open(SmpItem::catalog(smpCatalogSkill(u"pdf"_s), u"Design"_s)); },
             { u"Skills"_s, u"pdf"_s } },
         { "back to Explore", [&] { shown.back(); }, { u"Skills"_s, u"Explore"_s } },
-        { "a library skill", [&] { shown.openLibrary(u"notes"_s); }, { u"Skills"_s, u"Release notes"_s } },
+        { "a library skill", [&] { shown.openLibrary(u"notes"_s); }, { u"Skills"_s, u"notes"_s } },
         { "back to the list", [&] { shown.back(); }, { u"Skills"_s, u"My library"_s } },
     };
     for (const Step &step : steps) {

@@ -18,9 +18,6 @@ namespace quenby {
 
 namespace {
 
-// Marks the top widget of a proxied card shown as a picture of it rather than live.
-constexpr char motionPicturedProperty[] = "kitMotionPictured";
-
 std::unique_ptr<KitMotionClock> &sharedMotionClock()
 {
     static std::unique_ptr<KitMotionClock> clock;
@@ -205,7 +202,7 @@ bool KitMotionClock::seen(const QWidget &widget)
         return false;
     const QWidget *top = widget.window();
     if (const QGraphicsProxyWidget *proxy = top->graphicsProxyWidget()) {
-        if (!proxy->isVisible() || top->property(motionPicturedProperty).toBool() || !proxy->scene())
+        if (!proxy->isVisible() || !proxy->scene())
             return false;
         const QRectF inTop(QPointF(widget.mapTo(top, QPoint(0, 0))), QSizeF(widget.size()));
         const QRectF inScene = proxy->mapRectToScene(inTop);
@@ -216,15 +213,6 @@ bool KitMotionClock::seen(const QWidget &widget)
         });
     }
     return motionWindowSeen(*top) && !widget.visibleRegion().isEmpty();
-}
-
-void KitMotionClock::setPictured(QWidget &top, bool pictured)
-{
-    if (top.property(motionPicturedProperty).toBool() == pictured)
-        return;
-    top.setProperty(motionPicturedProperty, pictured);
-    if (!pictured)
-        shared().recheck();
 }
 
 } // namespace quenby

@@ -71,9 +71,6 @@ public:
     // not minimised (or kept off the screen on purpose, for renders and tests), and some of it
     // lies inside the views it sits in (scroll areas, or the graphics view of a proxied card).
     [[nodiscard]] static bool seen(const QWidget &widget);
-    // Marks the top widget of a proxied card as shown through a picture of it (not live): motion
-    // inside cannot be seen. Turning it off rechecks the parked clients.
-    static void setPictured(QWidget &top, bool pictured);
 
 private:
     void arm();

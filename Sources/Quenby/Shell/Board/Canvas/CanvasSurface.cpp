@@ -65,9 +65,6 @@ CanvasSurface::CanvasSurface(CanvasSurfaceModel &model, Props props, Services se
         m_services.swipedAt = [] { return NavigationGestures::swipedAt(); };
     m_scrollEnd = m_services.timer();
     m_wheelZoom = m_services.timer();
-    m_stills = new QTimer(this);
-    m_stills->setInterval(stillRefresh);
-    connect(m_stills, &QTimer::timeout, this, &CanvasSurface::refreshStills);
 
     // One factory for every canvas of the process: its cards live outside the widget tree.
     static const bool accessible = [] {
@@ -435,9 +432,9 @@ void CanvasSurface::rebuild()
         order.insert(cards[index].id, index);
 
     // A committed zoom shows the cards already built as their pictures scaled; one that comes
-    // into view with it has no picture yet, and drawing its widget would cost the very frame the
-    // scaled pictures save. It waits as a block for its turn to be sharpened, as a still does.
-    // Only the cards in view tell: one kept unseen keeps the picture of an older zoom.
+    // into view with it is pictured once and shown so beside them, and waits with them for its
+    // turn to be sharpened: a live card would be drawn afresh at every Ctrl+wheel notch still
+    // to come. Only the cards in view tell: one kept unseen keeps the picture of an older zoom.
     const bool zooming = std::any_of(shown.cbegin(), shown.cend(), [this](const BoardCard &card) {
         const auto found = m_built.constFind(card.id);
         return found != m_built.cend() && found->drawnAt != 0 && !qFuzzyCompare(found->drawnAt, m_committed.zoom);
@@ -452,13 +449,9 @@ void CanvasSurface::rebuild()
         if (found == m_built.end()) {
             QWidget *widget = m_props.card ? m_props.card(card) : surfacePlainCard(card);
             auto *item = new CanvasCardItem(widget);
-            if (zooming || Canvas::isZoomedOut(m_committed.zoom))
-                item->setMode(CanvasCardItem::Mode::still);
+            if (zooming)
+                item->setMode(CanvasCardItem::Mode::scaled);
             item->setWanted([this, id = card.id] { sharpenNow(id); });
-            item->setStaled([this] {
-                if (!m_stills->isActive())
-                    m_stills->start();
-            });
             m_scene->addItem(item);
             found = m_built.insert(card.id, Built { item, card, 0 });
             markSelected(card.id);
@@ -588,23 +581,10 @@ void CanvasSurface::sharpenSome()
     // queues its cards again.
     if (m_pinching || wheelZooming())
         return;
-    const double zoom = BoardZoom::clamp(m_committed.zoom);
-    const bool stills = Canvas::isZoomedOut(zoom);
-    const int perTurn = stills ? stillsPerTurn : sharpenPerTurn;
-    const std::chrono::nanoseconds began = m_services.clock->monotonic();
-    const auto spent = [&] { return stills && m_services.clock->monotonic() - began >= stillsTurn; };
-    for (int drawn = 0; drawn < perTurn && !m_sharpen.isEmpty() && !spent();) {
+    for (int drawn = 0; drawn < sharpenPerTurn && !m_sharpen.isEmpty(); ++drawn) {
         auto found = m_built.find(m_sharpen.takeFirst());
-        if (found == m_built.end()) {
-            ++drawn;
-            continue;
-        }
-        // A still kept from the last visit to this zoom is only shown again: a Ctrl+wheel back
-        // and forth over a fitted board brings every card's back at once, in one paint.
-        const bool kept = stills && found->item->keepsStill(zoom, m_shownRatio);
-        sharpen(*found);
-        if (!kept)
-            ++drawn;
+        if (found != m_built.end())
+            sharpen(*found);
     }
     if (!m_sharpen.isEmpty()) {
         m_sharpenQueued = true;
@@ -639,39 +619,14 @@ void CanvasSurface::sharpenNow(const QUuid &id)
 void CanvasSurface::sharpen(Built &built)
 {
     PanProbe::count(PanProbe::sharpen);
-    const double zoom = BoardZoom::clamp(m_committed.zoom);
     // Laid out for the committed zoom now, if a scaled picture stood in for it.
     place(built, int(built.item->zValue()));
-    if (Canvas::isZoomedOut(zoom)) {
-        built.item->setMode(CanvasCardItem::Mode::still);
-        built.item->takeStill(zoom, m_shownRatio);
-    } else {
-        // A scaled or still card gets a new device cache, drawn at its next paint. A card
-        // live already keeps its own: Qt draws it afresh itself when the zoom or size is new,
-        // so dropping it would only draw a card built at this zoom a second time.
-        built.item->setMode(CanvasCardItem::Mode::live);
-    }
+    // A scaled card gets a new device cache, drawn at its next paint. A card live already keeps
+    // its own: Qt draws it afresh itself when the zoom or size is new, so dropping it would only
+    // draw a card built at this zoom a second time.
+    built.item->setMode(CanvasCardItem::Mode::live);
     built.drawnAt = m_committed.zoom;
     viewport()->update();
-}
-
-void CanvasSurface::refreshStills()
-{
-    // Live cards repaint themselves; a still waits for a commit to be taken again at the zoom.
-    if (!Canvas::isZoomedOut(m_committed.zoom)) {
-        m_stills->stop();
-        return;
-    }
-    // Tried again a refresh later.
-    if (m_panView || m_pinching)
-        return;
-    m_stills->stop();
-    QList<QUuid> stills;
-    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
-        if (it->item->mode() == CanvasCardItem::Mode::still && !it->item->drawsLive() && it->item->stale())
-            stills.append(it.key());
-    }
-    queueSharpen(stills);
 }
 
 // ---- Painting --------------------------------------------------------------------------------
@@ -812,7 +767,6 @@ void CanvasSurface::hideEvent(QHideEvent *event)
 {
     QGraphicsView::hideEvent(event);
     setFilterInstalled(false);
-    m_stills->stop();
 }
 
 void CanvasSurface::setFilterInstalled(bool installed)
@@ -1052,8 +1006,9 @@ void CanvasSurface::markSelected(const QUuid &id)
     if (props.selected == plain->props().selected)
         return;
     plain->setProps(std::move(props));
-    // A still shows the old look until it is drawn again.
-    queueSharpen({ id });
+    // A live card repaints itself; a scaled picture shows the old look until it is sharpened.
+    if (const CanvasCardItem *item = cardItem(id); item && item->mode() == CanvasCardItem::Mode::scaled)
+        queueSharpen({ id });
 }
 
 void CanvasSurface::updateEscape()

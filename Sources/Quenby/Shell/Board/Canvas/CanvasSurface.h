@@ -22,7 +22,6 @@
 
 class QAccessibleInterface;
 class QGraphicsProxyWidget;
-class QTimer;
 class QKeyEvent;
 class QNativeGestureEvent;
 class QWheelEvent;
@@ -65,15 +64,6 @@ public:
     static constexpr double margin = 200;
     // Pictures of cards drawn afresh per turn of the event loop after a commit.
     static constexpr int sharpenPerTurn = 6;
-    // Stills of zoomed-out cards taken per turn instead, at most: each is a small picture, and
-    // the turn then paints the view, so a fitted board of hundreds taken a few a turn spent more
-    // on those paints than on the stills.
-    static constexpr int stillsPerTurn = 48;
-    // A turn stops taking stills once they took this long (by the surface's clock), so the
-    // paint that shows them follows within a frame or so however much the cards hold.
-    static constexpr std::chrono::milliseconds stillsTurn { 8 };
-    // Stills of zoomed-out cards are drawn anew at most this often.
-    static constexpr std::chrono::milliseconds stillRefresh { 1000 };
     // Card pictures wait while Ctrl+wheel notches come closer together than this: each notch
     // is a new zoom, and a picture drawn for one is thrown away by the next.
     static constexpr std::chrono::milliseconds wheelZoomIdle { 150 };
@@ -243,7 +233,6 @@ private:
     void sharpen(Built &built);
     void sharpenNow(const QUuid &id);
     void paintDots(const CanvasView &view);
-    void refreshStills();
     void followRatio(qreal ratio);
     void followSelection();
     void markSelected(const QUuid &id);
@@ -261,7 +250,6 @@ private:
     QShortcut *m_escape = nullptr;
     std::unique_ptr<ActionTimer> m_scrollEnd;
     std::unique_ptr<ActionTimer> m_wheelZoom;
-    QTimer *m_stills = nullptr;
 
     QHash<QUuid, Built> m_built;
     // The most cards the view has shown at once: cards out of view stay built up to this many.

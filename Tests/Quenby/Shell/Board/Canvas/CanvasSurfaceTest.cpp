@@ -14,13 +14,16 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -612,8 +615,7 @@ TEST(CanvasSurfaceTest, ZoomingInAndBackOutOfAFittedBoardKeepsEveryCardItBuilt)
     EXPECT_EQ(PanProbe::countOf(PanProbe::handedOver), 0) << "the zoom back out builds no card anew";
     for (auto it = widgets.cbegin(); it != widgets.cend(); ++it)
         EXPECT_EQ(f.surface->cardWidget(it.key()), it.value());
-    // The cards kept unseen wait to be drawn at the zoom they come back at (or given back the
-    // still they kept of it).
+    // The cards kept unseen wait to be drawn at the zoom they come back at.
     EXPECT_GT(f.surface->unsharpened(), 0);
     f.surface->sharpenAll();
     EXPECT_EQ(f.surface->unsharpened(), 0);
@@ -651,112 +653,116 @@ TEST(CanvasSurfaceTest, CardsLeftBehindGoOnceMoreAreBuiltThanTheViewEverShowedAn
     EXPECT_EQ(f.surface->builtCards().size(), 99) << "the one moved came back with the layout";
 }
 
-TEST(CanvasSurfaceTest, ZoomedOutCardsTakeTheirStillsMoreATurnThanLiveCardsAreDrawn)
-{
-    CanvasSurfaceFixture f(canvasGridCards());
-    f.setView({ { 100, 30 }, 0.25 });
-    f.surface->sharpenAll();
-    PanProbe::reset();
-    PanProbe::setOn(true);
-    // Zoomed out still: every card takes its still again, a batch of stills a turn.
-    f.board->setView({ { 80, 20 }, 0.3 });
-    ASSERT_EQ(f.surface->unsharpened(), 100);
-    QList<qint64> perTurn;
-    for (int turn = 0; turn < 20 && f.surface->unsharpened() > 0; ++turn) {
-        const qint64 before = PanProbe::countOf(PanProbe::cardDrawn);
-        QApplication::processEvents();
-        perTurn.append(PanProbe::countOf(PanProbe::cardDrawn) - before);
-    }
-    PanProbe::setOn(false);
-    PanProbe::reset();
-    EXPECT_EQ(f.surface->unsharpened(), 0);
-    ASSERT_FALSE(perTurn.isEmpty());
-    EXPECT_EQ(perTurn.first(), CanvasSurface::stillsPerTurn);
-    for (const qint64 drawn : std::as_const(perTurn))
-        EXPECT_LE(drawn, CanvasSurface::stillsPerTurn);
-    EXPECT_GT(CanvasSurface::stillsPerTurn, CanvasSurface::sharpenPerTurn);
-}
-
-TEST(CanvasSurfaceTest, AZoomBackToTheZoomBeforeBringsEveryStillBackInOneTurnAndAChangedCardIsDrawnAfresh)
-{
-    CanvasSurfaceFixture f(canvasGridCards());
-    f.setView({ { 100, 30 }, 0.25 });
-    f.surface->sharpenAll();
-    f.board->setView({ { 80, 20 }, 0.3 });
-    for (int turn = 0; turn < 20 && f.surface->unsharpened() > 0; ++turn)
-        QApplication::processEvents();
-    ASSERT_EQ(f.surface->unsharpened(), 0);
-    // One card changes while the board shows the other zoom.
-    QWidget *changed = f.surface->cardWidget(canvasCardId(1));
-    ASSERT_NE(changed, nullptr);
-    changed->update();
-    PanProbe::reset();
-    PanProbe::setOn(true);
-    f.board->setView({ { 100, 30 }, 0.25 });
-    ASSERT_EQ(f.surface->unsharpened(), 100);
-    QApplication::processEvents();
-    const qint64 drawn = PanProbe::countOf(PanProbe::cardDrawn);
-    PanProbe::setOn(false);
-    PanProbe::reset();
-    EXPECT_EQ(f.surface->unsharpened(), 0) << "kept stills cost no turn of their own";
-    EXPECT_EQ(drawn, 1) << "only the card that changed is drawn again";
-    for (const QUuid &id : f.surface->builtCards()) {
-        SCOPED_TRACE(id.toString().toStdString());
-        EXPECT_TRUE(f.surface->cardItem(id)->keepsStill(0.25, 1));
-    }
-}
-
 namespace {
 
-// A card whose every drawing takes 3 ms of the surface's clock.
-class CanvasSlowCard final : public QWidget
+// Cards of a label each, the labels kept by card so a test can change what one says.
+struct CanvasLabelCards
 {
-public:
-    explicit CanvasSlowCard(VirtualTime *const &time)
-        : m_time(time)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
+    CanvasSurface::Props props()
     {
-        QPainter(this).fillRect(rect(), QColor(40, 120, 200));
-        if (m_time)
-            m_time->advance(std::chrono::milliseconds(3));
+        CanvasSurface::Props made;
+        made.card = [this](const BoardCard &card) -> QWidget * {
+            auto *widget = new QWidget;
+            widget->setAutoFillBackground(true);
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, QColor(235, 240, 250));
+            palette.setColor(QPalette::WindowText, QColor(20, 20, 40));
+            widget->setPalette(palette);
+            auto *label = new QLabel(texts.value(card.id, u"Waiting"_s), widget);
+            QFont font = label->font();
+            font.setPixelSize(14);
+            font.setBold(true);
+            label->setFont(font);
+            label->setAlignment(Qt::AlignCenter);
+            auto *column = new QVBoxLayout(widget);
+            column->setContentsMargins(2, 2, 2, 2);
+            column->addWidget(label);
+            labels.insert(card.id, label);
+            return widget;
+        };
+        return made;
     }
 
-private:
-    VirtualTime *const &m_time;
+    QHash<QUuid, QString> texts;
+    QHash<QUuid, QPointer<QLabel>> labels;
 };
+
+// The canvas as its viewport paints it now, at one device pixel a point.
+QImage canvasViewportImage(CanvasSurfaceFixture &f)
+{
+    QImage image(f.surface->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    f.surface->viewport()->render(&image);
+    return image;
+}
+
+// The pixels of a card's drawn rectangle, an edge pixel inside so the border's rounding never
+// decides.
+QImage canvasCardPixels(const QImage &viewport, CanvasSurfaceFixture &f, const CanvasRect &frame)
+{
+    const QPointF from = f.surface->toSurface({ frame.x, frame.y });
+    const QPointF to = f.surface->toSurface({ frame.x + frame.w, frame.y + frame.h });
+    return viewport.copy(QRectF(from, to).toAlignedRect().adjusted(1, 1, -1, -1));
+}
 
 } // namespace
 
-TEST(CanvasSurfaceTest, ATurnOfStillsEndsOnceTheyTookTheirTimeAndTheViewThenShowsThem)
+TEST(CanvasSurfaceTest, ZoomedOutCardsAreLiveAndAChangeOnOneShowsAtTheNextPaint)
 {
-    VirtualTime *time = nullptr;
-    CanvasSurface::Props props;
-    props.card = [&time](const BoardCard &) -> QWidget * { return new CanvasSlowCard(time); };
-    CanvasSurfaceFixture f(canvasGridCards(), { 1000, 700 }, std::move(props));
-    f.setView({ { 100, 30 }, 0.25 });
-    f.surface->sharpenAll();
-    time = &f.time;
-    PanProbe::reset();
-    PanProbe::setOn(true);
-    f.board->setView({ { 80, 20 }, 0.3 });
-    ASSERT_EQ(f.surface->unsharpened(), 100);
-    QList<qint64> perTurn;
-    for (int turn = 0; turn < 60 && f.surface->unsharpened() > 0; ++turn) {
-        const qint64 before = PanProbe::countOf(PanProbe::cardDrawn);
+    const CanvasRect first = canvasGridCards().first().frame;
+    const CanvasRect second = canvasGridCards().at(1).frame;
+    for (const CanvasView view : { CanvasView { { 20, 20 }, 0.5 }, CanvasView { { 100, 30 }, 0.25 } }) {
+        SCOPED_TRACE(view.zoom);
+        CanvasLabelCards cards;
+        CanvasSurfaceFixture f(canvasGridCards(), { 1000, 700 }, cards.props());
+        // Zoomed out from a readable zoom, as a person does: the cards are shown scaled, then
+        // sharpened in their turns.
+        f.setView({ { 0, 0 }, 1 });
+        (void)canvasViewportImage(f);
+        f.surface->sharpenAll();
+        f.board->setView(view);
+        ASSERT_GT(f.surface->unsharpened(), 0);
+        for (int turn = 0; turn < 100 && f.surface->unsharpened() > 0; ++turn) {
+            QApplication::processEvents();
+            (void)canvasViewportImage(f);
+        }
+        ASSERT_EQ(f.surface->unsharpened(), 0);
+        const CanvasRect seen = view.shown(f.model->size());
+        int inView = 0;
+        for (const BoardCard &card : canvasGridCards()) {
+            if (!card.frame.intersects(seen))
+                continue;
+            ++inView;
+            const CanvasCardItem *item = f.surface->cardItem(card.id);
+            ASSERT_NE(item, nullptr) << card.agent.toStdString();
+            EXPECT_EQ(item->mode(), CanvasCardItem::Mode::live) << card.agent.toStdString();
+        }
+        EXPECT_GE(inView, 20);
+
+        // One card's label changes: its next paint shows it, with no time passing for any
+        // timer of the canvas and nothing queued to be drawn again.
+        const QImage before = canvasViewportImage(f);
+        PanProbe::reset();
+        PanProbe::setOn(true);
+        ASSERT_TRUE(cards.labels.value(canvasCardId(1)));
+        cards.labels.value(canvasCardId(1))->setText(u"Changed!"_s);
         QApplication::processEvents();
-        perTurn.append(PanProbe::countOf(PanProbe::cardDrawn) - before);
+        const QImage after = canvasViewportImage(f);
+        const qint64 sharpened = PanProbe::countOf(PanProbe::sharpen);
+        PanProbe::setOn(false);
+        PanProbe::reset();
+        EXPECT_EQ(sharpened, 0);
+        EXPECT_EQ(f.surface->unsharpened(), 0);
+        EXPECT_NE(canvasCardPixels(before, f, first), canvasCardPixels(after, f, first)) << "the change shows";
+        EXPECT_EQ(canvasCardPixels(before, f, second), canvasCardPixels(after, f, second)) << "its neighbour stays";
+
+        // And it shows as a canvas opened with that label draws it.
+        CanvasLabelCards opened;
+        opened.texts.insert(canvasCardId(1), u"Changed!"_s);
+        CanvasSurfaceFixture fresh(canvasGridCards(), { 1000, 700 }, opened.props());
+        fresh.setView(view);
+        (void)canvasViewportImage(fresh);
+        fresh.surface->sharpenAll();
+        EXPECT_EQ(canvasCardPixels(after, f, first), canvasCardPixels(canvasViewportImage(fresh), fresh, first));
     }
-    PanProbe::setOn(false);
-    PanProbe::reset();
-    time = nullptr;
-    EXPECT_EQ(f.surface->unsharpened(), 0);
-    // Stills of 3 ms each until the turn's time is reached; the last turn takes what is left.
-    ASSERT_FALSE(perTurn.isEmpty());
-    const qint64 each = (CanvasSurface::stillsTurn.count() + 2) / 3;
-    for (qsizetype turn = 0; turn + 1 < perTurn.size(); ++turn)
-        EXPECT_EQ(perTurn[turn], each) << "turn " << turn;
-    EXPECT_LE(perTurn.last(), each);
 }

@@ -407,8 +407,8 @@ BENCHMARK(BoardPageZoomStep)->Apply(boardPageViews)->Iterations(120)->Unit(bench
 // to the last sharp picture how long the person waits. The wait for the rest itself is not
 // counted in the sum. Only a rest that never ends (a minute) is a wrong result.
 // BoardPageZoomSettleFresh runs the same on the fitted board with every rest at a zoom neither
-// of the two before it showed (a notch in, another, two back out to the fit), so no card has
-// a still of it kept from before, and nearly every card stays in view.
+// of the two before it showed (a notch in, another, two back out to the fit), so every rest is
+// at a zoom new to the cards, and nearly every card stays in view.
 void boardPageZoomSettle(benchmark::State &state, const std::function<int(int)> &notchesOf)
 {
     if (!boardPageBenchHasWidgets(state))

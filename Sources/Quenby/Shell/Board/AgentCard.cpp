@@ -694,7 +694,7 @@ void AgentCard::applyIdentity()
     // would be handed to the accessibility tree, and laid out there, at every change.
     KitIdentity::set(*this, u"board-card"_s,
         m_props.content ? TextRules::decidingLine(m_props.content->agent.name) : m_props.card.kind);
-    // The probes are registered again whenever the card changes: a still takes the same keys.
+    // The probes are registered again, under the same keys, whenever the card changes.
     CanvasProbe::probe(this, u"card:"_s + m_props.card.agent, rect());
     CanvasProbe::probe(m_header, u"header:"_s + m_props.card.agent, m_header->rect());
 }

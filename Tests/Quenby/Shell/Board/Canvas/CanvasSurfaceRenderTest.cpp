@@ -188,7 +188,7 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsNoCardThenAFewPerTurnUntilItLooksA
         RenderSheet::save(canvasRenderWindow(f.window, ratio), u"board-canvas-committed-%1@2x"_s.arg(stem));
         freshInAll += fresh;
         EXPECT_EQ(PanProbe::countOf(PanProbe::cardDrawn), 0)
-            << "the commit's frame draws no widget: cards new to it wait as blocks for their turn";
+            << "the commit's frame draws no widget: the cards it had show their pictures scaled";
         ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn) << "more to sharpen than one turn takes";
 
         int turns = 0;
@@ -226,7 +226,7 @@ TEST(CanvasSurfaceRenderTest, CtrlWheelNotchesDrawNoCardWhileTheyComeAndTheCards
         // Notches, each a wheel turn of 120 either way.
         int notches;
     } cases[] = {
-        { "zoomed out, stills", { { 100, 80 }, 0.45 }, -4 },
+        { "zoomed out", { { 100, 80 }, 0.45 }, -4 },
         { "readable, live cards", { { 0, 0 }, 0.8 }, 4 },
     };
     const auto notch = [](CanvasSurfaceFixture &f, int turn) {
@@ -286,7 +286,7 @@ TEST(CanvasSurfaceRenderTest, TheCardsNearestTheMiddleOfTheViewAreSharpenedFirst
     const CanvasView to { { -300, -100 }, 1.2 };
     f.board->setView(to);
     ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn);
-    // Waiting, a card is its picture scaled, or a block if it came with the zoom; drawn, live.
+    // Waiting, a card is its picture scaled; drawn, live.
     QSet<QUuid> waiting;
     for (const QUuid &id : f.surface->builtCards()) {
         if (f.surface->cardItem(id)->mode() != CanvasCardItem::Mode::live)

@@ -55,8 +55,11 @@ QCoro::Task<Outcome> run(
         const std::optional<QString> message = setup ? setup->failureMessage(*provider) : std::nullopt;
         co_return importFailed(message.value_or(u"unknown"_s));
     }
-    if (const std::optional<QString> failure = report.write(reportPath))
-        co_return importFailed(u"The import report could not be written to "_s + reportPath + u": "_s + *failure);
+    // A report that cannot be written fails as an import does, with the setup's own sentence.
+    if (report.write(reportPath)) {
+        const std::optional<QString> message = setup ? setup->failureMessage(*provider) : std::nullopt;
+        co_return importFailed(message.value_or(u"unknown"_s));
+    }
     const double seconds = std::chrono::duration<double>(clock->monotonic() - start).count();
     co_return Outcome { .status = 0, .output = importSummary(report, seconds, reportPath) };
 }

@@ -15,6 +15,9 @@
 // the steps, waited for at the end, included) beside the main thread's, and their ratio
 // ("process_over_main", goal 1.5), and apart from them the one exact routing once the card
 // rests ("rest_cpu_ms", and the ratio with it spread over the steps).
+// BoardPageLinesPaired opens the middle view's two boards, with and without lines, side by side
+// and steps them in turns, so their ratio ("with_over_without", goal 1.5) is taken under one
+// load: runs of the separate benchmarks differ by as much as the lines cost.
 // Pan frames at zoom 1 also run with the first card's agent named by two letters carrying
 // 10,000 combining marks each (marks 1) beside the same board with an ordinary name (marks 0),
 // in the same run: the goal is a frame within 1.5 times the ordinary one.
@@ -57,6 +60,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,11 +76,18 @@ enum class BoardPageView { whole = 0, fitted = 1, middle = 2 };
 
 struct BoardPageBench
 {
-    explicit BoardPageBench(BoardPageView where = BoardPageView::whole, bool lines = false, bool manyMarks = false)
+    // `second`: a board beside one already open in the same run, under its own id; the shared
+    // caches are left to the first, which clears them when it goes (so it must go last).
+    explicit BoardPageBench(
+        BoardPageView where = BoardPageView::whole, bool lines = false, bool manyMarks = false, bool second = false)
+        : boardId(second ? u"brd-00000000bb02"_s : kBoardPageBoard)
+        , owner(!second)
     {
-        BoardModel::resetCache();
-        BoardLinesModel::resetForTests();
-        ConversationStore::disconnectAll();
+        if (owner) {
+            BoardModel::resetCache();
+            BoardLinesModel::resetForTests();
+            ConversationStore::disconnectAll();
+        }
         AppShell::Services services;
         services.platform = &platform;
         services.thisMac = &thisMac;
@@ -94,7 +105,7 @@ struct BoardPageBench
             }
             agent.runtimeType = u"claude-code"_s;
             agent.state = n % 7 == 6 ? PlatformAgentState::terminated : PlatformAgentState::running;
-            agent.board = kBoardPageBoard;
+            agent.board = boardId;
             agents.append(agent);
             layout.cards.append(BoardCard { .id = QUuid(uint(n + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbb),
                 .kind = u"agent"_s,
@@ -103,16 +114,16 @@ struct BoardPageBench
                 .extra = {} });
         }
         PlatformModel::Context(platform).publishAgents(std::move(agents));
-        BoardModel &board = BoardModel::model(kBoardPageBoard, platform);
-        PlatformBoard record(kBoardPageBoard, u"Big"_s, 0, layout, 1);
+        BoardModel &board = BoardModel::model(boardId, platform);
+        PlatformBoard record(boardId, u"Big"_s, 0, layout, 1);
         if (lines) {
             record.edges = BoardBenchLines::edges(kBoardPageAgents, 20, [](int) { return true; });
             record.edgesVersion = 1;
         }
         board.received(record, QDateTime::currentDateTimeUtc());
-        page = std::make_unique<BoardCanvasPage>(kBoardPageBoard, *shell);
+        page = std::make_unique<BoardCanvasPage>(boardId, *shell);
         // The shell's page, as on screen: a canvas takes the wheel only while its board is.
-        shell->setSection(AppSection::boardOf(kBoardPageBoard));
+        shell->setSection(AppSection::boardOf(boardId));
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1440, 900);
         page->show();
@@ -150,6 +161,8 @@ struct BoardPageBench
     {
         page.reset();
         shell.reset();
+        if (!owner)
+            return;
         BoardModel::resetCache();
         BoardLinesModel::resetForTests();
         ConversationStore::disconnectAll();
@@ -176,6 +189,8 @@ struct BoardPageBench
         QApplication::sendEvent(viewport, &event);
     }
 
+    const QString boardId;
+    const bool owner;
     KitMotion::Pin still { false };
     AgentWorkspace workspace;
     ThisMacModel thisMac;
@@ -526,5 +541,70 @@ void BoardPagePanFrameNamed(benchmark::State &state)
     boardPageSteps(state, bench, times, 0, { 0, 0 });
 }
 BENCHMARK(BoardPagePanFrameNamed)->ArgName("marks")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The zoom notches (step 0) and the pan frames (step 1) over the middle at 0.5 of the board with
+// its 400 lines and of the same board without lines, open side by side and stepped in turns, one
+// step of each an iteration: the two are timed under the same load at the same moments, so
+// "with_over_without" (the ratio of their medians) is the lines' share however busy the machine
+// is. The goal is at most 1.5.
+void BoardPageLinesPaired(benchmark::State &state)
+{
+    if (!boardPageBenchHasWidgets(state))
+        return;
+    WorkspaceFont::registerUnbundled();
+    const bool zoom = state.range(0) == 0;
+    BoardPageBench with(BoardPageView::middle, true);
+    BoardPageBench without(BoardPageView::middle, false, false, true);
+    // The second window's first paint is due on the turn after it opened.
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+    BenchPaints withPaints(*with.page->surface().viewport());
+    BenchPaints withoutPaints(*without.page->surface().viewport());
+    const CanvasView withStart = with.page->board()->view();
+    const CanvasView withoutStart = without.page->board()->view();
+    const auto step = [zoom](BoardPageBench &bench, const CanvasView &start, int index) {
+        if (zoom) {
+            bench.wheel({ 0, (index / 3) % 2 == 0 ? 120 : -120 }, { 600, 400 });
+            return;
+        }
+        const int phase = index % 40;
+        const double along = (phase < 20 ? phase : 40 - phase) * 6.0;
+        bench.page->surface().pan({ { start.offset.x - along, start.offset.y - along / 2 }, start.zoom });
+    };
+    std::vector<double> withTimes;
+    std::vector<double> withoutTimes;
+    int index = 0;
+    for (auto _ : state) {
+        for (auto &[bench, start, times] : { std::tuple { &with, &withStart, &withTimes },
+                 std::tuple { &without, &withoutStart, &withoutTimes } }) {
+            QElapsedTimer timer;
+            timer.start();
+            step(*bench, *start, index);
+            QApplication::processEvents();
+            times->push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        ++index;
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double withMedian = median(withTimes);
+    const double withoutMedian = median(withoutTimes);
+    state.counters["with_median_ms"] = withMedian;
+    state.counters["without_median_ms"] = withoutMedian;
+    state.counters["with_over_without"] = withoutMedian > 0 ? withMedian / withoutMedian : 0;
+    state.counters["lines"] = with.page->lines() ? double(with.page->lines()->drawn().size()) : 0;
+    const double steps = double(std::max<size_t>(withTimes.size(), 1));
+    state.counters["with_paints_per_step"] = double(withPaints.paints) / steps;
+    state.counters["without_paints_per_step"] = double(withoutPaints.paints) / steps;
+    // A step the window never drew would time nothing; one paint more or fewer in a run (the
+    // pan's turn back to where it began) changes no figure.
+    if (double(withPaints.paints) < 0.9 * steps || double(withoutPaints.paints) < 0.9 * steps)
+        state.SkipWithError("a window did not paint its steps");
+    if (!with.page->lines() || with.page->lines()->drawn().isEmpty())
+        state.SkipWithError("the board with lines drew none");
+}
+BENCHMARK(BoardPageLinesPaired)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 } // namespace
